@@ -1,0 +1,44 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace Quabb {
+
+bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::string& error) {
+    out = CommandLine{};
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
+            out.help = true;
+        } else if (std::strcmp(arg, "--headless") == 0) {
+            out.headless = true;
+        } else if (std::strcmp(arg, "--frames") == 0) {
+            if (i + 1 >= argc) {
+                error = "--frames needs a number";
+                return false;
+            }
+            const char* text = argv[++i];
+            const char* end = text + std::strlen(text);
+            int64_t value = 0;
+            auto [ptr, ec] = std::from_chars(text, end, value);
+            if (ec != std::errc() || ptr != end || value < 0) {
+                error = std::string("--frames needs a number of frames, not \"") + text + "\"";
+                return false;
+            }
+            out.frames = value;
+        } else {
+            error = std::string("unknown option \"") + arg + "\"";
+            return false;
+        }
+    }
+    return true;
+}
+
+const char* CommandLineUsage() {
+    return "usage: quabb [--headless] [--frames N]\n"
+           "  --headless   run without a window\n"
+           "  --frames N   run N frames, then exit\n";
+}
+
+} // namespace Quabb

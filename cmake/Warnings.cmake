@@ -1,0 +1,7 @@
+# Same results on every machine: no contraction into fused multiply-add, no fast-math.
+set(QUABB_COMPILE_OPTIONS -Wall -Wextra -Werror -ffp-contract=off -fno-fast-math)
+set(QUABB_LINK_OPTIONS)
+if(QUABB_SANITIZE)
+  list(APPEND QUABB_COMPILE_OPTIONS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  list(APPEND QUABB_LINK_OPTIONS -fsanitize=address,undefined)
+endif()
