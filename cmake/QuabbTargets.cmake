@@ -23,7 +23,7 @@ endfunction()
 
 # quabb_test_suite(<dir under tests/> <libs...>): one test binary per folder of tests.
 function(quabb_test_suite dir)
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
   if(NOT sources)
     return()
   endif()
