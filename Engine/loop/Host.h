@@ -1,0 +1,191 @@
+#pragma once
+
+#include "Engine/routines/RoutineScheduler.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace Engine {
+
+class Object;
+class SceneObject;
+class Component;
+class SceneManager;
+class TemplateStore;
+struct SceneRecord;
+
+enum class StartupWave { BeforeFirstScene, AfterFirstScene };
+// Work other systems hook into the frame after late update.
+enum class FramePhase { InterfaceRebuild, Render };
+
+// The engine host: owns every scene object, the scenes, the templates and the routines, and
+// runs the frames. One host at a time (`Current()`); a test builds a fresh one and drives it
+// with `Step`. Everything runs on the main thread; only `Post` may be called from others.
+//
+// One frame (`Step`): frame count + 1; input frame; time update; scene loads and unloads
+// that are due; 0..n fixed steps driven by scaled time (FixedUpdate in creation order, then
+// the routines waiting for a fixed step); pending Start calls; Update; the routine pass;
+// LateUpdate; interface rebuild and render hooks; end of frame: deferred destroys, then
+// posted work. An exception escaping a callback is logged with the component as context
+// and the frame goes on.
+class Host {
+public:
+    Host();
+    // Tears everything down without callbacks: routines first, then every object.
+    ~Host();
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    // The live host; throws std::logic_error when there is none.
+    static Host& Current();
+    static Host* CurrentOrNull() { return current_; }
+
+    // Start-up methods run in registration order within their wave.
+    void AddStartup(StartupWave wave, std::function<void()> method);
+    // Runs the before-first-scene wave, loads build index 0 (when the build table has one)
+    // and wakes it, then runs the after-first-scene wave; scene 0's Start runs in the first
+    // frame. A second call does nothing.
+    void Boot();
+    bool Booted() const { return booted_; }
+
+    // Runs one frame; a negative or NaN delta counts as 0.
+    void Step(float unscaledDelta);
+
+    RoutineScheduler& Routines() { return *routines_; }
+
+    // Application pause and quit, broadcast to the woken components of active objects in
+    // creation order. Pause is sent when the state changes; quit once.
+    void SetPaused(bool paused);
+    bool Paused() const { return paused_; }
+    void Quit();
+    bool QuitRequested() const { return quit_; }
+
+    // A renderer of `object` became visible or invisible (tests and the renderer call it).
+    void ReportVisibility(SceneObject& object, bool visible);
+
+    // Hooks run once per frame after late update, in phase then registration order.
+    int AddFrameHook(FramePhase phase, std::function<void()> hook);
+    void RemoveFrameHook(int id);
+
+    // Queues work for the end of the current (or next) frame; thread-safe.
+    void Post(std::function<void()> work);
+
+    // Time (see Time for the meaning of each value).
+    int FrameCount() const { return frameCount_; }
+    float DeltaTime() const { return inFixedStep_ ? fixedDelta_ : delta_; }
+    float UnscaledDeltaTime() const { return inFixedStep_ ? fixedDelta_ : unscaledDelta_; }
+    double TimeSinceStart() const { return inFixedStep_ ? fixedTime_ : time_; }
+    double UnscaledTime() const { return unscaledTime_; }
+    double RealTimeSinceStartup() const { return unscaledTime_; }
+    double FixedTime() const { return fixedTime_; }
+    float TimeScale() const { return timeScale_; }
+    void SetTimeScale(float scale) { timeScale_ = scale; }
+    float FixedDeltaTime() const { return fixedDelta_; }
+    void SetFixedDeltaTime(float step) { fixedDelta_ = step; }
+    int TargetFrameRate() const { return targetFrameRate_; }
+    void SetTargetFrameRate(int rate) { targetFrameRate_ = rate; }
+    bool InFixedStep() const { return inFixedStep_; }
+
+    // Internal plumbing for objects, scenes and templates.
+    SceneManager& Scenes() { return *scenes_; }
+    TemplateStore& Templates() { return *templates_; }
+    // Where SceneObject::Create puts new roots.
+    SceneRecord* CreationTarget();
+    void PushCreationTarget(SceneRecord* record);
+    void PopCreationTarget();
+
+    void RegisterComponent(Component& component);
+    void WakeSubtree(SceneObject& root);
+    void DeactivateSubtree(SceneObject& root);
+    void SetEnabled(Component& component, bool enabled);
+    void QueueDestroy(Object& object);
+    void DestroyNow(Object& object);
+    // Releases a whole tree (template or unloaded scene) without callbacks.
+    void ReleaseSilently(SceneObject& root);
+    bool LifeCycleRuns(const SceneObject& object) const;
+    void VisitSearchable(bool (*visit)(Component&, void*), void* context);
+    std::size_t PendingDestroyCount() const { return destroyQueue_.size(); }
+
+private:
+    class ComponentList {
+    public:
+        void Add(Component& component, int slotIndex);
+        void Remove(Component& component, int slotIndex);
+        void Compact(int slotIndex);
+        std::size_t Size() const { return items_.size(); }
+        Component* At(std::size_t index) const { return items_[index]; }
+        bool HasHoles() const { return holes_ != 0; }
+
+    private:
+        std::vector<Component*> items_;
+        std::size_t holes_ = 0;
+    };
+
+    template <class Call>
+    void Guarded(Component& component, Call&& call);
+    void RunList(int slotIndex, void (*call)(Component&));
+    void RunPendingStarts();
+    void RunFixedSteps();
+    void RunEndOfFrame();
+    void RunStartupWave(StartupWave wave);
+    void UnregisterComponent(Component& component);
+    void EnableComponent(Component& component);
+    void DisableComponent(Component& component);
+    void FinishDestroy(SceneObject& root);
+    void FreeGraveyard();
+    void Broadcast(uint32_t bit, void (*call)(Component&, bool), bool value);
+
+    static inline Host* current_ = nullptr;
+
+    std::unique_ptr<RoutineScheduler> routines_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<TemplateStore> templates_;
+
+    ComponentList lists_[4]; // fixed update, update, late update, all
+    struct PendingStart {
+        Component* component;
+        uint64_t id;
+    };
+    std::vector<PendingStart> pendingStarts_;
+    std::vector<uint64_t> destroyQueue_;
+    std::vector<std::unique_ptr<Object>> graveyard_;
+    std::vector<SceneRecord*> creationTargets_;
+
+    struct FrameHook {
+        int id;
+        FramePhase phase;
+        std::function<void()> hook;
+    };
+    std::vector<FrameHook> frameHooks_;
+    int nextHookId_ = 1;
+
+    std::vector<std::function<void()>> startup_[2];
+
+    std::mutex postMutex_;
+    std::vector<std::function<void()>> posted_;
+    std::vector<std::function<void()>> running_;
+
+    int callbackDepth_ = 0;
+    bool inStep_ = false;
+    bool booted_ = false;
+    bool paused_ = false;
+    bool quit_ = false;
+
+    int frameCount_ = 0;
+    float unscaledDelta_ = 0.0f;
+    float delta_ = 0.0f;
+    double time_ = 0.0;
+    double unscaledTime_ = 0.0;
+    double fixedTime_ = 0.0;
+    double fixedAccumulator_ = 0.0;
+    float timeScale_ = 1.0f;
+    float fixedDelta_ = 0.02f;
+    int targetFrameRate_ = -1;
+    bool inFixedStep_ = false;
+};
+
+} // namespace Engine
