@@ -1,7 +1,7 @@
 #include "Engine/resources/Resources.h"
 
 #include "Engine/platform/Paths.h"
-#include "Engine/resources/TextDecoding.h"
+#include "Engine/core/Utf.h"
 
 #include <filesystem>
 #include <fstream>
@@ -75,7 +75,7 @@ std::optional<std::vector<std::uint8_t>> Resources::LoadBytes(std::string_view p
 std::optional<std::string> Resources::LoadText(std::string_view path) {
     auto bytes = LoadBytes(path);
     if (!bytes) return std::nullopt;
-    return DecodeTextAsset(*bytes);
+    return Utf::DecodeText(*bytes);
 }
 
 void Resources::Unload(std::string_view) {}

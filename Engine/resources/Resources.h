@@ -22,7 +22,8 @@ public:
     // in that order. None for a missing file, an unreadable one, and a path that is empty,
     // absolute or climbs out of the root with "..".
     static std::optional<std::vector<std::uint8_t>> LoadBytes(std::string_view path);
-    // The same asset as text, decoded to UTF-8 by its byte-order mark (UTF-8 without one).
+    // The same asset as text, decoded to UTF-8 by its byte-order mark (UTF-8 without one;
+    // ill-formed sequences become U+FFFD).
     static std::optional<std::string> LoadText(std::string_view path);
     // Nothing is cached, so there is nothing to let go of.
     static void Unload(std::string_view path);

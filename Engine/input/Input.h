@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Engine/core/Vector2.h"
+
+#include <cstddef>
+
+namespace Engine {
+
+enum class Key {
+    Return,
+    Escape, // also the back key of a phone
+    Space,
+    Left,
+    Right,
+    Up,
+    Down,
+    Backspace,
+    Tab,
+    Delete,
+    Home,
+    End,
+    Count // not a key: the number of keys
+};
+
+// What the player did, one frame at a time. A driver (tests, the window's event loop) queues
+// presses as they happen; NewFrame, called by the host at the start of each frame, makes the
+// queued presses this frame's and clears the previous frame's.
+class Input {
+public:
+    // The primary pointer button (mouse button or first touch) went down this frame.
+    static bool PointerWentDown();
+    static bool KeyWentDown(Key key);
+    // In screen pixels, origin bottom-left.
+    static Vector2 PointerPosition();
+
+    static void QueuePointerDown();
+    static void QueueKeyDown(Key key);
+    static void SetPointerPosition(Vector2 position);
+
+    static void NewFrame();
+    static void ResetForTests();
+};
+
+} // namespace Engine
