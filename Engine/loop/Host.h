@@ -100,6 +100,7 @@ public:
 
     void RegisterComponent(Component& component);
     void WakeSubtree(SceneObject& root);
+    void WakeComponent(Component& component);
     void DeactivateSubtree(SceneObject& root);
     void SetEnabled(Component& component, bool enabled);
     void QueueDestroy(Object& object);

@@ -97,6 +97,8 @@ protected:
 
 private:
     friend class Host;
+    friend class SceneManager;
+    friend class Cloner;
     friend class SceneObject;
     friend class Behaviour;
     friend class ComponentCalls;

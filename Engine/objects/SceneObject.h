@@ -95,10 +95,13 @@ public:
 
 private:
     friend class Host;
+    friend class SceneManager;
+    friend class Cloner;
     friend class Transform;
     friend class Component;
 
     SceneObject(std::string name, TransformKind kind);
+    SceneObject(std::string name, std::unique_ptr<Transform> transform);
 
     static bool Usable(const Component& component) { return !component.destroying_; }
     void Attach(std::unique_ptr<Component> component, uint32_t callbacks, Component::CloneFunction clone);

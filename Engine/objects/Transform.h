@@ -10,6 +10,8 @@
 
 namespace Engine {
 
+struct SceneRecord;
+
 // Position, rotation and scale relative to the parent, and the place in the hierarchy.
 // World values go through the whole parent chain (translate, rotate, scale at each level).
 class Transform : public Component {
@@ -78,6 +80,14 @@ protected:
 private:
     friend class SceneObject;
     friend class Host;
+    friend class SceneManager;
+    friend class Cloner;
+
+    // Recomputes active-in-hierarchy for this subtree.
+    void RefreshActive(bool parentActive);
+    // Detaches from the parent or from the scene's roots.
+    void Detach();
+    void SetSubtreeScene(SceneRecord* scene);
 
     Vector3 localPosition_{0.0f, 0.0f, 0.0f};
     Quaternion localRotation_{0.0f, 0.0f, 0.0f, 1.0f};

@@ -43,6 +43,8 @@ public:
     Scene ByBuildIndex(int buildIndex) const;
     const std::vector<SceneRecord*>& Loaded() const { return loaded_; }
     SceneRecord& Kept();
+    void KeepAcrossLoads(SceneObject& object);
+    bool MoveToScene(SceneObject& object, Scene scene);
     SceneRecord& Templates() { return *templates_; }
     // Where new roots go when nothing else is being built.
     SceneRecord& ActiveRecord();
@@ -65,7 +67,7 @@ public:
 
 private:
     struct Pending {
-        enum class Kind { Load, Unload } kind;
+        enum class Kind { Load, Unload } kind = Kind::Load;
         LoadMode mode = LoadMode::Single;
         int buildIndex = -1;
         uint32_t target = 0; // the scene to unload
@@ -77,6 +79,7 @@ private:
     SceneRecord& NewRecord(SceneRecord::Kind kind, std::string name, int buildIndex);
     void EraseRecord(SceneRecord& record);
     void Unload(SceneRecord& record);
+    void MoveRoot(SceneObject& object, SceneRecord& record);
     void RaiseLoaded(Scene scene, LoadMode mode);
     void RaiseUnloaded(Scene scene);
 

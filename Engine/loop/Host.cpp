@@ -1,0 +1,568 @@
+#include "Engine/loop/Host.h"
+
+#include "Engine/core/Log.h"
+#include "Engine/input/Input.h"
+#include "Engine/objects/Component.h"
+#include "Engine/objects/ObjectTable.h"
+#include "Engine/objects/SceneObject.h"
+#include "Engine/objects/TemplateStore.h"
+#include "Engine/objects/Transform.h"
+#include "Engine/scenes/SceneManager.h"
+#include "Engine/scenes/SceneRecord.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <stdexcept>
+#include <utility>
+
+namespace Engine {
+
+namespace {
+enum ListIndex { kFixedList = 0, kUpdateList = 1, kLateList = 2, kAllList = 3 };
+
+// A snapshot of the components of a subtree, with ids so a callback that destroys one of
+// them cannot make the walk touch a dead component.
+struct Snapshot {
+    std::vector<std::pair<Component*, uint64_t>> items;
+    bool Alive(std::size_t i) const { return ObjectTable::IsAlive(items[i].second); }
+};
+
+void CollectObjects(SceneObject& root, std::vector<SceneObject*>& out) {
+    out.push_back(&root);
+    Transform& transform = root.GetTransform();
+    for (std::size_t i = 0; i < transform.ChildCount(); ++i) CollectObjects(transform.GetChild(i)->Owner(), out);
+}
+} // namespace
+
+// Calls into components' protected callbacks.
+class ComponentCalls {
+public:
+    static void Awake(Component& c) { c.Awake(); }
+    static void OnEnable(Component& c) { c.OnEnable(); }
+    static void Start(Component& c) { c.Start(); }
+    static void FixedUpdate(Component& c) { c.FixedUpdate(); }
+    static void Update(Component& c) { c.Update(); }
+    static void LateUpdate(Component& c) { c.LateUpdate(); }
+    static void OnDisable(Component& c) { c.OnDisable(); }
+    static void OnDestroy(Component& c) { c.OnDestroy(); }
+    static void Pause(Component& c, bool paused) { c.OnApplicationPause(paused); }
+    static void Quit(Component& c, bool) { c.OnApplicationQuit(); }
+    static void Visible(Component& c) { c.OnBecameVisible(); }
+    static void Invisible(Component& c) { c.OnBecameInvisible(); }
+};
+
+// ---- component lists ----
+
+void Host::ComponentList::Add(Component& component, int slotIndex) {
+    component.listSlot_[slotIndex] = static_cast<int32_t>(items_.size());
+    items_.push_back(&component);
+}
+
+void Host::ComponentList::Remove(Component& component, int slotIndex) {
+    const int32_t slot = component.listSlot_[slotIndex];
+    if (slot < 0) return;
+    items_[static_cast<std::size_t>(slot)] = nullptr;
+    component.listSlot_[slotIndex] = -1;
+    ++holes_;
+}
+
+void Host::ComponentList::Compact(int slotIndex) {
+    if (holes_ == 0) return;
+    std::size_t kept = 0;
+    for (Component* component : items_) {
+        if (component == nullptr) continue;
+        component->listSlot_[slotIndex] = static_cast<int32_t>(kept);
+        items_[kept++] = component;
+    }
+    items_.resize(kept);
+    holes_ = 0;
+}
+
+// ---- construction ----
+
+Host::Host() {
+    if (current_ != nullptr) throw std::logic_error("only one engine host can run at a time");
+    routines_ = std::make_unique<RoutineScheduler>();
+    templates_ = std::make_unique<TemplateStore>(*this);
+    scenes_ = std::make_unique<SceneManager>(*this);
+    current_ = this;
+}
+
+Host::~Host() {
+    routines_->StopAll();
+    ++callbackDepth_; // nothing is freed while the trees are being taken apart
+    scenes_->ForEachRecord([this](SceneRecord& record) {
+        std::vector<SceneObject*> roots = record.roots;
+        for (SceneObject* root : roots) ReleaseSilently(*root);
+    });
+    --callbackDepth_;
+    FreeGraveyard();
+    templates_.reset();
+    scenes_.reset();
+    routines_.reset();
+    current_ = nullptr;
+}
+
+Host& Host::Current() {
+    if (current_ == nullptr) throw std::logic_error("no engine host is running");
+    return *current_;
+}
+
+// ---- guarded calls ----
+
+template <class Call>
+void Host::Guarded(Component& component, Call&& call) {
+    ++callbackDepth_;
+    try {
+        call(component);
+    } catch (const std::exception& error) {
+        Log::Exception(error, &component);
+    } catch (...) {
+        Log::Exception("an unknown exception escaped a callback", &component);
+    }
+    --callbackDepth_;
+}
+
+// ---- start-up ----
+
+void Host::AddStartup(StartupWave wave, std::function<void()> method) {
+    startup_[wave == StartupWave::BeforeFirstScene ? 0 : 1].push_back(std::move(method));
+}
+
+void Host::RunStartupWave(StartupWave wave) {
+    auto& methods = startup_[wave == StartupWave::BeforeFirstScene ? 0 : 1];
+    for (std::size_t i = 0; i < methods.size(); ++i) {
+        ++callbackDepth_;
+        try {
+            methods[i]();
+        } catch (const std::exception& error) {
+            Log::Exception(error);
+        }
+        --callbackDepth_;
+    }
+}
+
+void Host::Boot() {
+    if (booted_) return;
+    booted_ = true;
+    RunStartupWave(StartupWave::BeforeFirstScene);
+    if (!scenes_->BuildTable().empty()) scenes_->LoadNow(0, LoadMode::Single);
+    RunStartupWave(StartupWave::AfterFirstScene);
+    FreeGraveyard();
+}
+
+// ---- the frame ----
+
+void Host::Step(float unscaledDelta) {
+    if (inStep_) {
+        Log::Error("Step was called from inside a frame; ignored");
+        return;
+    }
+    if (!(unscaledDelta >= 0.0f)) unscaledDelta = 0.0f; // negative and NaN
+    inStep_ = true;
+
+    ++frameCount_;
+    Input::NewFrame();
+
+    unscaledDelta_ = unscaledDelta;
+    delta_ = unscaledDelta * timeScale_;
+    time_ += delta_;
+    unscaledTime_ += unscaledDelta_;
+
+    scenes_->RunDue();
+    RunFixedSteps();
+    RunPendingStarts();
+    RunList(kUpdateList, &ComponentCalls::Update);
+    try {
+        routines_->RunFramePass();
+    } catch (const std::exception& error) {
+        Log::Exception(error);
+    }
+    RunList(kLateList, &ComponentCalls::LateUpdate);
+    for (FramePhase phase : {FramePhase::InterfaceRebuild, FramePhase::Render}) {
+        const std::size_t count = frameHooks_.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (frameHooks_[i].phase != phase || !frameHooks_[i].hook) continue;
+            try {
+                frameHooks_[i].hook();
+            } catch (const std::exception& error) {
+                Log::Exception(error);
+            }
+        }
+    }
+    RunEndOfFrame();
+
+    inStep_ = false;
+    FreeGraveyard();
+}
+
+void Host::RunList(int slotIndex, void (*call)(Component&)) {
+    ComponentList& list = lists_[slotIndex];
+    // Components added during the pass have not started yet, so the count can be fixed.
+    const std::size_t count = list.Size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* component = list.At(i);
+        if (component == nullptr || !component->enabledState_ || !component->started_) continue;
+        Guarded(*component, call);
+    }
+}
+
+void Host::RunFixedSteps() {
+    if (!(fixedDelta_ > 0.0f)) return;
+    if (delta_ > 0.0f) fixedAccumulator_ += delta_;
+    while (fixedAccumulator_ >= fixedDelta_) {
+        fixedAccumulator_ -= fixedDelta_;
+        fixedTime_ += fixedDelta_;
+        inFixedStep_ = true;
+        RunList(kFixedList, &ComponentCalls::FixedUpdate);
+        try {
+            routines_->RunFixedStep();
+        } catch (const std::exception& error) {
+            Log::Exception(error);
+        }
+        inFixedStep_ = false;
+    }
+}
+
+void Host::RunPendingStarts() {
+    const std::size_t count = pendingStarts_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const PendingStart pending = pendingStarts_[i];
+        if (!ObjectTable::IsAlive(pending.id)) continue;
+        Component& component = *pending.component;
+        component.startQueued_ = false;
+        // One disabled in the meantime is queued again when it is enabled.
+        if (component.started_ || !component.enabledState_) continue;
+        component.started_ = true;
+        Guarded(component, &ComponentCalls::Start);
+    }
+    pendingStarts_.erase(pendingStarts_.begin(), pendingStarts_.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+void Host::RunEndOfFrame() {
+    // Destroys queued by OnDestroy callbacks of this pass run in the same pass.
+    for (std::size_t i = 0; i < destroyQueue_.size(); ++i) {
+        if (Object* object = ObjectTable::Find(destroyQueue_[i])) DestroyNow(*object);
+    }
+    destroyQueue_.clear();
+    for (int i = 0; i < 4; ++i) lists_[i].Compact(i);
+    frameHooks_.erase(std::remove_if(frameHooks_.begin(), frameHooks_.end(),
+                                     [](const FrameHook& hook) { return !hook.hook; }),
+                      frameHooks_.end());
+    {
+        std::lock_guard<std::mutex> lock(postMutex_);
+        running_.swap(posted_);
+    }
+    for (auto& work : running_) {
+        try {
+            work();
+        } catch (const std::exception& error) {
+            Log::Exception(error);
+        }
+    }
+    running_.clear();
+}
+
+// ---- pause, quit, visibility, hooks, posting ----
+
+void Host::Broadcast(uint32_t bit, void (*call)(Component&, bool), bool value) {
+    ComponentList& all = lists_[kAllList];
+    const std::size_t count = all.Size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* component = all.At(i);
+        if (component == nullptr || (component->callbacks_ & bit) == 0 || !component->awake_ ||
+            component->destroying_ || !component->Owner().ActiveInHierarchy())
+            continue;
+        Guarded(*component, [call, value](Component& c) { call(c, value); });
+    }
+}
+
+void Host::SetPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    Broadcast(kCallsApplicationPause, &ComponentCalls::Pause, paused);
+    if (!inStep_) FreeGraveyard();
+}
+
+void Host::Quit() {
+    if (quit_) return;
+    quit_ = true;
+    Broadcast(kCallsApplicationQuit, &ComponentCalls::Quit, true);
+    if (!inStep_) FreeGraveyard();
+}
+
+void Host::ReportVisibility(SceneObject& object, bool visible) {
+    if (!object.IsAlive() || !LifeCycleRuns(object)) return;
+    Snapshot snapshot;
+    for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+        Component* component = object.ComponentAt(i);
+        snapshot.items.emplace_back(component, component->Id());
+    }
+    for (std::size_t i = 0; i < snapshot.items.size(); ++i) {
+        if (!snapshot.Alive(i)) continue;
+        Component& component = *snapshot.items[i].first;
+        if (!component.awake_ || component.destroying_) continue;
+        Guarded(component, visible ? &ComponentCalls::Visible : &ComponentCalls::Invisible);
+    }
+}
+
+int Host::AddFrameHook(FramePhase phase, std::function<void()> hook) {
+    const int id = nextHookId_++;
+    frameHooks_.push_back(FrameHook{id, phase, std::move(hook)});
+    return id;
+}
+
+void Host::RemoveFrameHook(int id) {
+    for (FrameHook& hook : frameHooks_) {
+        if (hook.id == id) hook.hook = nullptr;
+    }
+}
+
+void Host::Post(std::function<void()> work) {
+    std::lock_guard<std::mutex> lock(postMutex_);
+    posted_.push_back(std::move(work));
+}
+
+// ---- creation targets ----
+
+SceneRecord* Host::CreationTarget() {
+    if (!creationTargets_.empty()) return creationTargets_.back();
+    return &scenes_->ActiveRecord();
+}
+
+void Host::PushCreationTarget(SceneRecord* record) { creationTargets_.push_back(record); }
+
+void Host::PopCreationTarget() {
+    if (!creationTargets_.empty()) creationTargets_.pop_back();
+}
+
+bool Host::LifeCycleRuns(const SceneObject& object) const {
+    return object.scene_ != nullptr && object.scene_->LifeCycleRuns();
+}
+
+// ---- registration and waking ----
+
+void Host::RegisterComponent(Component& component) {
+    const uint32_t callbacks = component.callbacks_;
+    if (callbacks & kCallsFixedUpdate) lists_[kFixedList].Add(component, kFixedList);
+    if (callbacks & kCallsUpdate) lists_[kUpdateList].Add(component, kUpdateList);
+    if (callbacks & kCallsLateUpdate) lists_[kLateList].Add(component, kLateList);
+    lists_[kAllList].Add(component, kAllList);
+}
+
+void Host::UnregisterComponent(Component& component) {
+    for (int i = 0; i < 4; ++i) lists_[i].Remove(component, i);
+}
+
+void Host::EnableComponent(Component& component) {
+    if (component.enabledState_) return;
+    component.enabledState_ = true;
+    const uint64_t id = component.Id();
+    Guarded(component, &ComponentCalls::OnEnable);
+    if (!ObjectTable::IsAlive(id)) return;
+    if (component.enabledState_ && !component.started_ && !component.startQueued_) {
+        component.startQueued_ = true;
+        pendingStarts_.push_back(PendingStart{&component, id});
+    }
+}
+
+void Host::DisableComponent(Component& component) {
+    if (!component.enabledState_) return;
+    component.enabledState_ = false;
+    Guarded(component, &ComponentCalls::OnDisable);
+}
+
+void Host::WakeComponent(Component& component) {
+    SceneObject& owner = component.Owner();
+    const uint64_t id = component.Id();
+    if (component.destroying_ || owner.destroying_ || !owner.ActiveInHierarchy()) return;
+    if (!component.awake_) {
+        component.awake_ = true;
+        Guarded(component, &ComponentCalls::Awake);
+        if (!ObjectTable::IsAlive(id)) return;
+    }
+    if (component.enabled_ && !component.destroying_ && owner.ActiveInHierarchy()) EnableComponent(component);
+}
+
+void Host::WakeSubtree(SceneObject& root) {
+    if (!LifeCycleRuns(root) || !root.ActiveInHierarchy()) return;
+    std::vector<SceneObject*> objects;
+    CollectObjects(root, objects);
+    Snapshot snapshot;
+    for (SceneObject* object : objects) {
+        if (!object->ActiveInHierarchy()) continue;
+        for (std::size_t i = 0; i < object->ComponentCount(); ++i) {
+            Component* component = object->ComponentAt(i);
+            snapshot.items.emplace_back(component, component->Id());
+        }
+    }
+    ++callbackDepth_;
+    for (std::size_t i = 0; i < snapshot.items.size(); ++i) {
+        if (snapshot.Alive(i)) WakeComponent(*snapshot.items[i].first);
+    }
+    --callbackDepth_;
+}
+
+void Host::DeactivateSubtree(SceneObject& root) {
+    if (!LifeCycleRuns(root)) return;
+    std::vector<SceneObject*> objects;
+    CollectObjects(root, objects);
+    Snapshot snapshot;
+    for (SceneObject* object : objects) {
+        for (std::size_t i = 0; i < object->ComponentCount(); ++i) {
+            Component* component = object->ComponentAt(i);
+            snapshot.items.emplace_back(component, component->Id());
+        }
+    }
+    ++callbackDepth_;
+    for (std::size_t i = 0; i < snapshot.items.size(); ++i) {
+        if (!snapshot.Alive(i)) continue;
+        Component& component = *snapshot.items[i].first;
+        // An OnDisable that switched the object back on has re-enabled it already.
+        if (component.Owner().ActiveInHierarchy()) continue;
+        DisableComponent(component);
+        routines_->StopOwnedBy(component.Id());
+    }
+    --callbackDepth_;
+}
+
+void Host::SetEnabled(Component& component, bool enabled) {
+    SceneObject& owner = component.Owner();
+    if (!LifeCycleRuns(owner) || !component.awake_ || component.destroying_) return;
+    if (enabled) {
+        if (owner.ActiveInHierarchy()) EnableComponent(component);
+    } else {
+        DisableComponent(component);
+    }
+}
+
+void Host::VisitSearchable(bool (*visit)(Component&, void*), void* context) {
+    ComponentList& all = lists_[kAllList];
+    for (std::size_t i = 0; i < all.Size(); ++i) {
+        Component* component = all.At(i);
+        if (component == nullptr || component->destroying_) continue;
+        const SceneObject& owner = component->Owner();
+        if (!owner.ActiveInHierarchy() || owner.destroying_) continue;
+        if (visit(*component, context)) return;
+    }
+}
+
+// ---- destruction ----
+
+void Host::QueueDestroy(Object& object) {
+    if (!object.IsAlive()) return;
+    if (auto* sceneObject = dynamic_cast<SceneObject*>(&object)) {
+        if (sceneObject->destroyQueued_ || sceneObject->destroying_) return;
+        sceneObject->destroyQueued_ = true;
+    } else if (auto* component = dynamic_cast<Component*>(&object)) {
+        if (component->destroyQueued_ || component->destroying_) return;
+        component->destroyQueued_ = true;
+    } else {
+        return;
+    }
+    destroyQueue_.push_back(object.Id());
+}
+
+void Host::DestroyNow(Object& object) {
+    if (!object.IsAlive()) return;
+    if (auto* root = dynamic_cast<SceneObject*>(&object)) {
+        if (root->destroying_) return;
+        std::vector<SceneObject*> objects;
+        CollectObjects(*root, objects);
+        for (SceneObject* each : objects) each->destroying_ = true;
+        if (LifeCycleRuns(*root)) {
+            Snapshot snapshot;
+            for (SceneObject* each : objects) {
+                for (std::size_t i = 0; i < each->ComponentCount(); ++i) {
+                    Component* component = each->ComponentAt(i);
+                    snapshot.items.emplace_back(component, component->Id());
+                }
+            }
+            ++callbackDepth_;
+            for (std::size_t i = 0; i < snapshot.items.size(); ++i) {
+                if (!snapshot.Alive(i)) continue;
+                Component& component = *snapshot.items[i].first;
+                DisableComponent(component);
+                routines_->StopOwnedBy(component.Id());
+            }
+            for (std::size_t i = 0; i < snapshot.items.size(); ++i) {
+                if (!snapshot.Alive(i)) continue;
+                Component& component = *snapshot.items[i].first;
+                // Components that never woke get no OnDestroy.
+                if (component.awake_) Guarded(component, &ComponentCalls::OnDestroy);
+            }
+            --callbackDepth_;
+        }
+        FinishDestroy(*root);
+        return;
+    }
+    auto* component = dynamic_cast<Component*>(&object);
+    if (component == nullptr || component->destroying_) return;
+    if (dynamic_cast<Transform*>(component) != nullptr) {
+        Log::Error("a transform cannot be destroyed on its own; destroy its object", component);
+        return;
+    }
+    SceneObject& owner = component->Owner();
+    if (owner.destroying_) return;
+    component->destroying_ = true;
+    if (LifeCycleRuns(owner)) {
+        ++callbackDepth_;
+        DisableComponent(*component);
+        routines_->StopOwnedBy(component->Id());
+        if (component->awake_) Guarded(*component, &ComponentCalls::OnDestroy);
+        --callbackDepth_;
+    }
+    UnregisterComponent(*component);
+    ObjectTable::Remove(component->Id());
+    auto& list = owner.components_;
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it->get() == component) {
+            graveyard_.push_back(std::move(*it));
+            list.erase(it);
+            break;
+        }
+    }
+    if (!inStep_ && callbackDepth_ == 0) FreeGraveyard();
+}
+
+void Host::FinishDestroy(SceneObject& root) {
+    root.transform_->Detach();
+    // Collected again: a callback may have added children to the dying tree.
+    std::vector<SceneObject*> objects;
+    CollectObjects(root, objects);
+    for (SceneObject* object : objects) {
+        for (auto& component : object->components_) {
+            component->destroying_ = true;
+            UnregisterComponent(*component);
+            ObjectTable::Remove(component->Id());
+        }
+        object->destroying_ = true;
+        ObjectTable::Remove(object->Id());
+        object->scene_ = nullptr;
+        graveyard_.push_back(std::unique_ptr<Object>(object));
+    }
+    if (!inStep_ && callbackDepth_ == 0) {
+        FreeGraveyard();
+        for (int i = 0; i < 4; ++i) lists_[i].Compact(i);
+    }
+}
+
+void Host::ReleaseSilently(SceneObject& root) {
+    std::vector<SceneObject*> objects;
+    CollectObjects(root, objects);
+    for (SceneObject* object : objects) object->destroying_ = true;
+    FinishDestroy(root);
+}
+
+void Host::FreeGraveyard() {
+    if (callbackDepth_ != 0 || graveyard_.empty()) return;
+    // Destructors may destroy more; keep freeing until nothing is left.
+    while (!graveyard_.empty()) {
+        std::vector<std::unique_ptr<Object>> dead;
+        dead.swap(graveyard_);
+        dead.clear();
+    }
+}
+
+} // namespace Engine

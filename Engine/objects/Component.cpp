@@ -1,0 +1,35 @@
+#include "Engine/objects/Component.h"
+
+#include "Engine/core/Log.h"
+#include "Engine/loop/Host.h"
+#include "Engine/objects/Transform.h"
+#include "Engine/routines/Routine.h"
+
+namespace Engine {
+
+Component::Component() = default;
+
+Component::Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
+
+Component::~Component() = default;
+
+Transform& Component::GetTransform() const { return owner_->GetTransform(); }
+
+const std::string& Component::Name() const { return owner_ != nullptr ? owner_->Name() : name_; }
+
+RoutineHandle Component::StartRoutine(Routine body) {
+    // A routine on an object that is not running could never be stopped by deactivation.
+    if (owner_ == nullptr || !IsAlive() || !owner_->ActiveInHierarchy() || owner_->IsTemplate()) {
+        Log::Error("a routine cannot start on a component whose object is inactive or gone", this);
+        return RoutineHandle();
+    }
+    return Host::Current().Routines().Start(std::move(body), Id());
+}
+
+void Component::StopRoutine(RoutineHandle handle) { Host::Current().Routines().Stop(handle); }
+
+void Component::StopAllRoutines() { Host::Current().Routines().StopOwnedBy(Id()); }
+
+void Component::RemapReferences(const CloneMap&) {}
+
+} // namespace Engine

@@ -1,0 +1,188 @@
+#include "Engine/objects/SceneObject.h"
+
+#include "Engine/core/Log.h"
+#include "Engine/loop/Host.h"
+#include "Engine/objects/RectTransform.h"
+#include "Engine/objects/Transform.h"
+#include "Engine/scenes/Scene.h"
+#include "Engine/scenes/SceneManager.h"
+#include "Engine/scenes/SceneRecord.h"
+
+#include <string>
+
+namespace Engine {
+
+SceneObject::SceneObject(std::string name, TransformKind kind) : Object(std::move(name)) {
+    if (kind == TransformKind::Rect) {
+        auto transform = std::unique_ptr<RectTransform>(new RectTransform());
+        transform->clone_ = [](const Component& source) -> Component* {
+            return new RectTransform(static_cast<const RectTransform&>(source));
+        };
+        transform_ = transform.get();
+        transform->owner_ = this;
+        components_.push_back(std::move(transform));
+    } else {
+        auto transform = std::unique_ptr<Transform>(new Transform());
+        transform->clone_ = [](const Component& source) -> Component* {
+            return new Transform(static_cast<const Transform&>(source));
+        };
+        transform_ = transform.get();
+        transform->owner_ = this;
+        components_.push_back(std::move(transform));
+    }
+}
+
+SceneObject::SceneObject(std::string name, std::unique_ptr<Transform> transform) : Object(std::move(name)) {
+    transform_ = transform.get();
+    transform->owner_ = this;
+    components_.push_back(std::move(transform));
+}
+
+SceneObject::~SceneObject() = default;
+
+SceneObject* SceneObject::Create(std::string name, TransformKind kind) {
+    Host& host = Host::Current();
+    SceneRecord* record = host.CreationTarget();
+    SceneObject* object = new SceneObject(std::move(name), kind);
+    object->scene_ = record;
+    record->roots.push_back(object);
+    if (record->kind != SceneRecord::Kind::Templates) {
+        host.RegisterComponent(*object->transform_);
+        if (record->LifeCycleRuns()) host.WakeSubtree(*object);
+    }
+    return object;
+}
+
+SceneObject* SceneObject::Create(std::string name, Transform& parent, TransformKind kind) {
+    Host& host = Host::Current();
+    SceneObject& parentObject = parent.Owner();
+    SceneObject* object = new SceneObject(std::move(name), kind);
+    object->scene_ = parentObject.scene_;
+    object->transform_->parent_ = &parent;
+    parent.children_.push_back(object->transform_);
+    object->activeInHierarchy_ = parentObject.activeInHierarchy_;
+    if (object->scene_->kind != SceneRecord::Kind::Templates) {
+        host.RegisterComponent(*object->transform_);
+        if (object->activeInHierarchy_ && object->scene_->LifeCycleRuns()) host.WakeSubtree(*object);
+    }
+    return object;
+}
+
+void SceneObject::SetLayer(int layer) {
+    if (layer < 0 || layer > 31) {
+        Log::Error("a layer must lie in 0..31, not " + std::to_string(layer), this);
+        return;
+    }
+    layer_ = layer;
+}
+
+void SceneObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    const Transform* parent = transform_->Parent();
+    const bool parentActive = parent == nullptr || parent->Owner().ActiveInHierarchy();
+    const bool now = active && parentActive;
+    if (now == activeInHierarchy_) return;
+    transform_->RefreshActive(parentActive);
+    Host* host = Host::CurrentOrNull();
+    if (host == nullptr || !host->LifeCycleRuns(*this)) return;
+    if (now) {
+        host->WakeSubtree(*this);
+    } else {
+        host->DeactivateSubtree(*this);
+    }
+}
+
+RectTransform* SceneObject::GetRectTransform() const { return dynamic_cast<RectTransform*>(transform_); }
+
+Scene SceneObject::GetScene() const {
+    Host* host = Host::CurrentOrNull();
+    if (host == nullptr || scene_ == nullptr || scene_->kind == SceneRecord::Kind::Templates) return Scene();
+    return host->Scenes().HandleOf(*scene_);
+}
+
+bool SceneObject::IsTemplate() const { return scene_ != nullptr && scene_->kind == SceneRecord::Kind::Templates; }
+
+Component* SceneObject::ComponentAt(std::size_t index) const {
+    return index < components_.size() ? components_[index].get() : nullptr;
+}
+
+void SceneObject::Attach(std::unique_ptr<Component> component, uint32_t callbacks, Component::CloneFunction clone) {
+    Component* raw = component.get();
+    raw->owner_ = this;
+    raw->callbacks_ = callbacks;
+    raw->clone_ = clone;
+    components_.push_back(std::move(component));
+    if (scene_ == nullptr || scene_->kind == SceneRecord::Kind::Templates) return;
+    Host& host = Host::Current();
+    host.RegisterComponent(*raw);
+    if (activeInHierarchy_ && scene_->LifeCycleRuns()) host.WakeComponent(*raw);
+}
+
+Component* SceneObject::GetComponent(ComponentTest test) const {
+    for (const auto& component : components_) {
+        if (Usable(*component) && test(*component)) return component.get();
+    }
+    return nullptr;
+}
+
+namespace {
+struct TestContext {
+    ComponentTest test;
+    Component* found = nullptr;
+    std::vector<Component*>* out = nullptr;
+};
+} // namespace
+
+Component* SceneObject::GetComponentInChildren(ComponentTest test, bool includeInactive) const {
+    TestContext context{test};
+    VisitSubtree(
+        includeInactive,
+        [](Component& component, void* raw) {
+            auto* ctx = static_cast<TestContext*>(raw);
+            if (!ctx->test(component)) return false;
+            ctx->found = &component;
+            return true;
+        },
+        &context);
+    return context.found;
+}
+
+void SceneObject::GetComponentsInChildren(ComponentTest test, bool includeInactive,
+                                          std::vector<Component*>& out) const {
+    out.clear();
+    TestContext context{test, nullptr, &out};
+    VisitSubtree(
+        includeInactive,
+        [](Component& component, void* raw) {
+            auto* ctx = static_cast<TestContext*>(raw);
+            if (ctx->test(component)) ctx->out->push_back(&component);
+            return false;
+        },
+        &context);
+}
+
+Component* SceneObject::GetComponentInParent(ComponentTest test, bool includeInactive) const {
+    for (const Transform* at = transform_; at != nullptr; at = at->Parent()) {
+        const SceneObject& object = at->Owner();
+        if (!includeInactive && !object.activeInHierarchy_) continue;
+        if (Component* found = object.GetComponent(test)) return found;
+    }
+    return nullptr;
+}
+
+bool SceneObject::VisitSubtree(bool includeInactive, bool (*visit)(Component&, void*), void* context) const {
+    if (destroying_ && !IsAlive()) return false;
+    if (!includeInactive && !activeInHierarchy_) return false;
+    // Index loops: a visit may add components or children.
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component& component = *components_[i];
+        if (Usable(component) && visit(component, context)) return true;
+    }
+    for (std::size_t i = 0; i < transform_->ChildCount(); ++i) {
+        if (transform_->GetChild(i)->Owner().VisitSubtree(includeInactive, visit, context)) return true;
+    }
+    return false;
+}
+
+} // namespace Engine
