@@ -468,6 +468,26 @@ bool AppendNonFinite(std::string& out, double value) {
     return false;
 }
 
+// Custom, general and scientific layouts of digits. `d` holds at least the digits each
+// needs; extra ones are rounded off half away from zero.
+void AppendFromDecimal(std::string& out, std::string_view format, const Spec& spec, Decimal& d,
+                       int generalPrecision) {
+    if (spec.custom) {
+        AppendCustomFromDecimal(out, format, d);
+    } else if (spec.letter == 'E' || spec.letter == 'e') {
+        const int decimals = PrecisionOr(spec, 6);
+        d.RoundTo(decimals + 1);
+        AppendScientific(out, d, decimals, ExponentLetter(spec.letter));
+    } else {
+        d.RoundTo(generalPrecision);
+        AppendGeneral(out, d, generalPrecision, ExponentLetter(spec.letter));
+    }
+}
+
+bool IsFixedLetter(char letter) {
+    return letter == 'F' || letter == 'f' || letter == 'N' || letter == 'n' || letter == 'C' || letter == 'c';
+}
+
 // `value` is the float widened exactly when `isFloat`; G and R then work on float digits.
 void AppendFloating(std::string& out, double value, bool isFloat, std::string_view format) {
     const Spec spec = ParseSpec(format);
@@ -478,17 +498,8 @@ void AppendFloating(std::string& out, double value, bool isFloat, std::string_vi
     Decimal d;
     if (spec.custom) {
         DecimalFromDouble(value, defaultPrecision, d);
-        AppendCustomFromDecimal(out, format, d);
-        return;
-    }
-    switch (spec.letter) {
-    case 'G': case 'g': {
-        const int precision = spec.precision > 0 ? spec.precision : defaultPrecision;
-        DecimalFromDouble(value, precision, d);
-        AppendGeneral(out, d, precision, ExponentLetter(spec.letter));
-        return;
-    }
-    case 'R': case 'r':
+        AppendFromDecimal(out, format, spec, d, defaultPrecision);
+    } else if (spec.letter == 'R' || spec.letter == 'r') {
         if (isFloat) {
             DecimalShortest(static_cast<float>(value), d);
         } else {
@@ -496,63 +507,51 @@ void AppendFloating(std::string& out, double value, bool isFloat, std::string_vi
         }
         d.StripTrailingZeros();
         AppendGeneral(out, d, std::max(d.count, defaultPrecision), 'E');
-        return;
-    case 'E': case 'e': {
-        const int decimals = PrecisionOr(spec, 6);
-        DecimalFromDouble(value, decimals + 1, d);
-        AppendScientific(out, d, decimals, ExponentLetter(spec.letter));
-        return;
-    }
-    default: {
+    } else if (IsFixedLetter(spec.letter)) {
         Fixed fixed;
         FixedFromDouble(value, PrecisionOr(spec, 2), fixed);
         AppendStandardFixed(out, fixed, spec.letter);
-        return;
-    }
+    } else if (spec.letter == 'E' || spec.letter == 'e') {
+        DecimalFromDouble(value, PrecisionOr(spec, 6) + 1, d);
+        AppendFromDecimal(out, format, spec, d, defaultPrecision);
+    } else {
+        const int precision = spec.precision > 0 ? spec.precision : defaultPrecision;
+        DecimalFromDouble(value, precision, d);
+        AppendFromDecimal(out, format, spec, d, precision);
     }
 }
 
 void AppendInteger(std::string& out, bool negative, std::uint64_t magnitude, std::string_view format) {
     const Spec spec = ParseSpec(format);
-    Decimal d;
     if (spec.custom) {
-        DecimalFromInteger(negative, magnitude, d);
-        AppendCustomFromDecimal(out, format, d);
-        return;
-    }
-    switch (spec.letter) {
-    case 'G': case 'g': case 'R': case 'r':
-        DecimalFromInteger(negative, magnitude, d);
-        if (spec.precision > 0 && (spec.letter == 'G' || spec.letter == 'g')) {
-            d.RoundTo(spec.precision);
-            AppendGeneral(out, d, spec.precision, ExponentLetter(spec.letter));
-        } else {
-            AppendGeneral(out, d, kDigitCapacity, 'E');
-        }
-        return;
-    case 'D': case 'd': {
-        char buffer[24];
-        const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude);
-        const int digits = static_cast<int>(result.ptr - buffer);
-        if (negative) out.push_back('-');
-        if (spec.precision > digits) out.append(static_cast<std::size_t>(spec.precision - digits), '0');
-        out.append(buffer, result.ptr);
-        return;
-    }
-    case 'E': case 'e': {
-        const int decimals = PrecisionOr(spec, 6);
-        DecimalFromInteger(negative, magnitude, d);
-        d.RoundTo(decimals + 1);
-        AppendScientific(out, d, decimals, ExponentLetter(spec.letter));
-        return;
-    }
-    default: {
+        // handled with the digit layouts below
+    } else if (IsFixedLetter(spec.letter)) {
         Fixed fixed;
         FixedFromInteger(negative, magnitude, PrecisionOr(spec, 2), fixed);
         AppendStandardFixed(out, fixed, spec.letter);
         return;
+    } else if (spec.letter == 'D' || spec.letter == 'd' || spec.letter == 'R' || spec.letter == 'r' ||
+               ((spec.letter == 'G' || spec.letter == 'g') && spec.precision <= 0)) {
+        // Plain decimal; "D" pads it with zeros to the precision.
+        char buffer[24];
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude);
+        const int digits = static_cast<int>(result.ptr - buffer);
+        if (negative) out.push_back('-');
+        const bool pad = spec.letter == 'D' || spec.letter == 'd';
+        if (pad && spec.precision > digits) out.append(static_cast<std::size_t>(spec.precision - digits), '0');
+        out.append(buffer, result.ptr);
+        return;
     }
-    }
+    Decimal d;
+    DecimalFromInteger(negative, magnitude, d);
+    AppendFromDecimal(out, format, spec, d, spec.precision);
+}
+
+template <class T>
+std::string FormatToText(T value, std::string_view format) {
+    std::string out;
+    NumberFormat::AppendTo(out, value, format);
+    return out;
 }
 
 std::uint64_t Magnitude(std::int64_t value) {
@@ -572,49 +571,17 @@ void NumberFormat::AppendTo(std::string& out, float value, std::string_view form
 void NumberFormat::AppendTo(std::string& out, bool value) { out.append(value ? "True" : "False"); }
 
 void NumberFormat::AppendTo(std::string& out, std::int64_t value, std::string_view format) {
-    if (format.empty()) {
-        char buffer[24];
-        const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-        out.append(buffer, result.ptr);
-        return;
-    }
     AppendInteger(out, value < 0, Magnitude(value), format);
 }
 
 void NumberFormat::AppendTo(std::string& out, std::uint64_t value, std::string_view format) {
-    if (format.empty()) {
-        char buffer[24];
-        const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-        out.append(buffer, result.ptr);
-        return;
-    }
     AppendInteger(out, false, value, format);
 }
 
-std::string NumberFormat::Format(double value, std::string_view format) {
-    std::string out;
-    AppendTo(out, value, format);
-    return out;
-}
-
-std::string NumberFormat::Format(float value, std::string_view format) {
-    std::string out;
-    AppendTo(out, value, format);
-    return out;
-}
-
-std::string NumberFormat::Format(std::int64_t value, std::string_view format) {
-    std::string out;
-    AppendTo(out, value, format);
-    return out;
-}
-
-std::string NumberFormat::Format(std::uint64_t value, std::string_view format) {
-    std::string out;
-    AppendTo(out, value, format);
-    return out;
-}
-
+std::string NumberFormat::Format(double value, std::string_view format) { return FormatToText(value, format); }
+std::string NumberFormat::Format(float value, std::string_view format) { return FormatToText(value, format); }
+std::string NumberFormat::Format(std::int64_t value, std::string_view format) { return FormatToText(value, format); }
+std::string NumberFormat::Format(std::uint64_t value, std::string_view format) { return FormatToText(value, format); }
 std::string NumberFormat::ToString(double value) { return Format(value, "G15"); }
 std::string NumberFormat::ToString(float value) { return Format(value, "G7"); }
 std::string NumberFormat::ToString(bool value) { return value ? "True" : "False"; }

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <optional>
 #include <ranges>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -26,6 +27,38 @@ struct DictionaryHash<std::string> {
     std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
 };
 
+// Random-access iterator over stored entries that shows each one through Access:
+// Access::Get(entry) gives the reference, Access::Point(entry) what operator-> returns.
+template <class Entry, class Access>
+class EntryIterator {
+public:
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = typename Access::value_type;
+    using difference_type = std::ptrdiff_t;
+    using reference = typename Access::reference;
+
+    EntryIterator() = default;
+    explicit EntryIterator(Entry* entry) : entry_(entry) {}
+    reference operator*() const { return Access::Get(*entry_); }
+    auto operator->() const { return Access::Point(*entry_); }
+    reference operator[](difference_type n) const { return Access::Get(entry_[n]); }
+    EntryIterator& operator++() { ++entry_; return *this; }
+    EntryIterator operator++(int) { EntryIterator copy = *this; ++entry_; return copy; }
+    EntryIterator& operator--() { --entry_; return *this; }
+    EntryIterator operator--(int) { EntryIterator copy = *this; --entry_; return copy; }
+    EntryIterator& operator+=(difference_type n) { entry_ += n; return *this; }
+    EntryIterator& operator-=(difference_type n) { entry_ -= n; return *this; }
+    friend EntryIterator operator+(EntryIterator it, difference_type n) { return it += n; }
+    friend EntryIterator operator+(difference_type n, EntryIterator it) { return it += n; }
+    friend EntryIterator operator-(EntryIterator it, difference_type n) { return it -= n; }
+    friend difference_type operator-(EntryIterator a, EntryIterator b) { return a.entry_ - b.entry_; }
+    friend bool operator==(EntryIterator a, EntryIterator b) { return a.entry_ == b.entry_; }
+    friend auto operator<=>(EntryIterator a, EntryIterator b) { return a.entry_ <=> b.entry_; }
+
+private:
+    Entry* entry_ = nullptr;
+};
+
 // A dictionary that enumerates its pairs in the order their keys were first added: stored
 // as a vector of pairs plus a hash index of positions. Setting an existing key keeps its
 // place; removing a key keeps the order of the rest (and costs time linear in the count).
@@ -36,39 +69,18 @@ class OrderedDictionary {
 public:
     using Entry = std::pair<K, V>;
 
-    class Iterator {
-    public:
-        using iterator_category = std::random_access_iterator_tag;
+    // Non-const entries show as a pair of references with a const key.
+    struct PairAccess {
         using value_type = std::pair<const K&, V&>;
-        using difference_type = std::ptrdiff_t;
         using reference = value_type;
-
-        struct Arrow {
+        struct ArrowProxy {
             value_type pair;
             const value_type* operator->() const { return &pair; }
         };
-
-        Iterator() = default;
-        explicit Iterator(Entry* entry) : entry_(entry) {}
-        reference operator*() const { return {entry_->first, entry_->second}; }
-        Arrow operator->() const { return Arrow{**this}; }
-        reference operator[](difference_type n) const { return *(*this + n); }
-        Iterator& operator++() { ++entry_; return *this; }
-        Iterator operator++(int) { Iterator copy = *this; ++entry_; return copy; }
-        Iterator& operator--() { --entry_; return *this; }
-        Iterator operator--(int) { Iterator copy = *this; --entry_; return copy; }
-        Iterator& operator+=(difference_type n) { entry_ += n; return *this; }
-        Iterator& operator-=(difference_type n) { entry_ -= n; return *this; }
-        friend Iterator operator+(Iterator it, difference_type n) { return it += n; }
-        friend Iterator operator+(difference_type n, Iterator it) { return it += n; }
-        friend Iterator operator-(Iterator it, difference_type n) { return it -= n; }
-        friend difference_type operator-(Iterator a, Iterator b) { return a.entry_ - b.entry_; }
-        friend bool operator==(Iterator a, Iterator b) { return a.entry_ == b.entry_; }
-        friend auto operator<=>(Iterator a, Iterator b) { return a.entry_ <=> b.entry_; }
-
-    private:
-        Entry* entry_ = nullptr;
+        static reference Get(Entry& entry) { return {entry.first, entry.second}; }
+        static ArrowProxy Point(Entry& entry) { return ArrowProxy{Get(entry)}; }
     };
+    using Iterator = EntryIterator<Entry, PairAccess>;
     using ConstIterator = typename std::vector<Entry>::const_iterator;
 
     OrderedDictionary() = default;
@@ -175,6 +187,8 @@ public:
     Iterator begin() { return Iterator(entries_.data()); }
     Iterator end() { return Iterator(entries_.data() + entries_.size()); }
     ConstIterator begin() const { return entries_.begin(); }
+    // All pairs in enumeration order, read-only.
+    std::span<const Entry> Entries() const { return entries_; }
     ConstIterator end() const { return entries_.end(); }
 
     auto Keys() const {
@@ -237,39 +251,19 @@ public:
 private:
     using Items = OrderedDictionary<K, std::monostate, Hash, KeyEqual>;
 
-public:
-    class Iterator {
-    public:
-        using iterator_category = std::random_access_iterator_tag;
+    using Entry = const typename Items::Entry;
+    struct KeyAccess {
         using value_type = K;
-        using difference_type = std::ptrdiff_t;
         using reference = const K&;
-        using pointer = const K*;
-
-        Iterator() = default;
-        explicit Iterator(typename Items::ConstIterator at) : at_(at) {}
-        const K& operator*() const { return at_->first; }
-        const K* operator->() const { return &at_->first; }
-        const K& operator[](difference_type n) const { return at_[n].first; }
-        Iterator& operator++() { ++at_; return *this; }
-        Iterator operator++(int) { Iterator copy = *this; ++at_; return copy; }
-        Iterator& operator--() { --at_; return *this; }
-        Iterator operator--(int) { Iterator copy = *this; --at_; return copy; }
-        Iterator& operator+=(difference_type n) { at_ += n; return *this; }
-        Iterator& operator-=(difference_type n) { at_ -= n; return *this; }
-        friend Iterator operator+(Iterator it, difference_type n) { return it += n; }
-        friend Iterator operator+(difference_type n, Iterator it) { return it += n; }
-        friend Iterator operator-(Iterator it, difference_type n) { return it -= n; }
-        friend difference_type operator-(Iterator a, Iterator b) { return a.at_ - b.at_; }
-        friend bool operator==(Iterator a, Iterator b) { return a.at_ == b.at_; }
-        friend auto operator<=>(Iterator a, Iterator b) { return a.at_ <=> b.at_; }
-
-    private:
-        typename Items::ConstIterator at_{};
+        static reference Get(Entry& entry) { return entry.first; }
+        static const K* Point(Entry& entry) { return &entry.first; }
     };
 
-    Iterator begin() const { return Iterator(items_.begin()); }
-    Iterator end() const { return Iterator(items_.end()); }
+public:
+    using Iterator = EntryIterator<Entry, KeyAccess>;
+
+    Iterator begin() const { return Iterator(items_.Entries().data()); }
+    Iterator end() const { return Iterator(items_.Entries().data() + items_.Count()); }
 
 private:
     Items items_;

@@ -19,23 +19,22 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr float kFloatInf = std::numeric_limits<float>::infinity();
 
-struct DoubleCase {
-    double value;
+template <class Value>
+struct FormatCase {
+    Value value;
     const char* format;
     const char* expected;
 };
+using DoubleCase = FormatCase<double>;
+using FloatCase = FormatCase<float>;
+using IntegerCase = FormatCase<std::int64_t>;
 
-struct FloatCase {
-    float value;
-    const char* format;
-    const char* expected;
-};
-
-struct IntegerCase {
-    std::int64_t value;
-    const char* format;
-    const char* expected;
-};
+template <class Value, std::size_t N>
+void ExpectFormats(const FormatCase<Value> (&cases)[N]) {
+    for (const FormatCase<Value>& c : cases) {
+        EXPECT_EQ(NumberFormat::Format(c.value, c.format), c.expected) << c.value << " as \"" << c.format << "\"";
+    }
+}
 
 TEST(NumberFormatTest, DoubleGeneralHasFifteenDigitsAndTwoDigitExponents) {
     const DoubleCase cases[] = {
@@ -64,9 +63,7 @@ TEST(NumberFormatTest, DoubleGeneralHasFifteenDigitsAndTwoDigitExponents) {
         {0.00001, "g", "1e-05"},
         {1234.5, "G0", "1234.5"},
     };
-    for (const DoubleCase& c : cases) {
-        EXPECT_EQ(NumberFormat::Format(c.value, c.format), c.expected) << c.value << " as \"" << c.format << "\"";
-    }
+    ExpectFormats(cases);
     EXPECT_EQ(NumberFormat::ToString(1.5e20), "1.5E+20");
 }
 
@@ -88,9 +85,7 @@ TEST(NumberFormatTest, FloatGeneralHasSevenDigitsOfTheWidenedValue) {
         {std::numeric_limits<float>::denorm_min(), "", "1.401298E-45"},
         {0.1f, "G9", "0.100000001"},
     };
-    for (const FloatCase& c : cases) {
-        EXPECT_EQ(NumberFormat::Format(c.value, c.format), c.expected) << c.value << " as \"" << c.format << "\"";
-    }
+    ExpectFormats(cases);
     EXPECT_EQ(NumberFormat::ToString(0.1f), "0.1");
 }
 
@@ -129,9 +124,7 @@ TEST(NumberFormatTest, FixedGroupedCurrencyAndScientificFormats) {
         {1e-10, "E0", "1E-010"},
         {-9.99e200, "E1", "-1.0E+201"},
     };
-    for (const DoubleCase& c : cases) {
-        EXPECT_EQ(NumberFormat::Format(c.value, c.format), c.expected) << c.value << " as \"" << c.format << "\"";
-    }
+    ExpectFormats(cases);
     EXPECT_EQ(NumberFormat::Format(1.5f, "F3"), "1.500");
     EXPECT_EQ(NumberFormat::Format(0.1f, "F10"), "0.1000000015"); // the float's exact value
 }
@@ -146,7 +139,7 @@ TEST(NumberFormatTest, RoundTripIsShortestAndReadsBack) {
         {0.00001, "R", "1E-05"},
         {-0.0, "R", "-0"},
     };
-    for (const DoubleCase& c : cases) EXPECT_EQ(NumberFormat::Format(c.value, c.format), c.expected) << c.value;
+    ExpectFormats(cases);
     EXPECT_EQ(NumberFormat::ToRoundTrip(0.1f), "0.1");
     EXPECT_EQ(NumberFormat::ToRoundTrip(1.0f / 3.0f), "0.33333334");
     EXPECT_EQ(NumberFormat::ToRoundTrip(16777216.0f), "16777216");
@@ -186,9 +179,7 @@ TEST(NumberFormatTest, CustomPatterns) {
         {42.0, "0 pts", "42 pts"},
         {0.1 + 0.2, "0.00000000000000000", "0.30000000000000000"}, // works on the 15 digits
     };
-    for (const DoubleCase& c : cases) {
-        EXPECT_EQ(NumberFormat::Format(c.value, c.format), c.expected) << c.value << " as \"" << c.format << "\"";
-    }
+    ExpectFormats(cases);
     EXPECT_EQ(NumberFormat::Format(123456789.0f, "###,###"), "123,456,800"); // the float's 7 digits
     EXPECT_EQ(NumberFormat::Format(std::int64_t{5551234567}, "(###) ###-####"), "(555) 123-4567");
 }
@@ -216,9 +207,7 @@ TEST(NumberFormatTest, IntegerFormats) {
         {-1234, "###,###", "-1,234"},
         {1234, "0.00", "1234.00"},
     };
-    for (const IntegerCase& c : cases) {
-        EXPECT_EQ(NumberFormat::Format(c.value, c.format), c.expected) << c.value << " as \"" << c.format << "\"";
-    }
+    ExpectFormats(cases);
     EXPECT_EQ(NumberFormat::ToString(std::numeric_limits<std::uint64_t>::max()), "18446744073709551615");
     EXPECT_EQ(NumberFormat::Format(std::numeric_limits<std::uint64_t>::max(), "N0"), "18,446,744,073,709,551,615");
     EXPECT_EQ(NumberFormat::ToString(std::numeric_limits<int>::min()), "-2147483648");

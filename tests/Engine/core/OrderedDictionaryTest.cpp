@@ -140,6 +140,7 @@ TEST(OrderedSetTest, KeepsFirstInsertionOrderAndRemovesInPlace) {
     EXPECT_EQ(set.At(1), "b");
     set.Clear();
     EXPECT_TRUE(set.Empty());
+    EXPECT_EQ(set.begin(), set.end());
 }
 
 } // namespace
