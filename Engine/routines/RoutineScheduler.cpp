@@ -55,11 +55,12 @@ void RoutineScheduler::Stop(const RoutineHandle& handle) {
     End(state);
 }
 
-void RoutineScheduler::StopOwnedBy(std::uint64_t owner) {
+template <class Predicate>
+void RoutineScheduler::StopWhere(Predicate matches) {
     // By index: destroying a frame may start or stop other routines.
     for (std::size_t i = 0; i < routines_.size(); ++i) {
         RoutineState& state = *routines_[i];
-        if (state.running && state.owner == owner) {
+        if (state.running && matches(state)) {
             state.stopRequested = true;
             End(state);
         }
@@ -67,15 +68,12 @@ void RoutineScheduler::StopOwnedBy(std::uint64_t owner) {
     Compact();
 }
 
+void RoutineScheduler::StopOwnedBy(std::uint64_t owner) {
+    StopWhere([owner](const RoutineState& state) { return state.owner == owner; });
+}
+
 void RoutineScheduler::StopAll() {
-    for (std::size_t i = 0; i < routines_.size(); ++i) {
-        RoutineState& state = *routines_[i];
-        if (state.running) {
-            state.stopRequested = true;
-            End(state);
-        }
-    }
-    Compact();
+    StopWhere([](const RoutineState&) { return true; });
 }
 
 std::size_t RoutineScheduler::CountOwnedBy(std::uint64_t owner) const {

@@ -49,6 +49,8 @@ private:
     using StatePtr = std::shared_ptr<detail::RoutineState>;
 
     bool Owns(const RoutineHandle& handle) const;
+    template <class Predicate>
+    void StopWhere(Predicate matches);
     bool IsReady(detail::RoutineState& state, bool fixedStep);
     void Resume(detail::RoutineState& state);
     void AfterStep(detail::RoutineState& state);
