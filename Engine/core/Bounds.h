@@ -41,8 +41,8 @@ struct Bounds {
     // True when the boxes share any point (touching faces count).
     constexpr bool Intersects(const Bounds& b) const {
         Vector3 aMin = Min(), aMax = Max(), bMin = b.Min(), bMax = b.Max();
-        return aMin.x <= bMax.x && aMax.x >= bMin.x && aMin.y <= bMax.y && aMax.y >= bMin.y && aMin.z <= bMax.z &&
-               aMax.z >= bMin.z;
+        return aMin.x <= bMax.x && aMax.x >= bMin.x && aMin.y <= bMax.y && aMax.y >= bMin.y &&
+               aMin.z <= bMax.z && aMax.z >= bMin.z;
     }
     // The point of the box nearest to p (p itself when inside).
     constexpr Vector3 ClosestPoint(Vector3 p) const {
@@ -62,7 +62,9 @@ struct Bounds {
     }
 };
 
-constexpr bool operator==(const Bounds& a, const Bounds& b) { return a.center == b.center && a.extents == b.extents; }
+constexpr bool operator==(const Bounds& a, const Bounds& b) {
+    return a.center == b.center && a.extents == b.extents;
+}
 constexpr bool operator!=(const Bounds& a, const Bounds& b) { return !(a == b); }
 
 } // namespace Engine

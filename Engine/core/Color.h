@@ -15,7 +15,8 @@ struct Color {
 
     // The default is transparent black (all zero).
     constexpr Color() = default;
-    constexpr Color(float red, float green, float blue, float alpha = 1.0f) : r(red), g(green), b(blue), a(alpha) {}
+    constexpr Color(float red, float green, float blue, float alpha = 1.0f)
+        : r(red), g(green), b(blue), a(alpha) {}
     explicit constexpr Color(Vector4 v) : r(v.x), g(v.y), b(v.z), a(v.w) {}
 
     static constexpr Color White() { return {1.0f, 1.0f, 1.0f, 1.0f}; }
@@ -29,24 +30,23 @@ struct Color {
     static constexpr Color Magenta() { return {1.0f, 0.0f, 1.0f, 1.0f}; }
     static constexpr Color Gray() { return {0.5f, 0.5f, 0.5f, 1.0f}; }
 
-    constexpr float& operator[](int i) {
+    // Shared by both index operators; throws std::out_of_range past the last component.
+    template <typename Self> static constexpr auto& At(Self& self, int i) {
         switch (i) {
-        case 0: return r;
-        case 1: return g;
-        case 2: return b;
-        case 3: return a;
-        default: throw std::out_of_range("Color index out of range");
+        case 0:
+            return self.r;
+        case 1:
+            return self.g;
+        case 2:
+            return self.b;
+        case 3:
+            return self.a;
+        default:
+            throw std::out_of_range("Color index out of range");
         }
     }
-    constexpr float operator[](int i) const {
-        switch (i) {
-        case 0: return r;
-        case 1: return g;
-        case 2: return b;
-        case 3: return a;
-        default: throw std::out_of_range("Color index out of range");
-        }
-    }
+    constexpr float& operator[](int i) { return At(*this, i); }
+    constexpr float operator[](int i) const { return At(*this, i); }
 
     static constexpr Color LerpUnclamped(Color from, Color to, float t) {
         return {from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t, from.b + (to.b - from.b) * t,

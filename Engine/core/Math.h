@@ -60,7 +60,9 @@ constexpr float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t
 constexpr double Lerp(double a, double b, double t) { return a + (b - a) * Clamp01(t); }
 // Where v lies between a and b, clamped to [0, 1]; 0 when a == b.
 constexpr float InverseLerp(float a, float b, float v) { return a != b ? Clamp01((v - a) / (b - a)) : 0.0f; }
-constexpr double InverseLerp(double a, double b, double v) { return a != b ? Clamp01((v - a) / (b - a)) : 0.0; }
+constexpr double InverseLerp(double a, double b, double v) {
+    return a != b ? Clamp01((v - a) / (b - a)) : 0.0;
+}
 // Hermite ease between from and to; t clamped to [0, 1], exact at both ends.
 constexpr float SmoothStep(float from, float to, float t) {
     t = Clamp01(t);
@@ -83,7 +85,9 @@ constexpr float MoveTowards(float current, float target, float maxDelta) {
 }
 
 // t wrapped into [0, length).
-inline float Repeat(float t, float length) { return Clamp(t - std::floor(t / length) * length, 0.0f, length); }
+inline float Repeat(float t, float length) {
+    return Clamp(t - std::floor(t / length) * length, 0.0f, length);
+}
 // t bouncing between 0 and length.
 inline float PingPong(float t, float length) {
     t = Repeat(t, length * 2.0f);
@@ -115,7 +119,8 @@ constexpr int NextPowerOfTwo(int v) {
     if (v <= 1) return 1;
     if (v > (1 << 30)) return 1 << 30;
     int p = 1;
-    while (p < v) p <<= 1;
+    while (p < v)
+        p <<= 1;
     return p;
 }
 // Nearest power of two; a value halfway between two goes up.
@@ -128,16 +133,24 @@ constexpr int ClosestPowerOfTwo(int v) {
 }
 
 // ---- Critically damped approach ----
+namespace Detail {
+// Raises smoothTime to its minimum; omega is the spring's stiffness and e its decay over the step.
+inline void DampFactors(float& smoothTime, float deltaTime, float& omega, float& e) {
+    smoothTime = Max(0.0001f, smoothTime);
+    omega = 2.0f / smoothTime;
+    float x = omega * deltaTime;
+    e = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+}
+} // namespace Detail
+
 // Moves current towards target like a critically damped spring reaching it in about
 // smoothTime, never faster than maxSpeed, updating velocity. A step that would pass the target
 // lands on it exactly and zeroes the velocity; maxSpeed 0 with zero velocity stays put.
 // smoothTime is at least 0.0001.
 inline float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed,
                         float deltaTime) {
-    smoothTime = Max(0.0001f, smoothTime);
-    float omega = 2.0f / smoothTime;
-    float x = omega * deltaTime;
-    float e = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    float omega, e;
+    Detail::DampFactors(smoothTime, deltaTime, omega, e);
     float change = current - target;
     float goal = target;
     float maxChange = maxSpeed * smoothTime;
@@ -156,11 +169,10 @@ inline float SmoothDamp(float current, float target, float& velocity, float smoo
 namespace Detail {
 // One shape for both vector sizes; V needs +, -, * float, Dot and SqrMagnitude.
 template <typename V>
-inline V SmoothDampVector(V current, V target, V& velocity, float smoothTime, float maxSpeed, float deltaTime) {
-    smoothTime = Max(0.0001f, smoothTime);
-    float omega = 2.0f / smoothTime;
-    float x = omega * deltaTime;
-    float e = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+inline V SmoothDampVector(V current, V target, V& velocity, float smoothTime, float maxSpeed,
+                          float deltaTime) {
+    float omega, e;
+    Detail::DampFactors(smoothTime, deltaTime, omega, e);
     V change = current - target;
     V goal = target;
     float maxLength = maxSpeed * smoothTime;
@@ -178,18 +190,19 @@ inline V SmoothDampVector(V current, V target, V& velocity, float smoothTime, fl
 }
 } // namespace Detail
 
-inline Vector2 SmoothDamp(Vector2 current, Vector2 target, Vector2& velocity, float smoothTime, float maxSpeed,
-                          float deltaTime) {
+inline Vector2 SmoothDamp(Vector2 current, Vector2 target, Vector2& velocity, float smoothTime,
+                          float maxSpeed, float deltaTime) {
     return Detail::SmoothDampVector(current, target, velocity, smoothTime, maxSpeed, deltaTime);
 }
-inline Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime, float maxSpeed,
-                          float deltaTime) {
+inline Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime,
+                          float maxSpeed, float deltaTime) {
     return Detail::SmoothDampVector(current, target, velocity, smoothTime, maxSpeed, deltaTime);
 }
 // The same along the shorter way round an angle in degrees.
 inline float SmoothDampAngle(float current, float target, float& velocity, float smoothTime, float maxSpeed,
                              float deltaTime) {
-    return SmoothDamp(current, current + DeltaAngle(current, target), velocity, smoothTime, maxSpeed, deltaTime);
+    return SmoothDamp(current, current + DeltaAngle(current, target), velocity, smoothTime, maxSpeed,
+                      deltaTime);
 }
 
 } // namespace Engine::Math

@@ -57,7 +57,8 @@ namespace {
 // small determinants of well-scaled matrices are not lost.
 void Adjugate(const float* mf, double* inv) {
     double m[16];
-    for (int i = 0; i < 16; ++i) m[i] = mf[i];
+    for (int i = 0; i < 16; ++i)
+        m[i] = mf[i];
     inv[0] = m[5] * m[10] * m[15] - m[5] * m[11] * m[14] - m[9] * m[6] * m[15] + m[9] * m[7] * m[14] +
              m[13] * m[6] * m[11] - m[13] * m[7] * m[10];
     inv[4] = -m[4] * m[10] * m[15] + m[4] * m[11] * m[14] + m[8] * m[6] * m[15] - m[8] * m[7] * m[14] -
@@ -111,7 +112,8 @@ Matrix4x4 Matrix4x4::Inverse() const {
     if (det == 0.0 || !std::isfinite(det)) return Zero();
     double f = 1.0 / det;
     Matrix4x4 r;
-    for (int i = 0; i < 16; ++i) r.values[i] = static_cast<float>(inv[i] * f);
+    for (int i = 0; i < 16; ++i)
+        r.values[i] = static_cast<float>(inv[i] * f);
     for (float v : r.values)
         if (!std::isfinite(v)) return Zero();
     return r;

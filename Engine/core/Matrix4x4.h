@@ -82,7 +82,8 @@ struct Matrix4x4 {
     constexpr Matrix4x4 Transpose() const {
         Matrix4x4 r;
         for (int row = 0; row < 4; ++row)
-            for (int col = 0; col < 4; ++col) r.values[row * 4 + col] = values[col * 4 + row];
+            for (int col = 0; col < 4; ++col)
+                r.values[row * 4 + col] = values[col * 4 + row];
         return r;
     }
     constexpr bool IsIdentity() const;
@@ -115,9 +116,9 @@ constexpr Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b) {
     Matrix4x4 r;
     for (int col = 0; col < 4; ++col) {
         for (int row = 0; row < 4; ++row) {
-            r.values[col * 4 + row] = a.values[row] * b.values[col * 4] + a.values[4 + row] * b.values[col * 4 + 1] +
-                                      a.values[8 + row] * b.values[col * 4 + 2] +
-                                      a.values[12 + row] * b.values[col * 4 + 3];
+            r.values[col * 4 + row] =
+                a.values[row] * b.values[col * 4] + a.values[4 + row] * b.values[col * 4 + 1] +
+                a.values[8 + row] * b.values[col * 4 + 2] + a.values[12 + row] * b.values[col * 4 + 3];
         }
     }
     return r;
@@ -125,8 +126,10 @@ constexpr Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b) {
 
 constexpr Vector4 operator*(const Matrix4x4& a, Vector4 v) {
     const float* m = a.values;
-    return {m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12] * v.w, m[1] * v.x + m[5] * v.y + m[9] * v.z + m[13] * v.w,
-            m[2] * v.x + m[6] * v.y + m[10] * v.z + m[14] * v.w, m[3] * v.x + m[7] * v.y + m[11] * v.z + m[15] * v.w};
+    return {m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12] * v.w,
+            m[1] * v.x + m[5] * v.y + m[9] * v.z + m[13] * v.w,
+            m[2] * v.x + m[6] * v.y + m[10] * v.z + m[14] * v.w,
+            m[3] * v.x + m[7] * v.y + m[11] * v.z + m[15] * v.w};
 }
 
 constexpr bool operator==(const Matrix4x4& a, const Matrix4x4& b) {

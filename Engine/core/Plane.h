@@ -16,7 +16,8 @@ struct Plane {
     // Through `point`, facing along `normalValue` (normalised here).
     Plane(Vector3 normalValue, Vector3 point)
         : normal(normalValue.Normalized()), distance(-Vector3::Dot(normal, point)) {}
-    Plane(Vector3 normalValue, float distanceValue) : normal(normalValue.Normalized()), distance(distanceValue) {}
+    Plane(Vector3 normalValue, float distanceValue)
+        : normal(normalValue.Normalized()), distance(distanceValue) {}
     // Through three points; the normal follows Cross(b - a, c - a).
     Plane(Vector3 a, Vector3 b, Vector3 c)
         : normal(Vector3::Cross(b - a, c - a).Normalized()), distance(-Vector3::Dot(normal, a)) {}
@@ -49,7 +50,9 @@ struct Plane {
     }
 };
 
-constexpr bool operator==(const Plane& a, const Plane& b) { return a.normal == b.normal && a.distance == b.distance; }
+constexpr bool operator==(const Plane& a, const Plane& b) {
+    return a.normal == b.normal && a.distance == b.distance;
+}
 constexpr bool operator!=(const Plane& a, const Plane& b) { return !(a == b); }
 
 } // namespace Engine

@@ -23,24 +23,23 @@ struct Quaternion {
 
     static constexpr Quaternion Identity() { return {0.0f, 0.0f, 0.0f, 1.0f}; }
 
-    constexpr float& operator[](int i) {
+    // Shared by both index operators; throws std::out_of_range past the last component.
+    template <typename Self> static constexpr auto& At(Self& self, int i) {
         switch (i) {
-        case 0: return x;
-        case 1: return y;
-        case 2: return z;
-        case 3: return w;
-        default: throw std::out_of_range("Quaternion index out of range");
+        case 0:
+            return self.x;
+        case 1:
+            return self.y;
+        case 2:
+            return self.z;
+        case 3:
+            return self.w;
+        default:
+            throw std::out_of_range("Quaternion index out of range");
         }
     }
-    constexpr float operator[](int i) const {
-        switch (i) {
-        case 0: return x;
-        case 1: return y;
-        case 2: return z;
-        case 3: return w;
-        default: throw std::out_of_range("Quaternion index out of range");
-        }
-    }
+    constexpr float& operator[](int i) { return At(*this, i); }
+    constexpr float operator[](int i) const { return At(*this, i); }
 
     // Rotation applying z first, then x, then y (q = qy * qx * qz), angles in degrees.
     static Quaternion Euler(float xDegrees, float yDegrees, float zDegrees);
@@ -53,7 +52,9 @@ struct Quaternion {
     // Shortest rotation carrying the direction `from` onto `to`.
     static Quaternion FromToRotation(Vector3 from, Vector3 to);
 
-    static constexpr float Dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+    static constexpr float Dot(Quaternion a, Quaternion b) {
+        return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    }
     // The opposite rotation (conjugate over the squared length; identity for a zero quaternion).
     static constexpr Quaternion Inverse(Quaternion q) {
         float n = Dot(q, q);
@@ -112,7 +113,9 @@ constexpr Vector3 operator*(Quaternion q, Vector3 p) {
 
 constexpr Quaternion& operator*=(Quaternion& a, Quaternion b) { return a = a * b; }
 
-constexpr bool operator==(Quaternion a, Quaternion b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+constexpr bool operator==(Quaternion a, Quaternion b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
 constexpr bool operator!=(Quaternion a, Quaternion b) { return !(a == b); }
 
 inline Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {

@@ -69,7 +69,8 @@ void ScriptedRandomSource::PushRange(int value, int min, int max) {
 
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
-    auto span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - static_cast<int64_t>(minInclusive));
+    auto span =
+        static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - static_cast<int64_t>(minInclusive));
     uint64_t raw = Shared().Source().NextUInt32();
     return static_cast<int>(static_cast<int64_t>(minInclusive) + static_cast<int64_t>(raw % span));
 }
@@ -138,7 +139,8 @@ int SystemRandom::Next(int minInclusive, int maxExclusive) {
     if (minInclusive > maxExclusive)
         throw std::invalid_argument("SystemRandom::Next: minInclusive is greater than maxExclusive");
     if (minInclusive == maxExclusive) return minInclusive;
-    auto span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - static_cast<int64_t>(minInclusive));
+    auto span =
+        static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - static_cast<int64_t>(minInclusive));
     auto offset = static_cast<int64_t>((static_cast<uint64_t>(Raw()) * span) >> 32);
     return static_cast<int>(static_cast<int64_t>(minInclusive) + offset);
 }

@@ -11,12 +11,15 @@ struct Ray {
     Vector3 direction;
 
     Ray() = default;
-    Ray(Vector3 originValue, Vector3 directionValue) : origin(originValue), direction(directionValue.Normalized()) {}
+    Ray(Vector3 originValue, Vector3 directionValue)
+        : origin(originValue), direction(directionValue.Normalized()) {}
 
     constexpr Vector3 GetPoint(float distance) const { return origin + direction * distance; }
 };
 
-constexpr bool operator==(const Ray& a, const Ray& b) { return a.origin == b.origin && a.direction == b.direction; }
+constexpr bool operator==(const Ray& a, const Ray& b) {
+    return a.origin == b.origin && a.direction == b.direction;
+}
 constexpr bool operator!=(const Ray& a, const Ray& b) { return !(a == b); }
 
 // A 2D half-line; the direction is normalised on construction.

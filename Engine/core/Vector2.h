@@ -24,20 +24,19 @@ struct Vector2 {
     static constexpr Vector2 Left() { return {-1.0f, 0.0f}; }
     static constexpr Vector2 Right() { return {1.0f, 0.0f}; }
 
-    constexpr float& operator[](int i) {
+    // Shared by both index operators; throws std::out_of_range past the last component.
+    template <typename Self> static constexpr auto& At(Self& self, int i) {
         switch (i) {
-        case 0: return x;
-        case 1: return y;
-        default: throw std::out_of_range("Vector2 index out of range");
+        case 0:
+            return self.x;
+        case 1:
+            return self.y;
+        default:
+            throw std::out_of_range("Vector2 index out of range");
         }
     }
-    constexpr float operator[](int i) const {
-        switch (i) {
-        case 0: return x;
-        case 1: return y;
-        default: throw std::out_of_range("Vector2 index out of range");
-        }
-    }
+    constexpr float& operator[](int i) { return At(*this, i); }
+    constexpr float operator[](int i) const { return At(*this, i); }
 
     constexpr void Set(float xValue, float yValue) {
         x = xValue;
@@ -84,8 +83,12 @@ struct Vector2 {
         return {current.x + dx / d * maxDistanceDelta, current.y + dy / d * maxDistanceDelta};
     }
     static constexpr Vector2 Scale(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
-    static constexpr Vector2 Min(Vector2 a, Vector2 b) { return {a.x < b.x ? a.x : b.x, a.y < b.y ? a.y : b.y}; }
-    static constexpr Vector2 Max(Vector2 a, Vector2 b) { return {a.x > b.x ? a.x : b.x, a.y > b.y ? a.y : b.y}; }
+    static constexpr Vector2 Min(Vector2 a, Vector2 b) {
+        return {a.x < b.x ? a.x : b.x, a.y < b.y ? a.y : b.y};
+    }
+    static constexpr Vector2 Max(Vector2 a, Vector2 b) {
+        return {a.x > b.x ? a.x : b.x, a.y > b.y ? a.y : b.y};
+    }
     // Unsigned angle in degrees, 0 to 180; 0 when either vector is (nearly) zero.
     static float Angle(Vector2 from, Vector2 to);
     // Angle in degrees from `from` to `to`, positive counter-clockwise, in [-180, 180].

@@ -32,22 +32,21 @@ struct Vector3 {
     static constexpr Vector3 Forward() { return {0.0f, 0.0f, 1.0f}; }
     static constexpr Vector3 Back() { return {0.0f, 0.0f, -1.0f}; }
 
-    constexpr float& operator[](int i) {
+    // Shared by both index operators; throws std::out_of_range past the last component.
+    template <typename Self> static constexpr auto& At(Self& self, int i) {
         switch (i) {
-        case 0: return x;
-        case 1: return y;
-        case 2: return z;
-        default: throw std::out_of_range("Vector3 index out of range");
+        case 0:
+            return self.x;
+        case 1:
+            return self.y;
+        case 2:
+            return self.z;
+        default:
+            throw std::out_of_range("Vector3 index out of range");
         }
     }
-    constexpr float operator[](int i) const {
-        switch (i) {
-        case 0: return x;
-        case 1: return y;
-        case 2: return z;
-        default: throw std::out_of_range("Vector3 index out of range");
-        }
-    }
+    constexpr float& operator[](int i) { return At(*this, i); }
+    constexpr float operator[](int i) const { return At(*this, i); }
 
     constexpr void Set(float xValue, float yValue, float zValue) {
         x = xValue;

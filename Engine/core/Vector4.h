@@ -27,24 +27,23 @@ struct Vector4 {
     static constexpr Vector4 Left() { return {-1.0f, 0.0f, 0.0f, 0.0f}; }
     static constexpr Vector4 Right() { return {1.0f, 0.0f, 0.0f, 0.0f}; }
 
-    constexpr float& operator[](int i) {
+    // Shared by both index operators; throws std::out_of_range past the last component.
+    template <typename Self> static constexpr auto& At(Self& self, int i) {
         switch (i) {
-        case 0: return x;
-        case 1: return y;
-        case 2: return z;
-        case 3: return w;
-        default: throw std::out_of_range("Vector4 index out of range");
+        case 0:
+            return self.x;
+        case 1:
+            return self.y;
+        case 2:
+            return self.z;
+        case 3:
+            return self.w;
+        default:
+            throw std::out_of_range("Vector4 index out of range");
         }
     }
-    constexpr float operator[](int i) const {
-        switch (i) {
-        case 0: return x;
-        case 1: return y;
-        case 2: return z;
-        case 3: return w;
-        default: throw std::out_of_range("Vector4 index out of range");
-        }
-    }
+    constexpr float& operator[](int i) { return At(*this, i); }
+    constexpr float operator[](int i) const { return At(*this, i); }
 
     constexpr float SqrMagnitude() const { return x * x + y * y + z * z + w * w; }
     float Magnitude() const { return std::sqrt(SqrMagnitude()); }
@@ -77,7 +76,9 @@ struct Vector4 {
         float f = maxDistanceDelta / std::sqrt(sqr);
         return {current.x + d.x * f, current.y + d.y * f, current.z + d.z * f, current.w + d.w * f};
     }
-    static constexpr Vector4 Scale(Vector4 a, Vector4 b) { return {a.x * b.x, a.y * b.y, a.z * b.z, a.w * b.w}; }
+    static constexpr Vector4 Scale(Vector4 a, Vector4 b) {
+        return {a.x * b.x, a.y * b.y, a.z * b.z, a.w * b.w};
+    }
     static constexpr Vector4 Min(Vector4 a, Vector4 b) {
         return {a.x < b.x ? a.x : b.x, a.y < b.y ? a.y : b.y, a.z < b.z ? a.z : b.z, a.w < b.w ? a.w : b.w};
     }
@@ -121,7 +122,9 @@ constexpr Vector4 operator-(Vector4 a) { return {-a.x, -a.y, -a.z, -a.w}; }
 constexpr Vector4 operator*(Vector4 a, float s) { return {a.x * s, a.y * s, a.z * s, a.w * s}; }
 constexpr Vector4 operator*(float s, Vector4 a) { return {a.x * s, a.y * s, a.z * s, a.w * s}; }
 constexpr Vector4 operator/(Vector4 a, float s) { return {a.x / s, a.y / s, a.z / s, a.w / s}; }
-constexpr bool operator==(Vector4 a, Vector4 b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+constexpr bool operator==(Vector4 a, Vector4 b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
 constexpr bool operator!=(Vector4 a, Vector4 b) { return !(a == b); }
 
 constexpr Vector3::Vector3(const Vector4& v) : x(v.x), y(v.y), z(v.z) {}

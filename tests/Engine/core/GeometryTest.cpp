@@ -37,8 +37,10 @@ TEST(RectTest, ContainsIncludesMinimumEdgesOnly) {
         Vector2 p;
         bool inside;
     };
-    const Case cases[] = {{{0, 0}, true}, {{1, 1}, true}, {{2, 1}, false}, {{1, 2}, false}, {{-0.001f, 1}, false}};
-    for (const Case& c : cases) EXPECT_EQ(r.Contains(c.p), c.inside) << c.p.x << "," << c.p.y;
+    const Case cases[] = {
+        {{0, 0}, true}, {{1, 1}, true}, {{2, 1}, false}, {{1, 2}, false}, {{-0.001f, 1}, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(r.Contains(c.p), c.inside) << c.p.x << "," << c.p.y;
     EXPECT_FALSE(Rect(0, 0, -2, 2).Contains(Vector2(-1, 1)));
 }
 
@@ -82,7 +84,7 @@ TEST(BoundsTest, ContainsEncapsulateIntersectsAndClosestPoint) {
     EXPECT_EQ(b.Max(), Vector3(3, 6, 1));
 
     Bounds unit(Vector3::Zero(), Vector3(2, 2, 2));
-    EXPECT_TRUE(unit.Intersects(Bounds(Vector3(2, 0, 0), Vector3(2, 2, 2))));  // touching faces
+    EXPECT_TRUE(unit.Intersects(Bounds(Vector3(2, 0, 0), Vector3(2, 2, 2)))); // touching faces
     EXPECT_FALSE(unit.Intersects(Bounds(Vector3(2.5f, 0, 0), Vector3(2, 2, 2))));
     EXPECT_EQ(unit.ClosestPoint(Vector3(5, 0.5f, -3)), Vector3(1, 0.5f, -1));
     EXPECT_EQ(unit.ClosestPoint(Vector3(0.5f, 0.5f, 0.5f)), Vector3(0.5f, 0.5f, 0.5f));
@@ -149,8 +151,14 @@ TEST(ColorTest, ToColor32ClampsThenRounds) {
         float value;
         uint8_t byte;
     };
-    const Case cases[] = {{0.0f, 0},   {1.0f, 255},  {-0.5f, 0},        {1.5f, 255},
-                          {0.5f, 128}, {0.2f, 51},   {0.499f, 127},     {std::numeric_limits<float>::quiet_NaN(), 0},
+    const Case cases[] = {{0.0f, 0},
+                          {1.0f, 255},
+                          {-0.5f, 0},
+                          {1.5f, 255},
+                          {0.5f, 128},
+                          {0.2f, 51},
+                          {0.499f, 127},
+                          {std::numeric_limits<float>::quiet_NaN(), 0},
                           {std::numeric_limits<float>::infinity(), 255}};
     for (const Case& c : cases) {
         Color32 c32 = ToColor32(Color(c.value, 0, 0, 1));
@@ -174,7 +182,8 @@ TEST(ColorTest, LerpAndArithmetic) {
     EXPECT_EQ(Color(0.5f, 1, 1, 1) * Color(0.5f, 0.5f, 0, 1), Color(0.25f, 0.5f, 0, 1));
     EXPECT_EQ(Color(1, 2, 3), Color(1, 2, 3, 1));
     EXPECT_EQ(Color(), Color::Clear());
-    EXPECT_EQ(Color32::Lerp(Color32(0, 0, 0, 0), Color32(255, 255, 255, 255), 0.5f), Color32(128, 128, 128, 128));
+    EXPECT_EQ(Color32::Lerp(Color32(0, 0, 0, 0), Color32(255, 255, 255, 255), 0.5f),
+              Color32(128, 128, 128, 128));
     EXPECT_EQ(Color32::LerpUnclamped(Color32(0, 0, 0, 0), Color32(200, 200, 200, 200), 2.0f),
               Color32(255, 255, 255, 255));
 }

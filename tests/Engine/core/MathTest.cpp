@@ -1,5 +1,5 @@
-#include "CoreMathExpect.h"
 #include "Engine/core/Math.h"
+#include "CoreMathExpect.h"
 
 #include <gtest/gtest.h>
 
@@ -21,11 +21,20 @@ TEST(MathTest, TruncateToIntSaturatesAndMapsNaNToZero) {
         double in;
         int out;
     };
-    const Case cases[] = {{2.9, 2},          {-2.9, -2},         {0.0, 0},
-                          {kNaN, 0},         {kInf, INT_MAX},    {-kInf, INT_MIN},
-                          {1e20, INT_MAX},   {-1e20, INT_MIN},   {2147483647.9, INT_MAX},
-                          {2147483648.0, INT_MAX}, {-2147483648.5, INT_MIN}, {-2147483647.5, -2147483647}};
-    for (const Case& c : cases) EXPECT_EQ(Math::TruncateToInt(c.in), c.out) << c.in;
+    const Case cases[] = {{2.9, 2},
+                          {-2.9, -2},
+                          {0.0, 0},
+                          {kNaN, 0},
+                          {kInf, INT_MAX},
+                          {-kInf, INT_MIN},
+                          {1e20, INT_MAX},
+                          {-1e20, INT_MIN},
+                          {2147483647.9, INT_MAX},
+                          {2147483648.0, INT_MAX},
+                          {-2147483648.5, INT_MIN},
+                          {-2147483647.5, -2147483647}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Math::TruncateToInt(c.in), c.out) << c.in;
 
     struct Case64 {
         double in;
@@ -38,7 +47,8 @@ TEST(MathTest, TruncateToIntSaturatesAndMapsNaNToZero) {
                               {9223372036854775808.0, INT64_MAX},
                               {-kInf, INT64_MIN},
                               {4294967296.5, 4294967296LL}};
-    for (const Case64& c : cases64) EXPECT_EQ(Math::TruncateToInt64(c.in), c.out) << c.in;
+    for (const Case64& c : cases64)
+        EXPECT_EQ(Math::TruncateToInt64(c.in), c.out) << c.in;
 }
 
 TEST(MathTest, FloorCeilAndRoundToIntGoThroughTheSaturatingConversion) {
@@ -47,9 +57,16 @@ TEST(MathTest, FloorCeilAndRoundToIntGoThroughTheSaturatingConversion) {
         int floor, ceil, round;
     };
     const Case cases[] = {
-        {2.5f, 2, 3, 2},    {3.5f, 3, 4, 4},   {-2.5f, -3, -2, -2}, {0.5f, 0, 1, 0},
-        {-0.5f, -1, 0, 0},  {1.4f, 1, 2, 1},   {-1.6f, -2, -1, -2}, {1e10f, INT_MAX, INT_MAX, INT_MAX},
-        {-1e10f, INT_MIN, INT_MIN, INT_MIN}, {std::numeric_limits<float>::quiet_NaN(), 0, 0, 0},
+        {2.5f, 2, 3, 2},
+        {3.5f, 3, 4, 4},
+        {-2.5f, -3, -2, -2},
+        {0.5f, 0, 1, 0},
+        {-0.5f, -1, 0, 0},
+        {1.4f, 1, 2, 1},
+        {-1.6f, -2, -1, -2},
+        {1e10f, INT_MAX, INT_MAX, INT_MAX},
+        {-1e10f, INT_MIN, INT_MIN, INT_MIN},
+        {std::numeric_limits<float>::quiet_NaN(), 0, 0, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Math::FloorToInt(c.in), c.floor) << c.in;
@@ -107,7 +124,8 @@ TEST(MathTest, SmoothDampOvershootLandsOnTargetWithZeroVelocity) {
     EXPECT_EQ(velocity, 0.0f);
 
     Vector2 v2(30, 0);
-    EXPECT_EQ(Math::SmoothDamp(Vector2(9.9f, 0), Vector2(10, 0), v2, 0.3f, Math::Infinity, 0.5f), Vector2(10, 0));
+    EXPECT_EQ(Math::SmoothDamp(Vector2(9.9f, 0), Vector2(10, 0), v2, 0.3f, Math::Infinity, 0.5f),
+              Vector2(10, 0));
     EXPECT_EQ(v2, Vector2::Zero());
 
     Vector3 v3(0, -40, 0);
@@ -171,8 +189,10 @@ TEST(MathTest, AnglesTakeTheShorterWayRound) {
     struct Case {
         float current, target, delta;
     };
-    const Case cases[] = {{10, 350, -20}, {350, 10, 20}, {0, 180, 180}, {0, 540, 180}, {-720, 90, 90}, {30, 30, 0}};
-    for (const Case& c : cases) EXPECT_FLOAT_EQ(Math::DeltaAngle(c.current, c.target), c.delta) << c.current;
+    const Case cases[] = {{10, 350, -20}, {350, 10, 20},  {0, 180, 180},
+                          {0, 540, 180},  {-720, 90, 90}, {30, 30, 0}};
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(Math::DeltaAngle(c.current, c.target), c.delta) << c.current;
     EXPECT_FLOAT_EQ(Math::LerpAngle(350, 10, 0.5f), 360.0f);
     EXPECT_FLOAT_EQ(Math::LerpAngle(350, 10, 3.0f), 370.0f);
     EXPECT_FLOAT_EQ(Math::MoveTowardsAngle(350, 10, 5), 355.0f);
@@ -199,9 +219,16 @@ TEST(MathTest, SignAndPowersOfTwo) {
         int in, next, closest;
         bool isPower;
     };
-    const Case cases[] = {{-5, 1, 1, false}, {0, 1, 1, false},          {1, 1, 1, true},      {3, 4, 4, false},
-                          {5, 8, 4, false},  {6, 8, 8, false},          {64, 64, 64, true},   {100, 128, 128, false},
-                          {INT_MAX, 1 << 30, 1 << 30, false}, {1 << 30, 1 << 30, 1 << 30, true}};
+    const Case cases[] = {{-5, 1, 1, false},
+                          {0, 1, 1, false},
+                          {1, 1, 1, true},
+                          {3, 4, 4, false},
+                          {5, 8, 4, false},
+                          {6, 8, 8, false},
+                          {64, 64, 64, true},
+                          {100, 128, 128, false},
+                          {INT_MAX, 1 << 30, 1 << 30, false},
+                          {1 << 30, 1 << 30, 1 << 30, true}};
     for (const Case& c : cases) {
         EXPECT_EQ(Math::NextPowerOfTwo(c.in), c.next) << c.in;
         EXPECT_EQ(Math::ClosestPowerOfTwo(c.in), c.closest) << c.in;

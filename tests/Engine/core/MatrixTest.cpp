@@ -14,7 +14,8 @@ namespace {
 ::testing::AssertionResult NearMatrix(const Matrix4x4& a, const Matrix4x4& b, float tolerance = 1e-5f) {
     for (int i = 0; i < 16; ++i)
         if (std::fabs(a.values[i] - b.values[i]) > tolerance)
-            return ::testing::AssertionFailure() << "element " << i << ": " << a.values[i] << " vs " << b.values[i];
+            return ::testing::AssertionFailure()
+                   << "element " << i << ": " << a.values[i] << " vs " << b.values[i];
     return ::testing::AssertionSuccess();
 }
 
@@ -46,7 +47,8 @@ TEST(MatrixTest, TrsScalesThenRotatesThenTranslates) {
     EXPECT_TRUE(Near(trs.MultiplyPoint3x4(p), expected));
     EXPECT_TRUE(Near(trs.MultiplyPoint(p), expected));
     EXPECT_TRUE(Near(trs.MultiplyVector(p), rotation * Vector3::Scale(scale, p)));
-    Matrix4x4 composed = Matrix4x4::Translate(position) * Matrix4x4::Rotate(rotation) * Matrix4x4::Scale(scale);
+    Matrix4x4 composed =
+        Matrix4x4::Translate(position) * Matrix4x4::Rotate(rotation) * Matrix4x4::Scale(scale);
     EXPECT_TRUE(NearMatrix(composed, trs));
 }
 
@@ -62,7 +64,8 @@ TEST(MatrixTest, ProductAppliesTheRightFactorFirst) {
 TEST(MatrixTest, InverseUndoesAndSingularGivesZero) {
     Matrix4x4 trs = Matrix4x4::TRS(Vector3(4, -2, 9), Quaternion::Euler(33, -71, 12), Vector3(2, 0.5f, 3));
     EXPECT_TRUE(NearMatrix(trs.Inverse() * trs, Matrix4x4::Identity()));
-    EXPECT_TRUE(Near(trs.Inverse().MultiplyPoint(trs.MultiplyPoint(Vector3(1, 2, 3))), Vector3(1, 2, 3), 1e-4f));
+    EXPECT_TRUE(
+        Near(trs.Inverse().MultiplyPoint(trs.MultiplyPoint(Vector3(1, 2, 3))), Vector3(1, 2, 3), 1e-4f));
     EXPECT_EQ(Matrix4x4::Identity().Inverse(), Matrix4x4::Identity());
     EXPECT_FLOAT_EQ(Matrix4x4::Scale(Vector3(2, 3, 4)).Determinant(), 24.0f);
 
@@ -82,7 +85,8 @@ TEST(MatrixTest, ProjectionsMapTheViewVolumeToClipSpace) {
     Matrix4x4 perspective = Matrix4x4::Perspective(90, 2, 1, 100);
     EXPECT_TRUE(Near(perspective.MultiplyPoint(Vector3(0, 0, -1)), Vector3(0, 0, -1)));
     EXPECT_TRUE(Near(perspective.MultiplyPoint(Vector3(0, 0, -100)), Vector3(0, 0, 1), 1e-4f));
-    EXPECT_TRUE(Near(perspective.MultiplyPoint(Vector3(20, 10, -10)), Vector3(1, 1, perspective.MultiplyPoint(Vector3(0, 0, -10)).z)));
+    EXPECT_TRUE(Near(perspective.MultiplyPoint(Vector3(20, 10, -10)),
+                     Vector3(1, 1, perspective.MultiplyPoint(Vector3(0, 0, -10)).z)));
     // Without the divide, the point is only affinely mapped.
     EXPECT_FALSE(Near(perspective.MultiplyPoint3x4(Vector3(20, 10, -10)), Vector3(1, 1, 0), 0.5f));
 }

@@ -1,5 +1,5 @@
-#include "CoreMathExpect.h"
 #include "Engine/core/Quaternion.h"
+#include "CoreMathExpect.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,8 @@ TEST(QuaternionTest, PositiveAnglesTurnClockwiseAlongTheAxis) {
     EXPECT_TRUE(Near(Quaternion::Euler(0, 90, 0) * Vector3::Forward(), Vector3::Right()));
     EXPECT_TRUE(Near(Quaternion::Euler(0, 0, 90) * Vector3::Right(), Vector3::Up()));
     // The axis need not be of unit length; a zero axis is no rotation.
-    EXPECT_TRUE(SameRotation(Quaternion::AngleAxis(90, Vector3(0, 5, 0)), Quaternion::AngleAxis(90, Vector3::Up())));
+    EXPECT_TRUE(
+        SameRotation(Quaternion::AngleAxis(90, Vector3(0, 5, 0)), Quaternion::AngleAxis(90, Vector3::Up())));
     EXPECT_EQ(Quaternion::AngleAxis(45, Vector3::Zero()), Quaternion::Identity());
     EXPECT_EQ(Quaternion(), Quaternion::Identity());
 }
@@ -27,7 +28,8 @@ TEST(QuaternionTest, PositiveAnglesTurnClockwiseAlongTheAxis) {
 TEST(QuaternionTest, EulerAppliesZThenXThenY) {
     const Vector3 cases[] = {{30, 45, 60}, {-20, 170, 5}, {90, 10, 20}, {400, -30, 720}, {0, 0, 0}};
     for (Vector3 e : cases) {
-        Quaternion expected = Quaternion::AngleAxis(e.y, Vector3::Up()) * Quaternion::AngleAxis(e.x, Vector3::Right()) *
+        Quaternion expected = Quaternion::AngleAxis(e.y, Vector3::Up()) *
+                              Quaternion::AngleAxis(e.x, Vector3::Right()) *
                               Quaternion::AngleAxis(e.z, Vector3::Forward());
         EXPECT_TRUE(SameRotation(Quaternion::Euler(e), expected)) << e.x << " " << e.y << " " << e.z;
     }
@@ -45,7 +47,8 @@ TEST(QuaternionTest, EulerAnglesComeBackInZeroTo360AndRebuildTheRotation) {
             EXPECT_LT(back[i], 360.0f);
         }
         Quaternion rebuilt = Quaternion::Euler(back);
-        for (Vector3 p : probes) EXPECT_TRUE(Near(rebuilt * p, q * p, 1e-3f)) << e.x << " " << e.y << " " << e.z;
+        for (Vector3 p : probes)
+            EXPECT_TRUE(Near(rebuilt * p, q * p, 1e-3f)) << e.x << " " << e.y << " " << e.z;
     }
     EXPECT_EQ(Quaternion::Identity().EulerAngles(), Vector3::Zero());
     EXPECT_TRUE(Near(Quaternion::Euler(-90, 0, 0).EulerAngles(), Vector3(270, 0, 0), 1e-3f));
@@ -62,7 +65,8 @@ TEST(QuaternionTest, LookRotationPointsForwardAndKeepsUpUpright) {
         EXPECT_GT(up.y, 0.0f);
         EXPECT_TRUE(Near(q * Vector3::Right(), Vector3::Cross(up, q * Vector3::Forward()), 1e-5f));
     }
-    EXPECT_TRUE(Near(Quaternion::LookRotation(Vector3::Forward(), Vector3::Right()) * Vector3::Up(), Vector3::Right()));
+    EXPECT_TRUE(Near(Quaternion::LookRotation(Vector3::Forward(), Vector3::Right()) * Vector3::Up(),
+                     Vector3::Right()));
 }
 
 TEST(QuaternionTest, LookRotationDegenerateInputsStayFinite) {
@@ -77,13 +81,14 @@ TEST(QuaternionTest, FromToRotationCarriesFromOntoTo) {
     struct Case {
         Vector3 from, to;
     };
-    const Case cases[] = {{{1, 0, 0}, {0, 0, 1}}, {{0, 2, 0}, {0, 0, 5}}, {{1, 2, 3}, {-3, 1, 0}},
+    const Case cases[] = {{{1, 0, 0}, {0, 0, 1}},  {{0, 2, 0}, {0, 0, 5}},  {{1, 2, 3}, {-3, 1, 0}},
                           {{1, 0, 0}, {-1, 0, 0}}, {{0, 1, 0}, {0, -1, 0}}, {{1, 1, 0}, {-1, -1, 0}},
                           {{0, 0, 1}, {0, 0, 3}}};
     for (const Case& c : cases) {
         Quaternion q = Quaternion::FromToRotation(c.from, c.to);
         EXPECT_TRUE(Near(q * c.from.Normalized(), c.to.Normalized(), 1e-5f))
-            << c.from.x << "," << c.from.y << "," << c.from.z << " -> " << c.to.x << "," << c.to.y << "," << c.to.z;
+            << c.from.x << "," << c.from.y << "," << c.from.z << " -> " << c.to.x << "," << c.to.y << ","
+            << c.to.z;
     }
     EXPECT_EQ(Quaternion::FromToRotation(Vector3::Zero(), Vector3::Up()), Quaternion::Identity());
 }
@@ -102,12 +107,14 @@ TEST(QuaternionTest, InverseUndoesAndProductComposesRightToLeft) {
 
 TEST(QuaternionTest, AngleBetweenRotations) {
     Quaternion a = Quaternion::Euler(0, 20, 0);
-    EXPECT_NEAR(Quaternion::Angle(Quaternion::Identity(), Quaternion::AngleAxis(30, Vector3(1, 2, 3))), 30.0f, 1e-3f);
+    EXPECT_NEAR(Quaternion::Angle(Quaternion::Identity(), Quaternion::AngleAxis(30, Vector3(1, 2, 3))), 30.0f,
+                1e-3f);
     EXPECT_NEAR(Quaternion::Angle(a, Quaternion::Euler(0, 200, 0)), 180.0f, 1e-3f);
     EXPECT_EQ(Quaternion::Angle(a, a), 0.0f);
     EXPECT_EQ(Quaternion::Angle(a, Quaternion(-a.x, -a.y, -a.z, -a.w)), 0.0f);
     // Tiny angles are not rounded to zero.
-    EXPECT_NEAR(Quaternion::Angle(Quaternion::Identity(), Quaternion::AngleAxis(0.01f, Vector3::Up())), 0.01f, 1e-4f);
+    EXPECT_NEAR(Quaternion::Angle(Quaternion::Identity(), Quaternion::AngleAxis(0.01f, Vector3::Up())), 0.01f,
+                1e-4f);
 }
 
 TEST(QuaternionTest, SlerpAndLerpTakeTheShortWayAndClampT) {
@@ -116,7 +123,8 @@ TEST(QuaternionTest, SlerpAndLerpTakeTheShortWayAndClampT) {
     EXPECT_TRUE(SameRotation(Quaternion::Slerp(a, b, 0.5f), Quaternion::AngleAxis(45, Vector3::Up())));
     EXPECT_TRUE(SameRotation(Quaternion::Slerp(a, b, 2.0f), b));
     EXPECT_TRUE(SameRotation(Quaternion::Slerp(a, b, -1.0f), a));
-    EXPECT_TRUE(SameRotation(Quaternion::SlerpUnclamped(a, b, 2.0f), Quaternion::AngleAxis(180, Vector3::Up())));
+    EXPECT_TRUE(
+        SameRotation(Quaternion::SlerpUnclamped(a, b, 2.0f), Quaternion::AngleAxis(180, Vector3::Up())));
     Quaternion negatedB(-b.x, -b.y, -b.z, -b.w);
     EXPECT_TRUE(SameRotation(Quaternion::Slerp(a, negatedB, 0.5f), Quaternion::AngleAxis(45, Vector3::Up())));
     Quaternion half = Quaternion::Lerp(a, negatedB, 0.5f);

@@ -59,7 +59,8 @@ TEST_F(ScriptedRandomTest, PushRangeScriptsTheExactResult) {
     struct Case {
         int value, min, max;
     };
-    const Case cases[] = {{0, 0, 1}, {9, 0, 10}, {-3, -5, 5}, {INT_MIN, INT_MIN, INT_MAX}, {INT_MAX - 1, INT_MIN, INT_MAX}};
+    const Case cases[] = {
+        {0, 0, 1}, {9, 0, 10}, {-3, -5, 5}, {INT_MIN, INT_MIN, INT_MAX}, {INT_MAX - 1, INT_MIN, INT_MAX}};
     for (const Case& c : cases) {
         source.PushRange(c.value, c.min, c.max);
         EXPECT_EQ(Random::Range(c.min, c.max), c.value);
@@ -91,9 +92,14 @@ TEST_F(ScriptedRandomTest, FloatRangeCanReturnEitherEndAndNeverLeavesIt) {
         float min, max;
     };
     // The last two round past their upper end before the clamp.
-    const Case cases[] = {{0.0f, 1.0f}, {0.1f, 0.3f},  {-7.3f, 2.9f},
-                          {1e-3f, 1e7f}, {5.0f, -5.0f}, {2.0f, 2.0f},
-                          {-6.03797007f, 5.56778431f}, {3.99516678f, -5.3796916f}};
+    const Case cases[] = {{0.0f, 1.0f},
+                          {0.1f, 0.3f},
+                          {-7.3f, 2.9f},
+                          {1e-3f, 1e7f},
+                          {5.0f, -5.0f},
+                          {2.0f, 2.0f},
+                          {-6.03797007f, 5.56778431f},
+                          {3.99516678f, -5.3796916f}};
     for (const Case& c : cases) {
         source.Push(0);
         float low = Random::Range(c.min, c.max);
@@ -144,9 +150,11 @@ TEST_F(ScriptedRandomTest, ShapesStayOnOrInsideTheUnitRadius) {
 TEST(RandomTest, SharedGeneratorIsSeedableAndResettable) {
     Random::ResetForTests();
     std::vector<int> first;
-    for (int i = 0; i < 8; ++i) first.push_back(Random::Range(0, 1000000));
+    for (int i = 0; i < 8; ++i)
+        first.push_back(Random::Range(0, 1000000));
     Random::ResetForTests();
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(Random::Range(0, 1000000), first[static_cast<size_t>(i)]);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(Random::Range(0, 1000000), first[static_cast<size_t>(i)]);
 
     Random::InitState(99);
     float a = Random::Value();
@@ -176,7 +184,8 @@ TEST(RandomTest, BuiltInDrawsCoverTheRangeAndStayInside) {
         ASSERT_LE(Random::InsideUnitSphere().Magnitude(), 1.0f + 1e-6f);
         ASSERT_NEAR(Random::OnUnitSphere().Magnitude(), 1.0f, 1e-5f);
     }
-    for (int count : counts) EXPECT_GT(count, 800);
+    for (int count : counts)
+        EXPECT_GT(count, 800);
     Random::ResetForTests();
 }
 
