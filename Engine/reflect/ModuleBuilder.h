@@ -63,6 +63,16 @@ public:
         info_->json_deletes.push_back(std::move(name));
         return *this;
     }
+    // A user-defined conversion from S, for readers that meet an S where a T is declared.
+    template <class S> ClassBuilder& ImplicitFrom(std::function<T(const S&)> convert) {
+        ImplicitConversion c;
+        c.source = &TypeOf<S>();
+        c.convert = [convert = std::move(convert)](const void* src, void* dst) {
+            *static_cast<T*>(dst) = convert(*static_cast<const S*>(src));
+        };
+        info_->implicit_from.push_back(std::move(c));
+        return *this;
+    }
     ClassBuilder& Attribute(std::string name) {
         info_->attributes.push_back(std::move(name));
         return *this;

@@ -87,13 +87,18 @@ std::string ComposeTarget(const TypeInfo& self, bool full) {
     return full ? self.element->FullName() : self.element->Name();
 }
 
+Access AccessOf(unsigned flags) {
+    if (flags & MemberFlags::Private) return Access::Private;
+    if (flags & MemberFlags::Protected) return Access::Protected;
+    return Access::Public;
+}
+
 void AddMember(TypeInfo& owner, MemberInfo member, unsigned flags) {
-    if (owner.FindMember(member.name) != nullptr && owner.FindMember(member.name)->declaring == &owner) {
+    const MemberInfo* same = owner.FindMember(member.name);
+    if (same != nullptr && same->declaring == &owner) {
         throw std::invalid_argument("member '" + member.name + "' declared twice in " + owner.FullName());
     }
-    member.access = (flags & MemberFlags::Private)     ? Access::Private
-                    : (flags & MemberFlags::Protected) ? Access::Protected
-                                                       : Access::Public;
+    member.access = AccessOf(flags);
     member.json_serialize = (flags & MemberFlags::JsonSerialize) != 0;
     member.json_ignore = (flags & MemberFlags::JsonIgnore) != 0;
     member.engine_json = (flags & MemberFlags::NotEngineJson) == 0;
@@ -101,9 +106,7 @@ void AddMember(TypeInfo& owner, MemberInfo member, unsigned flags) {
 }
 
 void AddMethod(TypeInfo& owner, MethodInfo method, unsigned flags) {
-    method.access = (flags & MemberFlags::Private)     ? Access::Private
-                    : (flags & MemberFlags::Protected) ? Access::Protected
-                                                       : Access::Public;
+    method.access = AccessOf(flags);
     owner.methods.push_back(std::move(method));
 }
 

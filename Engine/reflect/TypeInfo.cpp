@@ -104,6 +104,13 @@ void* TypeInfo::Upcast(void* obj, const TypeInfo& target) const {
     return t == nullptr ? nullptr : obj;
 }
 
+const ImplicitConversion* TypeInfo::FindImplicitFrom(const TypeInfo& source) const {
+    for (const ImplicitConversion& c : implicit_from) {
+        if (c.source == &source) return &c;
+    }
+    return nullptr;
+}
+
 const std::string* TypeInfo::EnumName(std::int64_t number) const {
     for (const auto& [n, v] : enumerators) {
         if (v == number) return &n;

@@ -112,6 +112,12 @@ struct HolderOps {
     void (*reset)(void* h) = nullptr;
 };
 
+// A user-defined conversion into the owning type from `source`.
+struct ImplicitConversion {
+    const TypeInfo* source = nullptr;
+    std::function<void(const void* src, void* dst)> convert; // dst: a constructed owning-type value
+};
+
 // A value seen through its run-time type (the most derived registered type).
 struct DynamicRef {
     const TypeInfo* type = nullptr;
@@ -150,6 +156,7 @@ struct TypeInfo {
     std::vector<std::pair<std::string, std::string>> json_renames; // From -> To, declaration order
     std::vector<std::string> json_deletes;
     std::vector<std::string> attributes; // named class markers
+    std::vector<ImplicitConversion> implicit_from;
 
     // Parameterless construction; nullptr for abstract types and interfaces.
     std::shared_ptr<void> (*create)() = nullptr;
@@ -184,6 +191,7 @@ struct TypeInfo {
     // Adjusts a pointer to an object of this type to its `target` base subobject; nullptr when
     // `target` is not this type or one of its bases.
     void* Upcast(void* obj, const TypeInfo& target) const;
+    const ImplicitConversion* FindImplicitFrom(const TypeInfo& source) const;
     const std::string* EnumName(std::int64_t number) const;
     const std::int64_t* EnumValue(std::string_view name) const;
 

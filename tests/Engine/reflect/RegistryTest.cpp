@@ -66,6 +66,9 @@ void Item::Register(ModuleBuilder& m) {
 struct Widget {
     int size = 0;
 };
+struct Meters {
+    double value = 0;
+};
 struct OtherWidget {};
 
 void RegisterCommon(ModuleBuilder& m) {
@@ -252,6 +255,20 @@ TEST_F(RegistryTest, StaticMethodsAreFoundByName) {
     touch->invoke(nullptr);
     EXPECT_EQ(Item::touched, before + 1);
     EXPECT_EQ(TypeOf<Item>().FindMethod("Missing"), nullptr);
+}
+
+TEST_F(RegistryTest, ImplicitConversionsAreFoundBySourceType) {
+    Registry::RegisterModule("Units", [](ModuleBuilder& m) {
+        m.Struct<Meters>("Meters").ImplicitFrom<int>([](const int& v) { return Meters{v * 1.0}; });
+    });
+    const TypeInfo& meters = TypeOf<Meters>();
+    const ImplicitConversion* fromInt = meters.FindImplicitFrom(TypeOf<int>());
+    ASSERT_NE(fromInt, nullptr);
+    Meters out;
+    const int three = 3;
+    fromInt->convert(&three, &out);
+    EXPECT_EQ(out.value, 3.0);
+    EXPECT_EQ(meters.FindImplicitFrom(TypeOf<std::string>()), nullptr);
 }
 
 TEST_F(RegistryTest, FailedRegistrationLeavesAnEmptyModuleAndNoHalfRegisteredTypes) {
