@@ -136,6 +136,9 @@ std::shared_ptr<void> AssemblyTypeResolver::InitializeGenericField(std::shared_p
     if (tfield) return tfield;
     const TypeInfo* type = field.type;
     if (type->kind == Kind::String) return std::make_shared<std::string>();
+    if (type->kind == Kind::Nullable && type->element->kind == Kind::String) {
+        return std::make_shared<std::optional<std::string>>(std::string()); // a nullable string
+    }
     // A pointer field gets a new object of its target type.
     if (type->kind == Kind::Pointer) type = type->element;
     return type->create ? type->create() : nullptr;

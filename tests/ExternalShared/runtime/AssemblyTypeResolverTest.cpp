@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@ struct ScoreManager {};
 
 struct Holder {
     std::string text;
+    std::optional<std::string> maybe;
     std::vector<int> list;
     ToolManager tool;
     std::shared_ptr<ScoreManager> score;
@@ -57,6 +59,7 @@ void RegisterTools(ModuleBuilder& m) {
     m.Class<DirectService>("DirectService").Implements<IService>();
     m.Class<Holder>("Holder")
         .Field("text", &Holder::text)
+        .Field("maybe", &Holder::maybe)
         .Field("list", &Holder::list)
         .Field("tool", &Holder::tool)
         .Field("score", &Holder::score)
@@ -172,6 +175,8 @@ TEST_F(AssemblyTypeResolverTest, InitializeGenericFieldGivesDefaultsForEmptyFiel
     const TypeInfo& holder = TypeOf<Holder>();
     std::shared_ptr<void> made = AssemblyTypeResolver::InitializeGenericField(nullptr, *holder.FindMember("text"));
     EXPECT_EQ(*static_cast<std::string*>(made.get()), "");
+    made = AssemblyTypeResolver::InitializeGenericField(nullptr, *holder.FindMember("maybe"));
+    EXPECT_EQ(*static_cast<std::optional<std::string>*>(made.get()), std::string());
     made = AssemblyTypeResolver::InitializeGenericField(nullptr, *holder.FindMember("list"));
     EXPECT_TRUE(static_cast<std::vector<int>*>(made.get())->empty());
     EXPECT_NE(AssemblyTypeResolver::InitializeGenericField(nullptr, *holder.FindMember("tool")), nullptr);
