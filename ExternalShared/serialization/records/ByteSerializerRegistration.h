@@ -1,0 +1,17 @@
+#pragma once
+
+class ByteSerializer;
+
+namespace Vexo {
+
+// The framework module's records for the binary format, registered right after the
+// built-in types and before the game's. Each module keeps a class of this name in its own
+// namespace and hands its routine to ByteSerializer::AddModuleRegistration at start-up.
+class ByteSerializerRegistration {
+    friend class ::ByteSerializer;
+
+    // The stored rate-prompt record joins here when it is built.
+    static void RegisterAsSerializer();
+};
+
+} // namespace Vexo
