@@ -14,7 +14,10 @@ namespace Engine::Reflect {
 void RegisterEngineTypes(ModuleBuilder& module) {
     const char* ns = "Engine";
     module.Struct<Vector2>("Vector2", ns).Field("x", &Vector2::x).Field("y", &Vector2::y);
-    module.Struct<Vector3>("Vector3", ns).Field("x", &Vector3::x).Field("y", &Vector3::y).Field("z", &Vector3::z);
+    module.Struct<Vector3>("Vector3", ns)
+        .Field("x", &Vector3::x)
+        .Field("y", &Vector3::y)
+        .Field("z", &Vector3::z);
     module.Struct<Vector4>("Vector4", ns)
         .Field("x", &Vector4::x)
         .Field("y", &Vector4::y)

@@ -17,8 +17,7 @@ void AddMember(TypeInfo& owner, MemberInfo member, unsigned flags);
 void AddMethod(TypeInfo& owner, MethodInfo method, unsigned flags);
 void AddRename(TypeInfo& owner, std::string from, std::string to);
 
-template <class F, class T>
-using GetterResult = std::remove_cvref_t<std::invoke_result_t<F, const T&>>;
+template <class F, class T> using GetterResult = std::remove_cvref_t<std::invoke_result_t<F, const T&>>;
 
 } // namespace Detail
 
@@ -78,13 +77,15 @@ public:
         return *this;
     }
 
-    template <class M> ClassBuilder& Field(std::string name, M T::*field, unsigned flags = MemberFlags::None) {
+    template <class M>
+    ClassBuilder& Field(std::string name, M T::*field, unsigned flags = MemberFlags::None) {
         MemberInfo m = Start<M>(std::move(name));
         m.address = [field](void* obj) -> void* { return &(static_cast<T*>(obj)->*field); };
         Detail::AddMember(*info_, std::move(m), flags);
         return *this;
     }
-    template <class M> ClassBuilder& StaticField(std::string name, M* field, unsigned flags = MemberFlags::None) {
+    template <class M>
+    ClassBuilder& StaticField(std::string name, M* field, unsigned flags = MemberFlags::None) {
         MemberInfo m = Start<std::remove_cv_t<M>>(std::move(name));
         m.is_static = true;
         m.is_const = std::is_const_v<M>;
@@ -93,7 +94,8 @@ public:
         return *this;
     }
     // A constant: listed, readable, never written or read by the serializers.
-    template <class M> ClassBuilder& Constant(std::string name, const M* value, unsigned flags = MemberFlags::None) {
+    template <class M>
+    ClassBuilder& Constant(std::string name, const M* value, unsigned flags = MemberFlags::None) {
         MemberInfo m = Start<M>(std::move(name));
         m.is_static = true;
         m.is_const = true;
@@ -104,7 +106,8 @@ public:
     // A property: `getter` is a const member function or a callable on const T&; `setter`
     // (optional) a member function or a callable on (T&, value).
     template <class G, class S = std::nullptr_t>
-    ClassBuilder& Property(std::string name, G getter, S setter = nullptr, unsigned flags = MemberFlags::None) {
+    ClassBuilder& Property(std::string name, G getter, S setter = nullptr,
+                           unsigned flags = MemberFlags::None) {
         using M = Detail::GetterResult<G, T>;
         MemberInfo m = Start<M>(std::move(name));
         m.is_field = false;
@@ -120,7 +123,8 @@ public:
         return *this;
     }
     template <class G, class S = std::nullptr_t>
-    ClassBuilder& StaticProperty(std::string name, G getter, S setter = nullptr, unsigned flags = MemberFlags::None) {
+    ClassBuilder& StaticProperty(std::string name, G getter, S setter = nullptr,
+                                 unsigned flags = MemberFlags::None) {
         using M = std::remove_cvref_t<std::invoke_result_t<G>>;
         MemberInfo m = Start<M>(std::move(name));
         m.is_field = false;

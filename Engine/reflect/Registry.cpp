@@ -42,7 +42,7 @@ void Restore(TypeInfo& info) {
 
 const TypeInfo* const* Builtins(std::size_t& count) {
     static const TypeInfo* const builtins[] = {
-        &TypeOf<bool>(),     &TypeOf<std::int8_t>(),  &TypeOf<std::uint8_t>(), &TypeOf<std::int16_t>(),
+        &TypeOf<bool>(),          &TypeOf<std::int8_t>(),  &TypeOf<std::uint8_t>(),  &TypeOf<std::int16_t>(),
         &TypeOf<std::uint16_t>(), &TypeOf<std::int32_t>(), &TypeOf<std::uint32_t>(), &TypeOf<std::int64_t>(),
         &TypeOf<std::uint64_t>(), &TypeOf<float>(),        &TypeOf<double>(),        &TypeOf<char16_t>(),
         &TypeOf<std::string>(),
@@ -124,8 +124,8 @@ void AddRename(TypeInfo& owner, std::string from, std::string to) {
 TypeInfo& ModuleBuilder::Add(const TypeInfo& slot, Kind kind, std::string name, std::string ns) {
     TypeInfo& info = const_cast<TypeInfo&>(slot);
     if (info.registered) {
-        throw std::invalid_argument("type '" + info.FullName() + "' is already registered; cannot add it to module " +
-                                    module_->name);
+        throw std::invalid_argument("type '" + info.FullName() +
+                                    "' is already registered; cannot add it to module " + module_->name);
     }
     if (info.kind != Kind::Unknown && info.kind != Kind::Enum) {
         throw std::invalid_argument("'" + name + "' names a built-in type and cannot be registered");
@@ -162,7 +162,8 @@ const Module& Registry::RegisterModule(std::string_view name, const RegisterFunc
         fn(builder);
     } catch (const std::exception& e) {
         // A module whose types cannot be read counts as empty, for the life of the process.
-        for (std::size_t i = registered_before; i < s.registered.size(); ++i) Restore(*s.registered[i]);
+        for (std::size_t i = registered_before; i < s.registered.size(); ++i)
+            Restore(*s.registered[i]);
         s.registered.resize(registered_before);
         module->types.clear();
         module->failed = true;
@@ -218,9 +219,11 @@ TypeInfo& Registry::Slot(std::type_index id, void (*init)(TypeInfo&)) {
 void Registry::ResetForTests() {
     State& s = S();
     std::lock_guard lock(s.mutex);
-    for (TypeInfo* info : s.registered) Restore(*info);
+    for (TypeInfo* info : s.registered)
+        Restore(*info);
     s.registered.clear();
-    for (auto& m : s.modules) s.forgotten.push_back(std::move(m));
+    for (auto& m : s.modules)
+        s.forgotten.push_back(std::move(m));
     s.modules.clear();
     s.order.clear();
 }

@@ -28,13 +28,17 @@ std::string TypeInfo::Name() const {
 
 std::string TypeInfo::Namespace() const {
     switch (kind) {
-    case Kind::Pointer: return element->Namespace();
+    case Kind::Pointer:
+        return element->Namespace();
     // A nullable string is named as the plain string.
-    case Kind::Nullable: return is_value_type ? "System" : element->Namespace();
+    case Kind::Nullable:
+        return is_value_type ? "System" : element->Namespace();
     case Kind::List:
     case Kind::HashSet:
-    case Kind::Dictionary: return "System.Collections.Generic";
-    default: return namespace_;
+    case Kind::Dictionary:
+        return "System.Collections.Generic";
+    default:
+        return namespace_;
     }
 }
 

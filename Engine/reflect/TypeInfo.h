@@ -57,7 +57,7 @@ enum MemberFlags : unsigned {
 
 struct MemberInfo {
     std::string name;
-    const TypeInfo* type = nullptr;     // declared type
+    const TypeInfo* type = nullptr;      // declared type
     const TypeInfo* declaring = nullptr; // the type whose registration added it
     bool is_field = true;                // false: a property (getter, optional setter)
     bool is_static = false;
@@ -93,7 +93,8 @@ struct ContainerOps {
     std::size_t (*size)(const void* c) = nullptr;
     void (*clear)(void* c) = nullptr;
     // Lists and sets: key is null. Dictionaries: key and value of each entry, in container order.
-    void (*for_each)(const void* c, const std::function<void(const void* key, const void* value)>& fn) = nullptr;
+    void (*for_each)(const void* c,
+                     const std::function<void(const void* key, const void* value)>& fn) = nullptr;
     void* (*append)(void* c) = nullptr;                     // lists: a new default element at the end
     bool (*insert)(void* c, const void* element) = nullptr; // sets: false when already present
     // Dictionaries: a new default value under `key`; nullptr when the key is already present.
@@ -130,10 +131,10 @@ struct TypeInfo {
     std::type_index id = typeid(void);
     Kind kind = Kind::Unknown;
     std::size_t size = 0;
-    bool registered = false;     // record types: filled by a module registration
-    bool is_value_type = false;  // primitives, enums, structs, optionals of value types
-    bool is_abstract = false;    // no parameterless construction
-    bool is_generic = false;     // made from a template (containers, optionals, generic records)
+    bool registered = false;    // record types: filled by a module registration
+    bool is_value_type = false; // primitives, enums, structs, optionals of value types
+    bool is_abstract = false;   // no parameterless construction
+    bool is_generic = false;    // made from a template (containers, optionals, generic records)
     bool json_serialize_statics = false;
     const TypeInfo* base = nullptr;
     std::vector<const TypeInfo*> interfaces;

@@ -44,7 +44,7 @@ concept StdMapLike = requires(T& m, const typename T::key_type& k) {
     m.end();
 };
 template <class T>
-concept StdSetLike = !StdMapLike<T> && requires(T& s, const typename T::key_type& k) {
+concept StdSetLike = !StdMapLike<T> && requires(T & s, const typename T::key_type& k) {
     typename T::key_type;
     requires std::is_same_v<typename T::key_type, typename T::value_type>;
     s.insert(k);
@@ -77,29 +77,47 @@ template <class C> void ClearAll(C& c) {
 template <class T> Kind IntegerKind() {
     constexpr bool s = std::is_signed_v<T>;
     switch (sizeof(T)) {
-    case 1: return s ? Kind::Int8 : Kind::UInt8;
-    case 2: return s ? Kind::Int16 : Kind::UInt16;
-    case 4: return s ? Kind::Int32 : Kind::UInt32;
-    default: return s ? Kind::Int64 : Kind::UInt64;
+    case 1:
+        return s ? Kind::Int8 : Kind::UInt8;
+    case 2:
+        return s ? Kind::Int16 : Kind::UInt16;
+    case 4:
+        return s ? Kind::Int32 : Kind::UInt32;
+    default:
+        return s ? Kind::Int64 : Kind::UInt64;
     }
 }
 
 inline const char* PrimitiveName(Kind kind) {
     switch (kind) {
-    case Kind::Bool: return "Boolean";
-    case Kind::Int8: return "SByte";
-    case Kind::UInt8: return "Byte";
-    case Kind::Int16: return "Int16";
-    case Kind::UInt16: return "UInt16";
-    case Kind::Int32: return "Int32";
-    case Kind::UInt32: return "UInt32";
-    case Kind::Int64: return "Int64";
-    case Kind::UInt64: return "UInt64";
-    case Kind::Float: return "Single";
-    case Kind::Double: return "Double";
-    case Kind::Char16: return "Char";
-    case Kind::String: return "String";
-    default: return "";
+    case Kind::Bool:
+        return "Boolean";
+    case Kind::Int8:
+        return "SByte";
+    case Kind::UInt8:
+        return "Byte";
+    case Kind::Int16:
+        return "Int16";
+    case Kind::UInt16:
+        return "UInt16";
+    case Kind::Int32:
+        return "Int32";
+    case Kind::UInt32:
+        return "UInt32";
+    case Kind::Int64:
+        return "Int64";
+    case Kind::UInt64:
+        return "UInt64";
+    case Kind::Float:
+        return "Single";
+    case Kind::Double:
+        return "Double";
+    case Kind::Char16:
+        return "Char";
+    case Kind::String:
+        return "String";
+    default:
+        return "";
     }
 }
 
@@ -138,7 +156,8 @@ template <class T> void InitList(TypeInfo& info) {
     ops.size = [](const void* c) { return static_cast<const T*>(c)->size(); };
     ops.clear = [](void* c) { static_cast<T*>(c)->clear(); };
     ops.for_each = [](const void* c, const std::function<void(const void*, const void*)>& fn) {
-        for (const E& e : *static_cast<const T*>(c)) fn(nullptr, &e);
+        for (const E& e : *static_cast<const T*>(c))
+            fn(nullptr, &e);
     };
     ops.append = [](void* c) -> void* { return &static_cast<T*>(c)->emplace_back(); };
     ops.reserve = [](void* c, std::size_t n) { static_cast<T*>(c)->reserve(n); };
@@ -153,7 +172,8 @@ template <class T, class E> void InitSet(TypeInfo& info) {
     ops.size = [](const void* c) { return CountOf(*static_cast<const T*>(c)); };
     ops.clear = [](void* c) { ClearAll(*static_cast<T*>(c)); };
     ops.for_each = [](const void* c, const std::function<void(const void*, const void*)>& fn) {
-        for (const E& e : *static_cast<const T*>(c)) fn(nullptr, &e);
+        for (const E& e : *static_cast<const T*>(c))
+            fn(nullptr, &e);
     };
     ops.insert = [](void* c, const void* e) -> bool {
         T& set = *static_cast<T*>(c);
@@ -175,7 +195,8 @@ template <class T, class K, class V> void InitDictionary(TypeInfo& info) {
     ops.size = [](const void* c) { return CountOf(*static_cast<const T*>(c)); };
     ops.clear = [](void* c) { ClearAll(*static_cast<T*>(c)); };
     ops.for_each = [](const void* c, const std::function<void(const void*, const void*)>& fn) {
-        for (const auto& [k, v] : *static_cast<const T*>(c)) fn(&k, &v);
+        for (const auto& [k, v] : *static_cast<const T*>(c))
+            fn(&k, &v);
     };
     ops.insert_key = [](void* c, const void* k) -> void* {
         T& map = *static_cast<T*>(c);

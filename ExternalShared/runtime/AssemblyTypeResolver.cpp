@@ -19,7 +19,8 @@ std::vector<std::string> DefaultCoreNames() {
 struct ResolverState {
     std::optional<AssemblyTypeResolver::Modules> assemblies;
     std::optional<AssemblyTypeResolver::Modules> core;
-    std::unordered_map<const Engine::Reflect::Module*, std::vector<const Engine::Reflect::TypeInfo*>> cached_types;
+    std::unordered_map<const Engine::Reflect::Module*, std::vector<const Engine::Reflect::TypeInfo*>>
+        cached_types;
 };
 
 ResolverState& State() {
@@ -27,7 +28,9 @@ ResolverState& State() {
     return state;
 }
 
-bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+bool Contains(std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
+}
 
 std::string Replace(std::string text, char from, char to) {
     for (char& c : text) {
@@ -63,7 +66,8 @@ const AssemblyTypeResolver::Modules& AssemblyTypeResolver::CoreAssemblies() {
     return *s.core;
 }
 
-const std::vector<const AssemblyTypeResolver::TypeInfo*>& AssemblyTypeResolver::TryToGetTypes(const Module& module) {
+const std::vector<const AssemblyTypeResolver::TypeInfo*>&
+AssemblyTypeResolver::TryToGetTypes(const Module& module) {
     auto& cache = State().cached_types;
     auto it = cache.find(&module);
     if (it == cache.end()) it = cache.emplace(&module, module.types).first;
@@ -107,7 +111,8 @@ AssemblyTypeResolver::ResolveClassesByType(const Predicate& predicate, const Mod
 }
 
 std::vector<const AssemblyTypeResolver::TypeInfo*>
-AssemblyTypeResolver::ResolveClassesByInterfaceType(const TypeInfo& interfaceType, const Modules* assemblies) {
+AssemblyTypeResolver::ResolveClassesByInterfaceType(const TypeInfo& interfaceType,
+                                                    const Modules* assemblies) {
     return ResolveClassesByType(
         [&interfaceType](const TypeInfo& t) {
             return !t.is_generic && !t.IsInterface() && t.IsAssignableTo(interfaceType);
@@ -121,13 +126,14 @@ AssemblyTypeResolver::ResolveClassesByInterfaceType(const TypeInfo& interfaceTyp
     return ResolveClassesByInterfaceType(interfaceType, &one);
 }
 
-std::vector<const AssemblyTypeResolver::TypeInfo*> AssemblyTypeResolver::FindSubclassesOfType(const TypeInfo& type,
-                                                                                            const Modules* assemblies) {
+std::vector<const AssemblyTypeResolver::TypeInfo*>
+AssemblyTypeResolver::FindSubclassesOfType(const TypeInfo& type, const Modules* assemblies) {
     return ResolveClassesByType([&type](const TypeInfo& t) { return !t.is_abstract && t.IsSubclassOf(type); },
                                 assemblies);
 }
 
-const AssemblyTypeResolver::TypeInfo* AssemblyTypeResolver::ResolveClassByNameEnding(std::string_view endsWith) {
+const AssemblyTypeResolver::TypeInfo*
+AssemblyTypeResolver::ResolveClassByNameEnding(std::string_view endsWith) {
     return ResolveClassByType([endsWith](const TypeInfo& t) { return t.Name().ends_with(endsWith); });
 }
 
@@ -152,7 +158,7 @@ const AssemblyTypeResolver::Module* AssemblyTypeResolver::EditorAssembly() {
 }
 
 AssemblyTypeResolver::AssemblyDefInfo AssemblyTypeResolver::MakeAssemblyDefInfo(std::string_view filePath,
-                                                                                 std::string_view projectDir) {
+                                                                                std::string_view projectDir) {
     const std::string path = Replace(std::string(filePath), '\\', '/');
     const std::size_t slash = path.rfind('/');
     const std::string fileName = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -170,7 +176,8 @@ AssemblyTypeResolver::AssemblyDefInfo AssemblyTypeResolver::MakeAssemblyDefInfo(
     return info;
 }
 
-bool AssemblyTypeResolver::IsAsmDefPath(std::string_view path, const std::vector<AssemblyDefInfo>& definitions) {
+bool AssemblyTypeResolver::IsAsmDefPath(std::string_view path,
+                                        const std::vector<AssemblyDefInfo>& definitions) {
     for (const AssemblyDefInfo& d : definitions) {
         if (Contains(d.AbsolutePath, path)) return true;
     }
@@ -198,32 +205,46 @@ void AssemblyTypeResolver::ResetForTests() {
 
 std::string AssemblyGroupTypeHelper::ToPath(AssemblyGroupType group) {
     switch (group) {
-    case AssemblyGroupType::ExternalEditor: return "Editor/";
-    case AssemblyGroupType::LocalPlugins: return "Assets/Plugins/Scripts/";
-    case AssemblyGroupType::LocalPluginsEditor: return "Assets/Plugins/Scripts/Editor/";
-    case AssemblyGroupType::Local: return "Assets/Scripts/";
-    case AssemblyGroupType::LocalEditor: return "Assets/Scripts/Editor";
-    default: return "";
+    case AssemblyGroupType::ExternalEditor:
+        return "Editor/";
+    case AssemblyGroupType::LocalPlugins:
+        return "Assets/Plugins/Scripts/";
+    case AssemblyGroupType::LocalPluginsEditor:
+        return "Assets/Plugins/Scripts/Editor/";
+    case AssemblyGroupType::Local:
+        return "Assets/Scripts/";
+    case AssemblyGroupType::LocalEditor:
+        return "Assets/Scripts/Editor";
+    default:
+        return "";
     }
 }
 
 AssemblyGroupType AssemblyGroupTypeHelper::ToAssemblyGroupType(std::string_view assemblyName) {
-    const AssemblyGroupType group = Contains(assemblyName, "External") || Contains(assemblyName, "TarvoEngine")
-                                        ? AssemblyGroupType::External
-                                        : AssemblyGroupType::Local;
+    const AssemblyGroupType group =
+        Contains(assemblyName, "External") || Contains(assemblyName, "TarvoEngine")
+            ? AssemblyGroupType::External
+            : AssemblyGroupType::Local;
     Engine::Log::Info(std::string(assemblyName) + " " + Name(group));
     return group;
 }
 
 const char* AssemblyGroupTypeHelper::Name(AssemblyGroupType group) {
     switch (group) {
-    case AssemblyGroupType::Unspecified: return "Unspecified";
-    case AssemblyGroupType::External: return "External";
-    case AssemblyGroupType::ExternalEditor: return "ExternalEditor";
-    case AssemblyGroupType::LocalPlugins: return "LocalPlugins";
-    case AssemblyGroupType::LocalPluginsEditor: return "LocalPluginsEditor";
-    case AssemblyGroupType::Local: return "Local";
-    case AssemblyGroupType::LocalEditor: return "LocalEditor";
+    case AssemblyGroupType::Unspecified:
+        return "Unspecified";
+    case AssemblyGroupType::External:
+        return "External";
+    case AssemblyGroupType::ExternalEditor:
+        return "ExternalEditor";
+    case AssemblyGroupType::LocalPlugins:
+        return "LocalPlugins";
+    case AssemblyGroupType::LocalPluginsEditor:
+        return "LocalPluginsEditor";
+    case AssemblyGroupType::Local:
+        return "Local";
+    case AssemblyGroupType::LocalEditor:
+        return "LocalEditor";
     }
     return "";
 }

@@ -67,11 +67,13 @@ public:
     static const std::vector<const TypeInfo*>& TryToGetTypes(const Module& module);
 
     // `assemblies` null means every registered module.
-    static const TypeInfo* ResolveClassByType(const Predicate& predicate, const Modules* assemblies = nullptr);
+    static const TypeInfo* ResolveClassByType(const Predicate& predicate,
+                                              const Modules* assemblies = nullptr);
     static const TypeInfo* ResolveClassByType(const Predicate& predicate, const Module& module);
     static std::vector<const TypeInfo*> ResolveClassesByType(const Predicate& predicate,
                                                              const Modules* assemblies = nullptr);
-    static std::vector<const TypeInfo*> ResolveClassesByType(const Predicate& predicate, const Module& module);
+    static std::vector<const TypeInfo*> ResolveClassesByType(const Predicate& predicate,
+                                                             const Module& module);
     // Every type that is not generic, not an interface and can be assigned to `interfaceType`;
     // abstract classes included.
     static std::vector<const TypeInfo*> ResolveClassesByInterfaceType(const TypeInfo& interfaceType,
@@ -88,7 +90,7 @@ public:
     // list for a list, else a new object made by the type's parameterless construction
     // (nullptr when the type has none).
     static std::shared_ptr<void> InitializeGenericField(std::shared_ptr<void> tfield,
-                                                       const Engine::Reflect::MemberInfo& field);
+                                                        const Engine::Reflect::MemberInfo& field);
 
     // The editor's own module; only present inside the editor. A miss is searched again.
     static const Module* EditorAssembly();
@@ -104,5 +106,6 @@ public:
     static void ResetForTests();
 
 private:
-    static std::vector<const TypeInfo*> Collect(const Predicate& predicate, const Modules& assemblies, bool first);
+    static std::vector<const TypeInfo*> Collect(const Predicate& predicate, const Modules& assemblies,
+                                                bool first);
 };

@@ -24,7 +24,9 @@ struct Civil {
 };
 
 // Floor division, so times before a day boundary stay in the previous day.
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
 
 // Proleptic Gregorian date of a day count since 1970-01-01.
 Civil CivilFromDays(std::int64_t z) {
@@ -59,10 +61,11 @@ DateTime Now() { return DateTime{Engine::Clock::UtcNow()}; }
 
 } // namespace
 
-DateTime DateTime::FromParts(int year, int month, int day, int hour, int minute, int second, int millisecond) {
+DateTime DateTime::FromParts(int year, int month, int day, int hour, int minute, int second,
+                             int millisecond) {
     const std::int64_t days = DaysFromCivil(year, month, day) + kDaysToUnixEpoch;
-    return DateTime{days * kTicksPerDay + hour * kTicksPerHour + minute * kTicksPerMinute + second * kTicksPerSecond +
-                    millisecond * (kTicksPerSecond / 1000)};
+    return DateTime{days * kTicksPerDay + hour * kTicksPerHour + minute * kTicksPerMinute +
+                    second * kTicksPerSecond + millisecond * (kTicksPerSecond / 1000)};
 }
 
 int DateTime::Year() const { return static_cast<int>(DateOf(*this).year); }
@@ -76,7 +79,8 @@ TimeSpan TimeSpan::FromSeconds(double seconds) {
     return TimeSpan{static_cast<std::int64_t>(std::llround(seconds * static_cast<double>(kTicksPerSecond)))};
 }
 
-TimeSpan TimeSpan::FromParts(std::int64_t days, std::int64_t hours, std::int64_t minutes, std::int64_t seconds) {
+TimeSpan TimeSpan::FromParts(std::int64_t days, std::int64_t hours, std::int64_t minutes,
+                             std::int64_t seconds) {
     return TimeSpan{days * kTicksPerDay + hours * kTicksPerHour + minutes * kTicksPerMinute +
                     seconds * kTicksPerSecond};
 }
@@ -100,11 +104,16 @@ std::string DateHelper::Format(DateTime time, const char* pattern) {
             continue;
         }
         std::int64_t value = -1;
-        if (rest.starts_with("MM")) value = date.month;
-        else if (rest.starts_with("dd")) value = date.day;
-        else if (rest.starts_with("HH")) value = time.Hour();
-        else if (rest.starts_with("mm")) value = time.Minute();
-        else if (rest.starts_with("ss")) value = time.Second();
+        if (rest.starts_with("MM"))
+            value = date.month;
+        else if (rest.starts_with("dd"))
+            value = date.day;
+        else if (rest.starts_with("HH"))
+            value = time.Hour();
+        else if (rest.starts_with("mm"))
+            value = time.Minute();
+        else if (rest.starts_with("ss"))
+            value = time.Second();
         if (value >= 0) {
             AppendPadded(out, value, 2);
             p += 2;
@@ -126,7 +135,8 @@ std::string DateHelper::GetFormattedTime(TimeSpan ts) {
     out.reserve(12);
     // The magnitude in unsigned arithmetic, so the most negative span does not overflow.
     const bool negative = ts.Ticks < 0;
-    const std::uint64_t ticks = negative ? 0 - static_cast<std::uint64_t>(ts.Ticks) : static_cast<std::uint64_t>(ts.Ticks);
+    const std::uint64_t ticks =
+        negative ? 0 - static_cast<std::uint64_t>(ts.Ticks) : static_cast<std::uint64_t>(ts.Ticks);
     const std::uint64_t hours = ticks / kTicksPerHour;
     const unsigned minutes = static_cast<unsigned>(ticks / kTicksPerMinute % 60);
     const unsigned seconds = static_cast<unsigned>(ticks / kTicksPerSecond % 60);

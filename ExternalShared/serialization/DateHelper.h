@@ -24,11 +24,12 @@ struct TimeSpan {
     std::int64_t Ticks = 0;
 
     static TimeSpan FromSeconds(double seconds);
-    static TimeSpan FromParts(std::int64_t days, std::int64_t hours, std::int64_t minutes, std::int64_t seconds);
+    static TimeSpan FromParts(std::int64_t days, std::int64_t hours, std::int64_t minutes,
+                              std::int64_t seconds);
     std::int64_t Days() const;
-    int Hours() const;   // 0..23
-    int Minutes() const; // 0..59
-    int Seconds() const; // 0..59
+    int Hours() const;               // 0..23
+    int Minutes() const;             // 0..59
+    int Seconds() const;             // 0..59
     std::int64_t TotalHours() const; // whole hours
 };
 

@@ -23,7 +23,8 @@ namespace fs = std::filesystem;
 void RequireSource(const std::string& sourceDirName) {
     std::error_code ec;
     if (!fs::is_directory(sourceDirName, ec)) {
-        throw DirectoryNotFoundException("Source directory does not exist or could not be found: " + sourceDirName);
+        throw DirectoryNotFoundException("Source directory does not exist or could not be found: " +
+                                         sourceDirName);
     }
 }
 
@@ -56,7 +57,8 @@ void CollectFiles(const std::string& dir, std::string_view filter, std::vector<F
         if (!DirectoryHelper::MatchesWildcard(name, filter)) continue;
         out.push_back({name, file.string(), DirectoryHelper::ExtensionOf(name), file.parent_path().string()});
     }
-    for (const fs::path& folder : folders) CollectFiles(folder.string(), filter, out);
+    for (const fs::path& folder : folders)
+        CollectFiles(folder.string(), filter, out);
 }
 
 } // namespace
@@ -108,8 +110,8 @@ void DirectoryHelper::Copy(const std::string& sourceDirName, const std::string& 
     }
 }
 
-void DirectoryHelper::Delete(const std::string& sourceDirName, const std::string& destDirName, bool deleteSubDirs,
-                             std::string_view excludeExtension) {
+void DirectoryHelper::Delete(const std::string& sourceDirName, const std::string& destDirName,
+                             bool deleteSubDirs, std::string_view excludeExtension) {
     RequireSource(sourceDirName);
     std::vector<fs::path> files, folders;
     ListFolder(sourceDirName, &files, deleteSubDirs ? &folders : nullptr);
@@ -156,7 +158,8 @@ bool DirectoryHelper::MatchesWildcard(std::string_view name, std::string_view fi
             return false;
         }
     }
-    while (f < filter.size() && filter[f] == '*') ++f;
+    while (f < filter.size() && filter[f] == '*')
+        ++f;
     return f == filter.size();
 }
 

@@ -40,8 +40,10 @@ std::string ParentOf(const std::string& path) {
     case EACCES:
     case EPERM:
     case EISDIR:
-    case EROFS: throw UnauthorizedAccessException("Access to the path '" + path + "' is denied.");
-    default: throw IOException(std::string(std::strerror(error)) + " : '" + path + "'");
+    case EROFS:
+        throw UnauthorizedAccessException("Access to the path '" + path + "' is denied.");
+    default:
+        throw IOException(std::string(std::strerror(error)) + " : '" + path + "'");
     }
 }
 
@@ -200,9 +202,13 @@ std::string FileHelper::ReadAllText(const std::string& path) {
     return Engine::Utf::DecodeText(std::span<const std::uint8_t>(ReadAllBytes(path)));
 }
 
-std::vector<std::string> FileHelper::ReadAllLines(const std::string& path) { return SplitLines(ReadAllText(path)); }
+std::vector<std::string> FileHelper::ReadAllLines(const std::string& path) {
+    return SplitLines(ReadAllText(path));
+}
 
-std::vector<std::string> FileHelper::GetLinesFromFile(const std::string& filepath) { return ReadAllLines(filepath); }
+std::vector<std::string> FileHelper::GetLinesFromFile(const std::string& filepath) {
+    return ReadAllLines(filepath);
+}
 
 FileLines FileHelper::GetFileByLines(const std::string& filePath) { return FileLines(filePath); }
 
@@ -214,7 +220,8 @@ bool FileHelper::ContainsString(const std::string& filePath, std::string_view se
     return false;
 }
 
-bool FileHelper::ContainsString(const std::string& filePath, const std::vector<std::string>& searchedStrings) {
+bool FileHelper::ContainsString(const std::string& filePath,
+                                const std::vector<std::string>& searchedStrings) {
     FileLines lines(filePath);
     for (const std::string& line : lines) {
         for (const std::string& searched : searchedStrings) {
@@ -241,9 +248,11 @@ bool FileHelper::TryWriteAllBytes(const std::string& path, const std::vector<std
 void FileHelper::WriteAllBytes(const std::string& path, const std::vector<std::uint8_t>& bytes, int count,
                                int startIndex) {
     if (count < 0) throw Vexo::ArgumentOutOfRangeException("Non-negative number required.", "count");
-    if (startIndex < 0) throw Vexo::ArgumentOutOfRangeException("Non-negative number required.", "startIndex");
+    if (startIndex < 0)
+        throw Vexo::ArgumentOutOfRangeException("Non-negative number required.", "startIndex");
     if (static_cast<std::size_t>(startIndex) + static_cast<std::size_t>(count) > bytes.size()) {
-        throw Vexo::ArgumentOutOfRangeException("Offset and length were out of bounds for the array.", "count");
+        throw Vexo::ArgumentOutOfRangeException("Offset and length were out of bounds for the array.",
+                                                "count");
     }
     ReplaceFile(path, bytes.data() + startIndex, static_cast<std::size_t>(count));
 }

@@ -1,7 +1,7 @@
+#include "Engine/reflect/EngineTypes.h"
 #include "Engine/core/Color32.h"
 #include "Engine/core/Rect.h"
 #include "Engine/core/Vector3.h"
-#include "Engine/reflect/EngineTypes.h"
 #include "Engine/reflect/ModuleBuilder.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +24,8 @@ protected:
 
 std::vector<std::string> MemberNames(const TypeInfo& info) {
     std::vector<std::string> names;
-    for (const MemberInfo& m : info.members) names.push_back(m.name);
+    for (const MemberInfo& m : info.members)
+        names.push_back(m.name);
     return names;
 }
 
@@ -37,9 +38,12 @@ TEST_F(EngineTypesTest, MathValuesAreValueRecordsWithTheirFieldsInOrder) {
         std::vector<std::string> fields;
     };
     const Case cases[] = {
-        {"Engine.Vector2", {"x", "y"}},          {"Engine.Vector3", {"x", "y", "z"}},
-        {"Engine.Vector4", {"x", "y", "z", "w"}}, {"Engine.Quaternion", {"x", "y", "z", "w"}},
-        {"Engine.Rect", {"x", "y", "width", "height"}}, {"Engine.Color", {"r", "g", "b", "a"}},
+        {"Engine.Vector2", {"x", "y"}},
+        {"Engine.Vector3", {"x", "y", "z"}},
+        {"Engine.Vector4", {"x", "y", "z", "w"}},
+        {"Engine.Quaternion", {"x", "y", "z", "w"}},
+        {"Engine.Rect", {"x", "y", "width", "height"}},
+        {"Engine.Color", {"r", "g", "b", "a"}},
         {"Engine.Color32", {"r", "g", "b", "a"}},
     };
     ASSERT_EQ(module->types.size(), std::size(cases));

@@ -1,6 +1,6 @@
+#include "Engine/reflect/Registry.h"
 #include "Engine/core/Log.h"
 #include "Engine/reflect/ModuleBuilder.h"
-#include "Engine/reflect/Registry.h"
 
 #include <gtest/gtest.h>
 
@@ -96,9 +96,10 @@ protected:
 TEST_F(RegistryTest, TypesJoinTheirModuleInDeclarationOrder) {
     const Module& module = Registry::RegisterModule("Common", &RegisterCommon);
     std::vector<std::string> names;
-    for (const TypeInfo* t : module.types) names.push_back(t->FullName());
-    EXPECT_EQ(names, (std::vector<std::string>{"Tests.Data.IMarker", "Tests.Data.IDerivedMarker", "Tests.Data.Base",
-                                               "Tests.Data.Shade", "Tests.Data.Item"}));
+    for (const TypeInfo* t : module.types)
+        names.push_back(t->FullName());
+    EXPECT_EQ(names, (std::vector<std::string>{"Tests.Data.IMarker", "Tests.Data.IDerivedMarker",
+                                               "Tests.Data.Base", "Tests.Data.Shade", "Tests.Data.Item"}));
     EXPECT_EQ(Registry::FindModule("Common"), &module);
     EXPECT_EQ(Registry::FindByName("Tests.Data.Item"), &TypeOf<Item>());
     EXPECT_EQ(Registry::FindByName("Item"), nullptr);
@@ -278,9 +279,14 @@ TEST_F(RegistryTest, FailedRegistrationLeavesAnEmptyModuleAndNoHalfRegisteredTyp
         Fn fn;
     };
     const Case cases[] = {
-        {"declared twice", [](ModuleBuilder& m) { m.Class<Widget>("Widget").Field("size", &Widget::size).Field("size", &Widget::size); }},
-        {"rename source", [](ModuleBuilder& m) { m.Class<Widget>("Widget").Rename("x", "size").Rename("x", "y"); }},
-        {"thrown", [](ModuleBuilder& m) {
+        {"declared twice",
+         [](ModuleBuilder& m) {
+             m.Class<Widget>("Widget").Field("size", &Widget::size).Field("size", &Widget::size);
+         }},
+        {"rename source",
+         [](ModuleBuilder& m) { m.Class<Widget>("Widget").Rename("x", "size").Rename("x", "y"); }},
+        {"thrown",
+         [](ModuleBuilder& m) {
              m.Class<Widget>("Widget");
              throw std::runtime_error("thrown by the module");
          }},
@@ -313,7 +319,9 @@ TEST_F(RegistryTest, ATypeBelongsToOneModuleAndAModuleNameToOneRegistration) {
     EXPECT_TRUE(TypeOf<Widget>().registered);
     EXPECT_THROW(Registry::RegisterModule("First", [](ModuleBuilder&) {}), std::invalid_argument);
     // Built-in entries cannot be registered as records.
-    EXPECT_TRUE(Registry::RegisterModule("Third", [](ModuleBuilder& m) { m.Class<std::vector<int>>("List"); }).failed);
+    EXPECT_TRUE(Registry::RegisterModule("Third", [](ModuleBuilder& m) {
+                    m.Class<std::vector<int>>("List");
+                }).failed);
 }
 
 TEST_F(RegistryTest, FindByNameTakesTheFirstModule) {

@@ -1,6 +1,6 @@
+#include "Engine/reflect/TypeOf.h"
 #include "Engine/core/OrderedDictionary.h"
 #include "Engine/reflect/ModuleBuilder.h"
-#include "Engine/reflect/TypeOf.h"
 
 #include <gtest/gtest.h>
 
@@ -61,9 +61,10 @@ TEST(TypeOfTest, PrimitivesHaveTheirKindWidthAndPlatformName) {
 TEST(TypeOfTest, GenericNamesNestTheirArguments) {
     using Nested = Engine::OrderedDictionary<std::string, std::vector<int>>;
     EXPECT_EQ(TypeOf<Nested>().Name(), "Dictionary<String, List<Int32>>");
-    EXPECT_EQ(TypeOf<Nested>().FullName(),
-              "System.Collections.Generic.Dictionary<System.String, System.Collections.Generic.List<System.Int32>>");
-    EXPECT_EQ(TypeOf<std::vector<std::string>>().FullName(), "System.Collections.Generic.List<System.String>");
+    EXPECT_EQ(TypeOf<Nested>().FullName(), "System.Collections.Generic.Dictionary<System.String, "
+                                           "System.Collections.Generic.List<System.Int32>>");
+    EXPECT_EQ(TypeOf<std::vector<std::string>>().FullName(),
+              "System.Collections.Generic.List<System.String>");
     EXPECT_EQ(TypeOf<std::set<int>>().Name(), "HashSet<Int32>");
     EXPECT_EQ(TypeOf<std::optional<int>>().FullName(), "System.Nullable<System.Int32>");
     EXPECT_TRUE(TypeOf<std::vector<int>>().is_generic);
@@ -117,7 +118,8 @@ template <class Map> void ExpectDictionaryKeepsFirstValueAndRefusesDuplicates() 
     EXPECT_EQ(info.container.insert_key(&map, &b), nullptr);
     std::vector<std::string> keys;
     info.container.for_each(&map, [&](const void* k, const void* v) {
-        keys.push_back(*static_cast<const std::string*>(k) + "=" + std::to_string(*static_cast<const int*>(v)));
+        keys.push_back(*static_cast<const std::string*>(k) + "=" +
+                       std::to_string(*static_cast<const int*>(v)));
     });
     if constexpr (std::is_same_v<Map, std::map<std::string, int>>) {
         EXPECT_EQ(keys, (std::vector<std::string>{"a=1", "b=2"}));
@@ -143,7 +145,8 @@ TEST(TypeOfTest, SetOperations) {
     EXPECT_TRUE(info.container.insert(&set, &one));
     EXPECT_FALSE(info.container.insert(&set, &three));
     std::vector<int> seen;
-    info.container.for_each(&set, [&](const void*, const void* v) { seen.push_back(*static_cast<const int*>(v)); });
+    info.container.for_each(&set,
+                            [&](const void*, const void* v) { seen.push_back(*static_cast<const int*>(v)); });
     EXPECT_EQ(seen, (std::vector<int>{3, 1}));
     std::set<int> plain;
     EXPECT_TRUE(TypeOf<std::set<int>>().container.insert(&plain, &one));

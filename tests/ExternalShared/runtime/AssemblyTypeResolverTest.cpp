@@ -75,13 +75,15 @@ void RegisterGame(ModuleBuilder& m) {
 
 std::vector<std::string> Names(const std::vector<const TypeInfo*>& types) {
     std::vector<std::string> names;
-    for (const TypeInfo* t : types) names.push_back(t->Name());
+    for (const TypeInfo* t : types)
+        names.push_back(t->Name());
     return names;
 }
 
 std::vector<std::string> Names(const AssemblyTypeResolver::Modules& modules) {
     std::vector<std::string> names;
-    for (const Module* m : modules) names.push_back(m->name);
+    for (const Module* m : modules)
+        names.push_back(m->name);
     return names;
 }
 
@@ -138,8 +140,10 @@ TEST_F(AssemblyTypeResolverTest, InterfaceSearchKeepsAbstractClassesAndDropsGene
     EXPECT_EQ(Names(AssemblyTypeResolver::ResolveClassesByInterfaceType(service)),
               (std::vector<std::string>{"AbstractService", "AbstractMiddle", "DirectService", "GameService",
                                         "SpecialService"}));
-    EXPECT_EQ(Names(AssemblyTypeResolver::ResolveClassesByInterfaceType(service, &AssemblyTypeResolver::CoreAssemblies())),
-              (std::vector<std::string>{"AbstractService", "AbstractMiddle", "GameService", "SpecialService"}));
+    EXPECT_EQ(
+        Names(AssemblyTypeResolver::ResolveClassesByInterfaceType(service,
+                                                                  &AssemblyTypeResolver::CoreAssemblies())),
+        (std::vector<std::string>{"AbstractService", "AbstractMiddle", "GameService", "SpecialService"}));
     const Module& tools = *Registry::FindModule("Tools");
     EXPECT_EQ(Names(AssemblyTypeResolver::ResolveClassesByInterfaceType(service, tools)),
               std::vector<std::string>{"DirectService"});
@@ -173,7 +177,8 @@ TEST_F(AssemblyTypeResolverTest, AModuleWhoseRegistrationFailedHasNoTypes) {
 
 TEST_F(AssemblyTypeResolverTest, InitializeGenericFieldGivesDefaultsForEmptyFields) {
     const TypeInfo& holder = TypeOf<Holder>();
-    std::shared_ptr<void> made = AssemblyTypeResolver::InitializeGenericField(nullptr, *holder.FindMember("text"));
+    std::shared_ptr<void> made =
+        AssemblyTypeResolver::InitializeGenericField(nullptr, *holder.FindMember("text"));
     EXPECT_EQ(*static_cast<std::string*>(made.get()), "");
     made = AssemblyTypeResolver::InitializeGenericField(nullptr, *holder.FindMember("maybe"));
     EXPECT_EQ(*static_cast<std::optional<std::string>*>(made.get()), std::string());
@@ -205,14 +210,17 @@ TEST(AssemblyPathsTest, RelativePathByModuleName) {
 }
 
 TEST(AssemblyPathsTest, DefinitionFilesDecideFirst) {
-    const auto tools = AssemblyTypeResolver::MakeAssemblyDefInfo("C:\\Project\\Assets\\Tools\\Tools.asmdef", "C:/Project/");
+    const auto tools =
+        AssemblyTypeResolver::MakeAssemblyDefInfo("C:\\Project\\Assets\\Tools\\Tools.asmdef", "C:/Project/");
     EXPECT_EQ(tools.FileName, "Tools");
     EXPECT_EQ(tools.AbsolutePath, "C:/Project/Assets/Tools");
     EXPECT_EQ(tools.RelativePath, "Assets/Tools/");
-    const auto other = AssemblyTypeResolver::MakeAssemblyDefInfo("/p/Assets/Assembly-Scripts/Assembly-Scripts.asmdef", "/p/");
+    const auto other = AssemblyTypeResolver::MakeAssemblyDefInfo(
+        "/p/Assets/Assembly-Scripts/Assembly-Scripts.asmdef", "/p/");
     const std::vector<AssemblyTypeResolver::AssemblyDefInfo> definitions{tools, other};
     EXPECT_EQ(AssemblyTypeResolver::AssemblyRelativePath("Tools", definitions), "Assets/Tools/");
-    EXPECT_EQ(AssemblyTypeResolver::AssemblyRelativePath("Assembly-Scripts", definitions), "Assets/Assembly-Scripts/");
+    EXPECT_EQ(AssemblyTypeResolver::AssemblyRelativePath("Assembly-Scripts", definitions),
+              "Assets/Assembly-Scripts/");
     EXPECT_TRUE(AssemblyTypeResolver::IsAsmDefPath("Assets/Tools", definitions));
     EXPECT_FALSE(AssemblyTypeResolver::IsAsmDefPath("Assets/Other", definitions));
 }

@@ -36,7 +36,7 @@ TEST(DateHelperTest, CalendarDatesFormatAsGiven) {
     const std::pair<DateTime, const char*> cases[] = {
         {DateTime{0}, "0001-01-01 00:00:00"},
         {DateTime{Engine::Clock::kUnixEpochTicks}, "1970-01-01 00:00:00"},
-        {DateTime{638448479990000000}, "2024-02-29 23:59:59"}, // leap day
+        {DateTime{638448479990000000}, "2024-02-29 23:59:59"},    // leap day
         {DateTime::FromParts(2100, 3, 1), "2100-03-01 00:00:00"}, // 2100 is not a leap year
         {DateTime::FromParts(9999, 12, 31, 23, 59, 59, 999), "9999-12-31 23:59:59"},
     };
@@ -84,10 +84,10 @@ TEST(DateHelperTest, RemainingTime) {
         {1000, 3, 10, 2331}, // the division truncates before the product
         {10, 4, 4, 0},
         {10, 4, 2, -4},
-        {kMax, 1, kMax32, kMax},           // the product saturates instead of wrapping
+        {kMax, 1, kMax32, kMax}, // the product saturates instead of wrapping
         {kMin, 1, kMax32, kMin},
-        {kMin, -1, 0, kMax},               // the quotient alone exceeds the range
-        {10, -1, kMax32, -21474836480LL},  // the count difference does not wrap at 32 bits
+        {kMin, -1, 0, kMax},              // the quotient alone exceeds the range
+        {10, -1, kMax32, -21474836480LL}, // the count difference does not wrap at 32 bits
     };
     for (const Case& c : cases) {
         EXPECT_EQ(DateHelper::CalculateRemainingTime(c.elapsed, c.processed, c.max), c.expected)

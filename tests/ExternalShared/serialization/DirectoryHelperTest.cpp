@@ -9,9 +9,11 @@ using Vexo::Helpers::DirectoryNotFoundException;
 
 namespace {
 
-std::vector<std::string> Relative(const std::vector<Vexo::Helpers::FileEntry>& files, const TestFolder& root) {
+std::vector<std::string> Relative(const std::vector<Vexo::Helpers::FileEntry>& files,
+                                  const TestFolder& root) {
     std::vector<std::string> names;
-    for (const auto& f : files) names.push_back(f.FullName.substr(root.Path().size() + 1));
+    for (const auto& f : files)
+        names.push_back(f.FullName.substr(root.Path().size() + 1));
     return names;
 }
 
@@ -53,9 +55,11 @@ TEST(DirectoryHelperTest, GetFilesWalksEveryDepthWithAPattern) {
 
 TEST(DirectoryHelperTest, WildcardsAndExtensions) {
     const std::tuple<const char*, const char*, bool> matches[] = {
-        {"a.txt", "*", true},       {"a.txt", "*.txt", true}, {"a.txt", "*.tx", false},
-        {"a.txt", "?.txt", true},   {"ab.txt", "?.txt", false}, {"a.b.c", "*.c", true},
-        {"abcabd", "*abd", true},   {"", "*", true},         {"a", "", false},
+        {"a.txt", "*", true},       {"a.txt", "*.txt", true},
+        {"a.txt", "*.tx", false},   {"a.txt", "?.txt", true},
+        {"ab.txt", "?.txt", false}, {"a.b.c", "*.c", true},
+        {"abcabd", "*abd", true},   {"", "*", true},
+        {"a", "", false},
     };
     for (const auto& [name, filter, expected] : matches) {
         EXPECT_EQ(DirectoryHelper::MatchesWildcard(name, filter), expected) << name << " " << filter;
@@ -110,11 +114,14 @@ TEST_F(DirectoryMirrorTest, AMissingSourceIsNamedInTheError) {
     const std::string missing = source_ / "none";
     for (int op = 0; op < 2; ++op) {
         try {
-            if (op == 0) DirectoryHelper::Copy(missing, dest_.Path(), true);
-            else DirectoryHelper::Delete(missing, dest_.Path(), true);
+            if (op == 0)
+                DirectoryHelper::Copy(missing, dest_.Path(), true);
+            else
+                DirectoryHelper::Delete(missing, dest_.Path(), true);
             ADD_FAILURE() << "no error";
         } catch (const DirectoryNotFoundException& e) {
-            EXPECT_EQ(std::string(e.what()), "Source directory does not exist or could not be found: " + missing);
+            EXPECT_EQ(std::string(e.what()),
+                      "Source directory does not exist or could not be found: " + missing);
         }
     }
     EXPECT_TRUE(dest_.Entries().empty());

@@ -51,19 +51,17 @@ TEST_F(FileHelperTest, ReadingHonoursAByteOrderMark) {
 
 TEST_F(FileHelperTest, LinesSplitAtEveryKindOfLineEnd) {
     const std::pair<std::string, std::vector<std::string>> cases[] = {
-        {"", {}},
-        {"a", {"a"}},
-        {"a\n", {"a"}},
-        {"a\r\nb\rc\nd", {"a", "b", "c", "d"}},
-        {"\n\n", {"", ""}},
-        {"\xEF\xBB\xBFx\r\n", {"x"}},
+        {"", {}},           {"a", {"a"}},
+        {"a\n", {"a"}},     {"a\r\nb\rc\nd", {"a", "b", "c", "d"}},
+        {"\n\n", {"", ""}}, {"\xEF\xBB\xBFx\r\n", {"x"}},
     };
     for (const auto& [text, lines] : cases) {
         folder_.Put("lines.txt", text);
         EXPECT_EQ(FileHelper::ReadAllLines(folder_ / "lines.txt"), lines) << text;
         EXPECT_EQ(FileHelper::GetLinesFromFile(folder_ / "lines.txt"), lines) << text;
         std::vector<std::string> lazy;
-        for (const std::string& line : FileHelper::GetFileByLines(folder_ / "lines.txt")) lazy.push_back(line);
+        for (const std::string& line : FileHelper::GetFileByLines(folder_ / "lines.txt"))
+            lazy.push_back(line);
         EXPECT_EQ(lazy, lines) << text;
     }
 }
@@ -136,7 +134,8 @@ TEST_F(FileHelperTest, AnInterruptedReplaceKeepsTheOldContent) {
 TEST_F(FileHelperTest, ReplaceKeepsThePermissionsOfTheFile) {
     const std::string path = folder_ / "secret";
     FileHelper::WriteAllText(path, "a");
-    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::filesystem::permissions(path,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     FileHelper::WriteAllText(path, "b");
     EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
