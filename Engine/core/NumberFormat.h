@@ -28,8 +28,10 @@ concept FormattableInteger = std::integral<T> && !std::same_as<T, bool>;
 //   "###,###" gives "" for 0. Custom patterns of floating values work on the G7/G15 digits.
 // Non-finite values give "NaN", "Infinity", "-Infinity" in every format; negative zero
 // keeps its sign in the standard formats ("-0", "-0.00"). Floating values are rounded
-// correctly from their exact binary value (as printf does); integer digits (custom and
-// "Gn" patterns) and G7/G15 digits re-rounded by custom patterns round half away from zero.
+// correctly from their exact binary value (as printf does, so an exact tie goes to the
+// even digit: 0.125 in "F2" is "0.12"); integer digits cut by "Gn"/"En" and the G7/G15
+// digits re-rounded by a custom pattern round half away from zero. "R" on an integer is
+// its plain decimal.
 // An unknown or malformed standard format, or "D" on a floating value, throws
 // std::invalid_argument.
 class NumberFormat {

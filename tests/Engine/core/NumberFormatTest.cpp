@@ -108,6 +108,7 @@ TEST(NumberFormatTest, FixedGroupedCurrencyAndScientificFormats) {
         {-0.0001, "F3", "-0.000"},
         {2.0, "F", "2.00"},
         {7.6, "F0", "8"},
+        {0.125, "F2", "0.12"}, // an exact tie goes to the even digit
         {1e21, "F0", "1000000000000000000000"},
         {1234567.891, "N2", "1,234,567.89"},
         {-1234.5, "N2", "-1,234.50"},
