@@ -7,32 +7,21 @@
 
 #include <string>
 
-// A score label or a JSON float: one float in G7 into reused text.
-static void BM_FormatFloatG7(benchmark::State& state) {
+// A score label or a JSON number: one float in G7 (or double in G15) into reused text.
+template <class T>
+static void BM_FormatGeneral(benchmark::State& state) {
     std::string out;
     out.reserve(64);
-    float value = 1234.5678f;
+    T value = T(1234.5678);
     for (auto _ : state) {
         out.clear();
         Engine::NumberFormat::AppendTo(out, value);
         benchmark::DoNotOptimize(out.data());
-        value += 0.25f;
+        value += T(0.25);
     }
 }
-BENCHMARK(BM_FormatFloatG7);
-
-static void BM_FormatDoubleG15(benchmark::State& state) {
-    std::string out;
-    out.reserve(64);
-    double value = 1.0 / 3.0;
-    for (auto _ : state) {
-        out.clear();
-        Engine::NumberFormat::AppendTo(out, value);
-        benchmark::DoNotOptimize(out.data());
-        value += 0.125;
-    }
-}
-BENCHMARK(BM_FormatDoubleG15);
+BENCHMARK_TEMPLATE(BM_FormatGeneral, float);
+BENCHMARK_TEMPLATE(BM_FormatGeneral, double);
 
 static void BM_FormatTextTwoItems(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(Engine::FormatText("{0} of {1:F2}", 3, 2.5));
