@@ -26,8 +26,7 @@ struct ArrayHeader {
 // array (like a handle), an absent array (null) is distinct from an empty one, and two
 // handles compare equal only when they refer to the same array. Element access through
 // operator[] is unchecked so hot loops pay nothing; At() is the checked form.
-template <class T>
-class Array {
+template <class T> class Array {
     struct Block {
         std::atomic<std::size_t> refs;
         std::size_t capacity; // true element count, used to destroy the elements
@@ -65,7 +64,8 @@ public:
     Array(const Array& other) noexcept : block_(other.block_), data_(other.data_) {
         if (block_) block_->refs.fetch_add(1, std::memory_order_relaxed);
     }
-    Array(Array&& other) noexcept : block_(std::exchange(other.block_, nullptr)), data_(std::exchange(other.data_, nullptr)) {}
+    Array(Array&& other) noexcept
+        : block_(std::exchange(other.block_, nullptr)), data_(std::exchange(other.data_, nullptr)) {}
     Array& operator=(const Array& other) noexcept {
         Array(other).Swap(*this);
         return *this;
@@ -91,11 +91,15 @@ public:
         return static_cast<int>(block_->header.length);
     }
 
+    // The reported length without the null check; 0 for an absent array.
+    int LengthOrZero() const noexcept { return block_ ? static_cast<int>(block_->header.length) : 0; }
+
     T& operator[](int i) const noexcept { return data_[i]; }
 
     T& At(int i) const {
         if (!block_) throw NullReferenceException();
-        if (i < 0 || static_cast<std::uintptr_t>(i) >= block_->header.length) throw IndexOutOfRangeException();
+        if (i < 0 || static_cast<std::uintptr_t>(i) >= block_->header.length)
+            throw IndexOutOfRangeException();
         return data_[i];
     }
 
@@ -119,8 +123,7 @@ private:
         data_ = reinterpret_cast<T*>(reinterpret_cast<unsigned char*>(raw) + sizeof(Block));
     }
 
-    template <class F>
-    void Construct(F&& fill) {
+    template <class F> void Construct(F&& fill) {
         try {
             fill();
         } catch (...) {

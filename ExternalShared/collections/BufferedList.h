@@ -14,8 +14,7 @@
 #include <utility>
 
 // Three-way comparer object for BufferedList::Sort.
-template <class T>
-class IComparer {
+template <class T> class IComparer {
 public:
     virtual ~IComparer() = default;
     virtual int Compare(const T& a, const T& b) const = 0;
@@ -26,8 +25,7 @@ public:
 // survives clearing, so a list cleared and refilled every frame stops allocating once it
 // has reached its working size. Vacated slots always get the default value so they never
 // keep a removed object alive. Copying is disabled: a copy would share the buffer.
-template <class T>
-class BufferedList {
+template <class T> class BufferedList {
 public:
     using value_type = T;
     using Predicate = std::function<bool(const T&)>;
@@ -55,18 +53,19 @@ public:
     // A sized collection gives an array of exactly its count; any other sequence is
     // appended item by item into an array of MinimumBufferSize.
     template <std::ranges::input_range R>
-        requires(!std::derived_from<std::remove_cvref_t<R>, BufferedList> &&
-                 std::convertible_to<std::ranges::range_reference_t<R>, T>)
-    explicit BufferedList(R&& items) {
+    requires(!std::derived_from<std::remove_cvref_t<R>, BufferedList> &&
+             std::convertible_to<std::ranges::range_reference_t<R>, T>) explicit BufferedList(R&& items) {
         if constexpr (std::ranges::sized_range<R>) {
             const int count = static_cast<int>(std::ranges::size(items));
             Buffer = Vexo::Array<T>(count);
             int i = 0;
-            for (auto&& item : items) Buffer[i++] = item;
+            for (auto&& item : items)
+                Buffer[i++] = item;
             Length = count;
         } else {
             Buffer = Vexo::Array<T>(MinimumBufferSize);
-            for (auto&& item : items) Add(item);
+            for (auto&& item : items)
+                Add(item);
         }
     }
 
@@ -139,9 +138,10 @@ public:
     // ---- adding ----
 
     void Add(T item) {
-        if (!Buffer || Length == Buffer.Length()) Allocate();
-        Buffer[Length] = std::move(item);
-        ++Length;
+        const int length = Length; // a local: storing an int element could alias the field
+        if (!Buffer || length == Buffer.LengthOrZero()) Allocate();
+        Buffer[length] = std::move(item);
+        Length = length + 1;
     }
 
     void AddRange(const Vexo::Array<T>& items) {
@@ -179,7 +179,8 @@ public:
     // never shrinks.
     void MakeLargerThan(int numberOfElements) {
         const int target = std::max({Length, MinimumBufferSize, numberOfElements});
-        if (target > (1 << 30)) throw Vexo::ArgumentOutOfRangeException("Capacity too large.", "numberOfElements");
+        if (target > (1 << 30))
+            throw Vexo::ArgumentOutOfRangeException("Capacity too large.", "numberOfElements");
         if (Buffer && Buffer.Length() >= target) return;
         Resize(static_cast<int>(std::bit_ceil(static_cast<unsigned>(target))));
     }
@@ -247,7 +248,8 @@ public:
         } else if constexpr (std::totally_ordered<T>) {
             std::sort(first, first + Length);
         } else {
-            if (Length > 1) throw Vexo::InvalidOperationException("The element type has no default ordering.");
+            if (Length > 1)
+                throw Vexo::InvalidOperationException("The element type has no default ordering.");
         }
     }
 
@@ -313,7 +315,9 @@ public:
             return *this;
         }
         void operator++(int) { ++index_; }
-        friend bool operator==(const Iterator& it, Sentinel) { return !it.list_->Buffer || it.index_ >= it.list_->Length; }
+        friend bool operator==(const Iterator& it, Sentinel) {
+            return !it.list_->Buffer || it.index_ >= it.list_->Length;
+        }
 
     private:
         const BufferedList* list_ = nullptr;
@@ -360,8 +364,7 @@ private:
 
 namespace Vexo::Elements {
 // Appends unless the very same object is already among Buffer[0 .. Length).
-template <class T>
-void AddIfAbsent(BufferedList<T>& list, T item) {
+template <class T> void AddIfAbsent(BufferedList<T>& list, T item) {
     for (int i = 0; i < list.Length; ++i) {
         if (SameObject(list.Buffer[i], item)) return;
     }
@@ -372,14 +375,12 @@ void AddIfAbsent(BufferedList<T>& list, T item) {
 // Listener lists of the event hub: Add refuses an object already present (by identity),
 // so registering twice notifies once and one Remove takes it out. Everything else is the
 // base list's. The two types are the same; both names are in use.
-template <class T>
-class EventQueueList : public BufferedList<T> {
+template <class T> class EventQueueList : public BufferedList<T> {
 public:
     void Add(T item) { Vexo::Elements::AddIfAbsent<T>(*this, std::move(item)); }
 };
 
-template <class T>
-class EventList : public BufferedList<T> {
+template <class T> class EventList : public BufferedList<T> {
 public:
     void Add(T item) { Vexo::Elements::AddIfAbsent<T>(*this, std::move(item)); }
 };

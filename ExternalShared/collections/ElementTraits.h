@@ -1,41 +1,22 @@
 #pragma once
 
-#include <concepts>
-#include <memory>
-#include <type_traits>
+#include "ExternalShared/collections/Exceptions.h"
 
-// How the collections compare elements: value types (numbers, vectors, colours) by exact
-// equality of every component, object elements (pointers and handles) by the pointee's
-// identity, anything else by its own operator==.
+#include <cstddef>
+#include <type_traits>
+#include <vector>
+
+// How the collections compare elements: by the element type's own equality (exact for the
+// engine's vectors and colours, identity for pointers), and, where a list must refuse the
+// very same object twice, by the pointee's identity.
 namespace Vexo::Elements {
 
+template <class T> bool Equal(const T& a, const T& b) { return a == b; }
+
 template <class T>
-concept FourComponents = requires(const T& v) {
-    v.x;
-    v.y;
-    v.z;
-    v.w;
+concept SharedHandle = requires(const T& v) {
+    v.get();
 };
-template <class T>
-concept ThreeComponents = !FourComponents<T> && requires(const T& v) {
-    v.x;
-    v.y;
-    v.z;
-};
-template <class T>
-concept TwoComponents = !FourComponents<T> && !ThreeComponents<T> && requires(const T& v) {
-    v.x;
-    v.y;
-};
-template <class T>
-concept ColorComponents = requires(const T& v) {
-    v.r;
-    v.g;
-    v.b;
-    v.a;
-};
-template <class T>
-concept HandleLike = requires(const T& v) { v.get(); };
 // Engine object handles: the id names the object even after it is destroyed.
 template <class T>
 concept EngineHandle = requires(const T& v) {
@@ -43,35 +24,24 @@ concept EngineHandle = requires(const T& v) {
     v.Id();
 };
 
-// Exact equality; vector types of an engine may define an approximate operator==, which
-// a search must not use.
-template <class T>
-bool Equal(const T& a, const T& b) {
-    if constexpr (ColorComponents<T>) {
-        return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
-    } else if constexpr (FourComponents<T>) {
-        return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
-    } else if constexpr (ThreeComponents<T>) {
-        return a.x == b.x && a.y == b.y && a.z == b.z;
-    } else if constexpr (TwoComponents<T>) {
-        return a.x == b.x && a.y == b.y;
+template <class T> bool SameObject(const T& a, const T& b) {
+    if constexpr (EngineHandle<T>) {
+        return a.Id() == b.Id();
+    } else if constexpr (SharedHandle<T>) {
+        return a.get() == b.get();
     } else {
         return a == b;
     }
 }
 
-// The same object: pointers and shared handles by address, others by equality.
-template <class T>
-bool SameObject(const T& a, const T& b) {
-    if constexpr (std::is_pointer_v<T>) {
-        return a == b;
-    } else if constexpr (EngineHandle<T>) {
-        return a.Id() == b.Id();
-    } else if constexpr (HandleLike<T>) {
-        return a.get() == b.get();
-    } else {
-        return Equal(a, b);
+// An item of a platform list, with the list's own out-of-range error.
+template <class T> const T& CheckedItem(const std::vector<T>& list, int i) {
+    if (i < 0 || static_cast<std::size_t>(i) >= list.size()) {
+        throw ArgumentOutOfRangeException(
+            "Index was out of range. Must be non-negative and less than the size of the collection.",
+            "index");
     }
+    return list[static_cast<std::size_t>(i)];
 }
 
 } // namespace Vexo::Elements

@@ -35,7 +35,15 @@ private:
 class ArgumentNullException : public ArgumentException {
 public:
     explicit ArgumentNullException(const std::string& paramName)
-        : ArgumentException("Value cannot be null. (Parameter '" + paramName + "')", paramName) {}
+        : ArgumentException(Message(paramName), paramName) {}
+
+private:
+    static std::string Message(const std::string& paramName) {
+        std::string text = "Value cannot be null. (Parameter '";
+        text += paramName;
+        text += "')";
+        return text;
+    }
 };
 
 class ArgumentOutOfRangeException : public ArgumentException {

@@ -14,7 +14,8 @@ BufferedList<int> ListOf(std::vector<int> items) { return BufferedList<int>(item
 
 std::vector<int> Items(const BufferedList<int>& list) {
     std::vector<int> out;
-    for (int i = 0; i < list.Length; ++i) out.push_back(list.Buffer[i]);
+    for (int i = 0; i < list.Length; ++i)
+        out.push_back(list.Buffer[i]);
     return out;
 }
 
@@ -30,7 +31,8 @@ TEST(BufferedListTest, NewListOwnsNoArray) {
     EXPECT_EQ(list.Pop(), 0);
     EXPECT_TRUE(list.ToApproximateArray().IsNull());
     int visited = 0;
-    for (int item : list) visited += item + 1;
+    for (int item : list)
+        visited += item + 1;
     EXPECT_EQ(visited, 0);
 }
 
@@ -64,14 +66,18 @@ struct GrowthCase {
 
 TEST(BufferedListTest, AddGrowsByDoublingTheCapacity) {
     const GrowthCase cases[] = {
-        {-1, 1, 4}, {-1, 4, 4}, {-1, 5, 8}, {-1, 17, 32}, {0, 1, 4}, {3, 3, 3}, {3, 4, 6}, {3, 7, 12}, {1, 2, 4},
+        {-1, 1, 4}, {-1, 4, 4}, {-1, 5, 8}, {-1, 17, 32}, {0, 1, 4},
+        {3, 3, 3},  {3, 4, 6},  {3, 7, 12}, {1, 2, 4},
     };
     for (const GrowthCase& c : cases) {
         BufferedList<int> list(c.startCapacity);
-        for (int i = 0; i < c.adds; ++i) list.Add(i);
-        EXPECT_EQ(list.Buffer.Length(), c.expectedCapacity) << "start " << c.startCapacity << ", adds " << c.adds;
+        for (int i = 0; i < c.adds; ++i)
+            list.Add(i);
+        EXPECT_EQ(list.Buffer.Length(), c.expectedCapacity)
+            << "start " << c.startCapacity << ", adds " << c.adds;
         ASSERT_EQ(list.Length, c.adds);
-        for (int i = 0; i < c.adds; ++i) EXPECT_EQ(list.Buffer[i], i);
+        for (int i = 0; i < c.adds; ++i)
+            EXPECT_EQ(list.Buffer[i], i);
     }
 }
 
@@ -84,15 +90,18 @@ struct LargerCase {
 
 TEST(BufferedListTest, MakeLargerThanJumpsToAPowerOfTwoAndNeverShrinks) {
     const LargerCase cases[] = {
-        {-1, 0, 5, 8}, {-1, 0, 3, 4}, {-1, 0, 0, 4}, {16, 10, 12, 16}, {16, 10, 3, 16}, {3, 3, 5, 8}, {5, 5, 9, 16},
+        {-1, 0, 5, 8},   {-1, 0, 3, 4}, {-1, 0, 0, 4}, {16, 10, 12, 16},
+        {16, 10, 3, 16}, {3, 3, 5, 8},  {5, 5, 9, 16},
     };
     for (const LargerCase& c : cases) {
         BufferedList<int> list(c.startCapacity);
-        for (int i = 0; i < c.items; ++i) list.Add(i + 1);
+        for (int i = 0; i < c.items; ++i)
+            list.Add(i + 1);
         list.MakeLargerThan(c.request);
         EXPECT_EQ(list.Buffer.Length(), c.expectedCapacity) << "request " << c.request;
         EXPECT_EQ(list.Length, c.items);
-        for (int i = 0; i < c.items; ++i) EXPECT_EQ(list.Buffer[i], i + 1);
+        for (int i = 0; i < c.items; ++i)
+            EXPECT_EQ(list.Buffer[i], i + 1);
     }
 }
 
@@ -144,7 +153,8 @@ TEST(BufferedListTest, InsertShiftsOrAppendsPastTheEnd) {
 
 TEST(BufferedListTest, PushOnAFullListGrowsAndAppendsOnce) {
     BufferedList<int> list(4);
-    for (int i = 0; i < 4; ++i) list.Add(i);
+    for (int i = 0; i < 4; ++i)
+        list.Add(i);
     list.Push(42);
     EXPECT_EQ(list.Length, 5);
     EXPECT_EQ(list.Buffer.Length(), 8);
@@ -194,7 +204,8 @@ protected:
         list.MakeLargerThan(8);
     }
     void ExpectTailEmpty() {
-        for (int i = list.Length; i < list.Buffer.Length(); ++i) EXPECT_EQ(list.Buffer[i], nullptr) << "slot " << i;
+        for (int i = list.Length; i < list.Buffer.Length(); ++i)
+            EXPECT_EQ(list.Buffer[i], nullptr) << "slot " << i;
     }
 
     BufferedList<std::shared_ptr<int>> list;
@@ -233,7 +244,8 @@ TEST_F(VacatedSlotsTest, ClearResetsTheWholeCapacity) {
     list.Clear();
     EXPECT_EQ(list.Length, 0);
     EXPECT_EQ(list.Buffer.Length(), 8);
-    for (const auto& w : watch) EXPECT_TRUE(w.expired());
+    for (const auto& w : watch)
+        EXPECT_TRUE(w.expired());
     ExpectTailEmpty();
 }
 
@@ -249,7 +261,8 @@ TEST(BufferedListTest, RemoveAllTolerance) {
 
 TEST(BufferedListTest, TrimAndRelease) {
     BufferedList<int> list(8);
-    for (int i = 0; i < 3; ++i) list.Add(i);
+    for (int i = 0; i < 3; ++i)
+        list.Add(i);
     list.Trim();
     EXPECT_EQ(list.Buffer.Length(), 3);
     EXPECT_EQ(Items(list), (std::vector<int>{0, 1, 2}));
@@ -282,7 +295,8 @@ TEST(BufferedListTest, ToApproximateArrayLevels) {
     const std::pair<int, int> cases[] = {{1, 2}, {2, 2}, {3, 4}, {4, 4}, {5, 8}, {9, 16}, {65536, 65536}};
     for (auto [length, expected] : cases) {
         BufferedList<int> list;
-        for (int i = 0; i < length; ++i) list.Add(i + 1);
+        for (int i = 0; i < length; ++i)
+            list.Add(i + 1);
         Vexo::Array<int> approx = list.ToApproximateArray();
         ASSERT_FALSE(approx.IsNull());
         EXPECT_EQ(approx.Length(), expected) << length;
@@ -290,13 +304,15 @@ TEST(BufferedListTest, ToApproximateArrayLevels) {
         EXPECT_EQ(approx[length - 1], length);
     }
     BufferedList<int> huge;
-    for (int i = 0; i < 65537; ++i) huge.Add(i);
+    for (int i = 0; i < 65537; ++i)
+        huge.Add(i);
     EXPECT_TRUE(huge.ToApproximateArray() == huge.Buffer);
 }
 
 TEST(BufferedListTest, ToApproximateArrayReusesItsLevelArray) {
     BufferedList<int> list;
-    for (int i = 1; i <= 7; ++i) list.Add(i);
+    for (int i = 1; i <= 7; ++i)
+        list.Add(i);
     Vexo::Array<int> first = list.ToApproximateArray();
     list.RemoveAt(0);
     Vexo::Array<int> second = list.ToApproximateArray();
@@ -344,7 +360,8 @@ TEST(BufferedListTest, ComparisonSortIsStable) {
     BufferedList<Pair> list(std::vector<Pair>{{1, 'a'}, {0, 'b'}, {1, 'c'}, {0, 'd'}});
     list.Sort(BufferedList<Pair>::Comparison([](const Pair& x, const Pair& y) { return x.first - y.first; }));
     std::string order;
-    for (const Pair& p : list) order += p.second;
+    for (const Pair& p : list)
+        order += p.second;
     EXPECT_EQ(order, "bdac");
 
     BufferedList<int> one = ListOf({1});
@@ -402,7 +419,8 @@ struct Listener {
 
 // The event hub's walk: from Length - 1 down to 0, straight out of Buffer.
 void Raise(BufferedList<Listener*>& list) {
-    for (int i = list.Length - 1; i >= 0; --i) list.Buffer[i]->Notify();
+    for (int i = list.Length - 1; i >= 0; --i)
+        list.Buffer[i]->Notify();
 }
 
 TEST(EventQueueListTest, RefusesTheSameObjectTwice) {

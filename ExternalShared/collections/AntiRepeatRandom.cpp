@@ -1,0 +1,21 @@
+#include "ExternalShared/collections/AntiRepeatRandom.h"
+
+#include "Engine/core/Random.h"
+#include "ExternalShared/collections/Exceptions.h"
+
+#include <utility>
+
+AntiRepeatRandom::AntiRepeatRandom(int seed, int offset) {
+    for (int i = 0; i < seed; ++i)
+        values.push_back(offset + i);
+}
+
+int AntiRepeatRandom::Next() {
+    const int count = static_cast<int>(values.size());
+    if (count == 0) throw Vexo::ArgumentException("The bag holds no value to draw.", "seed");
+    const int j = Engine::Random::Range(index, count);
+    const int result = values[static_cast<std::size_t>(j)];
+    std::swap(values[static_cast<std::size_t>(index)], values[static_cast<std::size_t>(j)]);
+    if (++index >= count) index = 0;
+    return result;
+}

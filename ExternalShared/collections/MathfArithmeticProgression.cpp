@@ -1,0 +1,27 @@
+#include "ExternalShared/collections/MathfArithmeticProgression.h"
+
+#include "ExternalShared/collections/Exceptions.h"
+
+#include <climits>
+#include <cmath>
+
+float MathfArithmeticProgression::Sum(float a1, float an, float n) { return ((a1 + an) * n) * 0.5f; }
+
+int MathfArithmeticProgression::ApproximateNFromSum(float a1, float an, float sum, int startN) {
+    if (!(sum > 0.0f)) return startN - 1;
+    const float m = (a1 + an) * 0.5f;
+    if (!(m > 0.0f) || !std::isfinite(sum)) {
+        throw Vexo::ArgumentException("The progression never reaches the sum.", "sum");
+    }
+    if (static_cast<double>(sum) / m >= static_cast<double>(INT_MAX)) {
+        throw Vexo::ArgumentOutOfRangeException("The sum needs more terms than an int counts.", "sum");
+    }
+    while (m * static_cast<float>(startN) < sum)
+        ++startN;
+    return startN - 1;
+}
+
+float MathfArithmeticProgression::CalculateRate(int n, float a1, float sum) {
+    const float terms = static_cast<float>(n * (n - 1));
+    return 2.0f * sum / terms - 2.0f * a1 / static_cast<float>(n - 1);
+}
