@@ -112,7 +112,7 @@ private:
             return new T(static_cast<const T&>(source));
         } else {
             (void)source;
-            return nullptr;
+            return nullptr; // never installed: see AddComponent
         }
     }
 
@@ -132,7 +132,8 @@ T* SceneObject::AddComponent(Args&&... args) {
     static_assert(!std::is_base_of_v<Transform, T>, "an object has exactly one transform, made with it");
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T* component = owned.get();
-    Attach(std::move(owned), Component::CallbackMaskOf<T>(), &CloneAs<T>);
+    // No clone function marks a class that cannot be copied, so Instantiate can refuse it.
+    Attach(std::move(owned), Component::CallbackMaskOf<T>(), std::is_copy_constructible_v<T> ? &CloneAs<T> : nullptr);
     return component;
 }
 

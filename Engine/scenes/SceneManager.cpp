@@ -74,7 +74,7 @@ SceneRecord* SceneManager::Find(uint32_t handle) const {
 
 SceneRecord* SceneManager::Find(Scene scene) const { return Find(scene.Handle()); }
 
-Scene SceneManager::Active() const { return Find(active_) ? Scene(active_) : Scene(); }
+Scene SceneManager::Active() { return Scene(ActiveRecord().handle); }
 
 bool SceneManager::SetActive(Scene scene) {
     SceneRecord* record = Find(scene);

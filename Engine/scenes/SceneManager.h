@@ -37,7 +37,8 @@ public:
     SceneRecord* Find(Scene scene) const;
     SceneRecord* Find(uint32_t handle) const;
     Scene HandleOf(const SceneRecord& record) const { return Scene(record.handle); }
-    Scene Active() const;
+    // Before any scene is loaded: the holder of the objects made so far.
+    Scene Active();
     bool SetActive(Scene scene);
     Scene ByName(std::string_view name) const;
     Scene ByBuildIndex(int buildIndex) const;

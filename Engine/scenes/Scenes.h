@@ -52,7 +52,8 @@ public:
     static AsyncOperation UnloadAsync(std::string_view name);
     static AsyncOperation UnloadAsync(Scene scene);
 
-    // New objects go into the active scene.
+    // New objects go into the active scene. Before the first load it is an unnamed,
+    // not loaded scene whose objects the first loaded scene takes over.
     static Scene Active();
     // False (and no change) for an invalid or not loaded scene.
     static bool SetActive(Scene scene);

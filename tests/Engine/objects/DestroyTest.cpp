@@ -1,0 +1,193 @@
+#include "Engine/HostTestSupport.h"
+
+#include "Engine/objects/Find.h"
+#include "Engine/objects/Lifetime.h"
+#include "Engine/objects/Ref.h"
+#include "Engine/objects/Transform.h"
+#include "Engine/routines/Routine.h"
+#include "Engine/scenes/Scenes.h"
+
+#include <algorithm>
+
+using Engine::Ref;
+using Engine::SceneObject;
+using HostTests::HostTest;
+using HostTests::Journal;
+using HostTests::Recorder;
+
+namespace {
+
+using DestroyTest = HostTest;
+
+TEST_F(DestroyTest, DeferredDestroyKeepsTheObjectUntilTheEndOfTheFrame) {
+    SceneObject* victim = SceneObject::Create("Victim");
+    AddRecorder(*victim, "victim")->recordFrames = false;
+    SceneObject* killer = SceneObject::Create("Killer");
+    Recorder* recorder = AddRecorder(*killer, "killer");
+    recorder->recordFrames = false;
+    Ref<SceneObject> victimRef(victim);
+    Ref<Recorder> victimComponent(victim->GetComponent<Recorder>());
+    bool seenInLateUpdate = false;
+    recorder->onUpdate = [&](Recorder&) { Engine::Destroy(victimRef.Get()); };
+    recorder->onLateUpdate = [&](Recorder&) {
+        seenInLateUpdate = victimRef != nullptr && Engine::FindComponents<Recorder>().size() == 2;
+    };
+    host->Step(0.25f);
+    EXPECT_TRUE(seenInLateUpdate);
+
+    EXPECT_EQ(victimRef, nullptr);
+    EXPECT_FALSE(victimComponent);
+    EXPECT_EQ(victimComponent.Get(), nullptr);
+    EXPECT_EQ(Engine::FindComponents<Recorder>(), (std::vector<Recorder*>{recorder}));
+    const Journal lines = Take();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "victim:OnDestroy"), 1);
+    // The Ref stays safe to ask in later frames.
+    host->Step(0.25f);
+    EXPECT_FALSE(victimRef);
+    EXPECT_THROW(victimRef->Name(), std::logic_error);
+}
+
+TEST_F(DestroyTest, DestroySendsDisableThenDestroyThroughTheSubtree) {
+    SceneObject* root = SceneObject::Create("Root");
+    SceneObject* child = SceneObject::Create("Child", root->GetTransform());
+    SceneObject* asleep = SceneObject::Create("Asleep", root->GetTransform());
+    asleep->SetActive(false);
+    AddRecorder(*root, "root");
+    AddRecorder(*child, "child")->SetEnabled(false);
+    AddRecorder(*asleep, "asleep");
+    Ref<SceneObject> childRef(child);
+    Take();
+
+    Engine::DestroyImmediate(root);
+    // The disabled child gets no OnDisable; the never-woken one gets nothing at all.
+    EXPECT_EQ(Take(), (Journal{"root:OnDisable", "root:OnDestroy", "child:OnDestroy"}));
+    EXPECT_EQ(childRef, nullptr);
+    EXPECT_EQ(Engine::Scenes::Active().RootCount(), 0u);
+}
+
+TEST_F(DestroyTest, DestroyingTheParentsChildDetachesItAtTheEndOfTheFrame) {
+    SceneObject* root = SceneObject::Create("Root");
+    SceneObject* child = SceneObject::Create("Child", root->GetTransform());
+    AddRecorder(*child, "child");
+    Engine::Destroy(child);
+    EXPECT_EQ(root->GetComponentInChildren<Recorder>(), child->GetComponent<Recorder>());
+    EXPECT_EQ(root->GetTransform().ChildCount(), 1u);
+    host->Step(0.25f);
+    EXPECT_EQ(root->GetTransform().ChildCount(), 0u);
+    EXPECT_EQ(root->GetComponentInChildren<Recorder>(), nullptr);
+}
+
+TEST_F(DestroyTest, SelfDestroyInsideUpdateEndsItsFrameCalls) {
+    SceneObject* object = SceneObject::Create("Object");
+    Recorder* recorder = AddRecorder(*object, "a");
+    recorder->onUpdate = [](Recorder& self) { Engine::DestroyImmediate(&self.Owner()); };
+    Take();
+    host->Step(0.25f);
+    EXPECT_EQ(Take(), (Journal{"a:Start", "a:Update", "a:OnDisable", "a:OnDestroy"}));
+    host->Step(0.25f);
+    EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(DestroyTest, DestroyTwiceRunsOnce) {
+    SceneObject* object = SceneObject::Create("Object");
+    Ref<SceneObject> ref(object);
+    AddRecorder(*object, "a");
+    Take();
+    Engine::Destroy(object);
+    Engine::Destroy(object);
+    host->Step(0.25f);
+    Engine::Destroy(ref); // dead by now: ignored
+    Engine::DestroyImmediate(ref);
+    const Journal lines = Take();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "a:OnDestroy"), 1);
+}
+
+TEST_F(DestroyTest, OnDestroyThatDestroysAnotherObjectRunsInTheSamePass) {
+    SceneObject* first = SceneObject::Create("First");
+    SceneObject* second = SceneObject::Create("Second");
+    Recorder* recorder = AddRecorder(*first, "first");
+    AddRecorder(*second, "second");
+    Ref<SceneObject> secondRef(second);
+    recorder->onDestroy = [&](Recorder&) { Engine::Destroy(secondRef); };
+    Engine::Destroy(first);
+    host->Step(0.25f);
+    EXPECT_EQ(secondRef, nullptr);
+}
+
+TEST_F(DestroyTest, DestroyingAComponentLeavesTheObject) {
+    SceneObject* object = SceneObject::Create("Object");
+    Recorder* recorder = AddRecorder(*object, "a");
+    Ref<Recorder> ref(recorder);
+    Engine::Destroy(recorder);
+    EXPECT_EQ(object->GetComponent<Recorder>(), recorder);
+    host->Step(0.25f);
+    EXPECT_EQ(ref, nullptr);
+    EXPECT_EQ(object->GetComponent<Recorder>(), nullptr);
+    EXPECT_EQ(object->ComponentCount(), 1u);
+    EXPECT_TRUE(object->IsAlive());
+}
+
+TEST_F(DestroyTest, TheTransformCannotBeDestroyedAlone) {
+    SceneObject* object = SceneObject::Create("Object");
+    Engine::DestroyImmediate(&object->GetTransform());
+    EXPECT_TRUE(object->GetTransform().IsAlive());
+    EXPECT_TRUE(Engine::Log::Contains("transform cannot be destroyed", Engine::LogLevel::Error));
+}
+
+TEST_F(DestroyTest, RefsOfDestroyedObjectsEqualNoneAndEachOther) {
+    SceneObject* a = SceneObject::Create("A");
+    SceneObject* b = SceneObject::Create("B");
+    Ref<SceneObject> refA(a), refB(b), none;
+    EXPECT_NE(refA, refB);
+    const uint64_t id = refA.Id();
+    Engine::DestroyImmediate(a);
+    Engine::DestroyImmediate(b);
+    EXPECT_EQ(refA, none);
+    EXPECT_EQ(refA, refB);
+    EXPECT_EQ(refA.Id(), id);
+    // The freed slot goes to a new object under a new id.
+    SceneObject* c = SceneObject::Create("C");
+    EXPECT_NE(Ref<SceneObject>(c).Id(), id);
+    EXPECT_EQ(refA, nullptr);
+}
+
+Engine::Routine CountFrames(int* counter) {
+    for (;;) {
+        ++*counter;
+        co_await Engine::NextFrame{};
+    }
+}
+
+TEST_F(DestroyTest, RoutinesStopOnDestroyAndDeactivationButNotOnDisable) {
+    SceneObject* object = SceneObject::Create("Host");
+    Recorder* recorder = AddRecorder(*object, "a");
+    int frames = 0;
+    recorder->StartRoutine(CountFrames(&frames));
+    EXPECT_EQ(frames, 1); // first step inside the start call
+
+    recorder->SetEnabled(false);
+    host->Step(0.25f);
+    EXPECT_EQ(frames, 2);
+
+    object->SetActive(false);
+    host->Step(0.25f);
+    EXPECT_EQ(frames, 2);
+
+    object->SetActive(true);
+    recorder->StartRoutine(CountFrames(&frames));
+    EXPECT_EQ(host->Routines().Count(), 1u);
+    Engine::DestroyImmediate(object);
+    EXPECT_EQ(host->Routines().Count(), 0u);
+}
+
+TEST_F(DestroyTest, RoutinesCannotStartOnAnInactiveObject) {
+    SceneObject* object = SceneObject::Create("Host");
+    Recorder* recorder = AddRecorder(*object, "a");
+    object->SetActive(false);
+    int frames = 0;
+    EXPECT_FALSE(recorder->StartRoutine(CountFrames(&frames)));
+    EXPECT_EQ(frames, 0);
+    EXPECT_TRUE(Engine::Log::Contains("routine cannot start", Engine::LogLevel::Error));
+}
+
+} // namespace
