@@ -4,34 +4,26 @@
 
 #include <vector>
 
-// A frame's worth of work: clear, refill, read back. The buffered list keeps its capacity
-// across clears, as the vector does; both should stay allocation-free after warm-up.
-static void BM_BufferedListClearAndFill(benchmark::State& state) {
+// A frame's worth of work: clear, refill. The buffered list keeps its capacity across
+// clears, as the vector does; both stay allocation-free after warm-up. The soft clear
+// (Length = 0) leaves the slots as they are; Clear() resets every slot of the capacity.
+template <bool FullClear> static void BM_BufferedListClearAndFill(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     BufferedList<int> list;
     for (auto _ : state) {
-        list.Length = 0;
+        if constexpr (FullClear) {
+            list.Clear();
+        } else {
+            list.Length = 0;
+        }
         for (int i = 0; i < count; ++i)
             list.Add(i);
         benchmark::DoNotOptimize(list.Buffer.Data());
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_BufferedListClearAndFill)->Arg(64)->Arg(4096);
-
-// Clear() resets every slot of the capacity, which costs more than the soft clear.
-static void BM_BufferedListFullClearAndFill(benchmark::State& state) {
-    const int count = static_cast<int>(state.range(0));
-    BufferedList<int> list;
-    for (auto _ : state) {
-        list.Clear();
-        for (int i = 0; i < count; ++i)
-            list.Add(i);
-        benchmark::DoNotOptimize(list.Buffer.Data());
-    }
-    state.SetItemsProcessed(state.iterations() * count);
-}
-BENCHMARK(BM_BufferedListFullClearAndFill)->Arg(64)->Arg(4096);
+BENCHMARK_TEMPLATE(BM_BufferedListClearAndFill, false)->Arg(64)->Arg(4096);
+BENCHMARK_TEMPLATE(BM_BufferedListClearAndFill, true)->Arg(64)->Arg(4096);
 
 static void BM_VectorClearAndFill(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
@@ -46,8 +38,9 @@ static void BM_VectorClearAndFill(benchmark::State& state) {
 }
 BENCHMARK(BM_VectorClearAndFill)->Arg(64)->Arg(4096);
 
-// The hot-loop form: straight over Buffer[0 .. Length), no checks.
-static void BM_BufferedListIndexedLoop(benchmark::State& state) {
+// The hot-loop form runs straight over Buffer[0 .. Length) with no checks; the indexer
+// checks every access against the array.
+template <bool Checked> static void BM_BufferedListLoop(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     BufferedList<int> list;
     for (int i = 0; i < count; ++i)
@@ -55,27 +48,13 @@ static void BM_BufferedListIndexedLoop(benchmark::State& state) {
     for (auto _ : state) {
         long long sum = 0;
         for (int i = 0; i < list.Length; ++i)
-            sum += list.Buffer[i];
+            sum += Checked ? list[i] : list.Buffer[i];
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_BufferedListIndexedLoop)->Arg(4096);
-
-static void BM_BufferedListCheckedLoop(benchmark::State& state) {
-    const int count = static_cast<int>(state.range(0));
-    BufferedList<int> list;
-    for (int i = 0; i < count; ++i)
-        list.Add(i);
-    for (auto _ : state) {
-        long long sum = 0;
-        for (int i = 0; i < list.Length; ++i)
-            sum += list[i];
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetItemsProcessed(state.iterations() * count);
-}
-BENCHMARK(BM_BufferedListCheckedLoop)->Arg(4096);
+BENCHMARK_TEMPLATE(BM_BufferedListLoop, false)->Arg(4096);
+BENCHMARK_TEMPLATE(BM_BufferedListLoop, true)->Arg(4096);
 
 static void BM_VectorIndexedLoop(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));

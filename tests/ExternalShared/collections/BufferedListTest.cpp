@@ -441,13 +441,20 @@ TEST(EventQueueListTest, RefusesTheSameObjectTwice) {
     EXPECT_EQ(shared.Length, 2);
 }
 
-TEST(EventQueueListTest, ListenerRemovingItselfDuringTheDownwardWalk) {
+// Three listeners a, b, c registered in that order.
+class ListenerWalkTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (Listener* l : {&a, &b, &c}) {
+            l->list = &list;
+            list.Add(l);
+        }
+    }
     Listener a, b, c;
     EventQueueList<Listener*> list;
-    for (Listener* l : {&a, &b, &c}) {
-        l->list = &list;
-        list.Add(l);
-    }
+};
+
+TEST_F(ListenerWalkTest, ListenerRemovingItselfIsNotifiedOnceWithEveryOther) {
     b.removeOnNotify = &b;
     Raise(list);
     EXPECT_EQ(a.notified, 1);
@@ -457,15 +464,9 @@ TEST(EventQueueListTest, ListenerRemovingItselfDuringTheDownwardWalk) {
     EXPECT_EQ(list.Buffer[2], nullptr);
 }
 
-TEST(EventQueueListTest, ListenerRemovingAnEarlierOneDuringTheWalk) {
+TEST_F(ListenerWalkTest, ListenerRemovingAnEarlierOne) {
     // Recorded behaviour: removing a listener below the walk's position shifts the rest
     // down, so the remover is reached a second time and the removed one is skipped.
-    Listener a, b, c;
-    EventQueueList<Listener*> list;
-    for (Listener* l : {&a, &b, &c}) {
-        l->list = &list;
-        list.Add(l);
-    }
     c.removeOnNotify = &a;
     Raise(list);
     EXPECT_EQ(c.notified, 2);
