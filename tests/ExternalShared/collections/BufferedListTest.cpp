@@ -19,6 +19,28 @@ std::vector<int> Items(const BufferedList<int>& list) {
     return out;
 }
 
+TEST(ArrayTest, HandlesShareOneArrayAndNullIsNotEmpty) {
+    Vexo::Array<int> none;
+    Vexo::Array<int> empty(0);
+    EXPECT_TRUE(none.IsNull());
+    EXPECT_FALSE(empty.IsNull());
+    EXPECT_EQ(empty.Length(), 0);
+    EXPECT_THROW(none.Length(), Vexo::NullReferenceException);
+    EXPECT_THROW(none.At(0), Vexo::NullReferenceException);
+    EXPECT_THROW(Vexo::Array<int>(-1), Vexo::ArgumentOutOfRangeException);
+
+    Vexo::Array<int> a{1, 2, 3};
+    Vexo::Array<int> alias = a;
+    alias[0] = 9;
+    EXPECT_EQ(a[0], 9);
+    EXPECT_TRUE(alias == a);
+    EXPECT_FALSE(Vexo::Array<int>::CopyOf(a.Data(), 3) == a);
+    EXPECT_EQ(Vexo::Array<int>::CopyOf(a.Data(), 3)[0], 9);
+    EXPECT_THROW(a.At(3), Vexo::IndexOutOfRangeException);
+    EXPECT_EQ(Vexo::Array<int>(3)[2], 0);
+    EXPECT_EQ(Vexo::Array<int>{3}.Length(), 1);
+}
+
 TEST(BufferedListTest, NewListOwnsNoArray) {
     BufferedList<int> list;
     EXPECT_TRUE(list.Buffer.IsNull());
