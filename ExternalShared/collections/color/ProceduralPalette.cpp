@@ -37,7 +37,8 @@ struct MixWeights {
 MixWeights DrawMixWeights(float damping) {
     const int damped = RandomExtensions::NextByte(SharedGenerator()) % 3;
     double w[3];
-    for (double& weight : w) weight = NextDouble();
+    for (double& weight : w)
+        weight = NextDouble();
     w[damped] *= damping;
     const double sum = w[0] + w[1] + w[2];
     if (sum == 0.0 || !std::isfinite(sum)) return {{1.0f / 3.0f, 1.0f / 3.0f, 1.0f / 3.0f}};
@@ -59,7 +60,8 @@ double WrapHue(double hue) {
 double HarmonyAngle(double x, float offsetAngle1, float offsetAngle2, float rangeAngle0, float rangeAngle1,
                     float rangeAngle2) {
     double a = (static_cast<double>(rangeAngle0) + rangeAngle1 + rangeAngle2) * x;
-    if (a > rangeAngle0) a += a < static_cast<double>(rangeAngle0) + rangeAngle1 ? offsetAngle1 : offsetAngle2;
+    if (a > rangeAngle0)
+        a += a < static_cast<double>(rangeAngle0) + rangeAngle1 ? offsetAngle1 : offsetAngle2;
     return a;
 }
 
@@ -74,9 +76,13 @@ int RandomExtensions::NextByte(Engine::SystemRandom& random) {
     return ProceduralPalette::FloatToByte(random.NextDouble());
 }
 
-float RandomExtensions::NextFloat(Engine::SystemRandom& random) { return static_cast<float>(random.NextDouble()); }
+float RandomExtensions::NextFloat(Engine::SystemRandom& random) {
+    return static_cast<float>(random.NextDouble());
+}
 
-int ProceduralPalette::FloatToByte(double value) { return SaturateByte(Engine::Math::TruncateToInt(value * 256.0)); }
+int ProceduralPalette::FloatToByte(double value) {
+    return SaturateByte(Engine::Math::TruncateToInt(value * 256.0));
+}
 
 float ProceduralPalette::ByteToFloat(int byteValue) { return static_cast<float>(byteValue) * 0.00390625f; }
 
@@ -86,7 +92,9 @@ int ProceduralPalette::SaturateByte(int byteValue) {
     return byteValue;
 }
 
-int ProceduralPalette::SaturateToByte(float floatValue) { return SaturateByte(Engine::Math::TruncateToInt(floatValue)); }
+int ProceduralPalette::SaturateToByte(float floatValue) {
+    return SaturateByte(Engine::Math::TruncateToInt(floatValue));
+}
 
 ByteColor ProceduralPalette::SampleLinearGradient(std::span<const ByteColor> colors, double t) {
     const int n = static_cast<int>(colors.size());
@@ -146,13 +154,14 @@ std::vector<ByteColor> ProceduralPalette::GenerateColors_Harmony2(int colorCount
     return colors;
 }
 
-std::vector<ByteColor> ProceduralPalette::GenerateColors_RandomWalk(int colorCount, ByteColor startColor, float min,
-                                                                    float max) {
+std::vector<ByteColor> ProceduralPalette::GenerateColors_RandomWalk(int colorCount, ByteColor startColor,
+                                                                    float min, float max) {
     std::vector<ByteColor> colors = Reserve(colorCount);
     ByteColor previous = startColor;
     for (int i = 0; i < colorCount; ++i) {
         int signs[3];
-        for (int& sign : signs) sign = SharedGenerator().Next(2) == 1 ? -1 : 1;
+        for (int& sign : signs)
+            sign = SharedGenerator().Next(2) == 1 ? -1 : 1;
         const int r = WalkChannel(previous.R, signs[0], min, max);
         const int g = WalkChannel(previous.G, signs[1], min, max);
         const int b = WalkChannel(previous.B, signs[2], min, max);
@@ -177,11 +186,13 @@ std::vector<ByteColor> ProceduralPalette::GenerateColors_RandomAdd(int colorCoun
                                                                    ByteColor color2, ByteColor color3,
                                                                    float nonGrayBias) {
     std::vector<ByteColor> colors = Reserve(colorCount);
-    for (int i = 0; i < colorCount; ++i) colors.push_back(RandomAdd(color1, color2, color3, nonGrayBias));
+    for (int i = 0; i < colorCount; ++i)
+        colors.push_back(RandomAdd(color1, color2, color3, nonGrayBias));
     return colors;
 }
 
-std::vector<ByteColor> ProceduralPalette::GenerateColors_Offset(int colorCount, ByteColor color, float maxRange) {
+std::vector<ByteColor> ProceduralPalette::GenerateColors_Offset(int colorCount, ByteColor color,
+                                                                float maxRange) {
     std::vector<ByteColor> colors = Reserve(colorCount);
     auto offset = [maxRange](int channel) {
         const double x = NextDouble();
@@ -196,21 +207,27 @@ std::vector<ByteColor> ProceduralPalette::GenerateColors_Offset(int colorCount, 
     return colors;
 }
 
-std::vector<ByteColor> ProceduralPalette::GenerateColors_Hue(int colorCount, float saturation, float luminance) {
+std::vector<ByteColor> ProceduralPalette::GenerateColors_Hue(int colorCount, float saturation,
+                                                             float luminance) {
     std::vector<ByteColor> colors = Reserve(colorCount);
-    for (int i = 0; i < colorCount; ++i) colors.push_back(HslColor(NextDouble(), saturation, luminance));
+    for (int i = 0; i < colorCount; ++i)
+        colors.push_back(HslColor(NextDouble(), saturation, luminance));
     return colors;
 }
 
-std::vector<ByteColor> ProceduralPalette::GenerateColors_Saturation(int colorCount, float hue, float luminance) {
+std::vector<ByteColor> ProceduralPalette::GenerateColors_Saturation(int colorCount, float hue,
+                                                                    float luminance) {
     std::vector<ByteColor> colors = Reserve(colorCount);
-    for (int i = 0; i < colorCount; ++i) colors.push_back(HslColor(hue, NextDouble(), luminance));
+    for (int i = 0; i < colorCount; ++i)
+        colors.push_back(HslColor(hue, NextDouble(), luminance));
     return colors;
 }
 
-std::vector<ByteColor> ProceduralPalette::GenerateColors_Luminance(int colorCount, float hue, float saturation) {
+std::vector<ByteColor> ProceduralPalette::GenerateColors_Luminance(int colorCount, float hue,
+                                                                   float saturation) {
     std::vector<ByteColor> colors = Reserve(colorCount);
-    for (int i = 0; i < colorCount; ++i) colors.push_back(HslColor(hue, saturation, NextDouble()));
+    for (int i = 0; i < colorCount; ++i)
+        colors.push_back(HslColor(hue, saturation, NextDouble()));
     return colors;
 }
 
@@ -235,10 +252,9 @@ std::vector<ByteColor> ProceduralPalette::GenerateColors_GoldenRatioRainbow(int 
     return colors;
 }
 
-std::vector<ByteColor> ProceduralPalette::GenerateColors_GoldenRatioGradient(int colorCount,
-                                                                             std::span<const ByteColor> gradient,
-                                                                             float /*saturation*/,
-                                                                             float /*luminance*/) {
+std::vector<ByteColor>
+ProceduralPalette::GenerateColors_GoldenRatioGradient(int colorCount, std::span<const ByteColor> gradient,
+                                                      float /*saturation*/, float /*luminance*/) {
     std::vector<ByteColor> colors = Reserve(colorCount);
     double h = NextDouble();
     for (int i = 0; i < colorCount; ++i) {
@@ -248,8 +264,9 @@ std::vector<ByteColor> ProceduralPalette::GenerateColors_GoldenRatioGradient(int
     return colors;
 }
 
-std::vector<ByteColor> ProceduralPalette::GenerateColors_HueRange(int colorCount, float startHue, float endHue,
-                                                                  float saturation, float luminance) {
+std::vector<ByteColor> ProceduralPalette::GenerateColors_HueRange(int colorCount, float startHue,
+                                                                  float endHue, float saturation,
+                                                                  float luminance) {
     double w = static_cast<double>(endHue) - startHue;
     if (w < 0.0) w += 1.0;
     std::vector<ByteColor> colors = Reserve(colorCount);
@@ -278,18 +295,21 @@ std::vector<ByteColor> ProceduralPalette::GenerateColors_JitteredRainbow(int col
     return colors;
 }
 
-ByteColor ProceduralPalette::RandomMix(ByteColor color1, ByteColor color2, ByteColor color3, float greyControl) {
+ByteColor ProceduralPalette::RandomMix(ByteColor color1, ByteColor color2, ByteColor color3,
+                                       float greyControl) {
     const MixWeights m = DrawMixWeights(greyControl);
-    return ByteColor::FromArgb(255, Mix(m, color1.R, color2.R, color3.R), Mix(m, color1.G, color2.G, color3.G),
-                               Mix(m, color1.B, color2.B, color3.B));
+    return ByteColor::FromArgb(255, Mix(m, color1.R, color2.R, color3.R),
+                               Mix(m, color1.G, color2.G, color3.G), Mix(m, color1.B, color2.B, color3.B));
 }
 
-ByteColor ProceduralPalette::RandomMixHSL(ByteColor color1, ByteColor color2, ByteColor color3, float greyControl) {
+ByteColor ProceduralPalette::RandomMixHSL(ByteColor color1, ByteColor color2, ByteColor color3,
+                                          float greyControl) {
     const MixWeights m = DrawMixWeights(greyControl);
     const HSL a(color1);
     const HSL b(color2);
     const HSL c(color3);
-    const HSL mixed(m.w[0] * a.H() + m.w[1] * b.H() + m.w[2] * c.H(), m.w[0] * a.S() + m.w[1] * b.S() + m.w[2] * c.S(),
+    const HSL mixed(m.w[0] * a.H() + m.w[1] * b.H() + m.w[2] * c.H(),
+                    m.w[0] * a.S() + m.w[1] * b.S() + m.w[2] * c.S(),
                     m.w[0] * a.L() + m.w[1] * b.L() + m.w[2] * c.L());
     return mixed.Color();
 }
@@ -302,10 +322,12 @@ ByteColor ProceduralPalette::RandomMixPaint(ByteColor color1, ByteColor color2, 
                                paint(color1.B, color2.B, color3.B));
 }
 
-ByteColor ProceduralPalette::RandomAdd(ByteColor color1, ByteColor color2, ByteColor color3, float nonGrayBias) {
+ByteColor ProceduralPalette::RandomAdd(ByteColor color1, ByteColor color2, ByteColor color3,
+                                       float nonGrayBias) {
     const int damped = RandomExtensions::NextByte(SharedGenerator()) % 3;
     double w[3];
-    for (double& weight : w) weight = NextDouble();
+    for (double& weight : w)
+        weight = NextDouble();
     w[damped] *= nonGrayBias;
     double d = std::pow(std::pow(w[0], 20.0) + std::pow(w[1], 20.0) + std::pow(w[2], 20.0), 0.05);
     if (d == 0.0 || !std::isfinite(d)) {
@@ -315,11 +337,13 @@ ByteColor ProceduralPalette::RandomAdd(ByteColor color1, ByteColor color2, ByteC
         d = 0.0;
         if (largest > 0.0 && std::isfinite(largest)) {
             double sum = 0.0;
-            for (double weight : w) sum += std::pow(weight / largest, 20.0);
+            for (double weight : w)
+                sum += std::pow(weight / largest, 20.0);
             d = largest * std::pow(sum, 0.05);
         }
     }
-    for (double& weight : w) weight = d > 0.0 ? weight / d : 0.0;
+    for (double& weight : w)
+        weight = d > 0.0 ? weight / d : 0.0;
     auto add = [&w](int a, int b, int c) {
         return SaturateByte(Engine::Math::TruncateToInt(w[0] * a + w[1] * b + w[2] * c));
     };

@@ -32,13 +32,15 @@ public:
     static ByteColor SampleLinearGradient(std::span<const ByteColor> colors, double t);
 
     static std::vector<ByteColor> GenerateColors_Uniform(int colorCount);
-    static std::vector<ByteColor> GenerateColors_Harmony(int colorCount, float offsetAngle1, float offsetAngle2,
-                                                         float rangeAngle0, float rangeAngle1, float rangeAngle2,
+    static std::vector<ByteColor> GenerateColors_Harmony(int colorCount, float offsetAngle1,
+                                                         float offsetAngle2, float rangeAngle0,
+                                                         float rangeAngle1, float rangeAngle2,
                                                          float saturation, float luminance);
-    static std::vector<ByteColor> GenerateColors_Harmony2(int colorCount, float offsetAngle1, float offsetAngle2,
-                                                          float rangeAngle0, float rangeAngle1, float rangeAngle2,
-                                                          float saturation, float saturationRange, float luminance,
-                                                          float luminanceRange);
+    static std::vector<ByteColor> GenerateColors_Harmony2(int colorCount, float offsetAngle1,
+                                                          float offsetAngle2, float rangeAngle0,
+                                                          float rangeAngle1, float rangeAngle2,
+                                                          float saturation, float saturationRange,
+                                                          float luminance, float luminanceRange);
     // Each step moves every channel up or down by between min and max of the full range.
     static std::vector<ByteColor> GenerateColors_RandomWalk(int colorCount, ByteColor startColor, float min,
                                                             float max);
@@ -62,7 +64,8 @@ public:
     static std::vector<ByteColor> GenerateColors_HueRange(int colorCount, float startHue, float endHue,
                                                           float saturation, float luminance);
     static std::vector<ByteColor> GenerateColors_JitteredRainbow(int colorCount, float startHue, float endHue,
-                                                                 float saturation, float luminance, bool jitter);
+                                                                 float saturation, float luminance,
+                                                                 bool jitter);
 
     // The three colours mixed with random weights (one of them damped by greyControl):
     // channel by channel, on hue/saturation/luminance, or on the channels' complements.

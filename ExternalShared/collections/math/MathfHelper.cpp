@@ -33,7 +33,8 @@ std::int64_t MathfHelper::Max(std::span<const std::int64_t> values) {
 
 float MathfHelper::RoundToPrecision(float a, int precision) {
     float c = 1.0f;
-    for (int i = 0; i < precision; ++i) c *= 10.0f;
+    for (int i = 0; i < precision; ++i)
+        c *= 10.0f;
     return Engine::Math::Round(a * c) / c; // halfway values go to the even integer
 }
 
@@ -72,9 +73,9 @@ float MathfHelper::Herp(float value, float amplitude) {
 float MathfHelper::Berp(float start, float end, float value) {
     const float t = Engine::Math::Clamp01(value);
     const float u = 1.0f - t;
-    const float w = static_cast<float>(std::sin(static_cast<double>((t * Engine::Math::PI) * (t * (t * (t * 2.5f)) + 0.2f))));
-    const float k = (u * 1.1f + 1.0f) *
-                    (t + w * static_cast<float>(std::pow(static_cast<double>(u), 2.2)));
+    const float w = static_cast<float>(
+        std::sin(static_cast<double>((t * Engine::Math::PI) * (t * (t * (t * 2.5f)) + 0.2f))));
+    const float k = (u * 1.1f + 1.0f) * (t + w * static_cast<float>(std::pow(static_cast<double>(u), 2.2)));
     return (end - start) * k + start;
 }
 
@@ -102,7 +103,8 @@ int MathfHelper::Pow(int baseValue, int exponentValue) {
     // Squaring gives the same wrapped product as repeated multiplication, in log time.
     std::uint32_t result = 1;
     std::uint32_t factor = static_cast<std::uint32_t>(baseValue);
-    for (std::uint32_t e = exponentValue > 0 ? static_cast<std::uint32_t>(exponentValue) : 0; e != 0; e >>= 1) {
+    for (std::uint32_t e = exponentValue > 0 ? static_cast<std::uint32_t>(exponentValue) : 0; e != 0;
+         e >>= 1) {
         if (e & 1u) result *= factor;
         factor *= factor;
     }

@@ -44,9 +44,13 @@ Engine::Rect RectExtension::Add(Engine::Rect r, Engine::Vector3 position) {
     return Engine::Rect(position.x + r.x, position.y + r.y, r.width, r.height);
 }
 
-Engine::Rect RectExtension::AddX(Engine::Rect r, float x) { return Engine::Rect(r.x + x, r.y, r.width, r.height); }
+Engine::Rect RectExtension::AddX(Engine::Rect r, float x) {
+    return Engine::Rect(r.x + x, r.y, r.width, r.height);
+}
 
-Engine::Rect RectExtension::AddY(Engine::Rect r, float y) { return Engine::Rect(r.x, r.y + y, r.width, r.height); }
+Engine::Rect RectExtension::AddY(Engine::Rect r, float y) {
+    return Engine::Rect(r.x, r.y + y, r.width, r.height);
+}
 
 Engine::Rect RectExtension::AddWidth(Engine::Rect r, float width) {
     return Engine::Rect(r.x, r.y, r.width + width, r.height);
@@ -72,13 +76,21 @@ Engine::Rect RectExtension::AddYMax(Engine::Rect r, float y) {
     return FromEdges(r.XMin(), r.YMin(), r.XMax(), r.YMax() + y);
 }
 
-Engine::Rect RectExtension::SetXMin(Engine::Rect r, float x) { return FromEdges(x, r.YMin(), r.XMax(), r.YMax()); }
+Engine::Rect RectExtension::SetXMin(Engine::Rect r, float x) {
+    return FromEdges(x, r.YMin(), r.XMax(), r.YMax());
+}
 
-Engine::Rect RectExtension::SetXMax(Engine::Rect r, float x) { return FromEdges(r.XMin(), r.YMin(), x, r.YMax()); }
+Engine::Rect RectExtension::SetXMax(Engine::Rect r, float x) {
+    return FromEdges(r.XMin(), r.YMin(), x, r.YMax());
+}
 
-Engine::Rect RectExtension::SetYMin(Engine::Rect r, float y) { return FromEdges(r.XMin(), y, r.XMax(), r.YMax()); }
+Engine::Rect RectExtension::SetYMin(Engine::Rect r, float y) {
+    return FromEdges(r.XMin(), y, r.XMax(), r.YMax());
+}
 
-Engine::Rect RectExtension::SetYMax(Engine::Rect r, float y) { return FromEdges(r.XMin(), r.YMin(), r.XMax(), y); }
+Engine::Rect RectExtension::SetYMax(Engine::Rect r, float y) {
+    return FromEdges(r.XMin(), r.YMin(), r.XMax(), y);
+}
 
 float RectExtension::GetHorizontalAverage(Engine::RectOffset rectOffset) {
     return static_cast<float>(static_cast<long long>(rectOffset.left) + rectOffset.right) * 0.5f;

@@ -41,7 +41,8 @@ void FastString::EnsureCapacity(int length) {
     const long long needed = static_cast<long long>(Length) + length;
     if (needed < capacity) return;
     long long grown = capacity;
-    while (needed >= grown) grown *= 2;
+    while (needed >= grown)
+        grown *= 2;
     if (grown > std::numeric_limits<int>::max()) throw std::length_error("FastString: text too long");
     capacity = static_cast<int>(grown);
     Buffer.resize(static_cast<std::size_t>(capacity));
@@ -57,7 +58,8 @@ void FastString::INTERNAL_SetString(std::string_view str, int startPosition, int
     char* target = Buffer.data() + startPosition;
     if (length < 25) {
         // Short copies beat the bulk-copy call.
-        for (int i = 0; i < length; ++i) target[i] = str[static_cast<std::size_t>(i)];
+        for (int i = 0; i < length; ++i)
+            target[i] = str[static_cast<std::size_t>(i)];
     } else {
         std::memmove(target, str.data(), static_cast<std::size_t>(length));
     }
@@ -88,9 +90,13 @@ FastString& FastString::Append(int value) {
     return *this;
 }
 
-FastString& FastString::Append(float value) { return Append(std::string_view(Engine::NumberFormat::ToString(value))); }
+FastString& FastString::Append(float value) {
+    return Append(std::string_view(Engine::NumberFormat::ToString(value)));
+}
 
-FastString& FastString::Append(double value) { return Append(std::string_view(Engine::NumberFormat::ToString(value))); }
+FastString& FastString::Append(double value) {
+    return Append(std::string_view(Engine::NumberFormat::ToString(value)));
+}
 
 FastString& FastString::Random(int length) {
     if (length <= 0) return *this;
@@ -102,7 +108,8 @@ FastString& FastString::Random(int length) {
 }
 
 FastString& FastString::ReplaceFormat(int formatIndex, int replacingNumber) {
-    ReplacePlaceholders(formatIndex, Extensions::IntExtension::GetLength(replacingNumber), nullptr, replacingNumber);
+    ReplacePlaceholders(formatIndex, Extensions::IntExtension::GetLength(replacingNumber), nullptr,
+                        replacingNumber);
     return *this;
 }
 

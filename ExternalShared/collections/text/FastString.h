@@ -43,8 +43,7 @@ public:
     FastString& Append(int value);
     FastString& Append(float value);  // general format, 7 significant digits
     FastString& Append(double value); // general format, 15 significant digits
-    template <HasToString T>
-    FastString& Append(const T& value) {
+    template <HasToString T> FastString& Append(const T& value) {
         return Append(std::string_view(value.ToString()));
     }
 
@@ -67,8 +66,8 @@ public:
     // On the shared instance: the input with "{0}", "{1}", "{2}" replaced in that order by the
     // parameters (numbers or texts); text inserted for an earlier index is searched again.
     template <class... Params>
-        requires(sizeof...(Params) >= 1 && sizeof...(Params) <= 3)
-    static std::string Format(std::string_view input, const Params&... params) {
+    requires(sizeof...(Params) >= 1 && sizeof...(Params) <= 3) static std::string
+        Format(std::string_view input, const Params&... params) {
         FastString& s = Get();
         s.Append(input);
         int index = 0;
@@ -78,14 +77,17 @@ public:
 
     std::string ToString() const { return std::string(Buffer.data(), static_cast<std::size_t>(Length)); }
     // The current text without copying; valid until the next change of the buffer.
-    std::string_view View() const { return std::string_view(Buffer.data(), static_cast<std::size_t>(Length)); }
+    std::string_view View() const {
+        return std::string_view(Buffer.data(), static_cast<std::size_t>(Length));
+    }
 
     // A fresh shared instance (capacity 4) for tests.
     static void ResetForTests();
 
 private:
     bool Aliases(std::string_view text) const;
-    void ReplacePlaceholders(int formatIndex, int replacementLength, const std::string_view* text, int number);
+    void ReplacePlaceholders(int formatIndex, int replacementLength, const std::string_view* text,
+                             int number);
 
     int capacity;
 };

@@ -15,9 +15,13 @@ std::string FixedFormat(char kind, int dec) { return kind + std::to_string(std::
 
 } // namespace
 
-std::string FormatExtension::ToFormattedString(int value) { return Engine::NumberFormat::Format(value, Grouped); }
+std::string FormatExtension::ToFormattedString(int value) {
+    return Engine::NumberFormat::Format(value, Grouped);
+}
 
-std::string FormatExtension::ToFormattedString(float value) { return Engine::NumberFormat::Format(value, Grouped); }
+std::string FormatExtension::ToFormattedString(float value) {
+    return Engine::NumberFormat::Format(value, Grouped);
+}
 
 std::string FormatExtension::ToFormattedString(std::string_view value) { return std::string(value); }
 
@@ -49,6 +53,8 @@ std::string FormatExtension::ToFixedDecimal(float value, int dec) {
     return Engine::NumberFormat::Format(value, FixedFormat('F', dec));
 }
 
-std::string FormatExtension::ToFixedDecimal(std::string_view value, int /*dec*/) { return std::string(value); }
+std::string FormatExtension::ToFixedDecimal(std::string_view value, int /*dec*/) {
+    return std::string(value);
+}
 
 } // namespace Vexo::Extensions

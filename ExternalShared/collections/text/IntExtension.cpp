@@ -42,7 +42,9 @@ int IntExtension::RemoveBit(int flags, int bitIndex) {
     return static_cast<int>(static_cast<std::uint32_t>(flags) & ~Mask(bitIndex));
 }
 
-bool IntExtension::HasBit(int flags, int bitIndex) { return (static_cast<std::uint32_t>(flags) & Mask(bitIndex)) != 0; }
+bool IntExtension::HasBit(int flags, int bitIndex) {
+    return (static_cast<std::uint32_t>(flags) & Mask(bitIndex)) != 0;
+}
 
 int IntExtension::AddFlag(int flags, int flag) { return flags | flag; }
 
@@ -55,7 +57,8 @@ int IntExtension::RandomBit(int bits) { return RandomSetBit(static_cast<std::uin
 int IntExtension::IncrementCeil(int i, int max, int incrementValue, int defaultValue) {
     // The sum wraps as a 32-bit integer; the wrap-back is done in 64 bits in one step, which
     // gives what repeated subtraction of (max - defaultValue) would.
-    std::int64_t r = static_cast<std::int32_t>(static_cast<std::uint32_t>(i) + static_cast<std::uint32_t>(incrementValue));
+    std::int64_t r =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(i) + static_cast<std::uint32_t>(incrementValue));
     if (r < max) return static_cast<int>(r);
     if (defaultValue >= max) {
         throw ArgumentException("IncrementCeil: defaultValue must be below max, or the wrap never ends",
@@ -69,7 +72,8 @@ int IntExtension::IncrementCeil(int i, int max, int incrementValue, int defaultV
 const std::array<std::string, 1000>& IntExtension::IntCache() {
     static const std::array<std::string, 1000> cache = [] {
         std::array<std::string, 1000> texts;
-        for (int i = 0; i < 1000; ++i) texts[i] = std::to_string(i);
+        for (int i = 0; i < 1000; ++i)
+            texts[i] = std::to_string(i);
         return texts;
     }();
     return cache;

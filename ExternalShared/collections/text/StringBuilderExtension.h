@@ -18,22 +18,24 @@ public:
         return sb.append(Indent()).append(value);
     }
 
-    static std::string& AppendLineWindows(std::string& sb) { return sb.append(StringExtension::WindowNewLine); }
+    static std::string& AppendLineWindows(std::string& sb) {
+        return sb.append(StringExtension::WindowNewLine);
+    }
     static std::string& AppendLineWindows(std::string& sb, std::string_view value) {
         return sb.append(value).append(StringExtension::WindowNewLine);
     }
     // The five-parameter form writes the indent first; the shorter ones do not.
     template <class... P>
-        requires(sizeof...(P) >= 1 && sizeof...(P) <= 5)
-    static std::string& AppendLineWindowsFormat(std::string& sb, std::string_view value, const P&... p) {
+    requires(sizeof...(P) >= 1 && sizeof...(P) <= 5) static std::string& AppendLineWindowsFormat(
+        std::string& sb, std::string_view value, const P&... p) {
         return AppendLine(sb, sizeof...(P) == 5, StringExtension::WindowNewLine, value, p...);
     }
     static std::string& IndentAppendLineWindows(std::string& sb, std::string_view value) {
         return sb.append(Indent()).append(value).append(StringExtension::WindowNewLine);
     }
     template <class... P>
-        requires(sizeof...(P) >= 1 && sizeof...(P) <= 6)
-    static std::string& IndentAppendLineWindowsFormat(std::string& sb, std::string_view value, const P&... p) {
+    requires(sizeof...(P) >= 1 && sizeof...(P) <= 6) static std::string& IndentAppendLineWindowsFormat(
+        std::string& sb, std::string_view value, const P&... p) {
         return AppendLine(sb, true, StringExtension::WindowNewLine, value, p...);
     }
 
@@ -43,16 +45,16 @@ public:
     }
     // The five-parameter form writes the indent first; the shorter ones do not.
     template <class... P>
-        requires(sizeof...(P) >= 1 && sizeof...(P) <= 5)
-    static std::string& AppendLineUnixFormat(std::string& sb, std::string_view value, const P&... p) {
+    requires(sizeof...(P) >= 1 && sizeof...(P) <= 5) static std::string& AppendLineUnixFormat(
+        std::string& sb, std::string_view value, const P&... p) {
         return AppendLine(sb, sizeof...(P) == 5, StringExtension::UnixNewLine, value, p...);
     }
     static std::string& IndentAppendLineUnix(std::string& sb, std::string_view value) {
         return sb.append(Indent()).append(value).append(StringExtension::UnixNewLine);
     }
     template <class... P>
-        requires(sizeof...(P) >= 1 && sizeof...(P) <= 6)
-    static std::string& IndentAppendLineUnixFormat(std::string& sb, std::string_view value, const P&... p) {
+    requires(sizeof...(P) >= 1 && sizeof...(P) <= 6) static std::string& IndentAppendLineUnixFormat(
+        std::string& sb, std::string_view value, const P&... p) {
         return AppendLine(sb, true, StringExtension::UnixNewLine, value, p...);
     }
 
@@ -60,8 +62,8 @@ private:
     static const std::string& Indent() { return StringExtension::GetIndent(StringExtension::Indent); }
 
     template <class... P>
-    static std::string& AppendLine(std::string& sb, bool indent, std::string_view newLine, std::string_view format,
-                                   const P&... p) {
+    static std::string& AppendLine(std::string& sb, bool indent, std::string_view newLine,
+                                   std::string_view format, const P&... p) {
         if (indent) sb.append(Indent());
         Engine::AppendFormatText(sb, format, p...);
         return sb.append(newLine);

@@ -59,7 +59,9 @@ TextState& State() {
     return state;
 }
 
-bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+bool Contains(std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
+}
 
 std::string UpperFolded(std::string_view text) {
     std::string out;
@@ -81,7 +83,8 @@ std::vector<std::string_view> Split(std::string_view text, std::string_view sepa
         return pieces;
     }
     std::size_t start = 0;
-    for (std::size_t at = text.find(separator); at != std::string_view::npos; at = text.find(separator, start)) {
+    for (std::size_t at = text.find(separator); at != std::string_view::npos;
+         at = text.find(separator, start)) {
         pieces.push_back(text.substr(start, at - start));
         start = at + separator.size();
     }
@@ -105,7 +108,8 @@ std::string RecaseFirst(std::string_view input, char32_t (*recase)(char32_t)) {
 } // namespace
 
 StringExtension::Index::Index(std::string_view formatText, int numberValue)
-    : number(numberValue), format(formatText), hashCode(WrapMultiply(numberValue, GetStableHashCode(formatText))) {}
+    : number(numberValue), format(formatText),
+      hashCode(WrapMultiply(numberValue, GetStableHashCode(formatText))) {}
 
 std::string StringExtension::Index::GetString() const { return Engine::FormatText(format, number); }
 
@@ -162,7 +166,8 @@ int StringExtension::Count(std::string_view s, char16_t c) {
 
 std::string StringExtension::Wrap(std::string_view input, int lineLength, std::string_view newLineSeparator) {
     bool allShort = true;
-    for (std::string_view line : Split(input, newLineSeparator)) allShort = allShort && Units(line) < lineLength;
+    for (std::string_view line : Split(input, newLineSeparator))
+        allShort = allShort && Units(line) < lineLength;
     if (allShort) return std::string(input);
 
     // Separators become spaces; words are then the pieces between single spaces, empty ones kept.
@@ -214,7 +219,8 @@ void StringExtension::InsertBefore(std::vector<std::string>& lines, std::string_
     }
 }
 
-void StringExtension::RemoveBetween(std::vector<std::string>& lines, std::string_view start, std::string_view end) {
+void StringExtension::RemoveBetween(std::vector<std::string>& lines, std::string_view start,
+                                    std::string_view end) {
     std::ptrdiff_t startLine = -1;
     std::ptrdiff_t endLine = -1;
     for (std::size_t i = 0; i < lines.size() && (startLine < 0 || endLine < 0); ++i) {
@@ -234,7 +240,8 @@ void StringExtension::RemoveFromLine(std::vector<std::string>& lines, std::strin
     if (removeElement.empty()) throw ArgumentException("String cannot be of zero length.", "removeElement");
     for (std::string& line : lines) {
         if (!Contains(line, removeElement)) continue;
-        for (std::size_t at = line.find(removeElement); at != std::string::npos; at = line.find(removeElement, at)) {
+        for (std::size_t at = line.find(removeElement); at != std::string::npos;
+             at = line.find(removeElement, at)) {
             line.erase(at, removeElement.size());
         }
         if (!findAll) return;
@@ -244,7 +251,8 @@ void StringExtension::RemoveFromLine(std::vector<std::string>& lines, std::strin
 std::string StringExtension::GenerateBase64(int length) {
     if (length < 0) throw ArgumentOutOfRangeException("GenerateBase64: length is negative", "length");
     std::string out(static_cast<std::size_t>(length), ' ');
-    for (char& c : out) c = BASE64[static_cast<std::size_t>(Engine::Random::Range(0, static_cast<int>(BASE64.size())))];
+    for (char& c : out)
+        c = BASE64[static_cast<std::size_t>(Engine::Random::Range(0, static_cast<int>(BASE64.size())))];
     return out;
 }
 
@@ -253,7 +261,8 @@ std::string StringExtension::GenerateUnicode(int length) {
     Engine::SystemRandom& random = State().UnicodeRandom();
     std::string out;
     out.reserve(static_cast<std::size_t>(length));
-    for (int i = 0; i < length; ++i) Engine::Utf::AppendUtf8(out, static_cast<char32_t>(random.Next(0xD7FF)));
+    for (int i = 0; i < length; ++i)
+        Engine::Utf::AppendUtf8(out, static_cast<char32_t>(random.Next(0xD7FF)));
     return out;
 }
 
@@ -273,7 +282,8 @@ bool StringExtension::ContainsAll(std::string_view input, bool ignoreCase,
 
 bool StringExtension::ContainsAll(std::string_view input, bool ignoreCase,
                                   std::initializer_list<std::string_view> searched) {
-    return ContainsAll(input, ignoreCase, std::span<const std::string_view>(searched.begin(), searched.size()));
+    return ContainsAll(input, ignoreCase,
+                       std::span<const std::string_view>(searched.begin(), searched.size()));
 }
 
 bool StringExtension::ContainsAll(std::string_view input, std::initializer_list<std::string_view> searched) {
@@ -291,24 +301,28 @@ bool StringExtension::ContainsAny(std::string_view input, bool ignoreCase,
 
 bool StringExtension::ContainsAny(std::string_view input, bool ignoreCase,
                                   std::initializer_list<std::string_view> searched) {
-    return ContainsAny(input, ignoreCase, std::span<const std::string_view>(searched.begin(), searched.size()));
+    return ContainsAny(input, ignoreCase,
+                       std::span<const std::string_view>(searched.begin(), searched.size()));
 }
 
 int StringExtension::WordCount(std::string_view input) {
     int count = 0;
-    for (std::string_view piece : Split(input, " ")) count += piece.empty() ? 0 : 1;
+    for (std::string_view piece : Split(input, " "))
+        count += piece.empty() ? 0 : 1;
     return count;
 }
 
 std::string StringExtension::AddSpacesToColumnName(std::string_view columnCaption) {
     if (Units(columnCaption) < 2) return std::string(columnCaption);
     std::vector<char32_t> chars;
-    for (std::size_t pos = 0; pos < columnCaption.size();) chars.push_back(Engine::Utf::DecodeNext(columnCaption, pos));
+    for (std::size_t pos = 0; pos < columnCaption.size();)
+        chars.push_back(Engine::Utf::DecodeNext(columnCaption, pos));
     std::string out;
     Engine::Utf::AppendUtf8(out, chars[0]);
     for (std::size_t i = 1; i < chars.size(); ++i) {
         const bool last = i + 1 == chars.size();
-        if (!last && CaseMapping::IsUpper(chars[i]) && !CaseMapping::IsUpper(chars[i - 1])) out.push_back(' ');
+        if (!last && CaseMapping::IsUpper(chars[i]) && !CaseMapping::IsUpper(chars[i - 1]))
+            out.push_back(' ');
         Engine::Utf::AppendUtf8(out, chars[i]);
     }
     return out;
@@ -339,7 +353,8 @@ std::string StringExtension::ToSourceIdentifier(std::string_view input) {
     std::string out;
     out.reserve(input.size());
     Engine::Utf::ForEachUtf16Unit(input, [&out](char16_t unit) {
-        const bool keep = (unit >= u'A' && unit <= u'Z') || (unit >= u'a' && unit <= u'z') || (unit >= u'0' && unit <= u'9');
+        const bool keep = (unit >= u'A' && unit <= u'Z') || (unit >= u'a' && unit <= u'z') ||
+                          (unit >= u'0' && unit <= u'9');
         out.push_back(keep ? static_cast<char>(unit) : '_');
     });
     return out;
@@ -357,15 +372,19 @@ std::string StringExtension::Between(std::string_view input, std::string_view le
         throw ArgumentOutOfRangeException("Between: the right delimiter was not found", "rightDelimiter");
     }
     if (right < start) {
-        throw ArgumentOutOfRangeException("Between: the right delimiter starts before the end of the left one",
-                                          "rightDelimiter");
+        throw ArgumentOutOfRangeException(
+            "Between: the right delimiter starts before the end of the left one", "rightDelimiter");
     }
     return std::string(input.substr(start, right - start));
 }
 
-std::string StringExtension::ToLowerFirstChar(std::string_view input) { return RecaseFirst(input, &CaseMapping::ToLower); }
+std::string StringExtension::ToLowerFirstChar(std::string_view input) {
+    return RecaseFirst(input, &CaseMapping::ToLower);
+}
 
-std::string StringExtension::ToUpperFirstChar(std::string_view input) { return RecaseFirst(input, &CaseMapping::ToUpper); }
+std::string StringExtension::ToUpperFirstChar(std::string_view input) {
+    return RecaseFirst(input, &CaseMapping::ToUpper);
+}
 
 std::string StringExtension::ToUpperSeparated(std::string_view text, std::string_view separationCharacter) {
     std::string out;

@@ -17,7 +17,8 @@ class StringExtension {
 public:
     static constexpr std::string_view WindowNewLine = "\r\n";
     static constexpr std::string_view UnixNewLine = "\n";
-    static constexpr std::string_view BASE64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=";
+    static constexpr std::string_view BASE64 =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=";
 
     // The indentation level of the indented appenders; callers raise and lower it directly.
     static inline int Indent = 0;
@@ -48,7 +49,8 @@ public:
     // The pieces enclosed by leftMatch ... rightMatch, with the delimiters when includePatterns.
     static std::vector<std::string> Matches(std::string_view input, std::string_view leftMatch,
                                             std::string_view rightMatch, bool includePatterns = false);
-    static std::string ReplaceFirst(std::string_view input, std::string_view search, std::string_view replace);
+    static std::string ReplaceFirst(std::string_view input, std::string_view search,
+                                    std::string_view replace);
     static std::vector<std::uint8_t> ToUTF8Bytes(std::string_view s);
     // UTF-16 code units of s equal to c.
     static int Count(std::string_view s, char16_t c);
@@ -57,8 +59,8 @@ public:
     static std::string Wrap(std::string_view input, int lineLength, std::string_view newLineSeparator = "\n");
 
     // Line-list edits.
-    static void ReplaceWithLine(std::vector<std::string>& lines, std::string_view searched, std::string_view newValue,
-                                bool findAll = false);
+    static void ReplaceWithLine(std::vector<std::string>& lines, std::string_view searched,
+                                std::string_view newValue, bool findAll = false);
     // Inserts the pieces of insertElement (split at line feeds) before the last line that
     // contains searchedElement, looking at lines down to index 2 only; fewer than 3 lines: none.
     static void InsertBefore(std::vector<std::string>& lines, std::string_view searchedElement,
@@ -79,12 +81,16 @@ public:
 
     static bool ContainsIgnore(std::string_view input, std::string_view searched);
     // Every searched text occurs (true for an empty list, else false for an empty input).
-    static bool ContainsAll(std::string_view input, bool ignoreCase, std::span<const std::string_view> searched);
-    static bool ContainsAll(std::string_view input, bool ignoreCase, std::initializer_list<std::string_view> searched);
+    static bool ContainsAll(std::string_view input, bool ignoreCase,
+                            std::span<const std::string_view> searched);
+    static bool ContainsAll(std::string_view input, bool ignoreCase,
+                            std::initializer_list<std::string_view> searched);
     static bool ContainsAll(std::string_view input, std::initializer_list<std::string_view> searched);
     // One searched text occurs; false for an empty input.
-    static bool ContainsAny(std::string_view input, bool ignoreCase, std::span<const std::string_view> searched);
-    static bool ContainsAny(std::string_view input, bool ignoreCase, std::initializer_list<std::string_view> searched);
+    static bool ContainsAny(std::string_view input, bool ignoreCase,
+                            std::span<const std::string_view> searched);
+    static bool ContainsAny(std::string_view input, bool ignoreCase,
+                            std::initializer_list<std::string_view> searched);
     // Non-empty pieces between spaces (U+0020 only).
     static int WordCount(std::string_view input);
     // "MaxValueY" -> "Max ValueY": a space before a capital that follows a non-capital, except

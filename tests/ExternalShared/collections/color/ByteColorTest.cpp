@@ -1,7 +1,7 @@
 #include "ExternalShared/collections/color/ByteColor.h"
+#include "ExternalShared/collections/Exceptions.h"
 #include "ExternalShared/collections/color/ColorHelper.h"
 #include "ExternalShared/collections/color/HSL.h"
-#include "ExternalShared/collections/Exceptions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
+#include "ExternalShared/collections/color/ProceduralPalette.h"
 #include "Engine/core/Random.h"
 #include "ExternalShared/collections/Exceptions.h"
 #include "ExternalShared/collections/color/HSL.h"
-#include "ExternalShared/collections/color/ProceduralPalette.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +19,9 @@ namespace {
     if (actual.A == 255 && actual.R == expected.R && actual.G == expected.G && actual.B == expected.B) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << "got (" << actual.A << "; " << actual.R << ", " << actual.G << ", "
-                                         << actual.B << ") expected (" << expected.R << ", " << expected.G << ", "
-                                         << expected.B << ")";
+    return ::testing::AssertionFailure()
+           << "got (" << actual.A << "; " << actual.R << ", " << actual.G << ", " << actual.B
+           << ") expected (" << expected.R << ", " << expected.G << ", " << expected.B << ")";
 }
 
 ByteColor Hsl(double h, double s, double l) { return HSL(h, s, l).Color(); }
@@ -34,7 +34,8 @@ protected:
     void TearDown() override { Palette::ResetForTests(); }
 
     void Doubles(std::initializer_list<double> values) {
-        for (double u : values) source_.Push(static_cast<std::uint32_t>(u * 4294967296.0));
+        for (double u : values)
+            source_.Push(static_cast<std::uint32_t>(u * 4294967296.0));
     }
     // A coin of SystemRandom::Next(2).
     void Coin(int side) { source_.Push(side == 1 ? 0x80000000u : 0u); }
@@ -49,9 +50,11 @@ TEST(PaletteConversionTest, ByteConversionsTruncateAndSaturate) {
         double value;
         int expected;
     };
-    const Case cases[] = {{1.0, 255},  {0.5, 128},  {0.999, 255}, {-0.1, 0},
-                          {0.0, 0},    {0.00390625, 1}, {1e300, 255}, {std::numeric_limits<double>::quiet_NaN(), 0}};
-    for (const Case& c : cases) EXPECT_EQ(Palette::FloatToByte(c.value), c.expected) << c.value;
+    const Case cases[] = {
+        {1.0, 255}, {0.5, 128},      {0.999, 255}, {-0.1, 0},
+        {0.0, 0},   {0.00390625, 1}, {1e300, 255}, {std::numeric_limits<double>::quiet_NaN(), 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Palette::FloatToByte(c.value), c.expected) << c.value;
 
     EXPECT_EQ(Palette::SaturateByte(256), 255);
     EXPECT_EQ(Palette::SaturateByte(255), 255);
@@ -264,7 +267,8 @@ TEST_F(PaletteTest, GoldenRatioSequenceAdvancesByTheGoldenStep) {
 
     const std::vector<ByteColor> gradient{ByteColor::FromArgb(0, 0, 0), ByteColor::FromArgb(200, 200, 200)};
     Doubles({0.5});
-    const std::vector<ByteColor> sampled = Palette::GenerateColors_GoldenRatioGradient(2, gradient, 0.0f, 0.0f);
+    const std::vector<ByteColor> sampled =
+        Palette::GenerateColors_GoldenRatioGradient(2, gradient, 0.0f, 0.0f);
     EXPECT_TRUE(SameRgb(sampled[0], Palette::SampleLinearGradient(gradient, 0.5)));
     EXPECT_TRUE(SameRgb(sampled[1], Palette::SampleLinearGradient(gradient, 0.118034)));
 }
@@ -286,7 +290,8 @@ TEST_F(PaletteTest, HueRangeGoesUpwardThroughOne) {
 TEST_F(PaletteTest, JitteredRainbowSpreadsHuesEvenly) {
     // Same shift for every colour without jitter: step 0.25, shift half a step.
     Doubles({0.5});
-    const std::vector<ByteColor> even = Palette::GenerateColors_JitteredRainbow(2, 0.0f, 0.5f, 1.0f, 0.5f, false);
+    const std::vector<ByteColor> even =
+        Palette::GenerateColors_JitteredRainbow(2, 0.0f, 0.5f, 1.0f, 0.5f, false);
     ASSERT_EQ(even.size(), 2u);
     EXPECT_TRUE(SameRgb(even[0], Hsl(0.125, 1.0, 0.5)));
     EXPECT_TRUE(SameRgb(even[1], Hsl(0.375, 1.0, 0.5)));

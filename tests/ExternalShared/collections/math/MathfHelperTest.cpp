@@ -1,5 +1,5 @@
-#include "ExternalShared/collections/Exceptions.h"
 #include "ExternalShared/collections/math/MathfHelper.h"
+#include "ExternalShared/collections/Exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +77,8 @@ TEST(MathfHelperTest, HerpSamplesOvershootAndExactEnds) {
         float expected;
     };
     const Case cases[] = {{0.25f, 0.475f}, {0.5f, 0.8f}, {0.75f, 0.975f}, {11.0f / 12.0f, 1.008333f}};
-    for (const Case& c : cases) EXPECT_NEAR(MathfHelper::Herp(c.t, 0.2f), c.expected, 1e-5f) << c.t;
+    for (const Case& c : cases)
+        EXPECT_NEAR(MathfHelper::Herp(c.t, 0.2f), c.expected, 1e-5f) << c.t;
     EXPECT_GT(MathfHelper::Herp(11.0f / 12.0f, 0.2f), 1.0f);
 
     EXPECT_EQ(MathfHelper::Herp(0.0f, 1.0f, 0.5f, 0.2f), MathfHelper::Herp(0.5f, 0.2f));
@@ -92,9 +93,10 @@ TEST(MathfHelperTest, BerpSamplesBounceAndEndExactly) {
         float t;
         float expected;
     };
-    const Case cases[] = {{0.1f, 0.299f}, {0.25f, 0.637f}, {0.5f, 1.018f},
+    const Case cases[] = {{0.1f, 0.299f},   {0.25f, 0.637f}, {0.5f, 1.018f},
                           {0.585f, 1.054f}, {0.75f, 0.967f}, {0.9f, 0.995f}};
-    for (const Case& c : cases) EXPECT_NEAR(MathfHelper::Berp(0.0f, 1.0f, c.t), c.expected, 6e-4f) << c.t;
+    for (const Case& c : cases)
+        EXPECT_NEAR(MathfHelper::Berp(0.0f, 1.0f, c.t), c.expected, 6e-4f) << c.t;
     EXPECT_EQ(MathfHelper::Berp(0.0f, 1.0f, 0.0f), 0.0f);
     EXPECT_EQ(MathfHelper::Berp(0.0f, 1.0f, 1.0f), 1.0f);
     EXPECT_EQ(MathfHelper::Berp(0.0f, 1.0f, 2.0f), 1.0f);
@@ -116,7 +118,8 @@ TEST(MathfHelperTest, RestClampAddReportsExcessAndKeepsRestWhenInside) {
     for (const Case& c : cases) {
         float value = c.value;
         float rest = c.rest;
-        EXPECT_EQ(MathfHelper::RestClampAdd(0.0f, 10.0f, value, rest, c.add), c.clamped) << c.value << "+" << c.add;
+        EXPECT_EQ(MathfHelper::RestClampAdd(0.0f, 10.0f, value, rest, c.add), c.clamped)
+            << c.value << "+" << c.add;
         EXPECT_FLOAT_EQ(value, c.expectedValue);
         EXPECT_FLOAT_EQ(rest, c.expectedRest);
     }
@@ -163,7 +166,8 @@ TEST(MathfHelperTest, IntegerLerpsRoundWhileLongLerpsTruncate) {
 
     EXPECT_EQ(MathfHelper::LerpUnClamped(0, 10, 1.5f), 15);
     EXPECT_EQ(MathfHelper::LerpUnClamped(std::int64_t{0}, std::int64_t{10}, -0.29f), -2);
-    EXPECT_EQ(MathfHelper::LerpUnClamped(std::int64_t{1} << 40, std::int64_t{0}, 0.5f), std::int64_t{1} << 39);
+    EXPECT_EQ(MathfHelper::LerpUnClamped(std::int64_t{1} << 40, std::int64_t{0}, 0.5f),
+              std::int64_t{1} << 39);
     EXPECT_FLOAT_EQ(MathfHelper::LerpWithoutClamp(2.0f, 4.0f, 1.5f), 5.0f);
 }
 
@@ -171,6 +175,7 @@ TEST(MathfHelperTest, IntegerLerpAcrossTheWholeRangeDoesNotTrap) {
     // The difference wraps as a 32-bit integer: INT_MAX - INT_MIN is -1.
     EXPECT_EQ(MathfHelper::LerpUnClamped(INT_MIN, INT_MAX, 1.0f), INT_MAX);
     EXPECT_EQ(MathfHelper::Lerp(INT_MIN, INT_MAX, 0.0f), INT_MIN);
-    EXPECT_EQ(MathfHelper::LerpUnClamped(std::int64_t{0}, std::int64_t{10}, std::numeric_limits<float>::quiet_NaN()),
+    EXPECT_EQ(MathfHelper::LerpUnClamped(std::int64_t{0}, std::int64_t{10},
+                                         std::numeric_limits<float>::quiet_NaN()),
               0);
 }

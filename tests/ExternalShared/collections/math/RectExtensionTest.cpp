@@ -1,5 +1,5 @@
-#include "Engine/core/Random.h"
 #include "ExternalShared/collections/math/RectExtension.h"
+#include "Engine/core/Random.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +66,8 @@ TEST(RectExtensionTest, OverlapUsesTheRealExtents) {
         {Rect(4, 0, -4, 2), Rect(1, 0, 1, 1), true}, // negative width spans 0..4
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(RectExtension::Intersect(c.a, c.b), c.overlaps) << c.a.x << "," << c.a.width << " vs " << c.b.x;
+        EXPECT_EQ(RectExtension::Intersect(c.a, c.b), c.overlaps)
+            << c.a.x << "," << c.a.width << " vs " << c.b.x;
         EXPECT_EQ(RectExtension::Intersect(c.b, c.a), c.overlaps) << "swapped";
         EXPECT_EQ(RectExtension::isIntersect(c.a, c.b), c.overlaps);
     }

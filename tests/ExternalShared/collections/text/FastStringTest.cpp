@@ -1,5 +1,5 @@
-#include "Engine/core/Random.h"
 #include "ExternalShared/collections/text/FastString.h"
+#include "Engine/core/Random.h"
 #include "support/CountingAllocator.h"
 
 #include <gtest/gtest.h>
@@ -43,10 +43,12 @@ TEST_F(FastStringTest, PlaceholderTable) {
         {"shorter than a placeholder", [] { return FastString::Format("ab", 1); }, "ab"},
         {"empty replacement", [] { return FastString::Format("[{0}]", ""); }, "[]"},
         {"smallest int", [] { return FastString::Format("{0}", INT_MIN); }, "-2147483648"},
-        {"long replacement", [&longText] { return FastString::Format("<{0}>", longText); }, "<" + longText + ">"},
+        {"long replacement", [&longText] { return FastString::Format("<{0}>", longText); },
+         "<" + longText + ">"},
         {"no specifiers", [] { return FastString::Format("{0:D3}", 5); }, "{0:D3}"},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.format(), c.expected) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(c.format(), c.expected) << c.name;
 }
 
 TEST_F(FastStringTest, GrowthDoublesAndAlwaysLeavesASpareUnit) {
@@ -72,7 +74,8 @@ TEST_F(FastStringTest, GrowthDoublesAndAlwaysLeavesASpareUnit) {
 
 TEST_F(FastStringTest, AppendsNumbersCharactersAndObjects) {
     FastString& s = FastString::Get();
-    s.Append("v").Append(-12).Append('.').Append(0).Append(' ').Append(1.5f).Append(' ').Append(0.25).Append(Named());
+    s.Append("v").Append(-12).Append('.').Append(0).Append(' ').Append(1.5f).Append(' ').Append(0.25).Append(
+        Named());
     EXPECT_EQ(s.ToString(), "v-12.0 1.5 0.25named");
     EXPECT_EQ(FastString::Get().Append(INT_MIN).ToString(), "-2147483648");
 }
@@ -107,7 +110,8 @@ TEST_F(FastStringTest, INTERNALSetStringLeavesLengthAlone) {
 TEST_F(FastStringTest, RandomDrawsTwentyCharactersFromDigitsToC) {
     Engine::ScriptedRandomSource source;
     Engine::Random::SetSource(&source);
-    for (int v : {0, 9, 10, 16, 19}) source.PushRange(v, 0, 20);
+    for (int v : {0, 9, 10, 16, 19})
+        source.PushRange(v, 0, 20);
     EXPECT_EQ(FastString::Get().Append("#").Random(5).ToString(), "#09:@C");
     EXPECT_EQ(source.Pending(), 0u);
     Engine::Random::ResetForTests();
@@ -123,7 +127,8 @@ TEST_F(FastStringTest, ScoreLabelEveryFrameAllocatesNothingAfterWarmUp) {
     };
     frame(123456789);
     TestSupport::AllocationScope scope;
-    for (int score = 0; score < 1000; score += 7) frame(score);
+    for (int score = 0; score < 1000; score += 7)
+        frame(score);
     EXPECT_EQ(scope.Count(), 0u);
     EXPECT_EQ(label, "Score: 994 / best 987654");
 }

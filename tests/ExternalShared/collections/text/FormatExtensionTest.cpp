@@ -10,8 +10,11 @@ TEST(FormatExtensionTest, GroupedAndCoinTexts) {
         const char* grouped;
         const char* coin;
     };
-    const Case cases[] = {{0, "", "0"},          {7, "7", "7"},       {1234, "1,234", "1,234"},
-                          {-1234567, "-1,234,567", "-1,234,567"}, {999, "999", "999"}};
+    const Case cases[] = {{0, "", "0"},
+                          {7, "7", "7"},
+                          {1234, "1,234", "1,234"},
+                          {-1234567, "-1,234,567", "-1,234,567"},
+                          {999, "999", "999"}};
     for (const Case& c : cases) {
         EXPECT_EQ(FormatExtension::ToFormattedString(c.value), c.grouped) << c.value;
         EXPECT_EQ(FormatExtension::ToCoinFormattedString(c.value), c.coin) << c.value;
@@ -25,8 +28,10 @@ TEST(FormatExtensionTest, GroupedAndCoinTexts) {
 }
 
 TEST(FormatExtensionTest, CurrencyAndFixedDecimals) {
-    EXPECT_EQ(FormatExtension::ToCurrencyFormattedString(1234), "\xC2\xA4" "1,234.00");
-    EXPECT_EQ(FormatExtension::ToCurrencyFormattedString(0.5f), "\xC2\xA4" "0.50");
+    EXPECT_EQ(FormatExtension::ToCurrencyFormattedString(1234), "\xC2\xA4"
+                                                                "1,234.00");
+    EXPECT_EQ(FormatExtension::ToCurrencyFormattedString(0.5f), "\xC2\xA4"
+                                                                "0.50");
     EXPECT_EQ(FormatExtension::ToCurrencyFormattedString("1 EUR"), "1 EUR");
     EXPECT_EQ(FormatExtension::ToFixedDecimal(7, 3), "007");
     EXPECT_EQ(FormatExtension::ToFixedDecimal(-7, 3), "-007");

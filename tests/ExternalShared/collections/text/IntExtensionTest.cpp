@@ -1,6 +1,6 @@
+#include "ExternalShared/collections/text/IntExtension.h"
 #include "Engine/core/Random.h"
 #include "ExternalShared/collections/Exceptions.h"
-#include "ExternalShared/collections/text/IntExtension.h"
 #include "ExternalShared/collections/text/LongExtension.h"
 
 #include <gtest/gtest.h>
@@ -19,9 +19,14 @@ TEST(IntExtensionTest, CachedTextsAreSharedOnlyForZeroToNineHundredNinetyNine) {
         const char* text;
         bool shared;
     };
-    const Case cases[] = {{0, "0", true},         {7, "7", true},         {999, "999", true},
-                          {1000, "1000", false},  {-1, "-1", false},      {123456, "123456", false},
-                          {INT_MAX, "2147483647", false}, {INT_MIN, "-2147483648", false}};
+    const Case cases[] = {{0, "0", true},
+                          {7, "7", true},
+                          {999, "999", true},
+                          {1000, "1000", false},
+                          {-1, "-1", false},
+                          {123456, "123456", false},
+                          {INT_MAX, "2147483647", false},
+                          {INT_MIN, "-2147483648", false}};
     for (const Case& c : cases) {
         const NumberText first = IntExtension::ToStringFast(c.number);
         const NumberText second = IntExtension::ToStringFast(c.number);
@@ -43,10 +48,18 @@ TEST(IntExtensionTest, ToInt32ParsesWithoutChecks) {
         const char* text;
         int expected;
     };
-    const Case cases[] = {{"", 0},     {"-", 0},     {"-42", -42}, {"1a", 59},
-                          {"+1", -49}, {"2147483648", INT_MIN}, {"2147483647", INT_MAX},
-                          {"-2147483648", INT_MIN}, {"007", 7}, {" 1", -159}};
-    for (const Case& c : cases) EXPECT_EQ(IntExtension::ToInt32(c.text), c.expected) << '"' << c.text << '"';
+    const Case cases[] = {{"", 0},
+                          {"-", 0},
+                          {"-42", -42},
+                          {"1a", 59},
+                          {"+1", -49},
+                          {"2147483648", INT_MIN},
+                          {"2147483647", INT_MAX},
+                          {"-2147483648", INT_MIN},
+                          {"007", 7},
+                          {" 1", -159}};
+    for (const Case& c : cases)
+        EXPECT_EQ(IntExtension::ToInt32(c.text), c.expected) << '"' << c.text << '"';
     EXPECT_EQ(IntExtension::ToInt32Impl("x12", 1), 12);
 }
 
@@ -77,7 +90,8 @@ TEST(IntExtensionTest, FillWritesDigitsInPlaceAndChecksRoom) {
         int index;
         const char* text;
     };
-    const Case cases[] = {{-305, 2, "-305"}, {0, 0, "0"}, {INT_MAX, 1, "2147483647"}, {INT_MIN, 0, "-2147483648"}};
+    const Case cases[] = {
+        {-305, 2, "-305"}, {0, 0, "0"}, {INT_MAX, 1, "2147483647"}, {INT_MIN, 0, "-2147483648"}};
     for (const Case& c : cases) {
         std::vector<char> table(16, '.');
         const int end = IntExtension::Fill(c.number, table, c.index);
@@ -140,9 +154,9 @@ TEST_F(RandomBitTest, PicksTheSetBitTheTargetCountsTo) {
         int expected;
     };
     const Case cases[] = {
-        {8, 0, 3},  {8, 17, 3},  {8, 31, 3},   // a lone bit always comes out
-        {0b101, 0, 0}, {0b101, 1, 0}, {0b101, 2, 2}, {0b101, 3, 0}, {0b101, 4, 2},
-        {INT_MIN, 5, 31}, {0b1110, 3, 3}, {-1, 31, 30},
+        {8, 0, 3},     {8, 17, 3},       {8, 31, 3}, // a lone bit always comes out
+        {0b101, 0, 0}, {0b101, 1, 0},    {0b101, 2, 2},  {0b101, 3, 0},
+        {0b101, 4, 2}, {INT_MIN, 5, 31}, {0b1110, 3, 3}, {-1, 31, 30},
     };
     for (const Case& c : cases) {
         source_.PushRange(c.target, 0, 32);

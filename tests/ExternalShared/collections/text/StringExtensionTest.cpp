@@ -1,7 +1,7 @@
+#include "ExternalShared/collections/text/StringExtension.h"
 #include "Engine/core/Random.h"
 #include "Engine/core/Utf.h"
 #include "ExternalShared/collections/Exceptions.h"
-#include "ExternalShared/collections/text/StringExtension.h"
 
 #include <gtest/gtest.h>
 
@@ -27,10 +27,17 @@ TEST_F(StringExtensionTest, StableHashOnUtf16Units) {
         const char* text;
         int hash;
     };
-    const Case cases[] = {{"", 757602046},           {"abc", -320589142},           {"a", -842352707},
-                          {"\xC3\xA9", -842352827},  {"h\xC3\xA9llo", 1934132334},  // é is one unit
-                          {"\xF0\x9F\x98\x80", 970947761}, {"a\xF0\x9F\x98\x80" "b", -1739820826}}; // a pair
-    for (const Case& c : cases) EXPECT_EQ(StringExtension::GetStableHashCode(c.text), c.hash) << c.text;
+    const Case cases[] = {{"", 757602046},
+                          {"abc", -320589142},
+                          {"a", -842352707},
+                          {"\xC3\xA9", -842352827},
+                          {"h\xC3\xA9llo", 1934132334}, // é is one unit
+                          {"\xF0\x9F\x98\x80", 970947761},
+                          {"a\xF0\x9F\x98\x80"
+                           "b",
+                           -1739820826}}; // a pair
+    for (const Case& c : cases)
+        EXPECT_EQ(StringExtension::GetStableHashCode(c.text), c.hash) << c.text;
 }
 
 TEST_F(StringExtensionTest, FormatCachesPerFormatAndNumber) {
@@ -62,12 +69,13 @@ TEST_F(StringExtensionTest, WrapIsGreedyAtSpaces) {
     };
     const Case cases[] = {
         {"one two three", 8, "\n", "one two\nthree"},
-        {"short\nlines", 8, "\n", "short\nlines"},            // every line shorter: unchanged
-        {"abcdefgh", 8, "\n", "\nabcdefgh"},                  // exactly lineLength is too long
+        {"short\nlines", 8, "\n", "short\nlines"}, // every line shorter: unchanged
+        {"abcdefgh", 8, "\n", "\nabcdefgh"},       // exactly lineLength is too long
         {"one two\nthree four", 10, "\n", "one two\nthree four"},
-        {"aa bb|cc dd ee", 6, "|", "aa bb\ncc dd\nee"},       // breaks are line feeds
-        {"a  b", 3, "\n", "a \nb"},                           // empty pieces stay
-        {"\xC3\xA9\xC3\xA9 \xC3\xA9\xC3\xA9", 6, "\n", "\xC3\xA9\xC3\xA9 \xC3\xA9\xC3\xA9"}, // lengths in units
+        {"aa bb|cc dd ee", 6, "|", "aa bb\ncc dd\nee"}, // breaks are line feeds
+        {"a  b", 3, "\n", "a \nb"},                     // empty pieces stay
+        {"\xC3\xA9\xC3\xA9 \xC3\xA9\xC3\xA9", 6, "\n",
+         "\xC3\xA9\xC3\xA9 \xC3\xA9\xC3\xA9"}, // lengths in units
     };
     for (const Case& c : cases) {
         EXPECT_EQ(StringExtension::Wrap(c.input, c.lineLength, c.separator), c.expected) << c.input;
@@ -129,8 +137,11 @@ TEST_F(StringExtensionTest, CaseConversions) {
         const char* expected;
     };
     // Digits and punctuation count as upper case, so "_" after a small letter gets a separator.
-    for (const Case& c : {Case{"myFieldName", "MY_FIELD_NAME"}, Case{"ab1", "AB_1"}, Case{"XMLFile", "XMLFILE"},
-                          Case{"snake_case", "SNAKE__CASE"}, Case{"", ""}, Case{"\xC3\xA9t\xC3\xA9" "Fin", "\xC3\x89T\xC3\x89_FIN"}}) {
+    for (const Case& c : {Case{"myFieldName", "MY_FIELD_NAME"}, Case{"ab1", "AB_1"},
+                          Case{"XMLFile", "XMLFILE"}, Case{"snake_case", "SNAKE__CASE"}, Case{"", ""},
+                          Case{"\xC3\xA9t\xC3\xA9"
+                               "Fin",
+                               "\xC3\x89T\xC3\x89_FIN"}}) {
         EXPECT_EQ(StringExtension::ToUpperSeparated(c.input), c.expected) << c.input;
     }
     EXPECT_EQ(StringExtension::ToUpperSeparated("aB", "-"), "A-B");
@@ -152,7 +163,8 @@ TEST_F(StringExtensionTest, SourceIdentifierKeepsOneCharacterPerUnit) {
     EXPECT_EQ(StringExtension::ToSourceIdentifier("my-var 2"), "my_var_2");
     EXPECT_EQ(StringExtension::ToSourceIdentifier("2d"), "2d");
     EXPECT_EQ(StringExtension::ToSourceIdentifier("caf\xC3\xA9"), "caf_");
-    EXPECT_EQ(StringExtension::ToSourceIdentifier("a\xF0\x9F\x98\x80"), "a__"); // a surrogate pair is two units
+    EXPECT_EQ(StringExtension::ToSourceIdentifier("a\xF0\x9F\x98\x80"),
+              "a__"); // a surrogate pair is two units
 }
 
 TEST_F(StringExtensionTest, BetweenReportsMissingDelimitersOnEitherSide) {
@@ -225,7 +237,8 @@ TEST_F(StringExtensionTest, RemoveBetweenRemovesTheMarkedBlockOnly) {
 TEST_F(StringExtensionTest, GenerateBase64DrawsFromTheAlphabet) {
     Engine::ScriptedRandomSource source;
     Engine::Random::SetSource(&source);
-    for (int v : {0, 25, 26, 63, 64}) source.PushRange(v, 0, 65);
+    for (int v : {0, 25, 26, 63, 64})
+        source.PushRange(v, 0, 65);
     EXPECT_EQ(StringExtension::GenerateBase64(5), "AZa/=");
     Engine::Random::ResetForTests();
     EXPECT_EQ(StringExtension::GenerateBase64(0), "");
@@ -238,7 +251,8 @@ TEST_F(StringExtensionTest, GenerateUnicodeStaysBelowTheSurrogatesAndAdvancesOne
     EXPECT_NE(a, b); // back-to-back calls do not repeat a fresh seed
     const std::u16string units = Engine::Utf::ToUtf16(a);
     ASSERT_EQ(units.size(), 200u);
-    for (char16_t u : units) EXPECT_LE(u, 0xD7FE);
+    for (char16_t u : units)
+        EXPECT_LE(u, 0xD7FE);
     EXPECT_TRUE(Engine::Utf::IsValidUtf8(a));
     EXPECT_THROW(StringExtension::GenerateUnicode(-1), Vexo::ArgumentOutOfRangeException);
 
