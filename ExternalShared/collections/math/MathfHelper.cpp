@@ -75,7 +75,8 @@ float MathfHelper::Berp(float start, float end, float value) {
     const float u = 1.0f - t;
     const float w = static_cast<float>(
         std::sin(static_cast<double>((t * Engine::Math::PI) * (t * (t * (t * 2.5f)) + 0.2f))));
-    const float k = (u * 1.1f + 1.0f) * (t + w * static_cast<float>(std::pow(static_cast<double>(u), 2.2)));
+    const float k = (u * 1.1f + 1.0f) *
+                    (t + w * static_cast<float>(std::pow(static_cast<double>(u), static_cast<double>(2.2f))));
     return (end - start) * k + start;
 }
 

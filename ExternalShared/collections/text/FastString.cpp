@@ -2,6 +2,7 @@
 
 #include "Engine/core/NumberFormat.h"
 #include "Engine/core/Random.h"
+#include "ExternalShared/collections/Exceptions.h"
 #include "ExternalShared/collections/text/IntExtension.h"
 
 #include <cstring>
@@ -46,6 +47,11 @@ void FastString::EnsureCapacity(int length) {
     if (grown > std::numeric_limits<int>::max()) throw std::length_error("FastString: text too long");
     capacity = static_cast<int>(grown);
     Buffer.resize(static_cast<std::size_t>(capacity));
+}
+
+std::string_view FastString::NonNull(const char* text) {
+    if (text == nullptr) throw NullReferenceException();
+    return std::string_view(text);
 }
 
 bool FastString::Aliases(std::string_view text) const {

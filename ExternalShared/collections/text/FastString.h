@@ -37,7 +37,8 @@ public:
     void EnsureCapacity(int length);
 
     FastString& Append(std::string_view value);
-    FastString& Append(const char* value) { return Append(std::string_view(value)); }
+    // A null text is a NullReferenceException, as for every text argument here.
+    FastString& Append(const char* value) { return Append(NonNull(value)); }
     FastString& Append(char value);
     // Digits straight into the buffer, "-" first for negatives.
     FastString& Append(int value);
@@ -60,7 +61,7 @@ public:
     FastString& ReplaceFormat(int formatIndex, int replacingNumber);
     FastString& ReplaceFormat(int formatIndex, std::string_view replacingString);
     FastString& ReplaceFormat(int formatIndex, const char* replacingString) {
-        return ReplaceFormat(formatIndex, std::string_view(replacingString));
+        return ReplaceFormat(formatIndex, NonNull(replacingString));
     }
 
     // On the shared instance: the input with "{0}", "{1}", "{2}" replaced in that order by the
@@ -85,6 +86,7 @@ public:
     static void ResetForTests();
 
 private:
+    static std::string_view NonNull(const char* text);
     bool Aliases(std::string_view text) const;
     void ReplacePlaceholders(int formatIndex, int replacementLength, const std::string_view* text,
                              int number);

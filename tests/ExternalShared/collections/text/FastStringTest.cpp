@@ -1,5 +1,6 @@
 #include "ExternalShared/collections/text/FastString.h"
 #include "Engine/core/Random.h"
+#include "ExternalShared/collections/Exceptions.h"
 #include "support/CountingAllocator.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +98,14 @@ TEST_F(FastStringTest, TextsFromItsOwnBufferAreCopiedBeforeGrowing) {
     s.Clear().Append("{0}!");
     s.ReplaceFormat(0, s.View());
     EXPECT_EQ(s.ToString(), "{0}!!");
+}
+
+TEST_F(FastStringTest, NullTextIsANullReferenceError) {
+    FastString s;
+    const char* missing = nullptr;
+    EXPECT_THROW(s.Append(missing), Vexo::NullReferenceException);
+    EXPECT_THROW(s.ReplaceFormat(0, missing), Vexo::NullReferenceException);
+    EXPECT_EQ(s.Length, 0);
 }
 
 TEST_F(FastStringTest, INTERNALSetStringLeavesLengthAlone) {
