@@ -93,7 +93,7 @@ Host::~Host() {
     routines_->StopAll();
     ++callbackDepth_; // nothing is freed while the trees are being taken apart
     scenes_->ForEachRecord([this](SceneRecord& record) {
-        std::vector<SceneObject*> roots = record.roots;
+        const std::vector<SceneObject*> roots = record.roots.ToVector();
         for (SceneObject* root : roots) ReleaseSilently(*root);
     });
     --callbackDepth_;
@@ -131,7 +131,8 @@ void Host::AddStartup(StartupWave wave, std::function<void()> method) {
 }
 
 void Host::RunStartupWave(StartupWave wave) {
-    auto& methods = startup_[wave == StartupWave::BeforeFirstScene ? 0 : 1];
+    // A copy: a method may register more, which must not move the one running.
+    const std::vector<std::function<void()>> methods = startup_[wave == StartupWave::BeforeFirstScene ? 0 : 1];
     for (std::size_t i = 0; i < methods.size(); ++i) {
         ++callbackDepth_;
         try {
@@ -183,9 +184,10 @@ void Host::Step(float unscaledDelta) {
     for (FramePhase phase : {FramePhase::InterfaceRebuild, FramePhase::Render}) {
         const std::size_t count = frameHooks_.size();
         for (std::size_t i = 0; i < count; ++i) {
-            if (frameHooks_[i].phase != phase || !frameHooks_[i].hook) continue;
+            FrameHook& hook = *frameHooks_[i];
+            if (hook.phase != phase || hook.removed || !hook.hook) continue;
             try {
-                frameHooks_[i].hook();
+                hook.hook();
             } catch (const std::exception& error) {
                 Log::Exception(error);
             }
@@ -247,9 +249,7 @@ void Host::RunEndOfFrame() {
     }
     destroyQueue_.clear();
     for (int i = 0; i < 4; ++i) lists_[i].Compact(i);
-    frameHooks_.erase(std::remove_if(frameHooks_.begin(), frameHooks_.end(),
-                                     [](const FrameHook& hook) { return !hook.hook; }),
-                      frameHooks_.end());
+    std::erase_if(frameHooks_, [](const std::unique_ptr<FrameHook>& hook) { return hook->removed; });
     {
         std::lock_guard<std::mutex> lock(postMutex_);
         running_.swap(posted_);
@@ -309,13 +309,13 @@ void Host::ReportVisibility(SceneObject& object, bool visible) {
 
 int Host::AddFrameHook(FramePhase phase, std::function<void()> hook) {
     const int id = nextHookId_++;
-    frameHooks_.push_back(FrameHook{id, phase, std::move(hook)});
+    frameHooks_.push_back(std::make_unique<FrameHook>(FrameHook{id, phase, std::move(hook), false}));
     return id;
 }
 
 void Host::RemoveFrameHook(int id) {
-    for (FrameHook& hook : frameHooks_) {
-        if (hook.id == id) hook.hook = nullptr;
+    for (auto& hook : frameHooks_) {
+        if (hook->id == id) hook->removed = true;
     }
 }
 

@@ -160,8 +160,10 @@ private:
         int id;
         FramePhase phase;
         std::function<void()> hook;
+        bool removed = false; // erased at the end of the frame, never while it may run
     };
-    std::vector<FrameHook> frameHooks_;
+    // Boxed so a hook that adds hooks does not move the one running.
+    std::vector<std::unique_ptr<FrameHook>> frameHooks_;
     int nextHookId_ = 1;
 
     std::vector<std::function<void()>> startup_[2];

@@ -72,7 +72,7 @@ public:
                 transform.SetRotation(sourceTransform.Rotation());
             }
         } else {
-            record->roots.push_back(root);
+            record->roots.PushBack(root);
             // A root copy sits where the source sits in the world.
             transform.localPosition_ = sourceTransform.Position();
             transform.localRotation_ = sourceTransform.Rotation();

@@ -45,7 +45,7 @@ SceneObject* SceneObject::Create(std::string name, TransformKind kind) {
     SceneRecord* record = host.CreationTarget();
     SceneObject* object = new SceneObject(std::move(name), kind);
     object->scene_ = record;
-    record->roots.push_back(object);
+    record->roots.PushBack(object);
     if (record->kind != SceneRecord::Kind::Templates) {
         host.RegisterComponent(*object->transform_);
         if (record->LifeCycleRuns()) host.WakeSubtree(*object);

@@ -4,6 +4,7 @@
 #include "Engine/objects/Object.h"
 
 #include <cstddef>
+#include <list>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -99,6 +100,7 @@ private:
     friend class Cloner;
     friend class Transform;
     friend class Component;
+    friend class RootList;
 
     SceneObject(std::string name, TransformKind kind);
     SceneObject(std::string name, std::unique_ptr<Transform> transform);
@@ -124,6 +126,8 @@ private:
     bool activeInHierarchy_ = true;
     bool destroyQueued_ = false;
     bool destroying_ = false;
+    bool listedAsRoot_ = false;
+    std::list<SceneObject*>::iterator rootSlot_{};
 };
 
 template <class T, class... Args>

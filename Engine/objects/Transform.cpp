@@ -54,8 +54,7 @@ int Transform::SiblingIndex() const {
     }
     const SceneRecord* scene = Owner().scene_;
     if (scene == nullptr) return 0;
-    auto it = std::find(scene->roots.begin(), scene->roots.end(), &Owner());
-    return static_cast<int>(it - scene->roots.begin());
+    return scene->roots.IndexOf(&Owner());
 }
 
 namespace {
@@ -73,7 +72,7 @@ void Transform::SetSiblingIndex(int index) {
     if (parent_ != nullptr) {
         MoveWithin(parent_->children_, this, index);
     } else if (SceneRecord* scene = Owner().scene_) {
-        MoveWithin(scene->roots, &Owner(), index);
+        scene->roots.MoveTo(&Owner(), index);
     }
 }
 
@@ -85,8 +84,7 @@ void Transform::Detach() {
         list.erase(std::remove(list.begin(), list.end(), this), list.end());
         parent_ = nullptr;
     } else if (SceneRecord* scene = Owner().scene_) {
-        auto& roots = scene->roots;
-        roots.erase(std::remove(roots.begin(), roots.end(), &Owner()), roots.end());
+        scene->roots.Remove(&Owner());
     }
 }
 
@@ -125,7 +123,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
         parent->children_.push_back(this);
         if (parent->Owner().scene_ != object.scene_) SetSubtreeScene(parent->Owner().scene_);
     } else if (object.scene_ != nullptr) {
-        object.scene_->roots.push_back(&object);
+        object.scene_->roots.PushBack(&object);
     }
 
     if (keepWorld) {

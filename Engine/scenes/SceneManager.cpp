@@ -125,7 +125,7 @@ bool SceneManager::MoveToScene(SceneObject& object, Scene scene) {
 void SceneManager::MoveRoot(SceneObject& object, SceneRecord& record) {
     if (object.scene_ == &record) return;
     object.GetTransform().Detach();
-    record.roots.push_back(&object);
+    record.roots.PushBack(&object);
     object.GetTransform().SetSubtreeScene(&record);
 }
 
@@ -225,13 +225,16 @@ Scene SceneManager::LoadNow(int buildIndex, LoadMode mode) {
         }
     }
     record.loaded = true;
-    const std::vector<SceneObject*> built = record.roots;
+    const std::vector<SceneObject*> built = record.roots.ToVector();
 
     // Objects made before any scene existed belong to the first one, ahead of its own.
     if (beforeFirst_ != nullptr) {
-        std::vector<SceneObject*> early = beforeFirst_->roots;
-        for (SceneObject* object : early) object->GetTransform().SetSubtreeScene(&record);
-        record.roots.insert(record.roots.begin(), early.begin(), early.end());
+        const std::vector<SceneObject*> early = beforeFirst_->roots.ToVector();
+        for (SceneObject* object : early) {
+            beforeFirst_->roots.Remove(object);
+            object->GetTransform().SetSubtreeScene(&record);
+        }
+        record.roots.InsertFront(early);
         EraseRecord(*beforeFirst_);
     }
     if (mode == LoadMode::Single || Find(active_) == nullptr) active_ = record.handle;
@@ -254,10 +257,10 @@ void SceneManager::Unload(SceneRecord& record) {
             }
         }
     }
-    std::vector<SceneObject*> roots = record.roots;
+    std::vector<SceneObject*> roots = record.roots.ToVector();
     for (SceneObject* root : roots) host_.DestroyNow(*root);
     // Whatever a destroy callback created here goes without callbacks.
-    roots = record.roots;
+    roots = record.roots.ToVector();
     for (SceneObject* root : roots) host_.ReleaseSilently(*root);
     record.loaded = false;
     const Scene scene(record.handle);

@@ -1,12 +1,37 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <list>
 #include <string>
 #include <vector>
 
 namespace Engine {
 
 class SceneObject;
+
+// The ordered root objects of a scene. Each object remembers its place, so removing one
+// costs the same however many roots there are.
+class RootList {
+public:
+    using Items = std::list<SceneObject*>;
+
+    void PushBack(SceneObject* object);
+    void Remove(SceneObject* object);
+    // Moves the objects to the front, keeping their order.
+    void InsertFront(const std::vector<SceneObject*>& objects);
+    void MoveTo(SceneObject* object, int index);
+    int IndexOf(const SceneObject* object) const;
+
+    std::size_t size() const { return items_.size(); }
+    bool empty() const { return items_.empty(); }
+    Items::const_iterator begin() const { return items_.begin(); }
+    Items::const_iterator end() const { return items_.end(); }
+    std::vector<SceneObject*> ToVector() const { return {items_.begin(), items_.end()}; }
+
+private:
+    Items items_;
+};
 
 // What a host keeps per scene. Internal: others use the Scene handle.
 struct SceneRecord {
@@ -23,7 +48,7 @@ struct SceneRecord {
     int buildIndex = -1;
     bool loaded = false;
     bool building = false; // a builder runs: objects wake once it has returned
-    std::vector<SceneObject*> roots;
+    RootList roots;
 
     bool LifeCycleRuns() const { return kind != Kind::Templates && !building; }
 };
