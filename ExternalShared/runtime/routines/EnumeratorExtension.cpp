@@ -1,4 +1,4 @@
-#include "ExternalShared/runtime/EnumeratorExtension.h"
+#include "ExternalShared/runtime/routines/EnumeratorExtension.h"
 
 #include "Engine/loop/Time.h"
 
