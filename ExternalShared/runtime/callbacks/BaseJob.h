@@ -1,0 +1,67 @@
+#pragma once
+
+#include "ExternalShared/runtime/callbacks/CallbackInterfaces.h"
+
+#include <cstdint>
+
+namespace CallbackManagement {
+
+// One pooled unit of scheduled work. Jobs are never freed: a finished job goes back to its
+// worker's pool and is handed out again, and `Version` moves so every token of an earlier use
+// stops working.
+class BaseJob {
+public:
+    static constexpr uint8_t WORKER_TYPE_UPDATE = 0;
+    static constexpr uint8_t WORKER_TYPE_DELAYED_CALL = 1;
+    static constexpr uint8_t WORKER_TYPE_REPEAT_CALL = 2;
+    static constexpr uint8_t WORKER_TYPE_PERIODIC_CALL = 3;
+    static constexpr uint8_t WORKER_TYPE_ONCE_CALL = 4;
+    static constexpr uint8_t WORKER_TYPE_PERIODIC_CALL_WITH_CALLBACK = 5;
+    static constexpr uint8_t WORKER_TYPE_PERIODIC_CALL_INVERSE = 6;
+    static constexpr uint8_t WORKER_TYPE_PERIODIC_CALL_WITH_CALLBACK_INVERSE = 7;
+    static constexpr uint8_t WORKER_TYPE_NEXT_FRAME_CALL = 8;
+
+    explicit BaseJob(IJobFinish* owner) : worker(owner) {}
+    BaseJob(const BaseJob&) = delete;
+    BaseJob& operator=(const BaseJob&) = delete;
+
+    int32_t Version = 0;
+    int32_t Frame = 0;
+    IJobFinish* worker = nullptr;
+    ReceiverRef CallbackHandler;
+    int32_t MethodID = 0;
+    int32_t EndMethodID = 0;
+    float Delay = 0.0f;
+    // Time accumulated (delayed, repeating, forward periodic) or remaining (inverse periodic).
+    float CurrentDelay = 0.0f;
+    uint8_t WorkerType = WORKER_TYPE_UPDATE;
+    uint8_t RunnerType = 0;
+    bool IsUnscaled = false;
+    bool IsActive = false;
+    bool IsPaused = false;
+    bool IsPersistent = false;
+
+    // One tick with the frame times of the scheduler's last update pass.
+    void MoveNext();
+    void MoveNext(float delta, float unscaledDelta);
+    // Delivers the job's final calls now and ends it; every-tick and repeating jobs are left
+    // running.
+    void ForceFinish();
+    // Swaps a forward periodic kind with its inverse, keeping CurrentDelay.
+    void Reverse();
+    // Ends the job without a call.
+    void Cancel();
+    // The state of a job just taken from the pool.
+    void Reset();
+    void SetFinishedState() { ++Version; }
+
+private:
+    // False when the receiver is gone: the job is then cancelled without a call.
+    bool Deliver(int methodID, float time);
+    // Version moves first, so the job's tokens report not running inside the final calls.
+    void End(int methodID, float time);
+    void End(int methodID, float time, int endMethodID);
+    void Finish(int32_t versionInFinalCalls);
+};
+
+} // namespace CallbackManagement

@@ -1,0 +1,290 @@
+#include "ExternalShared/runtime/callbacks/CallbackManager.h"
+
+#include "Engine/loop/Host.h"
+#include "ExternalShared/runtime/callbacks/CallbackManagerBehaviour.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace CallbackManagement {
+
+namespace {
+
+struct SchedulerState {
+    std::unique_ptr<CallbackManager::Worker> worker;
+    float deltaTime = 0.0f;
+    float unscaledDeltaTime = 0.0f;
+    bool started = false;
+    // Workers replaced by a test reset: their jobs must outlive every token.
+    std::vector<std::unique_ptr<CallbackManager::Worker>> retired;
+};
+
+SchedulerState& State() {
+    static SchedulerState state;
+    return state;
+}
+
+} // namespace
+
+// ---- Worker
+
+CallbackManager::Worker::~Worker() {
+    for (int i = 0; i < Length; ++i) delete Buffer[i];
+}
+
+BaseJob* CallbackManager::Worker::GetJob() {
+    BaseJob* job;
+    if (firstAvailableIndex >= 0 && firstAvailableIndex < Length) {
+        job = Buffer[firstAvailableIndex];
+        ++firstAvailableIndex;
+    } else {
+        job = new BaseJob(this);
+        Add(job);
+        firstAvailableIndex = DEFAULT_INDEX;
+    }
+    ++lastActiveIndex;
+    job->Reset();
+    isActive = true;
+    return job;
+}
+
+void CallbackManager::Worker::Invoke(uint8_t runnerType) {
+    if (!isActive) return;
+    // lastActiveIndex and Buffer are read afresh: callbacks may hand out, end and compact.
+    for (int i = 0; i < lastActiveIndex; ++i) {
+        BaseJob* job = Buffer[i];
+        if (job->IsActive && !job->IsPaused && job->RunnerType == runnerType) job->MoveNext();
+    }
+    Sort();
+}
+
+void CallbackManager::Worker::Sort() {
+    if (!needCheckConsistency) return;
+    needCheckConsistency = false;
+    if (Length == 0) {
+        firstAvailableIndex = DEFAULT_INDEX;
+        isActive = false;
+        return;
+    }
+    if (Length == 1) {
+        if (Buffer[0]->IsActive) {
+            firstAvailableIndex = DEFAULT_INDEX;
+            lastActiveIndex = 1;
+            isActive = true;
+        } else {
+            firstAvailableIndex = 0;
+            lastActiveIndex = 0;
+            isActive = false;
+        }
+        return;
+    }
+    int firstFree = DEFAULT_INDEX;
+    for (int i = 0; i < Length; ++i) {
+        if (!Buffer[i]->IsActive) {
+            firstFree = i;
+            break;
+        }
+    }
+    if (firstFree == DEFAULT_INDEX) {
+        firstAvailableIndex = DEFAULT_INDEX;
+        isActive = true;
+        return;
+    }
+    firstAvailableIndex = firstFree;
+    for (int i = firstFree + 1; i < lastActiveIndex; ++i) {
+        if (Buffer[i]->IsActive) {
+            std::swap(Buffer[i], Buffer[firstAvailableIndex]);
+            ++firstAvailableIndex;
+        }
+    }
+    lastActiveIndex = firstAvailableIndex;
+    isActive = lastActiveIndex != 0;
+}
+
+void CallbackManager::Worker::CancelAll() {
+    for (int i = 0; i < Length; ++i) {
+        BaseJob* job = Buffer[i];
+        if (job->IsActive && !job->IsPersistent) job->Cancel();
+    }
+    Sort();
+}
+
+// ---- CallbackManager
+
+void CallbackManager::EnsureStarted() {
+    SchedulerState& state = State();
+    if (state.started) return;
+    state.started = true;
+    if (!state.worker) state.worker = std::make_unique<Worker>();
+    CallbackManagerBehaviour::Initialize();
+}
+
+CallbackManager::Worker& CallbackManager::BaseWorker() {
+    EnsureStarted();
+    return *State().worker;
+}
+
+float CallbackManager::deltaTime() { return State().deltaTime; }
+float CallbackManager::unscaledDeltaTime() { return State().unscaledDeltaTime; }
+
+int CallbackManager::CurrentFrame() {
+    const Engine::Host* host = Engine::Host::CurrentOrNull();
+    return host ? host->FrameCount() : 0;
+}
+
+void CallbackManager::Update() {
+    EnsureStarted();
+    SchedulerState& state = State();
+    if (Engine::Host* host = Engine::Host::CurrentOrNull()) {
+        state.deltaTime = host->DeltaTime();
+        state.unscaledDeltaTime = host->UnscaledDeltaTime();
+    }
+    state.worker->Invoke(RUNNER_TYPE_UPDATE);
+}
+
+void CallbackManager::LateUpdate() { BaseWorker().Invoke(RUNNER_TYPE_LATE_UPDATE); }
+void CallbackManager::FixedUpdate() { BaseWorker().Invoke(RUNNER_TYPE_FIXED_UPDATE); }
+void CallbackManager::CancelJobs() { BaseWorker().CancelAll(); }
+
+void CallbackManager::ResetForTests() {
+    SchedulerState& state = State();
+    if (state.worker) {
+        // Old tokens must see a version change, and the jobs stay allocated.
+        for (int i = 0; i < state.worker->Length; ++i) {
+            BaseJob* job = state.worker->Buffer[i];
+            if (job->IsActive) job->Cancel();
+        }
+        state.retired.push_back(std::move(state.worker));
+    }
+    state.worker = std::make_unique<Worker>();
+    state.deltaTime = 0.0f;
+    state.unscaledDeltaTime = 0.0f;
+    state.started = false;
+    CallbackManagerBehaviour::ResetForTests();
+}
+
+JobCancellationToken CallbackManager::Schedule(ICallbackReceiver* callbackHandler, int methodID, uint8_t workerType,
+                                               bool unscaled, bool persistent, uint8_t runnerType) {
+    BaseJob* job = BaseWorker().GetJob();
+    job->CallbackHandler = ReceiverRef(callbackHandler);
+    job->MethodID = methodID;
+    job->IsUnscaled = unscaled;
+    job->RunnerType = runnerType;
+    job->WorkerType = workerType;
+    job->IsPersistent = persistent;
+    return JobCancellationToken(job->Version, job);
+}
+
+JobCancellationToken CallbackManager::ScheduleTimed(ICallbackReceiver* callbackHandler, int methodID,
+                                                    uint8_t workerType, float delay, bool unscaled, bool persistent,
+                                                    uint8_t runnerType) {
+    JobCancellationToken token = Schedule(callbackHandler, methodID, workerType, unscaled, persistent, runnerType);
+    token.runningJob->Delay = delay;
+    return token;
+}
+
+// Factories. Fields a factory does not set keep the values of the job's previous use.
+
+JobCancellationToken CallbackManager::OnUpdate(ICallbackReceiver* h, int id, bool unscaled, bool persistent,
+                                               uint8_t runner) {
+    return Schedule(h, id, BaseJob::WORKER_TYPE_UPDATE, unscaled, persistent, runner);
+}
+JobCancellationToken CallbackManager::OnUpdatePersistent(ICallbackReceiver* h, int id, bool unscaled,
+                                                         uint8_t runner) {
+    return OnUpdate(h, id, unscaled, true, runner);
+}
+JobCancellationToken CallbackManager::OnLateUpdate(ICallbackReceiver* h, int id, bool unscaled, bool persistent,
+                                                   uint8_t runner) {
+    return Schedule(h, id, BaseJob::WORKER_TYPE_UPDATE, unscaled, persistent, runner);
+}
+JobCancellationToken CallbackManager::OnLateUpdatePersistent(ICallbackReceiver* h, int id, bool unscaled,
+                                                             uint8_t runner) {
+    return OnLateUpdate(h, id, unscaled, true, runner);
+}
+JobCancellationToken CallbackManager::OnFixedUpdate(ICallbackReceiver* h, int id, bool unscaled, bool persistent,
+                                                    uint8_t runner) {
+    return Schedule(h, id, BaseJob::WORKER_TYPE_UPDATE, unscaled, persistent, runner);
+}
+JobCancellationToken CallbackManager::OnFixedUpdatePersistent(ICallbackReceiver* h, int id, bool unscaled,
+                                                              uint8_t runner) {
+    return OnFixedUpdate(h, id, unscaled, true, runner);
+}
+JobCancellationToken CallbackManager::CallOnce(ICallbackReceiver* h, int id, bool unscaled, bool persistent,
+                                               uint8_t runner) {
+    return Schedule(h, id, BaseJob::WORKER_TYPE_ONCE_CALL, unscaled, persistent, runner);
+}
+JobCancellationToken CallbackManager::CallOncePersistent(ICallbackReceiver* h, int id, bool unscaled,
+                                                         uint8_t runner) {
+    return CallOnce(h, id, unscaled, true, runner);
+}
+JobCancellationToken CallbackManager::CallNextFrame(ICallbackReceiver* h, int id, bool unscaled, bool persistent,
+                                                    uint8_t runner) {
+    JobCancellationToken token = Schedule(h, id, BaseJob::WORKER_TYPE_NEXT_FRAME_CALL, unscaled, persistent, runner);
+    token.runningJob->Frame = CurrentFrame();
+    return token;
+}
+JobCancellationToken CallbackManager::CallNextFramePersistent(ICallbackReceiver* h, int id, bool unscaled,
+                                                              uint8_t runner) {
+    return CallNextFrame(h, id, unscaled, true, runner);
+}
+JobCancellationToken CallbackManager::DelayedCallback(ICallbackReceiver* h, int id, float delay, bool unscaled,
+                                                      bool persistent, uint8_t runner) {
+    return ScheduleTimed(h, id, BaseJob::WORKER_TYPE_DELAYED_CALL, delay, unscaled, persistent, runner);
+}
+JobCancellationToken CallbackManager::DelayedCallbackPersistent(ICallbackReceiver* h, int id, float delay,
+                                                                bool unscaled, uint8_t runner) {
+    return DelayedCallback(h, id, delay, unscaled, true, runner);
+}
+JobCancellationToken CallbackManager::RepeatCallback(ICallbackReceiver* h, int id, float delay, bool unscaled,
+                                                     bool persistent, uint8_t runner) {
+    return ScheduleTimed(h, id, BaseJob::WORKER_TYPE_REPEAT_CALL, delay, unscaled, persistent, runner);
+}
+JobCancellationToken CallbackManager::RepeatCallbackPersistent(ICallbackReceiver* h, int id, float delay,
+                                                               bool unscaled, uint8_t runner) {
+    return RepeatCallback(h, id, delay, unscaled, true, runner);
+}
+JobCancellationToken CallbackManager::PeriodicCallback(ICallbackReceiver* h, int id, float delay, bool unscaled,
+                                                       bool persistent, uint8_t runner) {
+    return ScheduleTimed(h, id, BaseJob::WORKER_TYPE_PERIODIC_CALL, delay, unscaled, persistent, runner);
+}
+JobCancellationToken CallbackManager::PeriodicCallbackPersistent(ICallbackReceiver* h, int id, float delay,
+                                                                 bool unscaled, uint8_t runner) {
+    return PeriodicCallback(h, id, delay, unscaled, true, runner);
+}
+JobCancellationToken CallbackManager::PeriodicCallback(ICallbackReceiver* h, int id, int endId, float delay,
+                                                       bool unscaled, bool persistent, uint8_t runner) {
+    JobCancellationToken token =
+        ScheduleTimed(h, id, BaseJob::WORKER_TYPE_PERIODIC_CALL_WITH_CALLBACK, delay, unscaled, persistent, runner);
+    token.runningJob->EndMethodID = endId;
+    return token;
+}
+JobCancellationToken CallbackManager::PeriodicCallbackPersistent(ICallbackReceiver* h, int id, int endId,
+                                                                 float delay, bool unscaled, uint8_t runner) {
+    return PeriodicCallback(h, id, endId, delay, unscaled, true, runner);
+}
+JobCancellationToken CallbackManager::PeriodicCallbackInverse(ICallbackReceiver* h, int id, float delay,
+                                                              bool unscaled, bool persistent, uint8_t runner) {
+    JobCancellationToken token =
+        ScheduleTimed(h, id, BaseJob::WORKER_TYPE_PERIODIC_CALL_INVERSE, delay, unscaled, persistent, runner);
+    token.runningJob->CurrentDelay = delay;
+    return token;
+}
+JobCancellationToken CallbackManager::PeriodicCallbackInversePersistent(ICallbackReceiver* h, int id, float delay,
+                                                                        bool unscaled, uint8_t runner) {
+    return PeriodicCallbackInverse(h, id, delay, unscaled, true, runner);
+}
+JobCancellationToken CallbackManager::PeriodicCallbackInverse(ICallbackReceiver* h, int id, int endId, float delay,
+                                                              bool unscaled, bool persistent, uint8_t runner) {
+    JobCancellationToken token = ScheduleTimed(h, id, BaseJob::WORKER_TYPE_PERIODIC_CALL_WITH_CALLBACK_INVERSE,
+                                               delay, unscaled, persistent, runner);
+    token.runningJob->CurrentDelay = delay;
+    token.runningJob->EndMethodID = endId;
+    return token;
+}
+JobCancellationToken CallbackManager::PeriodicCallbackInversePersistent(ICallbackReceiver* h, int id, int endId,
+                                                                        float delay, bool unscaled, uint8_t runner) {
+    return PeriodicCallbackInverse(h, id, endId, delay, unscaled, true, runner);
+}
+
+} // namespace CallbackManagement

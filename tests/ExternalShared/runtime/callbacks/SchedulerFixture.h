@@ -1,0 +1,66 @@
+#pragma once
+
+// A fresh engine and scheduler per test, and receivers that write every call into a journal.
+
+#include "Engine/core/Log.h"
+#include "Engine/loop/Host.h"
+#include "ExternalShared/runtime/callbacks/CallbackManager.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace SchedulerTests {
+
+using namespace CallbackManagement;
+
+struct Call {
+    int frame;
+    int methodID;
+    float time;
+    friend bool operator==(const Call&, const Call&) = default;
+};
+
+inline void PrintTo(const Call& call, std::ostream* os) {
+    *os << "{frame " << call.frame << ", id " << call.methodID << ", time " << call.time << "}";
+}
+
+// A plain receiver: records (frame, id, time) and runs an optional hook after recording.
+class Receiver : public ICallbackReceiver {
+public:
+    void OnCallback(int methodID, float time) override {
+        calls.push_back({CallbackManager::CurrentFrame(), methodID, time});
+        if (hook) hook(methodID, time);
+    }
+    std::vector<Call> calls;
+    std::function<void(int, float)> hook;
+};
+
+class SchedulerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::Log::ResetForTests();
+        Engine::Log::SetStandardOutput(false);
+        Engine::Log::SetCapture(true);
+        CallbackManager::ResetForTests();
+        host = std::make_unique<Engine::Host>();
+        // One fixed step per frame of 0.25 keeps fixed-runner counts readable.
+        host->SetFixedDeltaTime(0.25f);
+    }
+    void TearDown() override {
+        CallbackManager::ResetForTests();
+        host.reset();
+        Engine::Log::ResetForTests();
+    }
+
+    void Steps(int count, float delta = 0.25f) {
+        for (int i = 0; i < count; ++i) host->Step(delta);
+    }
+
+    std::unique_ptr<Engine::Host> host;
+    Receiver receiver;
+};
+
+} // namespace SchedulerTests
