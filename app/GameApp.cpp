@@ -1,5 +1,8 @@
 #include "app/GameApp.h"
 
+#include "Engine/loop/Host.h"
+#include "Engine/scenes/Scenes.h"
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +18,14 @@ bool DisplayAvailable() {
     const char* w = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (w && *w);
 }
+
+// The scenes by build index; only the start-up scene has contents so far.
+void RegisterScenes() {
+    Engine::Scenes::SetBuildTable({"Startup", "Logo", "Loading", "Intro", "MainMenu", "GameScene"});
+    Engine::Scenes::Register("Startup", [] {});
+}
+
+constexpr float kFrameTime = 1.0f / 64.0f; // an exact binary fraction near 60 frames per second
 } // namespace
 
 int RunGame(const CommandLine& options) {
@@ -24,10 +35,15 @@ int RunGame(const CommandLine& options) {
     if (!headless) {
         std::puts("quabb: no window front end yet, running headless.");
     }
+    Engine::Host host;
+    RegisterScenes();
+    host.Boot();
     int64_t frame = 0;
-    while (!g_quit && (options.frames < 0 || frame < options.frames)) {
+    while (!g_quit && !host.QuitRequested() && (options.frames < 0 || frame < options.frames)) {
+        host.Step(kFrameTime);
         ++frame;
     }
+    host.Quit();
     std::printf("quabb: ran %lld frames.\n", static_cast<long long>(frame));
     return 0;
 }
