@@ -26,6 +26,18 @@ enum ListIndex { kFixedList = 0, kUpdateList = 1, kLateList = 2, kAllList = 3 };
 struct Snapshot {
     std::vector<std::pair<Component*, uint64_t>> items;
     bool Alive(std::size_t i) const { return ObjectTable::IsAlive(items[i].second); }
+
+    void Add(const SceneObject& object) {
+        for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+            Component* component = object.ComponentAt(i);
+            items.emplace_back(component, component->Id());
+        }
+    }
+    void Add(const std::vector<SceneObject*>& objects, bool activeOnly) {
+        for (const SceneObject* object : objects) {
+            if (!activeOnly || object->ActiveInHierarchy()) Add(*object);
+        }
+    }
 };
 
 void CollectObjects(SceneObject& root, std::vector<SceneObject*>& out) {
@@ -295,10 +307,7 @@ void Host::Quit() {
 void Host::ReportVisibility(SceneObject& object, bool visible) {
     if (!object.IsAlive() || !LifeCycleRuns(object)) return;
     Snapshot snapshot;
-    for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
-        Component* component = object.ComponentAt(i);
-        snapshot.items.emplace_back(component, component->Id());
-    }
+    snapshot.Add(object);
     for (std::size_t i = 0; i < snapshot.items.size(); ++i) {
         if (!snapshot.Alive(i)) continue;
         Component& component = *snapshot.items[i].first;
@@ -390,13 +399,7 @@ void Host::WakeSubtree(SceneObject& root) {
     std::vector<SceneObject*> objects;
     CollectObjects(root, objects);
     Snapshot snapshot;
-    for (SceneObject* object : objects) {
-        if (!object->ActiveInHierarchy()) continue;
-        for (std::size_t i = 0; i < object->ComponentCount(); ++i) {
-            Component* component = object->ComponentAt(i);
-            snapshot.items.emplace_back(component, component->Id());
-        }
-    }
+    snapshot.Add(objects, true);
     ++callbackDepth_;
     for (std::size_t i = 0; i < snapshot.items.size(); ++i) {
         if (snapshot.Alive(i)) WakeComponent(*snapshot.items[i].first);
@@ -409,12 +412,7 @@ void Host::DeactivateSubtree(SceneObject& root) {
     std::vector<SceneObject*> objects;
     CollectObjects(root, objects);
     Snapshot snapshot;
-    for (SceneObject* object : objects) {
-        for (std::size_t i = 0; i < object->ComponentCount(); ++i) {
-            Component* component = object->ComponentAt(i);
-            snapshot.items.emplace_back(component, component->Id());
-        }
-    }
+    snapshot.Add(objects, false);
     ++callbackDepth_;
     for (std::size_t i = 0; i < snapshot.items.size(); ++i) {
         if (!snapshot.Alive(i)) continue;
@@ -473,12 +471,7 @@ void Host::DestroyNow(Object& object) {
         for (SceneObject* each : objects) each->destroying_ = true;
         if (LifeCycleRuns(*root)) {
             Snapshot snapshot;
-            for (SceneObject* each : objects) {
-                for (std::size_t i = 0; i < each->ComponentCount(); ++i) {
-                    Component* component = each->ComponentAt(i);
-                    snapshot.items.emplace_back(component, component->Id());
-                }
-            }
+            snapshot.Add(objects, false);
             ++callbackDepth_;
             for (std::size_t i = 0; i < snapshot.items.size(); ++i) {
                 if (!snapshot.Alive(i)) continue;

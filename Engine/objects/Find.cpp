@@ -10,37 +10,16 @@ void VisitSearchable(bool (*visit)(Component&, void*), void* context) {
 }
 } // namespace detail
 
-namespace {
-struct TestContext {
-    ComponentTest test;
-    Component* found = nullptr;
-    std::vector<Component*>* out = nullptr;
-};
-} // namespace
-
 Component* FindComponent(ComponentTest test) {
-    TestContext context{test};
-    detail::VisitSearchable(
-        [](Component& component, void* raw) {
-            auto* ctx = static_cast<TestContext*>(raw);
-            if (!ctx->test(component)) return false;
-            ctx->found = &component;
-            return true;
-        },
-        &context);
-    return context.found;
+    detail::TestSearch search{test};
+    detail::VisitSearchable(&detail::TestSearch::First, &search);
+    return search.found;
 }
 
 void FindComponents(ComponentTest test, std::vector<Component*>& out) {
     out.clear();
-    TestContext context{test, nullptr, &out};
-    detail::VisitSearchable(
-        [](Component& component, void* raw) {
-            auto* ctx = static_cast<TestContext*>(raw);
-            if (ctx->test(component)) ctx->out->push_back(&component);
-            return false;
-        },
-        &context);
+    detail::TestSearch search{test, nullptr, &out};
+    detail::VisitSearchable(&detail::TestSearch::All, &search);
 }
 
 } // namespace Engine

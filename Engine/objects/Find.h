@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/objects/Component.h"
+#include "Engine/objects/ComponentSearch.h"
 
 #include <vector>
 
@@ -28,12 +29,7 @@ void VisitSearchable(bool (*visit)(Component&, void*), void* context);
 template <class T>
 void FindComponents(std::vector<T*>& out) {
     out.clear();
-    detail::VisitSearchable(
-        [](Component& component, void* context) {
-            if (T* match = dynamic_cast<T*>(&component)) static_cast<std::vector<T*>*>(context)->push_back(match);
-            return false;
-        },
-        &out);
+    detail::VisitSearchable(&detail::AllOf<T>, &out);
 }
 
 template <class T>
@@ -46,13 +42,7 @@ std::vector<T*> FindComponents() {
 template <class T>
 T* FindComponent() {
     T* found = nullptr;
-    detail::VisitSearchable(
-        [](Component& component, void* context) {
-            T* match = dynamic_cast<T*>(&component);
-            if (match) *static_cast<T**>(context) = match;
-            return match != nullptr;
-        },
-        &found);
+    detail::VisitSearchable(&detail::FirstOf<T>, &found);
     return found;
 }
 

@@ -12,25 +12,16 @@
 
 namespace Engine {
 
-SceneObject::SceneObject(std::string name, TransformKind kind) : Object(std::move(name)) {
-    if (kind == TransformKind::Rect) {
-        auto transform = std::unique_ptr<RectTransform>(new RectTransform());
-        transform->clone_ = [](const Component& source) -> Component* {
-            return new RectTransform(static_cast<const RectTransform&>(source));
-        };
-        transform_ = transform.get();
-        transform->owner_ = this;
-        components_.push_back(std::move(transform));
-    } else {
-        auto transform = std::unique_ptr<Transform>(new Transform());
-        transform->clone_ = [](const Component& source) -> Component* {
-            return new Transform(static_cast<const Transform&>(source));
-        };
-        transform_ = transform.get();
-        transform->owner_ = this;
-        components_.push_back(std::move(transform));
-    }
+template <class T>
+std::unique_ptr<Transform> SceneObject::NewTransform() {
+    std::unique_ptr<Transform> transform(new T());
+    transform->clone_ = [](const Component& source) -> Component* { return new T(static_cast<const T&>(source)); };
+    return transform;
 }
+
+SceneObject::SceneObject(std::string name, TransformKind kind)
+    : SceneObject(std::move(name),
+                  kind == TransformKind::Rect ? NewTransform<RectTransform>() : NewTransform<Transform>()) {}
 
 SceneObject::SceneObject(std::string name, std::unique_ptr<Transform> transform) : Object(std::move(name)) {
     transform_ = transform.get();
@@ -126,40 +117,17 @@ Component* SceneObject::GetComponent(ComponentTest test) const {
     return nullptr;
 }
 
-namespace {
-struct TestContext {
-    ComponentTest test;
-    Component* found = nullptr;
-    std::vector<Component*>* out = nullptr;
-};
-} // namespace
-
 Component* SceneObject::GetComponentInChildren(ComponentTest test, bool includeInactive) const {
-    TestContext context{test};
-    VisitSubtree(
-        includeInactive,
-        [](Component& component, void* raw) {
-            auto* ctx = static_cast<TestContext*>(raw);
-            if (!ctx->test(component)) return false;
-            ctx->found = &component;
-            return true;
-        },
-        &context);
-    return context.found;
+    detail::TestSearch search{test};
+    VisitSubtree(includeInactive, &detail::TestSearch::First, &search);
+    return search.found;
 }
 
 void SceneObject::GetComponentsInChildren(ComponentTest test, bool includeInactive,
                                           std::vector<Component*>& out) const {
     out.clear();
-    TestContext context{test, nullptr, &out};
-    VisitSubtree(
-        includeInactive,
-        [](Component& component, void* raw) {
-            auto* ctx = static_cast<TestContext*>(raw);
-            if (ctx->test(component)) ctx->out->push_back(&component);
-            return false;
-        },
-        &context);
+    detail::TestSearch search{test, nullptr, &out};
+    VisitSubtree(includeInactive, &detail::TestSearch::All, &search);
 }
 
 Component* SceneObject::GetComponentInParent(ComponentTest test, bool includeInactive) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/objects/Component.h"
+#include "Engine/objects/ComponentSearch.h"
 #include "Engine/objects/Object.h"
 
 #include <cstddef>
@@ -104,6 +105,8 @@ private:
 
     SceneObject(std::string name, TransformKind kind);
     SceneObject(std::string name, std::unique_ptr<Transform> transform);
+    template <class T>
+    static std::unique_ptr<Transform> NewTransform();
 
     static bool Usable(const Component& component) { return !component.destroying_; }
     void Attach(std::unique_ptr<Component> component, uint32_t callbacks, Component::CloneFunction clone);
@@ -169,27 +172,14 @@ std::vector<T*> SceneObject::GetComponents() const {
 template <class T>
 T* SceneObject::GetComponentInChildren(bool includeInactive) const {
     T* found = nullptr;
-    VisitSubtree(
-        includeInactive,
-        [](Component& component, void* context) {
-            T* match = dynamic_cast<T*>(&component);
-            if (match) *static_cast<T**>(context) = match;
-            return match != nullptr;
-        },
-        &found);
+    VisitSubtree(includeInactive, &detail::FirstOf<T>, &found);
     return found;
 }
 
 template <class T>
 void SceneObject::GetComponentsInChildren(bool includeInactive, std::vector<T*>& out) const {
     out.clear();
-    VisitSubtree(
-        includeInactive,
-        [](Component& component, void* context) {
-            if (T* match = dynamic_cast<T*>(&component)) static_cast<std::vector<T*>*>(context)->push_back(match);
-            return false;
-        },
-        &out);
+    VisitSubtree(includeInactive, &detail::AllOf<T>, &out);
 }
 
 template <class T>
