@@ -19,8 +19,15 @@ int VarintSize(std::uint32_t value) {
 }
 
 bool IsAscii(std::string_view text) {
-    for (const char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    const char* p = text.data();
+    std::size_t n = text.size();
+    for (; n >= 8; p += 8, n -= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        if ((word & 0x8080808080808080ull) != 0) return false;
+    }
+    for (; n > 0; ++p, --n) {
+        if (static_cast<unsigned char>(*p) >= 0x80) return false;
     }
     return true;
 }
@@ -102,21 +109,31 @@ void ByteSerializer::Grow(int count) {
 
 void ByteSerializer::WriteString(std::string_view value) {
     if (IsAscii(value) || Engine::Utf::IsValidUtf8(value)) {
-        WriteStringBytes(value);
+        WriteStringBytes(value, 0);
         return;
     }
-    WriteStringBytes(Engine::Utf::Utf8Sanitize(value));
+    WriteStringBytes(Engine::Utf::Utf8Sanitize(value), 0);
 }
 
-void ByteSerializer::WriteStringBytes(std::string_view utf8) {
-    if (utf8.size() > static_cast<std::size_t>(INT_MAX - Variant32Size)) {
+void ByteSerializer::WriteStringFieldSlow(int fieldNumber, std::string_view value) {
+    CurrentWireType = static_cast<int>(WireType::Length);
+    if (IsAscii(value) || Engine::Utf::IsValidUtf8(value)) {
+        WriteStringBytes(value, Key(fieldNumber, WireType::Length));
+        return;
+    }
+    WriteStringBytes(Engine::Utf::Utf8Sanitize(value), Key(fieldNumber, WireType::Length));
+}
+
+void ByteSerializer::WriteStringBytes(std::string_view utf8, std::uint32_t key) {
+    if (utf8.size() > static_cast<std::size_t>(INT_MAX - 2 * Variant32Size)) {
         throw Vexo::ArgumentOutOfRangeException("String too long.", "value");
     }
     const int length = static_cast<int>(utf8.size());
-    EnsureSize(length + Variant32Size);
-    WriteInt32Variant(length);
-    if (length > 0) std::memcpy(Buffer.data() + WriteOffset, utf8.data(), utf8.size());
-    WriteOffset += length;
+    std::uint8_t* p = Reserve(length + Variant32Size + (key != 0 ? Variant32Size : 0));
+    if (key != 0) p = PutVarint32(p, key);
+    p = PutVarint32(p, static_cast<std::uint32_t>(length));
+    if (length > 0) std::memcpy(p, utf8.data(), utf8.size());
+    Commit(p + length);
 }
 
 void ByteSerializer::EndOffset(int writeOffset, int value) {

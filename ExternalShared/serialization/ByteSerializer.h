@@ -128,15 +128,7 @@ public:
 
     static void WriteInt32Variant(int value) {
         if (value >= 0) {
-            EnsureSize(Variant32Size);
-            std::uint8_t* p = Buffer.data() + WriteOffset;
-            std::uint32_t v = static_cast<std::uint32_t>(value);
-            while (v >= 0x80) {
-                *p++ = static_cast<std::uint8_t>(v | 0x80);
-                v >>= 7;
-            }
-            *p++ = static_cast<std::uint8_t>(v);
-            WriteOffset = static_cast<int>(p - Buffer.data());
+            Commit(PutVarint32(Reserve(Variant32Size), static_cast<std::uint32_t>(value)));
         } else {
             WriteInt64Variant(value);
         }
@@ -144,26 +136,8 @@ public:
     static void WriteUInt32Variant(std::uint32_t value) { WriteInt32Variant(static_cast<int>(value)); }
     static void WriteUInt16Variant(std::uint16_t value) { WriteUInt32Variant(value); }
     static void WriteInt64Variant(std::int64_t value) { WriteUInt64Variant(static_cast<std::uint64_t>(value)); }
-    static void WriteUInt64Variant(std::uint64_t value) {
-        EnsureSize(Variant64Size);
-        std::uint8_t* p = Buffer.data() + WriteOffset;
-        while (value >= 0x80) {
-            *p++ = static_cast<std::uint8_t>(value | 0x80);
-            value >>= 7;
-        }
-        *p++ = static_cast<std::uint8_t>(value);
-        WriteOffset = static_cast<int>(p - Buffer.data());
-    }
-    static void WriteInt(int value) {
-        EnsureSize(Int32Size);
-        const std::uint32_t v = static_cast<std::uint32_t>(value);
-        std::uint8_t* p = Buffer.data() + WriteOffset;
-        p[0] = static_cast<std::uint8_t>(v);
-        p[1] = static_cast<std::uint8_t>(v >> 8);
-        p[2] = static_cast<std::uint8_t>(v >> 16);
-        p[3] = static_cast<std::uint8_t>(v >> 24);
-        WriteOffset += 4;
-    }
+    static void WriteUInt64Variant(std::uint64_t value) { Commit(PutVarint64(Reserve(Variant64Size), value)); }
+    static void WriteInt(int value) { Commit(PutFixed32(Reserve(Int32Size), static_cast<std::uint32_t>(value))); }
     static void WriteFloat(float value) { WriteInt(std::bit_cast<int>(value)); }
     static void WriteBool(bool value) { WriteInt32Variant(value ? 1 : 0); }
     static void WriteByte(std::uint8_t value) {
@@ -211,6 +185,97 @@ public:
     static void EnsureSize(int count) {
         if (static_cast<std::int64_t>(WriteOffset) + count < static_cast<std::int64_t>(Buffer.size())) return;
         Grow(count);
+    }
+
+    // Hot writers fill reserved room through a local pointer and store the offset once: the
+    // byte stores could alias the shared state, so each separate primitive pays reloads.
+    // Reserve(count) makes room as EnsureSize does and returns the write position; Commit
+    // takes the position after the last byte written.
+    static std::uint8_t* Reserve(int count) {
+        EnsureSize(count);
+        return Buffer.data() + WriteOffset;
+    }
+    static void Commit(std::uint8_t* end) { WriteOffset = static_cast<int>(end - Buffer.data()); }
+    static constexpr std::uint32_t Key(int fieldNumber, WireType wireType) {
+        return (static_cast<std::uint32_t>(fieldNumber) << 3) | (static_cast<std::uint32_t>(wireType) & 7u);
+    }
+    static std::uint8_t* PutVarint32(std::uint8_t* p, std::uint32_t v) {
+        while (v >= 0x80) {
+            *p++ = static_cast<std::uint8_t>(v | 0x80);
+            v >>= 7;
+        }
+        *p++ = static_cast<std::uint8_t>(v);
+        return p;
+    }
+    static std::uint8_t* PutVarint64(std::uint8_t* p, std::uint64_t v) {
+        while (v >= 0x80) {
+            *p++ = static_cast<std::uint8_t>(v | 0x80);
+            v >>= 7;
+        }
+        *p++ = static_cast<std::uint8_t>(v);
+        return p;
+    }
+    // A 32-bit varint as WriteInt32Variant lays it out (negative values take ten bytes).
+    static std::uint8_t* PutInt32Variant(std::uint8_t* p, int v) {
+        return v >= 0 ? PutVarint32(p, static_cast<std::uint32_t>(v))
+                      : PutVarint64(p, static_cast<std::uint64_t>(static_cast<std::int64_t>(v)));
+    }
+    static std::uint8_t* PutFixed32(std::uint8_t* p, std::uint32_t v) {
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(p, &v, 4);
+        } else {
+            p[0] = static_cast<std::uint8_t>(v);
+            p[1] = static_cast<std::uint8_t>(v >> 8);
+            p[2] = static_cast<std::uint8_t>(v >> 16);
+            p[3] = static_cast<std::uint8_t>(v >> 24);
+        }
+        return p + 4;
+    }
+    // Key and value of a float field in one reservation.
+    static void WriteFloatField(int fieldNumber, float value) {
+        CurrentWireType = static_cast<int>(WireType::Fixed32);
+        std::uint8_t* p = PutVarint32(Reserve(Variant32Size + Int32Size), Key(fieldNumber, WireType::Fixed32));
+        Commit(PutFixed32(p, std::bit_cast<std::uint32_t>(value)));
+    }
+    static void WriteInt32Field(int fieldNumber, int value) {
+        CurrentWireType = static_cast<int>(WireType::Variant);
+        std::uint8_t* p = PutVarint32(Reserve(Variant32Size + Variant64Size), Key(fieldNumber, WireType::Variant));
+        Commit(PutInt32Variant(p, value));
+    }
+    // Key of a length field and the placeholder of its block; returns the block's offset
+    // for EndOffset.
+    static int WriteBlockField(int fieldNumber) {
+        CurrentWireType = static_cast<int>(WireType::Length);
+        std::uint8_t* p = PutVarint32(Reserve(Variant32Size + 1), Key(fieldNumber, WireType::Length));
+        *p = 0;
+        Commit(p + 1);
+        return WriteOffset - 1;
+    }
+    // Key and text of a string field; short ASCII text, the common case, stays inline.
+    static void WriteStringField(int fieldNumber, std::string_view value) {
+        if (value.size() < 128 && IsShortAscii(value)) {
+            CurrentWireType = static_cast<int>(WireType::Length);
+            const int length = static_cast<int>(value.size());
+            std::uint8_t* p = PutVarint32(Reserve(length + Variant32Size + 1), Key(fieldNumber, WireType::Length));
+            *p++ = static_cast<std::uint8_t>(length);
+            std::memcpy(p, value.data(), value.size());
+            Commit(p + length);
+            return;
+        }
+        WriteStringFieldSlow(fieldNumber, value);
+    }
+    static void WriteStringFieldSlow(int fieldNumber, std::string_view value);
+    static bool IsShortAscii(std::string_view text) {
+        const char* p = text.data();
+        std::size_t n = text.size();
+        std::uint64_t bits = 0;
+        for (; n >= 8; p += 8, n -= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            bits |= word;
+        }
+        for (; n > 0; ++p, --n) bits |= static_cast<unsigned char>(*p);
+        return (bits & 0x8080808080808080ull) == 0;
     }
 
     // ---- reading ----
@@ -327,7 +392,8 @@ public:
 
 private:
     static void Grow(int count);
-    static void WriteStringBytes(std::string_view utf8);
+    // Key (none when 0), length and bytes of valid UTF-8 text.
+    static void WriteStringBytes(std::string_view utf8, std::uint32_t key);
     [[noreturn]] static void ThrowSubMessage();
     static std::int64_t Remaining(Data data) {
         return static_cast<std::int64_t>(data.size()) - static_cast<std::int64_t>(ReadOffset);

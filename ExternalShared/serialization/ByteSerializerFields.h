@@ -29,9 +29,7 @@ public:
     // ---- writing ----
 
     static void Int32(int field, int value) {
-        if (value == 0) return;
-        S::WriteToken(field, WireType::Variant);
-        S::WriteInt32Variant(value);
+        if (value != 0) S::WriteInt32Field(field, value);
     }
     template <class E>
         requires std::is_enum_v<E>
@@ -50,28 +48,22 @@ public:
     }
     // -0.0 compares equal to 0 and is left out; NaN is written.
     static void Float(int field, float value) {
-        if (value == 0.0f) return;
-        S::WriteToken(field, WireType::Fixed32);
-        S::WriteFloat(value);
+        if (value != 0.0f) S::WriteFloatField(field, value);
     }
     static void String(int field, const std::optional<std::string>& value) {
-        if (!value) return;
-        S::WriteToken(field, WireType::Length);
-        S::WriteString(*value);
+        if (value) S::WriteStringField(field, *value);
     }
     // A value-type record member is always written, an all-zero one as the empty block.
     template <class Pair, class T>
     static void ValueRecord(int field, const T& value) {
-        S::WriteToken(field, WireType::Length);
-        const int offset = S::GetOffset();
+        const int offset = S::WriteBlockField(field);
         Pair::ToBSArray(value);
         S::EndOffset(offset);
     }
     template <class Pair, class T>
     static void Record(int field, const std::shared_ptr<T>& value) {
         if (!value) return;
-        S::WriteToken(field, WireType::Length);
-        const int offset = S::GetOffset();
+        const int offset = S::WriteBlockField(field);
         Pair::ToBSArray(*value);
         S::EndOffset(offset);
     }
@@ -80,8 +72,7 @@ public:
     template <class Pair, class List>
     static void RecordList(int field, const List* list) {
         if (list == nullptr) return;
-        S::WriteToken(field, WireType::Length);
-        const int offset = S::GetOffset();
+        const int offset = S::WriteBlockField(field);
         S::WriteInt32Variant(Count(*list));
         ForEach(*list, [](const auto& element) {
             const int elementOffset = S::GetOffset();
@@ -97,8 +88,7 @@ public:
     template <class List>
     static void IntList(int field, const List* list) {
         if (list == nullptr) return;
-        S::WriteToken(field, WireType::Length);
-        const int offset = S::GetOffset();
+        const int offset = S::WriteBlockField(field);
         S::WriteInt32Variant(Count(*list));
         ForEach(*list, [](int element) { S::WriteInt32Variant(element); });
         S::EndOffset(offset);
@@ -106,8 +96,7 @@ public:
     template <class List>
     static void StringList(int field, const List* list) {
         if (list == nullptr) return;
-        S::WriteToken(field, WireType::Length);
-        const int offset = S::GetOffset();
+        const int offset = S::WriteBlockField(field);
         S::WriteInt32Variant(Count(*list));
         ForEach(*list, [](const auto& element) { S::WriteString(element); });
         S::EndOffset(offset);
@@ -173,8 +162,7 @@ public:
     static void IncludedSubtype(int tag, const Base& value, const char* baseName) {
         const std::type_info& actual = typeid(value);
         if (actual == typeid(Sub)) {
-            S::WriteToken(tag, WireType::Length);
-            const int offset = S::GetOffset();
+            const int offset = S::WriteBlockField(tag);
             SubPair::ToBSArray(static_cast<const Sub&>(value));
             S::EndOffset(offset);
         } else if (actual != typeid(Base)) {

@@ -31,9 +31,18 @@ inline void ReadFloats(float* components, ByteSerializer::Data data) {
     }
 }
 
+// All components in one reservation: a key of at most two bytes and four value bytes each.
 template <int N>
 inline void WriteFloats(const float* components) {
-    for (int i = 0; i < N; ++i) ByteSerializerFields::Float(i + 1, components[i]);
+    std::uint8_t* p = ByteSerializer::Reserve(N * 6);
+    std::uint8_t* const start = p;
+    for (int i = 0; i < N; ++i) {
+        if (components[i] == 0.0f) continue;
+        p = ByteSerializer::PutVarint32(p, ByteSerializer::Key(i + 1, WireType::Fixed32));
+        p = ByteSerializer::PutFixed32(p, std::bit_cast<std::uint32_t>(components[i]));
+    }
+    if (p != start) ByteSerializer::CurrentWireType = static_cast<int>(WireType::Fixed32);
+    ByteSerializer::Commit(p);
 }
 
 } // namespace MathRecordPairsDetail

@@ -1,0 +1,108 @@
+#pragma once
+
+// One run of the corrupt-input check, shared by the fuzz target and the normal tests: the
+// first byte picks a record type, the rest is read as that type. Reading may fail with the
+// format's errors, but never crash; whatever was read must write and read back to the very
+// same bytes.
+#include "TestRecords.h"
+
+#include "ExternalShared/serialization/ByteSerializer.h"
+#include "ExternalShared/serialization/records/FrameworkRecordPairs.h"
+#include "ExternalShared/serialization/records/MathRecordPairs.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <span>
+#include <stdexcept>
+#include <vector>
+
+namespace BinaryFuzz {
+
+using Data = ByteSerializer::Data;
+
+[[noreturn]] inline void Fail(const char* what) {
+    std::fprintf(stderr, "binary record check failed: %s\n", what);
+    std::abort();
+}
+
+// Reads `data` as a T (value types start from zero), then checks that the object's bytes
+// read back to an object with the same bytes.
+template <class T>
+void CheckType(Data data) {
+    constexpr bool isValue = std::is_trivially_copyable_v<T>;
+    const auto start = [] { return isValue ? std::make_shared<T>(ByteSerializerFields::ZeroValue<T>()) : nullptr; };
+    std::shared_ptr<T> first;
+    try {
+        first = ByteSerializer::Deserialize<T>(data, start());
+    } catch (const ByteSerializerException&) {
+        return;
+    } catch (const std::out_of_range&) {
+        return;
+    }
+    // The storage's entry point never raises, whatever the bytes.
+    std::shared_ptr<void> loaded;
+    ByteSerializer().TryLoad(Engine::Reflect::TypeOf<T>(), loaded, data);
+    if (!first) return;
+    // Written through T's own writer: a subtype carried inside T has no key of its own.
+    const auto write = [](const std::shared_ptr<T>& object) {
+        ByteSerializer::Serialize(object.get(), typeid(T));
+        return ByteSerializer::ToArray();
+    };
+    const std::vector<std::uint8_t> once = write(first);
+    std::shared_ptr<T> second;
+    try {
+        second = ByteSerializer::Deserialize<T>(once, start());
+    } catch (const std::exception&) {
+        Fail("written bytes do not read back");
+    }
+    if (!second) {
+        if (!once.empty()) Fail("written bytes read back as nothing");
+        return;
+    }
+    if (write(second) != once) Fail("a second write differs from the first");
+}
+
+using Check = void (*)(Data);
+
+inline const std::vector<Check>& Checks() {
+    static const std::vector<Check> checks = {
+        &CheckType<EditorFileReference>,     &CheckType<WebSocketEntry>,       &CheckType<Vexo::Helpers::VertexHelper>,
+        &CheckType<BinaryTest::TestSprite>,  &CheckType<BinaryTest::TestBase>, &CheckType<Engine::Vector2>,
+        &CheckType<Engine::Vector3>,         &CheckType<Engine::Vector4>,      &CheckType<Engine::Quaternion>,
+        &CheckType<Engine::Rect>,            &CheckType<Engine::Color>,        &CheckType<Engine::Matrix4x4>,
+        &CheckType<Engine::Bounds>,
+    };
+    return checks;
+}
+
+// Selector bytes of the seeds: the position of the type in Checks().
+enum Selector : std::uint8_t {
+    SelectEditorFileReference,
+    SelectWebSocketEntry,
+    SelectVertexHelper,
+    SelectTestSprite,
+    SelectTestBase,
+    SelectVector2,
+    SelectVector3,
+    SelectVector4,
+    SelectQuaternion,
+    SelectRect,
+    SelectColor,
+    SelectMatrix4x4,
+    SelectBounds,
+};
+
+inline void EnsureRegistered() {
+    if (!ByteSerializer::CanSerialize(typeid(BinaryTest::TestSprite))) BinaryTest::RegisterTestRecords();
+}
+
+inline void Run(const std::uint8_t* bytes, std::size_t size) {
+    if (size == 0) return;
+    EnsureRegistered();
+    const std::vector<Check>& checks = Checks();
+    checks[bytes[0] % checks.size()](Data(bytes + 1, size - 1));
+}
+
+} // namespace BinaryFuzz
