@@ -1,0 +1,28 @@
+#include "ExternalShared/runtime/FrameworkStatics.h"
+
+#include "ExternalShared/runtime/callbacks/CallbackManager.h"
+#include "ExternalShared/runtime/startup/Global.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+std::vector<FrameworkStatics::ResetFunction>& Resets() {
+    static std::vector<FrameworkStatics::ResetFunction> resets;
+    return resets;
+}
+
+} // namespace
+
+void FrameworkStatics::AddReset(ResetFunction reset) {
+    std::vector<ResetFunction>& resets = Resets();
+    if (std::find(resets.begin(), resets.end(), reset) == resets.end()) resets.push_back(reset);
+}
+
+void FrameworkStatics::ResetForTests() {
+    CallbackManagement::CallbackManager::ResetForTests();
+    Global::ResetForTests();
+    BuildTargetHelper::ResetForTests();
+    for (ResetFunction reset : Resets()) reset();
+}

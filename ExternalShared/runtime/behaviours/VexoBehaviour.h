@@ -1,0 +1,62 @@
+#pragma once
+
+#include "Engine/objects/RectTransform.h"
+#include "Engine/objects/Ref.h"
+#include "ExternalShared/runtime/behaviours/BaseBehaviour.h"
+#include "ExternalShared/runtime/behaviours/VexoEvent.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+// BaseBehaviour with more cached look-ups on the own object and a name-keyed pool of
+// editor-wired events. Each cache is filled by its first read, also when the answer is none,
+// and never refreshed; a cached component that was destroyed reads as none.
+class VexoBehaviour : public BaseBehaviour {
+public:
+    using EventTable = std::unordered_map<std::string, std::vector<VexoEvent>>;
+
+    Engine::RectTransform* cachedRectTransform() {
+        return CachedLookup(m_didCacheRectTransform, m_cachedRectTransform,
+                            [this] { return cachedGameObject().GetRectTransform(); });
+    }
+    int cachedLayer() {
+        if (!m_didCachedLayer) {
+            m_cachedLayer = cachedGameObject().Layer();
+            m_didCachedLayer = true;
+        }
+        return m_cachedLayer;
+    }
+
+    // Created on first use; not copied into clones.
+    EventTable* EventPool() const { return eventPool_.get(); }
+    EventTable* PermanentEvents() const { return permanentEvents_.get(); }
+    void EnsureEvents();
+    void SubscribeEvent(const std::string& name, VexoEvent current, bool isPermanent);
+    // Walks the events under `name` without calling anything.
+    void InvokeIfExists(std::string_view name);
+
+protected:
+    VexoBehaviour() = default;
+    VexoBehaviour(const VexoBehaviour& other) : BaseBehaviour(other) {}
+
+    // The caching pattern of the look-ups above, for components of other kinds.
+    template <class T, class Lookup>
+    static T* CachedLookup(bool& didCache, Engine::Ref<T>& cache, Lookup&& lookup) {
+        if (!didCache) {
+            cache = lookup();
+            didCache = true;
+        }
+        return cache.Get();
+    }
+
+private:
+    bool m_didCacheRectTransform = false;
+    Engine::Ref<Engine::RectTransform> m_cachedRectTransform;
+    bool m_didCachedLayer = false;
+    int m_cachedLayer = 0;
+    std::unique_ptr<EventTable> eventPool_;
+    std::unique_ptr<EventTable> permanentEvents_;
+};

@@ -1,0 +1,33 @@
+#include "ExternalShared/runtime/startup/ApplicationStateManager.h"
+
+#include "Engine/core/Log.h"
+#include "Engine/loop/Host.h"
+#include "Engine/loop/Time.h"
+#include "Engine/scenes/Scenes.h"
+#include "ExternalShared/runtime/startup/Global.h"
+#include "ExternalShared/services/ApplicationStateHandler.h"
+
+namespace Managers {
+
+void ApplicationStateManager::Init() { Engine::Log::SetEnabled(Global::IsDebugBuild()); }
+
+void ApplicationStateManager::AddStartupMethods(Engine::Host& host) {
+    host.AddStartup(Engine::StartupWave::BeforeFirstScene, &DevelopmentBuildChecker::DevelopmentBuildCheck);
+    host.AddStartup(Engine::StartupWave::AfterFirstScene, &ApplicationStateManager::Init);
+}
+
+void ApplicationStateManager::BuildStartupScene() {
+    Engine::SceneObject::Create("ApplicationStateManager")->AddComponent<ApplicationStateManager>();
+}
+
+void ApplicationStateManager::Start() {
+    Engine::Scenes::KeepAcrossLoads(cachedGameObject());
+    Engine::Time::SetTargetFrameRate(TargetFrameRate);
+    ApplicationStateHandler::OnStart();
+    Engine::Scenes::Load(1);
+}
+
+void ApplicationStateManager::OnApplicationQuit() { ApplicationStateHandler::OnApplicationQuit(); }
+void ApplicationStateManager::OnApplicationPause(bool paused) { ApplicationStateHandler::OnApplicationPause(paused); }
+
+} // namespace Managers

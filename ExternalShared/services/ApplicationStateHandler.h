@@ -1,0 +1,10 @@
+#pragma once
+
+// The platform services' hooks for the application's start, quit and pause. Nothing needs
+// them yet, so they do nothing.
+class ApplicationStateHandler {
+public:
+    static void OnStart();
+    static void OnApplicationQuit();
+    static void OnApplicationPause(bool paused);
+};
