@@ -1,11 +1,13 @@
 #include "ExternalShared/serialization/ByteSerializer.h"
 
 #include "Engine/core/Utf.h"
-#include "ExternalShared/serialization/ByteSerializerFiles.h"
+#include "ExternalShared/serialization/FileHelper.h"
 #include "ExternalShared/serialization/records/ByteSerializerBuiltIns.h"
 #include "ExternalShared/serialization/records/ByteSerializerRegistration.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -291,14 +293,15 @@ bool ByteSerializer::Save(const TypeInfo& type, const std::shared_ptr<void>& obj
     try {
         if (!object || !CanSerialize(type.id)) return false;
         Serialize(object.get(), type.id);
-        return ByteSerializerFiles::WriteAllBytes(fileName, Buffer.data(), static_cast<std::size_t>(WriteOffset));
+        // Straight from the shared buffer; the helper replaces the file crash-safe.
+        return Vexo::Helpers::FileHelper::TryWriteAllBytes(fileName, Buffer, WriteOffset, 0);
     } catch (...) {
         return false;
     }
 }
 
 bool ByteSerializer::Save(const TypeInfo& /*type*/, Bytes bytes, const std::string& fileName) {
-    return ByteSerializerFiles::WriteAllBytes(fileName, bytes.data(), bytes.size());
+    return Vexo::Helpers::FileHelper::TryWriteAllBytes(fileName, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
 }
 
 std::vector<std::uint8_t> ByteSerializer::SerializeObject(const TypeInfo& type, const std::shared_ptr<void>& object) {
@@ -317,7 +320,9 @@ std::shared_ptr<void> ByteSerializer::DeserializeObject(const TypeInfo& type, By
 
 std::optional<std::vector<std::uint8_t>> ByteSerializer::LoadFile(const TypeInfo& /*type*/, const std::string& fileName) {
     try {
-        return ByteSerializerFiles::ReadAllBytes(fileName);
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(fileName, error)) return std::nullopt;
+        return Vexo::Helpers::FileHelper::ReadAllBytes(fileName);
     } catch (...) {
         return std::nullopt;
     }

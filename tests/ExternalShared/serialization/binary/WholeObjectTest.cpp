@@ -2,6 +2,7 @@
 #include "BinaryTestSupport.h"
 #include "TestRecords.h"
 
+#include "ExternalShared/serialization/FileHelper.h"
 #include "ExternalShared/serialization/records/FrameworkRecordPairs.h"
 
 #include <filesystem>
@@ -184,6 +185,18 @@ TEST_F(SaveTest, NothingToWriteKeepsTheOldFile) {
     const Bytes before = FileBytes();
     EXPECT_FALSE(S().Save(TypeOf<EditorFileReference>(), nullptr, file));
     EXPECT_FALSE(S().Save(TypeOf<DerivedReference>(), std::make_shared<DerivedReference>(), file));
+    EXPECT_EQ(FileBytes(), before);
+}
+
+TEST_F(SaveTest, AnInterruptedWriteKeepsTheOldFile) {
+    auto reference = std::make_shared<EditorFileReference>();
+    reference->LocalIdentifier = 1;
+    ASSERT_TRUE(S().Save(TypeOf<EditorFileReference>(), reference, file));
+    const Bytes before = FileBytes();
+    Vexo::Helpers::FileHelper::SetBeforeReplaceHookForTests([](const std::string&) { throw std::runtime_error("power cut"); });
+    reference->LocalIdentifier = 2;
+    EXPECT_FALSE(S().Save(TypeOf<EditorFileReference>(), reference, file));
+    Vexo::Helpers::FileHelper::ResetForTests();
     EXPECT_EQ(FileBytes(), before);
 }
 
