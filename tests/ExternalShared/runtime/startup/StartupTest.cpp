@@ -1,0 +1,90 @@
+// The start-up scene: the debug-build switch of the log, the frame rate and the direct load
+// of scene 1.
+
+#include "Engine/core/Log.h"
+#include "Engine/loop/Host.h"
+#include "Engine/loop/Time.h"
+#include "Engine/platform/Clipboard.h"
+#include "Engine/scenes/Scenes.h"
+#include "ExternalShared/runtime/FrameworkStatics.h"
+#include "ExternalShared/runtime/startup/ApplicationStateManager.h"
+#include "ExternalShared/runtime/startup/Global.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using Managers::ApplicationStateManager;
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::Log::ResetForTests();
+        Engine::Log::SetStandardOutput(false);
+        FrameworkStatics::ResetForTests();
+        host = std::make_unique<Engine::Host>();
+    }
+    void TearDown() override {
+        host.reset();
+        FrameworkStatics::ResetForTests();
+        Engine::Clipboard::ResetForTests();
+        Engine::Log::ResetForTests();
+    }
+    std::unique_ptr<Engine::Host> host;
+};
+
+TEST_F(StartupTest, SceneZeroFixesTheFrameRateAndLoadsSceneOneDirectly) {
+    Engine::Scenes::SetBuildTable({"Startup", "Logo", "Loading"});
+    Engine::Scenes::Register("Startup", &ApplicationStateManager::BuildStartupScene);
+    Engine::Scenes::Register("Logo", [] { Engine::SceneObject::Create("LogoMarker"); });
+    ApplicationStateManager::AddStartupMethods(*host);
+    host->Boot();
+    EXPECT_EQ(Engine::Scenes::Active().Name(), "Startup");
+
+    host->Step(0.25f); // the manager starts and asks for scene 1
+    EXPECT_EQ(Engine::Time::TargetFrameRate(), 60);
+    host->Step(0.25f);
+    EXPECT_EQ(Engine::Scenes::Active().Name(), "Logo");
+    EXPECT_EQ(Engine::Scenes::LoadedCount(), 1);
+    EXPECT_FALSE(Engine::Scenes::ByName("Loading").IsValid());
+    EXPECT_FALSE(Engine::Scenes::ByName("Startup").IsValid());
+    // The manager lives on with the permanent objects.
+    std::vector<Engine::SceneObject*> kept;
+    Engine::Scenes::KeptAcrossLoads().GetRootObjects(kept);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_NE(kept[0]->GetComponent<ApplicationStateManager>(), nullptr);
+}
+
+TEST_F(StartupTest, DebugBuildFlagSwitchesTheEnginesLog) {
+    for (const bool debug : {false, true, false}) {
+        SCOPED_TRACE(debug);
+        Global::IsDebugBuild(debug);
+        ApplicationStateManager::Init();
+        EXPECT_EQ(Engine::Log::Enabled(), debug);
+    }
+}
+
+TEST_F(StartupTest, DevelopmentBuildCheckRunsBeforeTheFirstSceneAndInitSeesIt) {
+    Global::IsDebugBuild(!DevelopmentBuildChecker::IsDevelopmentBuild());
+    Engine::Log::SetEnabled(!DevelopmentBuildChecker::IsDevelopmentBuild());
+    ApplicationStateManager::AddStartupMethods(*host);
+    host->Boot();
+    EXPECT_EQ(Global::IsDebugBuild(), DevelopmentBuildChecker::IsDevelopmentBuild());
+    EXPECT_EQ(Engine::Log::Enabled(), DevelopmentBuildChecker::IsDevelopmentBuild());
+#ifdef DEVELOPMENT_BUILD
+    EXPECT_TRUE(Global::IsDebugBuild());
+#endif
+}
+
+TEST_F(StartupTest, BuildTargetStartsAsAndroidAndClipboardGoesThroughTheEngine) {
+    EXPECT_EQ(BuildTargetHelper::CurrentBuildTarget(), "android");
+    EXPECT_STREQ(BuildTargetHelper::GetGlobalBuildTarget(), "global");
+    ClipboardHelper::clipBoard("copied");
+    EXPECT_EQ(Engine::Clipboard::Get(), "copied");
+    EXPECT_EQ(ClipboardHelper::clipBoard(), "copied");
+}
+
+} // namespace
