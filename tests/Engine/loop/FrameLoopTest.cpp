@@ -2,6 +2,8 @@
 
 #include "Engine/loop/Time.h"
 #include "Engine/objects/Lifetime.h"
+#include "Engine/objects/ObjectTable.h"
+#include "Engine/objects/Templates.h"
 #include "Engine/routines/Routine.h"
 #include "Engine/scenes/Scenes.h"
 #include "support/CountingAllocator.h"
@@ -217,6 +219,29 @@ TEST_F(FrameLoopTest, TheSteadyFrameMakesNoHeapAllocation) {
     for (int i = 0; i < 10; ++i) host->Step(0.0625f);
     EXPECT_EQ(scope.Count(), 0u);
     EXPECT_GT(tickers[0]->ticks, 30);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FrameLoopTest, TearingDownTheHostReleasesEveryObjectWithoutCallbacks) {
+    const std::size_t before = Engine::ObjectTable::LiveCount();
+    Engine::Ref<SceneObject> kept(SceneObject::Create("Kept"));
+    Engine::Scenes::KeepAcrossLoads(*kept);
+    SceneObject* parent = SceneObject::Create("Parent");
+    AddRecorder(*SceneObject::Create("Child", parent->GetTransform()), "child");
+    Engine::Templates::Register("Other/Thing", [](SceneObject& root) { SceneObject::Create("Part", root.GetTransform()); });
+    ASSERT_NE(Engine::Templates::Find("Other/Thing"), nullptr);
+    Engine::Destroy(parent); // still queued when the host goes
+    EXPECT_GT(Engine::ObjectTable::LiveCount(), before);
+    Take();
+
+    host.reset();
+    EXPECT_EQ(Engine::ObjectTable::LiveCount(), before);
+    EXPECT_FALSE(kept);
+    EXPECT_TRUE(Take().empty());
+    host = std::make_unique<Engine::Host>();
 }
 
 } // namespace
