@@ -1,0 +1,90 @@
+#pragma once
+
+#include "Engine/core/Math.h"
+#include "Engine/core/Vector2.h"
+#include "Engine/physics/LayerMatrix.h"
+#include "Engine/physics/RayHit2D.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class b2World;
+
+namespace Engine {
+
+class Body2D;
+class Collider2D;
+
+// The 2D physics world, one per process, in world units of metres (a body moves at most two
+// units per step). The host steps it on every fixed step and then delivers the contact calls:
+//     PhysicsWorld2D::Step(fixedDelta); PhysicsWorld2D::DeliverCallbacks();
+// Queries see the world as of the last step or `SyncTransforms`; colliders enabled since then
+// are there at the place their transform had when they were enabled.
+class PhysicsWorld2D {
+public:
+    static constexpr int kAllLayers = -1;
+    // Longer probes (and infinite ones) are cut to this length.
+    static constexpr float kMaxRayDistance = 100000.0f;
+
+    static Vector2 Gravity();
+    // Non-finite values are refused with a log error.
+    static void SetGravity(Vector2 gravity);
+
+    // Whether ray probes report triggers (true at start).
+    static bool QueriesHitTriggers();
+    static void SetQueriesHitTriggers(bool hit);
+
+    // Which layers collide. A change applies to pairs already touching from the next step.
+    static void IgnoreLayerCollision(int a, int b, bool ignore = true);
+    static bool GetIgnoreLayerCollision(int a, int b);
+    static uint32_t GetLayerCollisionMask(int layer);
+    static void SetLayerCollisionMask(int layer, uint32_t mask);
+
+    // Bodies and standing colliders take their transforms' places, the world advances by
+    // `deltaTime` (nothing for 0, negative or NaN), and moving bodies write their places back.
+    // Contacts that began are kept for DeliverCallbacks.
+    static void Step(float deltaTime);
+    // Calls the contact receivers for the contacts that began in the steps since the last
+    // delivery, in the order they began. Pairs with a side destroyed meanwhile are dropped;
+    // an exception from a receiver is logged and delivery goes on.
+    static void DeliverCallbacks();
+    static std::size_t PendingCallbackCount();
+    // Bodies and standing colliders take their transforms' places now.
+    static void SyncTransforms();
+
+    // The nearest hit along `direction` within `distance` on the layers of `layerMask`;
+    // triggers count unless QueriesHitTriggers is false. A zero direction or a distance of 0
+    // or less (or NaN) finds nothing.
+    static RayHit2D Raycast(Vector2 origin, Vector2 direction, float distance = Math::Infinity,
+                            int layerMask = kAllLayers);
+    // Every hit, nearest first (equal distances in a fixed order).
+    // Clears `out` first; answers the number of hits.
+    static std::size_t RaycastAll(Vector2 origin, Vector2 direction, float distance, int layerMask,
+                                  std::vector<RayHit2D>& out);
+    static std::vector<RayHit2D> RaycastAll(Vector2 origin, Vector2 direction, float distance = Math::Infinity,
+                                            int layerMask = kAllLayers);
+
+    // Bodies in the simulation, standing colliders' own bodies included.
+    static std::size_t BodyCount();
+
+    // A new, empty world with default settings. Components still alive from before let go of
+    // their old bodies quietly.
+    static void ResetForTests();
+
+private:
+    friend class Body2D;
+    friend class Collider2D;
+    friend class ShapeSink;
+    struct State;
+
+    static State& Get();
+    static b2World& World();
+    static uint32_t Generation();
+    static void Register(Body2D& body);
+    static void Unregister(Body2D& body);
+    static void Register(Collider2D& collider);
+    static void Unregister(Collider2D& collider);
+};
+
+} // namespace Engine

@@ -1,0 +1,115 @@
+#include "Engine/physics/PhysicsWorld3D.h"
+
+#include "Engine/core/Log.h"
+#include "Engine/objects/SceneObject.h"
+#include "Engine/physics/BoxCollider3D.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine {
+
+struct PhysicsWorld3D::State {
+    Vector3 gravity{0.0f, -9.81f, 0.0f};
+    bool queriesHitTriggers = true;
+    LayerMatrix matrix;
+    std::vector<BoxCollider3D*> colliders;
+    uint32_t generation = 1;
+};
+
+PhysicsWorld3D::State& PhysicsWorld3D::Get() {
+    static State state;
+    return state;
+}
+
+void PhysicsWorld3D::Register(BoxCollider3D& collider) {
+    State& state = Get();
+    if (collider.registryIndex_ >= 0 && collider.generation_ == state.generation) return;
+    collider.registryIndex_ = static_cast<int>(state.colliders.size());
+    collider.generation_ = state.generation;
+    state.colliders.push_back(&collider);
+}
+
+void PhysicsWorld3D::Unregister(BoxCollider3D& collider) {
+    State& state = Get();
+    const int index = collider.registryIndex_;
+    collider.registryIndex_ = -1;
+    if (collider.generation_ != state.generation || index < 0 ||
+        static_cast<std::size_t>(index) >= state.colliders.size() || state.colliders[index] != &collider)
+        return;
+    // Keeps creation order, so equal distances come out the same way every run.
+    state.colliders.erase(state.colliders.begin() + index);
+    for (std::size_t i = static_cast<std::size_t>(index); i < state.colliders.size(); ++i)
+        state.colliders[i]->registryIndex_ = static_cast<int>(i);
+}
+
+Vector3 PhysicsWorld3D::Gravity() { return Get().gravity; }
+void PhysicsWorld3D::SetGravity(Vector3 gravity) {
+    if (!std::isfinite(gravity.x) || !std::isfinite(gravity.y) || !std::isfinite(gravity.z)) {
+        Log::Error("Gravity must be finite");
+        return;
+    }
+    Get().gravity = gravity;
+}
+
+bool PhysicsWorld3D::QueriesHitTriggers() { return Get().queriesHitTriggers; }
+void PhysicsWorld3D::SetQueriesHitTriggers(bool hit) { Get().queriesHitTriggers = hit; }
+
+void PhysicsWorld3D::IgnoreLayerCollision(int a, int b, bool ignore) { Get().matrix.SetIgnore(a, b, ignore); }
+bool PhysicsWorld3D::GetIgnoreLayerCollision(int a, int b) { return Get().matrix.Ignores(a, b); }
+uint32_t PhysicsWorld3D::GetLayerCollisionMask(int layer) { return Get().matrix.CollisionMask(layer); }
+void PhysicsWorld3D::SetLayerCollisionMask(int layer, uint32_t mask) { Get().matrix.SetCollisionMask(layer, mask); }
+
+template <class Visit>
+void PhysicsWorld3D::Probe(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
+                           Visit&& visit) {
+    if (!(maxDistance > 0.0f)) return;
+    if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(origin.z)) return;
+    const Vector3 unit = direction.Normalized();
+    if (unit == Vector3::Zero() || !std::isfinite(unit.x) || !std::isfinite(unit.y) || !std::isfinite(unit.z))
+        return;
+    const State& state = Get();
+    const uint32_t mask = static_cast<uint32_t>(layerMask);
+    for (BoxCollider3D* collider : state.colliders) {
+        if (collider->IsTrigger() && !state.queriesHitTriggers) continue;
+        const int layer = collider->Owner().Layer();
+        if (layer < 0 || layer > 31 || (mask & (1u << layer)) == 0) continue;
+        RayHit3D hit;
+        if (!collider->Intersect(origin, unit, maxDistance, hit.distance, hit.normal)) continue;
+        hit.point = origin + unit * hit.distance;
+        hit.collider = collider;
+        visit(hit);
+    }
+}
+
+RayHit3D PhysicsWorld3D::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                 int layerMask) {
+    RayHit3D best;
+    Probe(origin, direction, maxDistance, layerMask, [&best](const RayHit3D& hit) {
+        if (!best || hit.distance < best.distance) best = hit;
+    });
+    return best;
+}
+
+std::size_t PhysicsWorld3D::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                       int layerMask, std::vector<RayHit3D>& out) {
+    out.clear();
+    Probe(origin, direction, maxDistance, layerMask, [&out](const RayHit3D& hit) { out.push_back(hit); });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const RayHit3D& a, const RayHit3D& b) { return a.distance < b.distance; });
+    return out.size();
+}
+
+std::size_t PhysicsWorld3D::ColliderCount() { return Get().colliders.size(); }
+
+void PhysicsWorld3D::ResetForTests() {
+    State& state = Get();
+    for (BoxCollider3D* collider : state.colliders) collider->registryIndex_ = -1;
+    state.colliders.clear();
+    ++state.generation;
+    state.gravity = Vector3{0.0f, -9.81f, 0.0f};
+    state.queriesHitTriggers = true;
+    state.matrix.Reset();
+}
+
+} // namespace Engine

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "Engine/core/Math.h"
+#include "Engine/core/Vector3.h"
+#include "Engine/physics/LayerMatrix.h"
+#include "Engine/physics/RayHit3D.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace Engine {
+
+class BoxCollider3D;
+
+// The 3D side of physics: settings, the 3D layer matrix, and ray probes against box colliders
+// (enough for picking things in a 3D view). Nothing moves by itself here.
+class PhysicsWorld3D {
+public:
+    static constexpr int kAllLayers = -1;
+
+    // (0, -9.81, 0) at start; the ballistics helpers read it.
+    static Vector3 Gravity();
+    // Non-finite values are refused with a log error.
+    static void SetGravity(Vector3 gravity);
+
+    static bool QueriesHitTriggers();
+    static void SetQueriesHitTriggers(bool hit);
+
+    static void IgnoreLayerCollision(int a, int b, bool ignore = true);
+    static bool GetIgnoreLayerCollision(int a, int b);
+    static uint32_t GetLayerCollisionMask(int layer);
+    static void SetLayerCollisionMask(int layer, uint32_t mask);
+
+    // The nearest box along `direction` within `maxDistance` on the layers of `layerMask`.
+    // A zero direction, a distance of 0 or less, or a ray starting inside a box finds nothing
+    // (of that box).
+    static RayHit3D Raycast(const Vector3& origin, const Vector3& direction, float maxDistance = Math::Infinity,
+                            int layerMask = kAllLayers);
+    // Every box hit, nearest first; clears `out` first and answers the count.
+    static std::size_t RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
+                                  std::vector<RayHit3D>& out);
+
+    static std::size_t ColliderCount();
+    static void ResetForTests();
+
+private:
+    friend class BoxCollider3D;
+    struct State;
+    static State& Get();
+    static void Register(BoxCollider3D& collider);
+    static void Unregister(BoxCollider3D& collider);
+    template <class Visit>
+    static void Probe(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
+                      Visit&& visit);
+};
+
+} // namespace Engine
