@@ -1,0 +1,974 @@
+#include "ExternalShared/serialization/json/JsonMapper.h"
+
+#include "Engine/core/Color.h"
+#include "Engine/core/NumberFormat.h"
+#include "Engine/core/NumberParse.h"
+#include "Engine/core/Quaternion.h"
+#include "Engine/core/Rect.h"
+#include "Engine/core/Utf.h"
+#include "Engine/core/Vector2.h"
+#include "Engine/core/Vector3.h"
+#include "Engine/core/Vector4.h"
+#include "ExternalShared/serialization/json/JsonException.h"
+#include "ExternalShared/serialization/json/JsonImporters.h"
+
+#include <limits>
+#include <map>
+#include <mutex>
+#include <shared_mutex>
+#include <stdexcept>
+
+namespace WJson {
+
+using Engine::Reflect::Access;
+using Engine::Reflect::Kind;
+using Engine::Reflect::MemberInfo;
+using Engine::Reflect::TypeInfo;
+using Engine::Reflect::TypeOf;
+
+namespace {
+
+// The registry entries the mapper dispatches on, looked up once.
+struct KnownTypes {
+    const TypeInfo* Int32 = &TypeOf<std::int32_t>();
+    const TypeInfo* Int64 = &TypeOf<std::int64_t>();
+    const TypeInfo* Double = &TypeOf<double>();
+    const TypeInfo* String = &TypeOf<std::string>();
+    const TypeInfo* Bool = &TypeOf<bool>();
+    const TypeInfo* Vector2 = &TypeOf<Engine::Vector2>();
+    const TypeInfo* Vector3 = &TypeOf<Engine::Vector3>();
+    const TypeInfo* Vector4 = &TypeOf<Engine::Vector4>();
+    const TypeInfo* Quaternion = &TypeOf<Engine::Quaternion>();
+    const TypeInfo* Rect = &TypeOf<Engine::Rect>();
+    const TypeInfo* Color = &TypeOf<Engine::Color>();
+};
+
+const KnownTypes& Known() {
+    static const KnownTypes known;
+    return known;
+}
+
+using ImporterKey = std::pair<const TypeInfo*, const TypeInfo*>;
+using ImporterTable = std::map<ImporterKey, ImporterFunc>;
+
+// Everything process-wide, in one place.
+struct MapperState {
+    std::mutex writer_lock;
+    JsonWriter writer;
+
+    std::shared_mutex object_lock;
+    std::unordered_map<const TypeInfo*, std::unique_ptr<ObjectMetadata>> object_metadata;
+    std::shared_mutex properties_lock;
+    std::unordered_map<const TypeInfo*, std::unique_ptr<std::vector<PropertyMetadata>>> type_properties;
+    std::shared_mutex array_lock;
+    std::unordered_map<const TypeInfo*, std::unique_ptr<ArrayMetadata>> array_metadata;
+
+    std::shared_mutex importer_lock;
+    ImporterTable base_importers;
+    ImporterTable custom_importers;
+
+    MapperState() { ResetImporters(); }
+
+    void ResetImporters() {
+        std::unique_lock lock(importer_lock);
+        base_importers.clear();
+        custom_importers.clear();
+        JsonImporters::AddBaseImporters([this](const TypeInfo& j, const TypeInfo& t, ImporterFunc f) {
+            base_importers[{&j, &t}] = std::move(f);
+        });
+        JsonImporters::AddExtends([this](const TypeInfo& j, const TypeInfo& t, ImporterFunc f) {
+            custom_importers[{&j, &t}] = std::move(f);
+        });
+    }
+};
+
+MapperState& State() {
+    static MapperState state;
+    return state;
+}
+
+template <class Map, class Build>
+const typename Map::mapped_type::element_type& Cached(std::shared_mutex& lock, Map& map, const TypeInfo& type,
+                                                      Build build) {
+    {
+        std::shared_lock read(lock);
+        const auto it = map.find(&type);
+        if (it != map.end()) return *it->second;
+    }
+    auto made = build(type);
+    std::unique_lock write(lock);
+    // A concurrent addition wins; this one is dropped.
+    auto [it, added] = map.emplace(&type, std::move(made));
+    (void)added;
+    return *it->second;
+}
+
+std::vector<const TypeInfo*> Chain(const TypeInfo& type) {
+    std::vector<const TypeInfo*> chain;
+    for (const TypeInfo* t = &type; t != nullptr; t = t->base)
+        chain.push_back(t);
+    return chain;
+}
+
+bool SerializesStatics(const std::vector<const TypeInfo*>& chain) {
+    for (const TypeInfo* t : chain)
+        if (t->json_serialize_statics) return true;
+    return false;
+}
+
+enum class Group { PublicInstance, Static, NonPublicInstance };
+
+// Whether a member of `owner` (a type of `chain`) belongs to the group and is mapped.
+bool Selected(const MemberInfo& m, Group group, bool own, bool statics) {
+    const bool s = m.json_serialize;
+    const bool i = m.json_ignore;
+    switch (group) {
+    case Group::PublicInstance:
+        return !m.is_static && m.access == Access::Public && (s || !i);
+    case Group::Static:
+        if (!m.is_static || (!own && m.access == Access::Private)) return false;
+        return s || (statics && !i);
+    case Group::NonPublicInstance:
+        if (m.is_static || m.access == Access::Public) return false;
+        if (!own && m.access != Access::Protected) return false;
+        return s;
+    }
+    return false;
+}
+
+template <class Fn> void ForEachSelected(const TypeInfo& type, Group group, bool fields, Fn&& fn) {
+    const std::vector<const TypeInfo*> chain = Chain(type);
+    const bool statics = SerializesStatics(chain);
+    for (const TypeInfo* t : chain) {
+        for (const MemberInfo& m : t->members) {
+            if (m.is_field != fields) continue;
+            if (Selected(m, group, t == &type, statics)) fn(m);
+        }
+    }
+}
+
+std::uint8_t TokenOf(const TypeInfo& type) {
+    const KnownTypes& k = Known();
+    switch (type.kind) {
+    case Kind::String:
+        return JsonMapper::TOKEN_STRING;
+    case Kind::Int32:
+        return JsonMapper::TOKEN_INT32;
+    case Kind::Bool:
+        return JsonMapper::TOKEN_BOOLEAN;
+    case Kind::Float:
+        return JsonMapper::TOKEN_SINGLE;
+    case Kind::UInt8:
+        return JsonMapper::TOKEN_BYTE;
+    case Kind::Char16:
+        return JsonMapper::TOKEN_CHAR;
+    case Kind::Int64:
+        return JsonMapper::TOKEN_INT64;
+    case Kind::Double:
+        return JsonMapper::TOKEN_DOUBLE;
+    default:
+        break;
+    }
+    if (&type == k.Vector3) return JsonMapper::TOKEN_VECTOR3;
+    if (&type == k.Vector2) return JsonMapper::TOKEN_VECTOR2;
+    if (&type == k.Quaternion) return JsonMapper::TOKEN_QUATERNION;
+    if (&type == k.Vector4) return JsonMapper::TOKEN_VECTOR4;
+    if (&type == k.Rect) return JsonMapper::TOKEN_RECT;
+    if (&type == k.Color) return JsonMapper::TOKEN_COLOR;
+    return 0;
+}
+
+std::unique_ptr<std::vector<PropertyMetadata>> BuildTypeProperties(const TypeInfo& type) {
+    auto list = std::make_unique<std::vector<PropertyMetadata>>();
+    for (Group group : {Group::PublicInstance, Group::Static, Group::NonPublicInstance}) {
+        ForEachSelected(type, group, true, [&](const MemberInfo& m) {
+            PropertyMetadata p;
+            p.Info = &m;
+            p.IsField = true;
+            p.IsLiteral = m.is_const;
+            p.Token = TokenOf(*m.type);
+            list->push_back(p);
+        });
+    }
+    return list;
+}
+
+std::unique_ptr<ObjectMetadata> BuildObjectMetadata(const TypeInfo& type) {
+    auto meta = std::make_unique<ObjectMetadata>();
+    meta->IsDictionary = type.kind == Kind::Dictionary;
+    meta->AlwaysSerializeStatics = SerializesStatics(Chain(type));
+    if (meta->IsDictionary) {
+        meta->ElementType = type.element;
+        meta->ParameterType = type.key;
+    }
+    for (Group group : {Group::PublicInstance, Group::NonPublicInstance, Group::Static}) {
+        for (bool fields : {false, true}) {
+            ForEachSelected(type, group, fields, [&](const MemberInfo& m) {
+                PropertyMetadata p;
+                p.Info = &m;
+                p.IsField = m.is_field;
+                p.IsLiteral = m.is_field && m.is_const;
+                p.Type = m.type;
+                if (!meta->Properties.emplace(m.name, p).second) {
+                    throw std::invalid_argument("An item with the same key has already been added. Key: " + m.name);
+                }
+            });
+        }
+    }
+    for (const auto& [from, to] : type.json_renames) {
+        if (!meta->Renames.emplace(from, to).second) {
+            throw std::invalid_argument("An item with the same key has already been added. Key: " + from);
+        }
+    }
+    for (const std::string& name : type.json_deletes)
+        meta->Deletes.insert(name);
+    return meta;
+}
+
+std::unique_ptr<ArrayMetadata> BuildArrayMetadata(const TypeInfo& type) {
+    auto meta = std::make_unique<ArrayMetadata>();
+    if (type.kind == Kind::List) meta->ArrayType = ArrayMetadata::List;
+    if (type.kind == Kind::HashSet) meta->ArrayType = ArrayMetadata::HashSet;
+    if (meta->ArrayType != ArrayMetadata::None) meta->ElementType = type.element;
+    return meta;
+}
+
+void* FieldAddress(const TypeInfo& type, const MemberInfo& m, void* obj) {
+    if (m.is_static) return m.address(nullptr);
+    if (m.declaring == &type || m.declaring == nullptr) return m.address(obj);
+    return m.address(type.Upcast(obj, *m.declaring));
+}
+
+void* MemberOwner(const TypeInfo& type, const MemberInfo& m, void* obj) {
+    if (m.declaring == &type || m.declaring == nullptr || m.is_static) return obj;
+    return type.Upcast(obj, *m.declaring);
+}
+
+// ---------------------------------------------------------------- writing
+
+void WriteValue(const TypeInfo& type, const void* obj, JsonWriter& writer, int depth);
+
+void WriteChar(char16_t c, JsonWriter& writer) {
+    std::string text;
+    Engine::Utf::AppendUtf8(text, c);
+    writer.Write(std::string_view(text));
+}
+
+void WriteDirect(std::uint8_t token, const void* v, JsonWriter& writer) {
+    switch (token) {
+    case JsonMapper::TOKEN_STRING:
+        writer.Write(std::string_view(*static_cast<const std::string*>(v)));
+        break;
+    case JsonMapper::TOKEN_INT32:
+        writer.Write(*static_cast<const std::int32_t*>(v));
+        break;
+    case JsonMapper::TOKEN_BOOLEAN:
+        writer.Write(*static_cast<const bool*>(v));
+        break;
+    case JsonMapper::TOKEN_SINGLE:
+        writer.Write(*static_cast<const float*>(v));
+        break;
+    case JsonMapper::TOKEN_BYTE:
+        writer.Write(static_cast<std::int32_t>(*static_cast<const std::uint8_t*>(v)));
+        break;
+    case JsonMapper::TOKEN_CHAR:
+        WriteChar(*static_cast<const char16_t*>(v), writer);
+        break;
+    case JsonMapper::TOKEN_INT64:
+        writer.Write(*static_cast<const std::int64_t*>(v));
+        break;
+    case JsonMapper::TOKEN_DOUBLE:
+        writer.Write(*static_cast<const double*>(v));
+        break;
+    case JsonMapper::TOKEN_VECTOR2:
+        writer.Write(*static_cast<const Engine::Vector2*>(v));
+        break;
+    case JsonMapper::TOKEN_VECTOR3:
+        writer.Write(*static_cast<const Engine::Vector3*>(v));
+        break;
+    case JsonMapper::TOKEN_VECTOR4:
+        writer.Write(*static_cast<const Engine::Vector4*>(v));
+        break;
+    case JsonMapper::TOKEN_QUATERNION:
+        writer.Write(*static_cast<const Engine::Quaternion*>(v));
+        break;
+    case JsonMapper::TOKEN_RECT:
+        writer.Write(*static_cast<const Engine::Rect*>(v));
+        break;
+    case JsonMapper::TOKEN_COLOR:
+        writer.Write(*static_cast<const Engine::Color*>(v));
+        break;
+    default:
+        break;
+    }
+}
+
+std::string KeyText(const TypeInfo& key, const void* k) {
+    switch (key.kind) {
+    case Kind::String:
+        return *static_cast<const std::string*>(k);
+    case Kind::Bool:
+        return Engine::NumberFormat::ToString(*static_cast<const bool*>(k));
+    case Kind::Int8:
+        return Engine::NumberFormat::ToString(*static_cast<const std::int8_t*>(k));
+    case Kind::UInt8:
+        return Engine::NumberFormat::ToString(*static_cast<const std::uint8_t*>(k));
+    case Kind::Int16:
+        return Engine::NumberFormat::ToString(*static_cast<const std::int16_t*>(k));
+    case Kind::UInt16:
+        return Engine::NumberFormat::ToString(*static_cast<const std::uint16_t*>(k));
+    case Kind::Int32:
+        return Engine::NumberFormat::ToString(*static_cast<const std::int32_t*>(k));
+    case Kind::UInt32:
+        return Engine::NumberFormat::ToString(*static_cast<const std::uint32_t*>(k));
+    case Kind::Int64:
+        return Engine::NumberFormat::ToString(*static_cast<const std::int64_t*>(k));
+    case Kind::UInt64:
+        return Engine::NumberFormat::ToString(*static_cast<const std::uint64_t*>(k));
+    case Kind::Float:
+        return Engine::NumberFormat::ToString(*static_cast<const float*>(k));
+    case Kind::Double:
+        return Engine::NumberFormat::ToString(*static_cast<const double*>(k));
+    case Kind::Char16: {
+        std::string text;
+        Engine::Utf::AppendUtf8(text, *static_cast<const char16_t*>(k));
+        return text;
+    }
+    case Kind::Enum: {
+        const std::int64_t n = key.enum_get(k);
+        const std::string* name = key.EnumName(n);
+        return name != nullptr ? *name : Engine::NumberFormat::ToString(n);
+    }
+    default:
+        return key.FullName();
+    }
+}
+
+void WriteObject(const TypeInfo& type, const void* obj, JsonWriter& writer, int depth) {
+    writer.WriteObjectStart();
+    void* self = const_cast<void*>(obj);
+    for (const PropertyMetadata& p : JsonMapper::GetTypeProperties(type)) {
+        if (!p.IsField || p.IsLiteral) continue;
+        writer.WritePropertyName(p.Info->name);
+        const void* value = FieldAddress(type, *p.Info, self);
+        if (p.Token != 0) {
+            WriteDirect(p.Token, value, writer);
+        } else {
+            WriteValue(*p.Info->type, value, writer, depth + 1);
+        }
+    }
+    writer.WriteObjectEnd();
+}
+
+void WriteValue(const TypeInfo& type, const void* obj, JsonWriter& writer, int depth) {
+    if (depth > JsonMapper::max_nesting_depth || obj == nullptr) {
+        writer.WriteNull();
+        return;
+    }
+    switch (type.kind) {
+    case Kind::Pointer:
+    case Kind::Nullable: {
+        const void* target = type.holder.get(obj);
+        if (target == nullptr) {
+            writer.WriteNull();
+            return;
+        }
+        WriteValue(*type.element, target, writer, depth);
+        return;
+    }
+    case Kind::String:
+        writer.Write(std::string_view(*static_cast<const std::string*>(obj)));
+        return;
+    case Kind::Double:
+        writer.Write(*static_cast<const double*>(obj));
+        return;
+    case Kind::Float:
+        writer.Write(*static_cast<const float*>(obj));
+        return;
+    case Kind::Int32:
+        writer.Write(*static_cast<const std::int32_t*>(obj));
+        return;
+    case Kind::Int64:
+        writer.Write(*static_cast<const std::int64_t*>(obj));
+        return;
+    case Kind::Bool:
+        writer.Write(*static_cast<const bool*>(obj));
+        return;
+    case Kind::UInt8:
+        writer.Write(static_cast<std::int32_t>(*static_cast<const std::uint8_t*>(obj)));
+        return;
+    case Kind::Char16:
+        WriteChar(*static_cast<const char16_t*>(obj), writer);
+        return;
+    // The narrower and unsigned integers get a number form too, which their importers read.
+    case Kind::Int8:
+        writer.Write(static_cast<std::int32_t>(*static_cast<const std::int8_t*>(obj)));
+        return;
+    case Kind::Int16:
+        writer.Write(static_cast<std::int32_t>(*static_cast<const std::int16_t*>(obj)));
+        return;
+    case Kind::UInt16:
+        writer.Write(static_cast<std::int32_t>(*static_cast<const std::uint16_t*>(obj)));
+        return;
+    case Kind::UInt32:
+        writer.Write(static_cast<std::int64_t>(*static_cast<const std::uint32_t*>(obj)));
+        return;
+    case Kind::UInt64:
+        writer.Write(*static_cast<const std::uint64_t*>(obj));
+        return;
+    case Kind::List:
+    case Kind::HashSet:
+        writer.WriteArrayStart();
+        type.container.for_each(obj, [&](const void*, const void* element) {
+            WriteValue(*type.element, element, writer, depth + 1);
+        });
+        writer.WriteArrayEnd();
+        return;
+    case Kind::Dictionary:
+        writer.WriteObjectStart();
+        type.container.for_each(obj, [&](const void* key, const void* value) {
+            writer.WritePropertyName(KeyText(*type.key, key));
+            WriteValue(*type.element, value, writer, depth + 1);
+        });
+        writer.WriteObjectEnd();
+        return;
+    case Kind::Enum: {
+        const std::int64_t n = type.enum_get(obj);
+        const Kind underlying = type.underlying != nullptr ? type.underlying->kind : Kind::Int32;
+        if (underlying == Kind::UInt32 || underlying == Kind::UInt64) {
+            writer.Write(static_cast<std::uint64_t>(n));
+        } else if (underlying == Kind::Int64) {
+            writer.Write(n);
+        } else {
+            writer.Write(static_cast<std::int32_t>(n));
+        }
+        return;
+    }
+    case Kind::Struct:
+    case Kind::Class: {
+        if (const std::uint8_t token = TokenOf(type); token != 0) {
+            WriteDirect(token, obj, writer);
+            return;
+        }
+        if (type.dynamic != nullptr) {
+            const Engine::Reflect::DynamicRef actual = type.dynamic(obj);
+            if (actual.type != nullptr && actual.type != &type) {
+                WriteObject(*actual.type, actual.object, writer, depth);
+                return;
+            }
+        }
+        WriteObject(type, obj, writer, depth);
+        return;
+    }
+    default:
+        writer.WriteObjectStart();
+        writer.WriteObjectEnd();
+        return;
+    }
+}
+
+// ---------------------------------------------------------------- reading
+
+[[noreturn]] void ThrowIncomplete() { throw JsonException("Input doesn't evaluate to proper JSON text"); }
+
+bool ReadCurrent(const TypeInfo& type, JsonReader& reader, void* dst, bool fresh);
+
+bool ReadValue(const TypeInfo& type, JsonReader& reader, void* dst) {
+    reader.Read();
+    return ReadCurrent(type, reader, dst, false);
+}
+
+// Consumes the value that follows, nested arrays and objects whole.
+void SkipValue(JsonReader& reader) {
+    reader.Read();
+    const JsonToken first = reader.Token();
+    if (first != JsonToken::ArrayStart && first != JsonToken::ObjectStart) return;
+    int depth = 1;
+    while (depth > 0) {
+        if (!reader.Read()) ThrowIncomplete();
+        const JsonToken t = reader.Token();
+        if (t == JsonToken::ArrayStart || t == JsonToken::ObjectStart) ++depth;
+        if (t == JsonToken::ArrayEnd || t == JsonToken::ObjectEnd) --depth;
+    }
+}
+
+// Reference-like targets, which take JSON null.
+bool TakesNull(const TypeInfo& type) {
+    switch (type.kind) {
+    case Kind::String:
+    case Kind::Class:
+    case Kind::List:
+    case Kind::HashSet:
+    case Kind::Dictionary:
+        return true;
+    case Kind::Nullable:
+        return !type.is_value_type;
+    case Kind::Pointer:
+        return type.element == nullptr || type.element->kind != Kind::Interface;
+    default:
+        return false;
+    }
+}
+
+void ResetToDefault(const TypeInfo& type, void* dst) {
+    if (type.create == nullptr || type.assign == nullptr) return;
+    const std::shared_ptr<void> fresh = type.create();
+    type.assign(dst, fresh.get());
+}
+
+void SetNull(const TypeInfo& type, void* dst) {
+    switch (type.kind) {
+    case Kind::Nullable:
+    case Kind::Pointer:
+        type.holder.reset(dst);
+        break;
+    case Kind::String:
+        static_cast<std::string*>(dst)->clear();
+        break;
+    case Kind::List:
+    case Kind::HashSet:
+    case Kind::Dictionary:
+        type.container.clear(dst);
+        break;
+    default:
+        ResetToDefault(type, dst);
+        break;
+    }
+}
+
+std::string ValueText(const JsonReader& reader) {
+    switch (reader.Token()) {
+    case JsonToken::Int:
+        return Engine::NumberFormat::ToString(reader.IntValue());
+    case JsonToken::Long:
+        return Engine::NumberFormat::ToString(reader.LongValue());
+    case JsonToken::Double:
+        return Engine::NumberFormat::ToRoundTrip(reader.DoubleValue());
+    case JsonToken::Boolean:
+        return reader.BoolValue() ? "True" : "False";
+    default:
+        return reader.StringValue();
+    }
+}
+
+const ImporterFunc* FindImporter(const ImporterTable& table, const TypeInfo* json, const TypeInfo* target) {
+    const auto it = table.find({json, target});
+    return it == table.end() ? nullptr : &it->second;
+}
+
+void ImportScalar(const TypeInfo& type, JsonReader& reader, void* dst) {
+    const KnownTypes& k = Known();
+    const TypeInfo* json = nullptr;
+    const void* value = nullptr;
+    std::int32_t i = 0;
+    std::int64_t l = 0;
+    double d = 0;
+    bool b = false;
+    switch (reader.Token()) {
+    case JsonToken::Int:
+        i = reader.IntValue();
+        if (type.kind == Kind::Int32) {
+            *static_cast<std::int32_t*>(dst) = i;
+            return;
+        }
+        json = k.Int32;
+        value = &i;
+        break;
+    case JsonToken::Long:
+        l = reader.LongValue();
+        json = k.Int64;
+        value = &l;
+        break;
+    case JsonToken::Double:
+        d = reader.DoubleValue();
+        json = k.Double;
+        value = &d;
+        break;
+    case JsonToken::Boolean:
+        b = reader.BoolValue();
+        json = k.Bool;
+        value = &b;
+        break;
+    default:
+        if (type.kind == Kind::String) {
+            *static_cast<std::string*>(dst) = reader.StringValue();
+            return;
+        }
+        json = k.String;
+        value = &reader.StringValue();
+        break;
+    }
+    if (&type == json) {
+        type.assign(dst, value);
+        return;
+    }
+    if (type.kind == Kind::Nullable && type.element == json) {
+        json->assign(type.holder.emplace(dst), value);
+        return;
+    }
+    {
+        MapperState& state = State();
+        std::shared_lock lock(state.importer_lock);
+        const ImporterFunc* importer = FindImporter(state.custom_importers, json, &type);
+        if (importer == nullptr) importer = FindImporter(state.base_importers, json, &type);
+        if (importer != nullptr) {
+            (*importer)(value, dst);
+            return;
+        }
+    }
+    if (type.kind == Kind::Enum && (json == k.Int32 || json == k.Int64)) {
+        type.enum_set(dst, json == k.Int32 ? i : l);
+        return;
+    }
+    if (const Engine::Reflect::ImplicitConversion* conv = type.FindImplicitFrom(*json)) {
+        conv->convert(value, dst);
+        return;
+    }
+    if (type.kind == Kind::Pointer && type.element != nullptr) {
+        if (const Engine::Reflect::ImplicitConversion* conv = type.element->FindImplicitFrom(*json)) {
+            void* target = type.holder.emplace(dst);
+            if (target != nullptr) {
+                conv->convert(value, target);
+                return;
+            }
+        }
+    }
+    throw JsonException("Can't assign value '" + ValueText(reader) + "' (type " + json->FullName() + ") to type " +
+                        type.FullName());
+}
+
+// A JSON object name as a dictionary key of `key`'s type, stored in `out`.
+void MakeKey(const TypeInfo& key, const std::string& name, void* out) {
+    switch (key.kind) {
+    case Kind::String:
+        *static_cast<std::string*>(out) = name;
+        return;
+    case Kind::Int32:
+        *static_cast<std::int32_t*>(out) = JsonImporters::ParseInt32(name);
+        return;
+    case Kind::Enum: {
+        if (const std::int64_t* number = key.EnumValue(name)) {
+            key.enum_set(out, *number);
+            return;
+        }
+        std::int64_t n = 0;
+        if (Engine::TryParseInt64(name, n)) {
+            key.enum_set(out, n);
+            return;
+        }
+        throw std::invalid_argument("Requested value '" + name + "' was not found.");
+    }
+    default:
+        throw std::invalid_argument("Value cannot be null. (Parameter 'key')");
+    }
+}
+
+void ReadMembers(const TypeInfo& type, JsonReader& reader, void* obj) {
+    const ObjectMetadata& meta = JsonMapper::GetObjectMetadata(type);
+    std::shared_ptr<void> key;
+    std::string name;
+    for (;;) {
+        if (!reader.Read()) ThrowIncomplete();
+        if (reader.Token() == JsonToken::ObjectEnd) return;
+        std::string_view property = reader.StringValue();
+        if (const auto rename = meta.Renames.find(property); rename != meta.Renames.end()) property = rename->second;
+        if (meta.Deletes.find(property) != meta.Deletes.end()) {
+            SkipValue(reader);
+            continue;
+        }
+        if (const auto it = meta.Properties.find(property); it != meta.Properties.end()) {
+            const PropertyMetadata& p = it->second;
+            if (p.IsLiteral) {
+                SkipValue(reader);
+            } else if (p.IsField) {
+                ReadValue(*p.Type, reader, FieldAddress(type, *p.Info, obj));
+            } else {
+                const std::shared_ptr<void> value = p.Type->create != nullptr ? p.Type->create() : nullptr;
+                if (value == nullptr) {
+                    SkipValue(reader);
+                    continue;
+                }
+                ReadValue(*p.Type, reader, value.get());
+                if (p.Info->CanWrite()) p.Info->set(MemberOwner(type, *p.Info, obj), value.get());
+            }
+        } else if (meta.IsDictionary) {
+            name.assign(property);
+            if (key == nullptr) key = meta.ParameterType->create();
+            MakeKey(*meta.ParameterType, name, key.get());
+            void* slot = type.container.insert_key(obj, key.get());
+            if (slot == nullptr) {
+                throw std::invalid_argument("An item with the same key has already been added. Key: " + name);
+            }
+            ReadValue(*meta.ElementType, reader, slot);
+        } else {
+            SkipValue(reader);
+        }
+    }
+}
+
+[[noreturn]] void ThrowCannotCreate(const TypeInfo& type) {
+    throw std::invalid_argument("Cannot create an instance of " + type.FullName() +
+                                ": it is abstract, an interface or has no parameterless constructor");
+}
+
+void ReadObject(const TypeInfo& type, JsonReader& reader, void* dst, bool fresh) {
+    if (type.kind == Kind::Dictionary) {
+        type.container.clear(dst);
+        ReadMembers(type, reader, dst);
+        return;
+    }
+    if (type.IsRecord() || type.kind == Kind::Interface || type.kind == Kind::Unknown) {
+        if (type.create == nullptr || type.is_abstract) ThrowCannotCreate(type);
+        if (fresh) {
+            ReadMembers(type, reader, dst);
+            return;
+        }
+        const std::shared_ptr<void> made = type.create();
+        ReadMembers(type, reader, made.get());
+        type.assign(dst, made.get());
+        return;
+    }
+    // Anything else starts over from its default and has no members to fill.
+    if (!fresh) ResetToDefault(type, dst);
+    ReadMembers(type, reader, dst);
+}
+
+void ReadArray(const TypeInfo& type, JsonReader& reader, void* dst) {
+    const ArrayMetadata& meta = JsonMapper::GetArrayMetadata(type);
+    const TypeInfo& element = *meta.ElementType;
+    if (meta.ArrayType == ArrayMetadata::List) {
+        type.container.clear(dst);
+        for (;;) {
+            if (!reader.Read()) ThrowIncomplete();
+            if (reader.Token() == JsonToken::ArrayEnd) return;
+            ReadCurrent(element, reader, type.container.append(dst), true);
+        }
+    }
+    type.container.clear(dst);
+    if (element.create == nullptr) ThrowCannotCreate(element);
+    const std::shared_ptr<void> item = element.create();
+    for (;;) {
+        if (!reader.Read()) ThrowIncomplete();
+        if (reader.Token() == JsonToken::ArrayEnd) return;
+        ReadCurrent(element, reader, item.get(), false);
+        type.container.insert(dst, item.get());
+    }
+}
+
+void SkipRest(JsonReader& reader) {
+    int depth = 1;
+    while (depth > 0) {
+        if (!reader.Read()) ThrowIncomplete();
+        const JsonToken t = reader.Token();
+        if (t == JsonToken::ArrayStart || t == JsonToken::ObjectStart) ++depth;
+        if (t == JsonToken::ArrayEnd || t == JsonToken::ObjectEnd) --depth;
+    }
+}
+
+// Converts the token just read into `dst` (a constructed value of `type`; `fresh` when it
+// is newly made). False for a null result: JSON null (the target set to none) or no value.
+bool ReadCurrent(const TypeInfo& type, JsonReader& reader, void* dst, bool fresh) {
+    switch (reader.Token()) {
+    case JsonToken::None:
+    case JsonToken::ArrayEnd:
+    case JsonToken::ObjectEnd:
+    case JsonToken::PropertyName:
+        return false;
+    case JsonToken::Null:
+        if (!TakesNull(type)) throw JsonException("Can't assign null to an instance of type " + type.FullName());
+        SetNull(type, dst);
+        return false;
+    case JsonToken::Int:
+    case JsonToken::Long:
+    case JsonToken::Double:
+    case JsonToken::String:
+    case JsonToken::Boolean:
+        ImportScalar(type, reader, dst);
+        return true;
+    case JsonToken::ArrayStart:
+    case JsonToken::ObjectStart:
+        break;
+    }
+    if (type.kind == Kind::Pointer || type.kind == Kind::Nullable) {
+        void* target = type.holder.emplace != nullptr ? type.holder.emplace(dst) : nullptr;
+        if (target == nullptr) ThrowCannotCreate(*type.element);
+        return ReadCurrent(*type.element, reader, target, true);
+    }
+    if (reader.Token() == JsonToken::ObjectStart) {
+        ReadObject(type, reader, dst, fresh);
+        return true;
+    }
+    if (type.kind == Kind::List || type.kind == Kind::HashSet) {
+        ReadArray(type, reader, dst);
+        return true;
+    }
+    // An array where no collection is declared: skipped whole, so the rest still maps.
+    SkipRest(reader);
+    if (TakesNull(type)) SetNull(type, dst);
+    return false;
+}
+
+JsonData ReadData(JsonReader& reader) {
+    reader.Read();
+    switch (reader.Token()) {
+    case JsonToken::String:
+        return JsonData(reader.StringValue());
+    case JsonToken::Int:
+        return JsonData(reader.IntValue());
+    case JsonToken::Long:
+        return JsonData(reader.LongValue());
+    case JsonToken::Double:
+        return JsonData(reader.DoubleValue());
+    case JsonToken::Boolean:
+        return JsonData(reader.BoolValue());
+    case JsonToken::ArrayStart: {
+        JsonData array;
+        array.SetJsonType(JsonType::Array);
+        for (;;) {
+            JsonData element = ReadData(reader);
+            if (reader.Token() == JsonToken::ArrayEnd) return array;
+            if (reader.Token() == JsonToken::None) ThrowIncomplete();
+            array.Add(std::move(element));
+        }
+    }
+    case JsonToken::ObjectStart: {
+        JsonData object;
+        object.SetJsonType(JsonType::Object);
+        for (;;) {
+            if (!reader.Read()) ThrowIncomplete();
+            if (reader.Token() == JsonToken::ObjectEnd) return object;
+            const std::string name = reader.StringValue();
+            object.Set(name, ReadData(reader));
+        }
+    }
+    default:
+        return JsonData();
+    }
+}
+
+} // namespace
+
+std::string JsonMapper::ToJson(const void* obj, const TypeInfo& type, bool escape) {
+    MapperState& state = State();
+    std::lock_guard lock(state.writer_lock);
+    state.writer.Reset(escape);
+    WriteValue(type, obj, state.writer, 0);
+    return state.writer.Text();
+}
+
+std::string JsonMapper::ToJsonPretty(const void* obj, const TypeInfo& type, bool escape) {
+    MapperState& state = State();
+    std::lock_guard lock(state.writer_lock);
+    JsonWriter& writer = state.writer;
+    writer.Reset(escape);
+    writer.PrettyPrint(true);
+    try {
+        WriteValue(type, obj, writer, 0);
+    } catch (...) {
+        writer.PrettyPrint(false);
+        writer.Indentation(0);
+        throw;
+    }
+    writer.PrettyPrint(false);
+    writer.Indentation(0);
+    return writer.Text();
+}
+
+void JsonMapper::ToJson(const void* obj, const TypeInfo& type, JsonWriter& writer) { WriteValue(type, obj, writer, 0); }
+
+std::shared_ptr<void> JsonMapper::ToObject(std::string_view json, const TypeInfo& type) {
+    JsonReader reader{std::string(json)};
+    return ToObject(reader, type);
+}
+
+std::shared_ptr<void> JsonMapper::ToObject(JsonReader& reader, const TypeInfo& type) {
+    reader.Read();
+    switch (reader.Token()) {
+    case JsonToken::None:
+    case JsonToken::ArrayEnd:
+    case JsonToken::ObjectEnd:
+    case JsonToken::PropertyName:
+        return nullptr;
+    case JsonToken::Null:
+        if (!TakesNull(type)) throw JsonException("Can't assign null to an instance of type " + type.FullName());
+        return nullptr;
+    default:
+        break;
+    }
+    if (type.create == nullptr || type.is_abstract) ThrowCannotCreate(type);
+    std::shared_ptr<void> result = type.create();
+    if (!ReadCurrent(type, reader, result.get(), true)) return nullptr;
+    return result;
+}
+
+void JsonMapper::ReadInto(JsonReader& reader, const TypeInfo& type, void* target) { ReadValue(type, reader, target); }
+
+JsonData JsonMapper::ToObject(std::string_view json) {
+    JsonReader reader{std::string(json)};
+    return ToObject(reader);
+}
+
+JsonData JsonMapper::ToObject(JsonReader& reader) { return ReadData(reader); }
+
+void JsonMapper::RegisterImporter(const TypeInfo& json, const TypeInfo& target, ImporterFunc importer) {
+    MapperState& state = State();
+    std::unique_lock lock(state.importer_lock);
+    state.custom_importers[{&json, &target}] = std::move(importer);
+}
+
+void JsonMapper::UnregisterImporters() {
+    MapperState& state = State();
+    std::unique_lock lock(state.importer_lock);
+    state.custom_importers.clear();
+}
+
+const std::vector<const TypeInfo*>& JsonMapper::SerializedTypes() {
+    static const std::vector<const TypeInfo*> types = {
+        &TypeOf<std::string>(),      &TypeOf<double>(),          &TypeOf<float>(),
+        &TypeOf<std::uint8_t>(),     &TypeOf<char16_t>(),        &TypeOf<std::int32_t>(),
+        &TypeOf<bool>(),             &TypeOf<std::int64_t>(),    &TypeOf<Engine::Quaternion>(),
+        &TypeOf<Engine::Vector4>(),  &TypeOf<Engine::Vector3>(), &TypeOf<Engine::Vector2>(),
+        &TypeOf<Engine::Rect>(),     &TypeOf<Engine::Color>(),
+    };
+    return types;
+}
+
+const ObjectMetadata& JsonMapper::GetObjectMetadata(const TypeInfo& type) {
+    MapperState& state = State();
+    return Cached(state.object_lock, state.object_metadata, type, &BuildObjectMetadata);
+}
+
+const ArrayMetadata& JsonMapper::GetArrayMetadata(const TypeInfo& type) {
+    MapperState& state = State();
+    return Cached(state.array_lock, state.array_metadata, type, &BuildArrayMetadata);
+}
+
+const std::vector<PropertyMetadata>& JsonMapper::GetTypeProperties(const TypeInfo& type) {
+    MapperState& state = State();
+    return Cached(state.properties_lock, state.type_properties, type, &BuildTypeProperties);
+}
+
+void JsonMapper::ResetForTests() {
+    MapperState& state = State();
+    {
+        std::unique_lock a(state.object_lock), b(state.properties_lock), c(state.array_lock);
+        state.object_metadata.clear();
+        state.type_properties.clear();
+        state.array_metadata.clear();
+    }
+    state.ResetImporters();
+    std::lock_guard lock(state.writer_lock);
+    state.writer.Reset(false);
+    state.writer.PrettyPrint(false);
+    state.writer.Indentation(0);
+}
+
+std::string PropertyMetadata::ToString() const {
+    const auto flag = [](bool b) { return b ? "True" : "False"; };
+    const TypeInfo* shown = Type != nullptr ? Type : (Info != nullptr ? Info->type : nullptr);
+    return "Info: " + (Info != nullptr ? Info->name : std::string()) + " IsField: " + flag(IsField) +
+           " IsLiteral: " + flag(IsLiteral) + " Type: " + (shown != nullptr ? shown->FullName() : std::string()) +
+           " Token: " + std::to_string(Token);
+}
+
+} // namespace WJson

@@ -1,0 +1,349 @@
+#include "ExternalShared/serialization/json/JsonWriter.h"
+
+#include "Engine/core/Color.h"
+#include "Engine/core/NumberFormat.h"
+#include "Engine/core/Quaternion.h"
+#include "Engine/core/Utf.h"
+#include "Engine/core/Rect.h"
+#include "Engine/core/Vector2.h"
+#include "Engine/core/Vector3.h"
+#include "Engine/core/Vector4.h"
+#include "ExternalShared/collections/text/IntExtension.h"
+#include "ExternalShared/serialization/json/JsonException.h"
+
+#include <cmath>
+#include <ostream>
+#include <stdexcept>
+
+namespace WJson {
+
+namespace {
+
+// General format (7 digits for floats, 15 for doubles); non-finite values quoted.
+template <class F> void AppendNumber(std::string& out, F value) {
+    if (std::isnan(value)) {
+        out += "\"NaN\"";
+    } else if (std::isinf(value)) {
+        out += value > 0 ? "\"Infinity\"" : "\"-Infinity\"";
+    } else {
+        Engine::NumberFormat::AppendTo(out, value);
+    }
+}
+
+constexpr char kHex[] = "0123456789ABCDEF";
+
+} // namespace
+
+JsonWriter::JsonWriter() : own_(true), out_(&own_text_) { Init(); }
+
+JsonWriter::JsonWriter(std::string& builder) : out_(&builder) { Init(); }
+
+JsonWriter::JsonWriter(std::ostream* writer) : stream_(writer) {
+    if (writer == nullptr) throw std::invalid_argument("Value cannot be null. (Parameter 'writer')");
+    Init();
+}
+
+void JsonWriter::Init() {
+    ctx_stack_.clear();
+    ctx_stack_.emplace_back();
+}
+
+void JsonWriter::IndentValue(int value) {
+    if (value <= 0 || indent_value_ <= 0) {
+        indent_value_ = value;
+        return;
+    }
+    indentation_ = (indentation_ / indent_value_) * value;
+    indent_value_ = value;
+}
+
+void JsonWriter::Reset(bool escape) {
+    has_reached_end_ = false;
+    escape_strings_ = escape;
+    Init();
+    if (own_) own_text_.clear();
+}
+
+void JsonWriter::Raw(std::string_view text) {
+    if (stream_ != nullptr) {
+        stream_->write(text.data(), static_cast<std::streamsize>(text.size()));
+    } else {
+        out_->append(text);
+    }
+}
+
+void JsonWriter::Raw(char c) {
+    if (stream_ != nullptr) {
+        stream_->put(c);
+    } else {
+        out_->push_back(c);
+    }
+}
+
+void JsonWriter::DoValidation(Condition cond) {
+    WriterContext& context = ctx_stack_.back();
+    if (!context.ExpectingValue) ++context.Count;
+    if (!validate_) return;
+    if (has_reached_end_) throw JsonException("A complete JSON symbol has already been written");
+    switch (cond) {
+    case Condition::InArray:
+        if (!context.InArray) throw JsonException("Can't close an array here");
+        break;
+    case Condition::InObject:
+        if (!context.InObject || context.ExpectingValue) throw JsonException("Can't close an object here");
+        break;
+    case Condition::NotAProperty:
+        if (context.InObject && !context.ExpectingValue) throw JsonException("Expected a property");
+        break;
+    case Condition::Property:
+        if (!context.InObject || context.ExpectingValue) throw JsonException("Can't add a property here");
+        break;
+    case Condition::Value:
+        if (!context.InArray && (!context.InObject || !context.ExpectingValue)) {
+            throw JsonException("Can't add a value here");
+        }
+        break;
+    }
+}
+
+void JsonWriter::PutNewline(bool add_comma) {
+    const WriterContext& context = ctx_stack_.back();
+    if (add_comma && !context.ExpectingValue && context.Count > 1) Raw(',');
+    if (pretty_print_ && !context.ExpectingValue) Raw('\n');
+}
+
+void JsonWriter::Put(std::string_view text) {
+    if (pretty_print_ && !ctx_stack_.back().ExpectingValue) {
+        for (int i = 0; i < indentation_; ++i)
+            Raw(' ');
+    }
+    Raw(text);
+}
+
+void JsonWriter::Indent() {
+    if (pretty_print_) indentation_ += indent_value_;
+}
+
+void JsonWriter::Unindent() {
+    if (pretty_print_) indentation_ -= indent_value_;
+}
+
+void JsonWriter::PutString(std::string_view text) {
+    Put({});
+    if (escape_strings_) Raw('\\');
+    Raw('"');
+    std::size_t run = 0;
+    std::size_t i = 0;
+    char escape[12];
+    while (i < text.size()) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 32 && c <= 126 && c != '"' && c != '\\') {
+            ++i;
+            continue;
+        }
+        if (i > run) Raw(text.substr(run, i - run));
+        if (c < 0x80) {
+            ++i;
+            switch (c) {
+            case '"':
+                Raw("\\\"");
+                break;
+            case '\\':
+                Raw("\\\\");
+                break;
+            case '\b':
+                Raw("\\b");
+                break;
+            case '\t':
+                Raw("\\t");
+                break;
+            case '\n':
+                Raw("\\n");
+                break;
+            case '\f':
+                Raw("\\f");
+                break;
+            case '\r':
+                Raw("\\r");
+                break;
+            default:
+                escape[0] = '\\';
+                escape[1] = 'u';
+                escape[2] = '0';
+                escape[3] = '0';
+                escape[4] = kHex[c >> 4];
+                escape[5] = kHex[c & 15];
+                Raw(std::string_view(escape, 6));
+                break;
+            }
+        } else {
+            char16_t units[2];
+            const int count = Engine::Utf::EncodeUtf16(Engine::Utf::DecodeNext(text, i), units);
+            for (int u = 0; u < count; ++u) {
+                escape[0] = '\\';
+                escape[1] = 'u';
+                escape[2] = kHex[(units[u] >> 12) & 15];
+                escape[3] = kHex[(units[u] >> 8) & 15];
+                escape[4] = kHex[(units[u] >> 4) & 15];
+                escape[5] = kHex[units[u] & 15];
+                Raw(std::string_view(escape, 6));
+            }
+        }
+        run = i;
+    }
+    if (i > run) Raw(text.substr(run, i - run));
+    if (escape_strings_) Raw('\\');
+    Raw('"');
+}
+
+void JsonWriter::PopContext() {
+    ctx_stack_.pop_back();
+    if (ctx_stack_.size() == 1) {
+        has_reached_end_ = true;
+    } else {
+        ctx_stack_.back().ExpectingValue = false;
+    }
+}
+
+void JsonWriter::WriteArrayStart() {
+    DoValidation(Condition::NotAProperty);
+    PutNewline();
+    Put("[");
+    WriterContext context;
+    context.InArray = true;
+    ctx_stack_.push_back(context);
+    Indent();
+}
+
+void JsonWriter::WriteArrayEnd() {
+    DoValidation(Condition::InArray);
+    PutNewline(false);
+    if (ctx_stack_.size() > 1) PopContext();
+    Unindent();
+    Put("]");
+}
+
+void JsonWriter::WriteObjectStart() {
+    DoValidation(Condition::NotAProperty);
+    PutNewline();
+    Put("{");
+    WriterContext context;
+    context.InObject = true;
+    ctx_stack_.push_back(context);
+    Indent();
+}
+
+void JsonWriter::WriteObjectEnd() {
+    DoValidation(Condition::InObject);
+    PutNewline(false);
+    if (ctx_stack_.size() > 1) PopContext();
+    Unindent();
+    Put("}");
+}
+
+void JsonWriter::WritePropertyName(std::string_view name) {
+    DoValidation(Condition::Property);
+    PutNewline();
+    PutString(name);
+    Raw(pretty_print_ ? std::string_view(": ") : std::string_view(":"));
+    ctx_stack_.back().ExpectingValue = true;
+}
+
+void JsonWriter::PutScalar(std::string_view text) {
+    DoValidation(Condition::Value);
+    PutNewline();
+    Put(text);
+    ctx_stack_.back().ExpectingValue = false;
+}
+
+void JsonWriter::Write(bool value) { PutScalar(value ? "true" : "false"); }
+
+void JsonWriter::Write(std::int32_t value) { PutScalar(Vexo::Extensions::IntExtension::ToStringFast(value)); }
+
+void JsonWriter::Write(std::int64_t value) {
+    scratch_.clear();
+    Engine::NumberFormat::AppendTo(scratch_, value);
+    PutScalar(scratch_);
+}
+
+void JsonWriter::Write(std::uint64_t value) {
+    scratch_.clear();
+    Engine::NumberFormat::AppendTo(scratch_, value);
+    PutScalar(scratch_);
+}
+
+void JsonWriter::Write(float value) {
+    scratch_.clear();
+    AppendNumber(scratch_, value);
+    PutScalar(scratch_);
+}
+
+void JsonWriter::Write(double value) {
+    scratch_.clear();
+    AppendNumber(scratch_, value);
+    PutScalar(scratch_);
+}
+
+void JsonWriter::Write(std::string_view value) {
+    DoValidation(Condition::Value);
+    PutNewline();
+    PutString(value);
+    ctx_stack_.back().ExpectingValue = false;
+}
+
+void JsonWriter::WriteNull() { PutScalar("null"); }
+
+void JsonWriter::WriteCompact(const char* const* names, const float* values, int count) {
+    DoValidation(Condition::Value);
+    PutNewline();
+    scratch_.clear();
+    scratch_ += '{';
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) scratch_ += ',';
+        scratch_ += '"';
+        scratch_ += names[i];
+        scratch_ += "\":";
+        AppendNumber(scratch_, values[i]);
+    }
+    scratch_ += '}';
+    Raw(scratch_);
+    ctx_stack_.back().ExpectingValue = false;
+}
+
+void JsonWriter::Write(const Engine::Vector2& v) {
+    static const char* const names[] = {"x", "y"};
+    const float values[] = {v.x, v.y};
+    WriteCompact(names, values, 2);
+}
+
+void JsonWriter::Write(const Engine::Vector3& v) {
+    static const char* const names[] = {"x", "y", "z"};
+    const float values[] = {v.x, v.y, v.z};
+    WriteCompact(names, values, 3);
+}
+
+void JsonWriter::Write(const Engine::Vector4& v) {
+    static const char* const names[] = {"x", "y", "z", "w"};
+    const float values[] = {v.x, v.y, v.z, v.w};
+    WriteCompact(names, values, 4);
+}
+
+void JsonWriter::Write(const Engine::Quaternion& q) {
+    static const char* const names[] = {"x", "y", "z", "w"};
+    const float values[] = {q.x, q.y, q.z, q.w};
+    WriteCompact(names, values, 4);
+}
+
+void JsonWriter::Write(const Engine::Rect& r) {
+    static const char* const names[] = {"x", "y", "width", "height"};
+    const float values[] = {r.x, r.y, r.width, r.height};
+    WriteCompact(names, values, 4);
+}
+
+void JsonWriter::Write(const Engine::Color& c) {
+    static const char* const names[] = {"r", "g", "b", "a"};
+    const float values[] = {c.r, c.g, c.b, c.a};
+    WriteCompact(names, values, 4);
+}
+
+} // namespace WJson

@@ -1,0 +1,279 @@
+#include "Engine/core/Color.h"
+#include "Engine/core/Quaternion.h"
+#include "Engine/core/Rect.h"
+#include "Engine/core/Vector2.h"
+#include "Engine/core/Vector3.h"
+#include "Engine/core/Vector4.h"
+#include "ExternalShared/serialization/json/JsonException.h"
+#include "ExternalShared/serialization/json/JsonReader.h"
+#include "ExternalShared/serialization/json/JsonWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <sstream>
+
+using namespace WJson;
+
+namespace {
+
+// The text of one value written inside an array, brackets removed.
+std::string InArray(const std::function<void(JsonWriter&)>& write) {
+    JsonWriter writer;
+    writer.WriteArrayStart();
+    write(writer);
+    writer.WriteArrayEnd();
+    const std::string text = writer.ToString();
+    return text.substr(1, text.size() - 2);
+}
+
+struct ValueCase {
+    const char* name;
+    std::function<void(JsonWriter&)> write;
+    std::string text;
+};
+
+class WriterValues : public testing::TestWithParam<ValueCase> {};
+
+TEST_P(WriterValues, WritesTheValueText) { EXPECT_EQ(InArray(GetParam().write), GetParam().text); }
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, WriterValues,
+    testing::Values(
+        ValueCase{"True", [](JsonWriter& w) { w.Write(true); }, "true"},
+        ValueCase{"False", [](JsonWriter& w) { w.Write(false); }, "false"},
+        ValueCase{"Int", [](JsonWriter& w) { w.Write(-42); }, "-42"},
+        ValueCase{"IntMin", [](JsonWriter& w) { w.Write(std::numeric_limits<std::int32_t>::min()); }, "-2147483648"},
+        ValueCase{"Long", [](JsonWriter& w) { w.Write(std::int64_t{-9000000000}); }, "-9000000000"},
+        ValueCase{"ULong", [](JsonWriter& w) { w.Write(std::numeric_limits<std::uint64_t>::max()); },
+                  "18446744073709551615"},
+        ValueCase{"WholeDouble", [](JsonWriter& w) { w.Write(2.0); }, "2"},
+        ValueCase{"DoubleFifteenDigits", [](JsonWriter& w) { w.Write(1.0 / 3.0); }, "0.333333333333333"},
+        ValueCase{"DoubleSmallFixed", [](JsonWriter& w) { w.Write(0.0001); }, "0.0001"},
+        ValueCase{"DoubleSmallExponent", [](JsonWriter& w) { w.Write(0.00001); }, "1E-05"},
+        ValueCase{"DoubleLargeExponent", [](JsonWriter& w) { w.Write(1.5e20); }, "1.5E+20"},
+        ValueCase{"DoubleNegativeZero", [](JsonWriter& w) { w.Write(-0.0); }, "-0"},
+        ValueCase{"FloatSevenDigits", [](JsonWriter& w) { w.Write(1.1f); }, "1.1"},
+        ValueCase{"FloatThird", [](JsonWriter& w) { w.Write(1.0f / 3.0f); }, "0.3333333"},
+        ValueCase{"FloatNaN", [](JsonWriter& w) { w.Write(std::numeric_limits<float>::quiet_NaN()); }, "\"NaN\""},
+        ValueCase{"FloatInfinity", [](JsonWriter& w) { w.Write(std::numeric_limits<float>::infinity()); },
+                  "\"Infinity\""},
+        ValueCase{"DoubleNaN", [](JsonWriter& w) { w.Write(kNaN); }, "\"NaN\""},
+        ValueCase{"DoubleNegativeInfinity", [](JsonWriter& w) { w.Write(-kInf); }, "\"-Infinity\""},
+        ValueCase{"NullString", [](JsonWriter& w) { w.WriteNull(); }, "null"},
+        ValueCase{"Vector2", [](JsonWriter& w) { w.Write(Engine::Vector2(1.5f, -2)); }, R"({"x":1.5,"y":-2})"},
+        ValueCase{"Vector3", [](JsonWriter& w) { w.Write(Engine::Vector3(1, 2, 3)); }, R"({"x":1,"y":2,"z":3})"},
+        ValueCase{"Vector4", [](JsonWriter& w) { w.Write(Engine::Vector4(1, 2, 3, 4)); },
+                  R"({"x":1,"y":2,"z":3,"w":4})"},
+        ValueCase{"Quaternion", [](JsonWriter& w) { w.Write(Engine::Quaternion(0, 0, 0, 1)); },
+                  R"({"x":0,"y":0,"z":0,"w":1})"},
+        ValueCase{"Rect", [](JsonWriter& w) { w.Write(Engine::Rect(1, 2, 30, 40)); },
+                  R"({"x":1,"y":2,"width":30,"height":40})"},
+        ValueCase{"Color", [](JsonWriter& w) { w.Write(Engine::Color(1, 0.5f, 0, 1)); },
+                  R"({"r":1,"g":0.5,"b":0,"a":1})"},
+        ValueCase{"CompactNaNComponentQuoted",
+                  [](JsonWriter& w) { w.Write(Engine::Vector2(std::numeric_limits<float>::quiet_NaN(), 1)); },
+                  R"({"x":"NaN","y":1})"}),
+    [](const testing::TestParamInfo<ValueCase>& info) { return std::string(info.param.name); });
+
+struct EscapeCase {
+    const char* name;
+    std::string text;
+    std::string written;
+};
+
+class WriterEscapes : public testing::TestWithParam<EscapeCase> {};
+
+TEST_P(WriterEscapes, EscapesTheString) {
+    EXPECT_EQ(InArray([&](JsonWriter& w) { w.Write(GetParam().text); }), GetParam().written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Strings, WriterEscapes,
+    testing::Values(EscapeCase{"Plain", "hello world", R"("hello world")"},
+                    EscapeCase{"Empty", "", R"("")"},
+                    EscapeCase{"QuoteAndBackslash", "a\"b\\c", R"("a\"b\\c")"},
+                    EscapeCase{"SlashNotEscaped", "a/b", R"("a/b")"},
+                    EscapeCase{"NamedControls", "\b\t\n\f\r", R"("\b\t\n\f\r")"},
+                    EscapeCase{"OtherControls", std::string("\x01\x1f\x7f", 3), R"("\u0001\u001F\u007F")"},
+                    EscapeCase{"NonAsciiUpperCaseHex", "\xC3\xA9t\xC3\xA9", R"("\u00E9t\u00E9")"},
+                    EscapeCase{"NonBmpAsTwoEscapes", "\xF0\x9F\x98\x80", R"("\uD83D\uDE00")"},
+                    EscapeCase{"QuoteSlashAndAccent", "\"/\xC3\xA9", R"("\"/\u00E9")"}),
+    [](const testing::TestParamInfo<EscapeCase>& info) { return std::string(info.param.name); });
+
+TEST(JsonWriter, EscapedTextReadsBackToTheSameString) {
+    const std::string original = "q\"b\\s/\x01\xC3\xA9\xF0\x9F\x98\x80\t";
+    JsonReader reader("[" + InArray([&](JsonWriter& w) { w.Write(original); }) + "]");
+    ASSERT_TRUE(reader.Read());
+    ASSERT_TRUE(reader.Read());
+    EXPECT_EQ(reader.StringValue(), original);
+}
+
+TEST(JsonWriter, NonFiniteValuesReadBackAsText) {
+    JsonReader reader("[" + InArray([](JsonWriter& w) {
+                          w.Write(kNaN);
+                          w.Write(Engine::Vector2(std::numeric_limits<float>::infinity(), 0));
+                      }) + "]");
+    std::string seen;
+    while (reader.Read())
+        if (reader.Token() == JsonToken::String) seen += reader.StringValue() + ";";
+    EXPECT_EQ(seen, "NaN;Infinity;");
+}
+
+TEST(JsonWriter, PrettyPrintsWithOneSpacePerLevel) {
+    JsonWriter writer;
+    writer.PrettyPrint(true);
+    writer.WriteArrayStart();
+    writer.Write(1);
+    writer.WriteObjectStart();
+    writer.WritePropertyName("a");
+    writer.Write(2);
+    writer.WriteObjectEnd();
+    writer.WriteArrayEnd();
+    EXPECT_EQ(writer.ToString(), "\n[\n 1,\n {\n  \"a\": 2\n }\n]");
+}
+
+TEST(JsonWriter, CompactValuesStartTheirLineWithoutIndentation) {
+    JsonWriter writer;
+    writer.PrettyPrint(true);
+    writer.WriteArrayStart();
+    writer.Write(Engine::Vector2(1, 2));
+    writer.Write(3);
+    writer.WriteArrayEnd();
+    EXPECT_EQ(writer.ToString(), "\n[\n{\"x\":1,\"y\":2},\n 3\n]");
+}
+
+TEST(JsonWriter, IndentValueRescalesTheCurrentIndentation) {
+    JsonWriter writer;
+    writer.PrettyPrint(true);
+    writer.WriteArrayStart();
+    writer.WriteArrayStart();
+    EXPECT_EQ(writer.Indentation(), 2);
+    writer.IndentValue(4);
+    EXPECT_EQ(writer.Indentation(), 8);
+    writer.Write(1);
+    EXPECT_EQ(writer.ToString(), "\n[\n [\n        1");
+}
+
+TEST(JsonWriter, EscapeFlagWrapsEveryStringInBackslashQuote) {
+    JsonWriter writer;
+    writer.Reset(true);
+    writer.WriteObjectStart();
+    writer.WritePropertyName("k");
+    writer.Write("x");
+    writer.WriteObjectEnd();
+    EXPECT_EQ(writer.ToString(), R"({\"k\":\"x\"})");
+    writer.Reset(false);
+    EXPECT_EQ(writer.ToString(), "");
+}
+
+TEST(JsonWriter, CallerBuilderAndStreamSinks) {
+    std::string builder = "> ";
+    JsonWriter toBuilder(builder);
+    toBuilder.WriteArrayStart();
+    toBuilder.WriteArrayEnd();
+    EXPECT_EQ(builder, "> []");
+    EXPECT_EQ(toBuilder.ToString(), "");
+
+    std::ostringstream stream;
+    JsonWriter toStream(&stream);
+    toStream.WriteObjectStart();
+    toStream.WritePropertyName("a");
+    toStream.Write(1);
+    toStream.WriteObjectEnd();
+    EXPECT_EQ(stream.str(), R"({"a":1})");
+    EXPECT_THROW(JsonWriter(static_cast<std::ostream*>(nullptr)), std::invalid_argument);
+}
+
+struct MisuseCase {
+    const char* name;
+    std::function<void(JsonWriter&)> calls;
+    std::string message;
+};
+
+class WriterValidation : public testing::TestWithParam<MisuseCase> {};
+
+TEST_P(WriterValidation, RefusesOutOfOrderCalls) {
+    JsonWriter writer;
+    try {
+        GetParam().calls(writer);
+        FAIL() << "no error";
+    } catch (const JsonException& e) {
+        EXPECT_EQ(std::string(e.what()), GetParam().message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, WriterValidation,
+    testing::Values(
+        MisuseCase{"ValueAfterTheEnd",
+                   [](JsonWriter& w) {
+                       w.WriteArrayStart();
+                       w.WriteArrayEnd();
+                       w.WriteArrayStart();
+                   },
+                   "A complete JSON symbol has already been written"},
+        MisuseCase{"ArrayEndAtTop", [](JsonWriter& w) { w.WriteArrayEnd(); }, "Can't close an array here"},
+        MisuseCase{"ArrayEndInObject",
+                   [](JsonWriter& w) {
+                       w.WriteObjectStart();
+                       w.WriteArrayEnd();
+                   },
+                   "Can't close an array here"},
+        MisuseCase{"ObjectEndInArray",
+                   [](JsonWriter& w) {
+                       w.WriteArrayStart();
+                       w.WriteObjectEnd();
+                   },
+                   "Can't close an object here"},
+        MisuseCase{"ObjectEndAfterName",
+                   [](JsonWriter& w) {
+                       w.WriteObjectStart();
+                       w.WritePropertyName("a");
+                       w.WriteObjectEnd();
+                   },
+                   "Can't close an object here"},
+        MisuseCase{"ContainerWhereNameIsDue",
+                   [](JsonWriter& w) {
+                       w.WriteObjectStart();
+                       w.WriteArrayStart();
+                   },
+                   "Expected a property"},
+        MisuseCase{"NameInArray",
+                   [](JsonWriter& w) {
+                       w.WriteArrayStart();
+                       w.WritePropertyName("a");
+                   },
+                   "Can't add a property here"},
+        MisuseCase{"NameAfterName",
+                   [](JsonWriter& w) {
+                       w.WriteObjectStart();
+                       w.WritePropertyName("a");
+                       w.WritePropertyName("b");
+                   },
+                   "Can't add a property here"},
+        MisuseCase{"ValueAtTop", [](JsonWriter& w) { w.Write(1); }, "Can't add a value here"},
+        MisuseCase{"ValueWhereNameIsDue",
+                   [](JsonWriter& w) {
+                       w.WriteObjectStart();
+                       w.Write("x");
+                   },
+                   "Can't add a value here"}),
+    [](const testing::TestParamInfo<MisuseCase>& info) { return std::string(info.param.name); });
+
+TEST(JsonWriter, WithoutValidationAnythingGoes) {
+    JsonWriter writer;
+    writer.WriteArrayStart();
+    writer.WriteArrayEnd();
+    writer.Validate(false);
+    writer.Write(1);
+    writer.WritePropertyName("a");
+    EXPECT_EQ(writer.ToString(), R"([],1,"a":)");
+}
+
+} // namespace
