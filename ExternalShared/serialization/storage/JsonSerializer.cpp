@@ -1,0 +1,73 @@
+#include "ExternalShared/serialization/storage/JsonSerializer.h"
+
+#include "ExternalShared/serialization/FileHelper.h"
+#include "ExternalShared/serialization/json/JSONExtension.h"
+
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+using Vexo::Extensions::JSONExtension;
+using Vexo::Helpers::FileHelper;
+
+namespace {
+
+std::string_view AsText(ISerializer::Bytes bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+std::string ToText(const ISerializer::TypeInfo& type, const std::shared_ptr<void>& object) {
+    return object ? JSONExtension::ToJson(object.get(), type, false) : std::string();
+}
+
+} // namespace
+
+bool JsonSerializer::TryLoad(const TypeInfo& type, std::shared_ptr<void>& result,
+                             const std::string& fileName) {
+    const std::optional<std::string> text = LoadFile(type, fileName);
+    if (!text || text->empty()) return false;
+    try {
+        result = JSONExtension::FromJsonString(*text, type);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool JsonSerializer::TryLoad(const TypeInfo& /*type*/, std::shared_ptr<void>& /*result*/, Bytes /*bytes*/) {
+    return false;
+}
+
+bool JsonSerializer::Save(const TypeInfo& type, const std::shared_ptr<void>& object,
+                          const std::string& fileName) {
+    try {
+        return FileHelper::TryWriteAllText(fileName, ToText(type, object));
+    } catch (...) {
+        return false;
+    }
+}
+
+std::vector<std::uint8_t> JsonSerializer::SerializeObject(const TypeInfo& type,
+                                                          const std::shared_ptr<void>& object) {
+    const std::string text = ToText(type, object);
+    return {text.begin(), text.end()};
+}
+
+std::shared_ptr<void> JsonSerializer::DeserializeObject(const TypeInfo& type, Bytes bytes) {
+    return JSONExtension::FromJsonString(AsText(bytes), type);
+}
+
+std::shared_ptr<void> JsonSerializer::DeserializeObject(const TypeInfo& type, Bytes bytes,
+                                                        std::shared_ptr<void> /*defaultValue*/) {
+    return DeserializeObject(type, bytes);
+}
+
+std::optional<std::string> JsonSerializer::LoadFile(const TypeInfo& /*type*/, const std::string& fileName) {
+    try {
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(fileName, error)) return std::nullopt;
+        return FileHelper::ReadAllText(fileName);
+    } catch (...) {
+        return std::nullopt;
+    }
+}

@@ -1,0 +1,269 @@
+#include "ExternalShared/serialization/storage/StorageManager.h"
+
+#include "Engine/core/Log.h"
+#include "ExternalShared/runtime/behaviours/BasicSingleton.h"
+#include "ExternalShared/runtime/routines/CoroutineHandler.h"
+#include "ExternalShared/serialization/ByteSerializer.h"
+#include "ExternalShared/serialization/DateHelper.h"
+#include "ExternalShared/serialization/PathHelper.h"
+#include "ExternalShared/serialization/storage/JsonSerializer.h"
+#include "ExternalShared/serialization/storage/StorageHooks.h"
+#include "ExternalShared/serialization/storage/SyncableObject.h"
+#include "ExternalShared/serialization/storage/TarvoJsonSerializer.h"
+
+#include <exception>
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+using Engine::Reflect::TypeInfo;
+using Vexo::Helpers::DateHelper;
+using Vexo::Helpers::PathHelper;
+
+namespace {
+
+struct Held {
+    const TypeInfo* type;
+    StorageManager::Object object;
+};
+
+struct State {
+    std::optional<std::string> saveTimeStamp;
+    // Held objects in the order they were first held; `index` finds a type's slot.
+    std::vector<Held> data;
+    std::unordered_map<const TypeInfo*, std::size_t> index;
+    std::unordered_map<const TypeInfo*, ISerializer*> serializerByType;
+    std::unordered_map<std::string, std::string> typeToFileName;
+    int pauseSubscription = 0;
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+
+Held* Find(const TypeInfo& type) {
+    const auto found = S().index.find(&type);
+    return found == S().index.end() ? nullptr : &S().data[found->second];
+}
+
+void Remove(const TypeInfo& type) {
+    const auto found = S().index.find(&type);
+    if (found == S().index.end()) return;
+    S().data.erase(S().data.begin() + static_cast<std::ptrdiff_t>(found->second));
+    S().index.clear();
+    for (std::size_t i = 0; i < S().data.size(); ++i)
+        S().index[S().data[i].type] = i;
+}
+
+// The object seen through one of its interfaces; nullptr when it has none of them.
+template <class I> I* As(const TypeInfo& type, const StorageManager::Object& object) {
+    if (!object || type.as_record == nullptr) return nullptr;
+    return dynamic_cast<I*>(type.as_record(object.get()));
+}
+
+// A file that holds something the format could not read is renamed rather than lost when
+// the new object is saved over it. An empty file is a cleared one, not a damaged one.
+void KeepUnreadableFileAside(const std::string& file) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error) || std::filesystem::file_size(file, error) == 0 ||
+        error) {
+        return;
+    }
+    const std::string aside = file + ".corrupt";
+    std::filesystem::rename(file, aside, error);
+    if (error) {
+        Engine::Log::Warning("Stored file could not be read or kept aside: " + file);
+    } else {
+        Engine::Log::Warning("Stored file could not be read and was kept as " + aside);
+    }
+}
+
+bool WriteEmptyForm(ISerializer& serializer, const TypeInfo& type, const std::string& file) {
+    // The binary format refuses to write none, which would leave the old record in place.
+    if (auto* binary = dynamic_cast<ByteSerializer*>(&serializer)) {
+        return binary->Save(type, ByteSerializer::Bytes{}, file);
+    }
+    return serializer.Save(type, nullptr, file);
+}
+
+} // namespace
+
+void StorageManager::Init() {
+    if (S().pauseSubscription != 0) return;
+    S().pauseSubscription =
+        CoroutineHandler::OnApplicationPauseEvent().Add(&StorageManager::OnApplicationPause);
+}
+
+void StorageManager::OnApplicationPause(bool paused) {
+    if (paused) SaveAll();
+}
+
+StorageManager::Object StorageManager::Data(const TypeInfo& type) {
+    if (Held* held = Find(type)) return held->object;
+    Object object = Load(type);
+    S().index[&type] = S().data.size();
+    S().data.push_back({&type, object});
+    return object;
+}
+
+void StorageManager::Set(const TypeInfo& type, Object value, bool forceSave) {
+    Stamp();
+    if (Held* held = Find(type)) {
+        if (auto* old = As<IOnInvalidate>(type, held->object)) old->OnInvalidate();
+        held->object = value;
+        if (auto* loaded = As<IOnLoaded>(type, value)) loaded->OnLoaded();
+        if (auto* rebuilt = As<IOnReBuild>(type, value)) rebuilt->OnReBuild();
+    } else {
+        S().index[&type] = S().data.size();
+        S().data.push_back({&type, std::move(value)});
+    }
+    if (forceSave) Save(type, false);
+}
+
+bool StorageManager::Save(const TypeInfo& type, bool /*cloud*/) {
+    Held* held = Find(type);
+    if (held == nullptr)
+        throw std::out_of_range("The type " + type.FullName() + " is not held by the storage");
+    const Object object = held->object;
+    if (auto* syncable = As<ISyncableObject>(type, object))
+        syncable->SetTimeStamp(S().saveTimeStamp.value_or(""));
+    if (auto* saving = As<IOnSave>(type, object)) saving->OnSave();
+    ISerializer& serializer = GetSerializerForType(type);
+    const std::string& file = GetFileName(type);
+    if (!object) return WriteEmptyForm(serializer, type, file);
+    return serializer.Save(type, object, file);
+}
+
+bool StorageManager::SaveAll() {
+    if (S().data.empty()) return true;
+    Stamp();
+    std::vector<const TypeInfo*> types;
+    types.reserve(S().data.size());
+    for (const Held& held : S().data)
+        types.push_back(held.type);
+    bool all = true;
+    for (const TypeInfo* type : types) {
+        try {
+            if (Find(*type) == nullptr) continue; // a hook let go of it
+            all = Save(*type, false) && all;
+        } catch (const std::exception& e) {
+            Engine::Log::Exception("Saving " + type->FullName() + " failed: " + e.what());
+            all = false;
+        } catch (...) {
+            Engine::Log::Exception("Saving " + type->FullName() + " failed");
+            all = false;
+        }
+    }
+    return all;
+}
+
+void StorageManager::Clear(const TypeInfo& type) {
+    Set(type, nullptr, true);
+    Remove(type);
+}
+
+void StorageManager::ClearAll() {
+    for (const Held& held : S().data) {
+        if (auto* invalidated = As<IOnInvalidate>(*held.type, held.object)) invalidated->OnInvalidate();
+    }
+    S().data.clear();
+    S().index.clear();
+}
+
+bool StorageManager::HasLocalSave(const TypeInfo& type) {
+    std::error_code error;
+    return std::filesystem::exists(GetFileName(type), error);
+}
+
+bool StorageManager::IsHeld(const TypeInfo& type) { return Find(type) != nullptr; }
+
+const std::array<ISerializer*, 3>& StorageManager::Serializers() {
+    static const std::array<ISerializer*, 3> serializers = {
+        &BasicSingleton<ByteSerializer>::Instance(),
+        &BasicSingleton<TarvoJsonSerializer>::Instance(),
+        &BasicSingleton<JsonSerializer>::Instance(),
+    };
+    return serializers;
+}
+
+ISerializer& StorageManager::GetSerializerForType(const TypeInfo& type) {
+    ISerializer*& cached = S().serializerByType[&type];
+    if (cached == nullptr) {
+        for (ISerializer* candidate : Serializers()) {
+            if (candidate->IsSerializable(type)) {
+                cached = candidate;
+                break;
+            }
+        }
+    }
+    return *cached;
+}
+
+ISerializer& StorageManager::GetSerializerFromVersion(std::uint8_t version) {
+    for (ISerializer* candidate : Serializers()) {
+        if (candidate->VersionNumber() == version) return *candidate;
+    }
+    return *Serializers()[2];
+}
+
+const std::string& StorageManager::GetFileName(const TypeInfo& type) { return GetFileName(type.FullName()); }
+
+const std::string& StorageManager::GetFileName(const std::string& typeName) {
+    std::string& cached = S().typeToFileName[typeName];
+    if (cached.empty()) cached = PathHelper::Documents() + typeName;
+    return cached;
+}
+
+StorageManager::Object StorageManager::Load(const TypeInfo& type) {
+    ISerializer& serializer = GetSerializerForType(type);
+    const std::string& file = GetFileName(type);
+    Object object;
+    bool loaded = false;
+    try {
+        loaded = serializer.TryLoad(type, object, file);
+    } catch (...) {
+        loaded = false;
+    }
+    if (!loaded) {
+        object = nullptr;
+        KeepUnreadableFileAside(file);
+    }
+    // A file that reads as none is no object to hold when one can be made.
+    if (!object && type.create != nullptr) object = NewClass(type);
+    Rebuild(type, object);
+    return object;
+}
+
+StorageManager::Object StorageManager::NewClass(const TypeInfo& type) {
+    if (type.create == nullptr) return nullptr;
+    Object object = type.create();
+    if (auto* created = As<IOnCreateNew>(type, object)) created->OnCreateNew();
+    return object;
+}
+
+void StorageManager::Rebuild(const TypeInfo& type, const Object& object) {
+    if (auto* rebuilt = As<IOnReBuild>(type, object)) rebuilt->OnReBuild();
+    UpgradeClass(type, object);
+}
+
+void StorageManager::UpgradeClass(const TypeInfo& type, const Object& object) {
+    if (!object || type.as_record == nullptr) return;
+    if (auto* syncable = dynamic_cast<SyncableObject*>(type.as_record(object.get()))) syncable->OnUpgrade();
+}
+
+const std::optional<std::string>& StorageManager::SaveTimeStamp() { return S().saveTimeStamp; }
+
+std::string StorageManager::GetReadableTimeStamp() { return DateHelper::GetTimeStamp(); }
+
+std::string StorageManager::GetTimeStamp() { return DateHelper::GetRealTime(); }
+
+void StorageManager::Stamp() { S().saveTimeStamp = DateHelper::GetTimeStamp(); }
+
+void StorageManager::ResetForTests() {
+    if (S().pauseSubscription != 0) CoroutineHandler::OnApplicationPauseEvent().Remove(S().pauseSubscription);
+    S() = State{};
+}

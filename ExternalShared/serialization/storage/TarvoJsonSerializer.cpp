@@ -1,0 +1,94 @@
+#include "ExternalShared/serialization/storage/TarvoJsonSerializer.h"
+
+#include "ExternalShared/serialization/FileHelper.h"
+#include "ExternalShared/serialization/storage/StorageHooks.h"
+
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+using Vexo::Helpers::FileHelper;
+
+namespace {
+
+bool IsFile(const std::string& fileName) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(fileName, error);
+}
+
+} // namespace
+
+std::shared_ptr<void> TarvoJsonSerializer::Parse(const TypeInfo& type, std::string_view json) {
+    if (type.create == nullptr) throw std::invalid_argument(type.FullName() + " cannot be constructed");
+    std::shared_ptr<void> object = type.create();
+    Engine::EngineJson::FromJson(json, type, object.get());
+    return object;
+}
+
+bool TarvoJsonSerializer::TryLoad(const TypeInfo& type, std::shared_ptr<void>& result,
+                                  const std::string& fileName) {
+    try {
+        if (!IsFile(fileName)) return false;
+        result = Parse(type, FileHelper::ReadAllText(fileName));
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool TarvoJsonSerializer::TryLoad(const TypeInfo& /*type*/, std::shared_ptr<void>& /*result*/,
+                                  Bytes /*bytes*/) {
+    return false;
+}
+
+bool TarvoJsonSerializer::Save(const TypeInfo& type, const std::shared_ptr<void>& object,
+                               const std::string& fileName) {
+    try {
+        const std::string text = object ? Engine::EngineJson::ToJson(object.get(), type) : std::string("{}");
+        return FileHelper::TryWriteAllText(fileName, text);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool TarvoJsonSerializer::IsSerializable(const TypeInfo& type) {
+    return type.IsAssignableTo(Engine::Reflect::TypeOf<ITarvoJsonSerializable>());
+}
+
+std::vector<std::uint8_t> TarvoJsonSerializer::SerializeObject(const TypeInfo& /*type*/,
+                                                               const std::shared_ptr<void>& /*object*/) {
+    return {};
+}
+
+std::shared_ptr<void> TarvoJsonSerializer::DeserializeObject(const TypeInfo& /*type*/, Bytes /*bytes*/) {
+    return nullptr;
+}
+
+std::shared_ptr<void> TarvoJsonSerializer::DeserializeObject(const TypeInfo& /*type*/, Bytes /*bytes*/,
+                                                             std::shared_ptr<void> /*defaultValue*/) {
+    return nullptr;
+}
+
+std::optional<std::vector<std::uint8_t>> TarvoJsonSerializer::LoadFile(const TypeInfo& /*type*/,
+                                                                       const std::string& fileName) {
+    try {
+        if (!IsFile(fileName)) return std::nullopt;
+        return FileHelper::ReadAllBytes(fileName);
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+std::shared_ptr<void> TarvoJsonSerializer::DeepClone(const TypeInfo& type,
+                                                     const std::shared_ptr<void>& object) {
+    if (!object) return nullptr;
+    // The copy takes the object's run-time type, not only the declared one.
+    const TypeInfo* actual = &type;
+    const void* address = object.get();
+    if (type.dynamic != nullptr) {
+        const Engine::Reflect::DynamicRef found = type.dynamic(address);
+        actual = found.type;
+        address = found.object;
+    }
+    return Parse(*actual, Engine::EngineJson::ToJson(address, *actual));
+}

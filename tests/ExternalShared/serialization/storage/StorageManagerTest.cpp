@@ -1,0 +1,320 @@
+#include "StorageFixture.h"
+
+#include "ExternalShared/runtime/routines/CoroutineHandler.h"
+
+#include <regex>
+
+using Engine::Reflect::TypeInfo;
+using Engine::Reflect::TypeOf;
+
+namespace StorageTest {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// The same life cycle in each format.
+struct Format {
+    const char* name;
+    const TypeInfo& (*type)();
+    std::shared_ptr<Recorded> (*data)();
+    bool (*save)();
+    void (*set)(std::shared_ptr<Recorded>, bool);
+    std::shared_ptr<Recorded> (*make)();
+    void (*clear)();
+    // What Clear leaves in the file, and whether the next load makes a new object.
+    const char* clearedFile;
+    bool newAfterClear;
+};
+
+template <class T> Format FormatOf(const char* name, const char* clearedFile, bool newAfterClear) {
+    return {name,
+            []() -> const TypeInfo& { return TypeOf<T>(); },
+            [] { return std::static_pointer_cast<Recorded>(StorageManager::Data<T>()); },
+            [] { return StorageManager::Save<T>(); },
+            [](std::shared_ptr<Recorded> value, bool force) {
+                StorageManager::Set<T>(std::static_pointer_cast<T>(value), force);
+            },
+            []() -> std::shared_ptr<Recorded> { return std::make_shared<T>(); },
+            [] { StorageManager::Clear<T>(); },
+            clearedFile,
+            newAfterClear};
+}
+
+const Format kFormats[] = {
+    FormatOf<EngineRecord>("engine JSON", "{}", false),
+    FormatOf<BinaryRecord>("binary", "", true),
+    FormatOf<MapperRecord>("mapper JSON", "", true),
+};
+
+class StorageManagerTest : public StorageFixture {};
+
+TEST_F(StorageManagerTest, FirstRequestMakesANewObjectAndTheSecondIsServedFromMemory) {
+    for (const Format& f : kFormats) {
+        SCOPED_TRACE(f.name);
+        Calls().clear();
+        const auto first = f.data();
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(Calls(), (Strings{"new.OnCreateNew", "new.OnReBuild"}));
+        EXPECT_FALSE(StorageManager::HasLocalSave(f.type())) << "a request writes nothing";
+
+        // A file that appears later is not read: the held object stays.
+        WriteFile(StorageManager::GetFileName(f.type()), "{\"Coins\":5}");
+        EXPECT_EQ(f.data(), first);
+        EXPECT_EQ(Calls().size(), 2u);
+    }
+}
+
+TEST_F(StorageManagerTest, SaveWritesTheTypesFileThatLoadsBack) {
+    for (const Format& f : kFormats) {
+        SCOPED_TRACE(f.name);
+        EXPECT_FALSE(StorageManager::HasLocalSave(f.type()));
+        f.data()->Coins = 42;
+        f.data()->Label = "kept";
+        Calls().clear();
+        ASSERT_TRUE(f.save());
+        EXPECT_EQ(Calls(), Strings{"kept.OnSave"});
+        EXPECT_TRUE(StorageManager::HasLocalSave(f.type()));
+        EXPECT_TRUE(std::filesystem::exists(Documents() + f.type().FullName()));
+    }
+    ASSERT_TRUE(StorageManager::SaveTimeStamp().has_value());
+    EXPECT_TRUE(std::regex_match(*StorageManager::SaveTimeStamp(), std::regex("[0-9]{14}")));
+    EXPECT_TRUE(std::filesystem::exists(Documents() + "Game.Save.EngineRecord"));
+    EXPECT_TRUE(std::filesystem::exists(Documents() + "BinaryRecord")) << "global types use their plain name";
+
+    StorageManager::ResetForTests();
+    for (const Format& f : kFormats) {
+        SCOPED_TRACE(f.name);
+        Calls().clear();
+        const auto loaded = f.data();
+        EXPECT_EQ(loaded->Coins, 42);
+        EXPECT_EQ(loaded->Label, "kept");
+        EXPECT_EQ(Calls(), Strings{"kept.OnReBuild"}) << "a loaded object is not new";
+    }
+}
+
+TEST_F(StorageManagerTest, SetReplacesAHeldObjectWithHooksAndForcedSave) {
+    for (const Format& f : kFormats) {
+        SCOPED_TRACE(f.name);
+        f.data()->Label = "old";
+        auto replacement = f.make();
+        replacement->Label = "replacement";
+        replacement->Coins = 7;
+        Calls().clear();
+        f.set(replacement, true);
+        EXPECT_EQ(Calls(), (Strings{"old.OnInvalidate", "replacement.OnLoaded", "replacement.OnReBuild",
+                                    "replacement.OnSave"}));
+        EXPECT_EQ(f.data(), replacement);
+
+        StorageManager::ResetForTests();
+        EXPECT_EQ(f.data()->Coins, 7) << "the replacement was written";
+    }
+}
+
+TEST_F(StorageManagerTest, SetOfATypeNotHeldOnlyAddsIt) {
+    for (const Format& f : kFormats) {
+        SCOPED_TRACE(f.name);
+        Calls().clear();
+        auto value = f.make();
+        value->Label = "added";
+        f.set(value, false);
+        EXPECT_TRUE(Calls().empty());
+        EXPECT_FALSE(StorageManager::HasLocalSave(f.type()));
+        EXPECT_EQ(f.data(), value);
+        f.set(f.make(), false);
+        EXPECT_FALSE(StorageManager::HasLocalSave(f.type())) << "no forced save, no file";
+    }
+    StorageManager::Clear<EngineRecord>();
+    auto forced = std::make_shared<EngineRecord>();
+    forced->Label = "forced";
+    StorageManager::Set<EngineRecord>(forced, true);
+    EXPECT_EQ(Calls().back(), "forced.OnSave") << "no replacement hooks for a type not held";
+    EXPECT_TRUE(StorageManager::HasLocalSave<EngineRecord>());
+    EXPECT_TRUE(StorageManager::SaveTimeStamp().has_value());
+}
+
+TEST_F(StorageManagerTest, ClearLeavesTheFormatsEmptyForm) {
+    for (const Format& f : kFormats) {
+        SCOPED_TRACE(f.name);
+        f.data()->Coins = 9;
+        ASSERT_TRUE(f.save());
+        Calls().clear();
+        f.clear();
+        EXPECT_EQ(Calls(), Strings{"new.OnInvalidate"});
+        EXPECT_FALSE(StorageManager::IsHeld(f.type()));
+        EXPECT_EQ(ReadFile(StorageManager::GetFileName(f.type())), f.clearedFile);
+
+        Calls().clear();
+        const auto next = f.data();
+        EXPECT_EQ(next->Coins, 0) << "the cleared data is gone";
+        const Strings expected =
+            f.newAfterClear ? Strings{"new.OnCreateNew", "new.OnReBuild"} : Strings{"new.OnReBuild"};
+        EXPECT_EQ(Calls(), expected);
+        EXPECT_FALSE(std::filesystem::exists(StorageManager::GetFileName(f.type()) + ".corrupt"))
+            << "an empty file is not a damaged one";
+    }
+}
+
+TEST_F(StorageManagerTest, SerializerIsChosenByPreference) {
+    EXPECT_EQ(StorageManager::GetSerializerForType(TypeOf<BinaryRecord>()).VersionNumber(), 3)
+        << "binary wins over the engine JSON marker";
+    EXPECT_EQ(StorageManager::GetSerializerForType(TypeOf<EngineRecord>()).VersionNumber(), 2);
+    EXPECT_EQ(StorageManager::GetSerializerForType(TypeOf<MapperRecord>()).VersionNumber(), 1);
+
+    StorageManager::Data<BinaryRecord>()->Label = "bin";
+    ASSERT_TRUE(StorageManager::Save<BinaryRecord>());
+    EXPECT_EQ(ReadFile(Documents() + "BinaryRecord"), std::string("\x12\x03"
+                                                                  "bin",
+                                                                  5));
+
+    struct Case {
+        int version;
+        int expected;
+    };
+    for (const Case c : {Case{1, 1}, Case{2, 2}, Case{3, 3}, Case{0, 1}, Case{9, 1}}) {
+        EXPECT_EQ(
+            StorageManager::GetSerializerFromVersion(static_cast<std::uint8_t>(c.version)).VersionNumber(),
+            c.expected);
+    }
+}
+
+TEST_F(StorageManagerTest, SaveAllWithNothingHeldIsTrueAndStampsNothing) {
+    EXPECT_TRUE(StorageManager::SaveAll());
+    EXPECT_FALSE(StorageManager::SaveTimeStamp().has_value());
+}
+
+TEST_F(StorageManagerTest, SaveAllWritesEveryHeldObject) {
+    for (const Format& f : kFormats)
+        f.data();
+    EXPECT_TRUE(StorageManager::SaveAll());
+    for (const Format& f : kFormats)
+        EXPECT_TRUE(StorageManager::HasLocalSave(f.type())) << f.name;
+    EXPECT_TRUE(StorageManager::SaveTimeStamp().has_value());
+}
+
+TEST_F(StorageManagerTest, SaveAllGoesOnAfterAThrowingOrFailingWriter) {
+    StorageManager::Data<EngineRecord>()->ThrowOnSave = true;
+    StorageManager::Data<MapperRecord>();
+    StorageManager::Data<BinaryRecord>();
+    // A folder where the binary record's file should be: its write fails.
+    std::filesystem::create_directories(StorageManager::GetFileName(TypeOf<BinaryRecord>()));
+
+    EXPECT_FALSE(StorageManager::SaveAll());
+    EXPECT_TRUE(StorageManager::HasLocalSave<MapperRecord>()) << "written after the throwing one";
+    EXPECT_FALSE(StorageManager::HasLocalSave<EngineRecord>());
+    EXPECT_TRUE(Engine::Log::Contains("save hook failed"));
+
+    StorageManager::Data<EngineRecord>()->ThrowOnSave = false;
+    std::filesystem::remove(StorageManager::GetFileName(TypeOf<BinaryRecord>()));
+    EXPECT_TRUE(StorageManager::SaveAll());
+}
+
+TEST_F(StorageManagerTest, InterruptedSaveKeepsThePreviousFile) {
+    StorageManager::Data<EngineRecord>()->Coins = 1;
+    ASSERT_TRUE(StorageManager::Save<EngineRecord>());
+    const std::string before = ReadFile(StorageManager::GetFileName(TypeOf<EngineRecord>()));
+
+    StorageManager::Data<EngineRecord>()->Coins = 2;
+    Vexo::Helpers::FileHelper::SetBeforeReplaceHookForTests(
+        [](const std::string&) { throw std::runtime_error("power lost"); });
+    EXPECT_FALSE(StorageManager::Save<EngineRecord>());
+    EXPECT_FALSE(StorageManager::SaveAll());
+    Vexo::Helpers::FileHelper::ResetForTests();
+
+    EXPECT_EQ(ReadFile(StorageManager::GetFileName(TypeOf<EngineRecord>())), before);
+    StorageManager::ResetForTests();
+    EXPECT_EQ(StorageManager::Data<EngineRecord>()->Coins, 1);
+}
+
+TEST_F(StorageManagerTest, UnreadableFileIsKeptAsideAndReplacedByANewObject) {
+    struct Case {
+        const Format& format;
+        std::string content;
+    };
+    const Case cases[] = {
+        {kFormats[0], "{\"Coins\": 3,"},
+        {kFormats[1], "\x12\x64"
+                      "ab"}, // a text longer than the file
+        {kFormats[2], "[1, 2"},
+    };
+    for (const Case& c : cases) {
+        const Format& f = c.format;
+        SCOPED_TRACE(f.name);
+        const std::string file = StorageManager::GetFileName(f.type());
+        const std::string& content = c.content;
+        WriteFile(file, content);
+        Calls().clear();
+
+        const auto object = f.data();
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(Calls(), (Strings{"new.OnCreateNew", "new.OnReBuild"}));
+        EXPECT_EQ(ReadFile(file + ".corrupt"), content) << "the damaged bytes are kept";
+
+        object->Coins = 4;
+        ASSERT_TRUE(f.save());
+        StorageManager::ResetForTests();
+        EXPECT_EQ(f.data()->Coins, 4) << "the next save replaced the file";
+    }
+}
+
+TEST_F(StorageManagerTest, FileThatReadsAsNothingStillGivesAnObject) {
+    WriteFile(StorageManager::GetFileName(TypeOf<MapperRecord>()), "null");
+    const auto object = StorageManager::Data<MapperRecord>();
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(Calls(), (Strings{"new.OnCreateNew", "new.OnReBuild"}));
+}
+
+TEST_F(StorageManagerTest, FailingConstructorReachesTheCallerAndNothingIsHeld) {
+    EXPECT_THROW(StorageManager::Data<Unbuildable>(), std::runtime_error);
+    EXPECT_FALSE(StorageManager::IsHeld(TypeOf<Unbuildable>()));
+}
+
+TEST_F(StorageManagerTest, SavingATypeNotHeldIsAMissingKey) {
+    EXPECT_THROW(StorageManager::Save(TypeOf<EngineRecord>(), false), std::out_of_range);
+}
+
+TEST_F(StorageManagerTest, SyncableObjectsAreUpgradedAndStamped) {
+    const auto record = StorageManager::Data<SyncRecord>();
+    EXPECT_EQ(record->Upgrades, 1);
+    EXPECT_EQ(record->TimeStamp, "0");
+    ASSERT_TRUE(StorageManager::Save<SyncRecord>());
+    EXPECT_EQ(record->Stamped, *StorageManager::SaveTimeStamp());
+
+    record->Version = 5;
+    ASSERT_TRUE(StorageManager::Save<SyncRecord>());
+    StorageManager::ResetForTests();
+    const auto loaded = StorageManager::Data<SyncRecord>();
+    EXPECT_EQ(loaded->Version, 5) << "inherited fields are stored";
+    EXPECT_EQ(loaded->Upgrades, 1);
+}
+
+TEST_F(StorageManagerTest, ClearAllInvalidatesEveryHeldObjectAndKeepsFiles) {
+    StorageManager::Data<EngineRecord>()->Label = "a";
+    StorageManager::Data<MapperRecord>()->Label = "b";
+    ASSERT_TRUE(StorageManager::SaveAll());
+    Calls().clear();
+    StorageManager::ClearAll();
+    EXPECT_EQ(Calls(), (Strings{"a.OnInvalidate", "b.OnInvalidate"}));
+    EXPECT_FALSE(StorageManager::IsHeld(TypeOf<EngineRecord>()));
+    EXPECT_TRUE(StorageManager::HasLocalSave<EngineRecord>());
+    EXPECT_EQ(StorageManager::Data<MapperRecord>()->Label, "b");
+}
+
+TEST_F(StorageManagerTest, PauseSavesEverythingAndResumeDoesNothing) {
+    StorageManager::Init();
+    StorageManager::Init(); // a second start-up call does not save twice
+    StorageManager::Data<EngineRecord>();
+    Calls().clear();
+
+    CoroutineHandler::OnApplicationPauseEvent().Invoke(false);
+    EXPECT_FALSE(StorageManager::HasLocalSave<EngineRecord>());
+    CoroutineHandler::OnApplicationPauseEvent().Invoke(true);
+    EXPECT_TRUE(StorageManager::HasLocalSave<EngineRecord>());
+    EXPECT_EQ(Calls(), Strings{"new.OnSave"});
+
+    StorageManager::ResetForTests();
+    CoroutineHandler::OnApplicationPauseEvent().Invoke(true);
+    EXPECT_EQ(Calls().size(), 1u) << "the reset unsubscribed";
+}
+
+} // namespace
+} // namespace StorageTest
