@@ -87,19 +87,11 @@ public:
     }
     template <class List>
     static void IntList(int field, const List* list) {
-        if (list == nullptr) return;
-        const int offset = S::WriteBlockField(field);
-        S::WriteInt32Variant(Count(*list));
-        ForEach(*list, [](int element) { S::WriteInt32Variant(element); });
-        S::EndOffset(offset);
+        ScalarList(field, list, [](int element) { S::WriteInt32Variant(element); });
     }
     template <class List>
     static void StringList(int field, const List* list) {
-        if (list == nullptr) return;
-        const int offset = S::WriteBlockField(field);
-        S::WriteInt32Variant(Count(*list));
-        ForEach(*list, [](const auto& element) { S::WriteString(element); });
-        S::EndOffset(offset);
+        ScalarList(field, list, [](const auto& element) { S::WriteString(element); });
     }
 
     // ---- reading ----
@@ -201,6 +193,14 @@ private:
         } else {
             for (const auto& element : list) fn(element);
         }
+    }
+    template <class List, class WriteElement>
+    static void ScalarList(int field, const List* list, WriteElement&& writeElement) {
+        if (list == nullptr) return;
+        const int offset = S::WriteBlockField(field);
+        S::WriteInt32Variant(Count(*list));
+        ForEach(*list, writeElement);
+        S::EndOffset(offset);
     }
     template <class List, class ReadElement>
     static void ReadList(Data data, List& list, ReadElement&& readElement) {

@@ -45,80 +45,57 @@ inline void WriteFloats(const float* components) {
     ByteSerializer::Commit(p);
 }
 
+// The pair of a value type made of N floats, through its accessors Get (value -> floats)
+// and Set (floats -> value).
+template <class T, int N, void (*Get)(const T&, float*), T (*Set)(const float*)>
+struct FloatRecordPair {
+    static void ToBSArray(const T& value) {
+        float c[N];
+        Get(value, c);
+        WriteFloats<N>(c);
+    }
+    static T FromBSArray(T value, ByteSerializer::Data data) {
+        float c[N];
+        Get(value, c);
+        ReadFloats<N>(c, data);
+        return Set(c);
+    }
+};
+
+inline void GetVector2(const Engine::Vector2& v, float* c) { c[0] = v.x, c[1] = v.y; }
+inline Engine::Vector2 SetVector2(const float* c) { return {c[0], c[1]}; }
+inline void GetVector3(const Engine::Vector3& v, float* c) { c[0] = v.x, c[1] = v.y, c[2] = v.z; }
+inline Engine::Vector3 SetVector3(const float* c) { return {c[0], c[1], c[2]}; }
+inline void GetVector4(const Engine::Vector4& v, float* c) { c[0] = v.x, c[1] = v.y, c[2] = v.z, c[3] = v.w; }
+inline Engine::Vector4 SetVector4(const float* c) { return {c[0], c[1], c[2], c[3]}; }
+inline void GetQuaternion(const Engine::Quaternion& q, float* c) { c[0] = q.x, c[1] = q.y, c[2] = q.z, c[3] = q.w; }
+inline Engine::Quaternion SetQuaternion(const float* c) { return {c[0], c[1], c[2], c[3]}; }
+// x, y (the position), width, height.
+inline void GetRect(const Engine::Rect& r, float* c) { c[0] = r.x, c[1] = r.y, c[2] = r.width, c[3] = r.height; }
+inline Engine::Rect SetRect(const float* c) { return {c[0], c[1], c[2], c[3]}; }
+inline void GetColor(const Engine::Color& k, float* c) { c[0] = k.r, c[1] = k.g, c[2] = k.b, c[3] = k.a; }
+inline Engine::Color SetColor(const float* c) { return {c[0], c[1], c[2], c[3]}; }
+
 } // namespace MathRecordPairsDetail
 
-struct Vector2Extension {
-    static void ToBSArray(Engine::Vector2 value) {
-        const float c[2] = {value.x, value.y};
-        MathRecordPairsDetail::WriteFloats<2>(c);
-    }
-    static Engine::Vector2 FromBSArray(Engine::Vector2 value, ByteSerializer::Data data) {
-        float c[2] = {value.x, value.y};
-        MathRecordPairsDetail::ReadFloats<2>(c, data);
-        return {c[0], c[1]};
-    }
-};
-
-struct Vector3Extension {
-    static void ToBSArray(Engine::Vector3 value) {
-        const float c[3] = {value.x, value.y, value.z};
-        MathRecordPairsDetail::WriteFloats<3>(c);
-    }
-    static Engine::Vector3 FromBSArray(Engine::Vector3 value, ByteSerializer::Data data) {
-        float c[3] = {value.x, value.y, value.z};
-        MathRecordPairsDetail::ReadFloats<3>(c, data);
-        return {c[0], c[1], c[2]};
-    }
-};
-
-struct Vector4Extension {
-    static void ToBSArray(Engine::Vector4 value) {
-        const float c[4] = {value.x, value.y, value.z, value.w};
-        MathRecordPairsDetail::WriteFloats<4>(c);
-    }
-    static Engine::Vector4 FromBSArray(Engine::Vector4 value, ByteSerializer::Data data) {
-        float c[4] = {value.x, value.y, value.z, value.w};
-        MathRecordPairsDetail::ReadFloats<4>(c, data);
-        return {c[0], c[1], c[2], c[3]};
-    }
-};
-
-struct QuaternionExtension {
-    static void ToBSArray(Engine::Quaternion value) {
-        const float c[4] = {value.x, value.y, value.z, value.w};
-        MathRecordPairsDetail::WriteFloats<4>(c);
-    }
-    static Engine::Quaternion FromBSArray(Engine::Quaternion value, ByteSerializer::Data data) {
-        float c[4] = {value.x, value.y, value.z, value.w};
-        MathRecordPairsDetail::ReadFloats<4>(c, data);
-        return {c[0], c[1], c[2], c[3]};
-    }
-};
-
-// x, y (the position), width, height.
-struct RectExtension {
-    static void ToBSArray(Engine::Rect value) {
-        const float c[4] = {value.x, value.y, value.width, value.height};
-        MathRecordPairsDetail::WriteFloats<4>(c);
-    }
-    static Engine::Rect FromBSArray(Engine::Rect value, ByteSerializer::Data data) {
-        float c[4] = {value.x, value.y, value.width, value.height};
-        MathRecordPairsDetail::ReadFloats<4>(c, data);
-        return {c[0], c[1], c[2], c[3]};
-    }
-};
-
-struct ColorExtension {
-    static void ToBSArray(Engine::Color value) {
-        const float c[4] = {value.r, value.g, value.b, value.a};
-        MathRecordPairsDetail::WriteFloats<4>(c);
-    }
-    static Engine::Color FromBSArray(Engine::Color value, ByteSerializer::Data data) {
-        float c[4] = {value.r, value.g, value.b, value.a};
-        MathRecordPairsDetail::ReadFloats<4>(c, data);
-        return {c[0], c[1], c[2], c[3]};
-    }
-};
+struct Vector2Extension
+    : MathRecordPairsDetail::FloatRecordPair<Engine::Vector2, 2, MathRecordPairsDetail::GetVector2,
+                                             MathRecordPairsDetail::SetVector2> {};
+struct Vector3Extension
+    : MathRecordPairsDetail::FloatRecordPair<Engine::Vector3, 3, MathRecordPairsDetail::GetVector3,
+                                             MathRecordPairsDetail::SetVector3> {};
+struct Vector4Extension
+    : MathRecordPairsDetail::FloatRecordPair<Engine::Vector4, 4, MathRecordPairsDetail::GetVector4,
+                                             MathRecordPairsDetail::SetVector4> {};
+struct QuaternionExtension
+    : MathRecordPairsDetail::FloatRecordPair<Engine::Quaternion, 4, MathRecordPairsDetail::GetQuaternion,
+                                             MathRecordPairsDetail::SetQuaternion> {};
+struct RectExtension
+    : MathRecordPairsDetail::FloatRecordPair<Engine::Rect, 4, MathRecordPairsDetail::GetRect,
+                                             MathRecordPairsDetail::SetRect> {};
+struct ColorExtension
+    : MathRecordPairsDetail::FloatRecordPair<Engine::Color, 4, MathRecordPairsDetail::GetColor,
+                                             MathRecordPairsDetail::SetColor> {};
 
 // Fields 1 to 16 run down each column (m00, m10, m20, m30, m01, ...), the matrix's own
 // storage order.

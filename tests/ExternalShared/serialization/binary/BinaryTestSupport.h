@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -40,6 +41,16 @@ Bytes Written(Fn&& write) {
     write();
     return ByteSerializer::ToArray();
 }
+
+// Test names from the `name` texts of a table of cases.
+struct CaseName {
+    template <class Info>
+    std::string operator()(const Info& info) const {
+        std::string name;
+        for (const char* p = info.param.name; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        return name;
+    }
+};
 
 // Every test starts from a fresh format: registry, buffer and cursors.
 class BinaryFormatTest : public ::testing::Test {

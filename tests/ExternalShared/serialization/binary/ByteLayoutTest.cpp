@@ -266,13 +266,6 @@ TEST_P(ByteLayoutTest, WritesExactBytesAndReadsThemBack) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, ByteLayoutTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<LayoutCase>& info) {
-                             std::string name;
-                             for (const char* p = info.param.name; *p; ++p) {
-                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             }
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Examples, ByteLayoutTest, ::testing::ValuesIn(kCases), CaseName());
 
 } // namespace

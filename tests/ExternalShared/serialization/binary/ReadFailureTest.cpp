@@ -117,14 +117,7 @@ TEST_P(ReadFailureTest, FailsWithItsKind) {
     EXPECT_LE(allocations.Count(), 4u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Corrupt, ReadFailureTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<ReadFailureCase>& info) {
-                             std::string name;
-                             for (const char* p = info.param.name; *p; ++p) {
-                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             }
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Corrupt, ReadFailureTest, ::testing::ValuesIn(kCases), CaseName());
 
 using RecordEndTest = BinaryFormatTest;
 

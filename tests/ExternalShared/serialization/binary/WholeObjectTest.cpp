@@ -69,14 +69,7 @@ TEST_P(TryLoadTest, LoadsOrLeavesTheResultUntouched) {
     c.check(*std::static_pointer_cast<EditorFileReference>(result));
 }
 
-INSTANTIATE_TEST_SUITE_P(Bytes, TryLoadTest, ::testing::ValuesIn(kTryLoadCases),
-                         [](const ::testing::TestParamInfo<TryLoadCase>& info) {
-                             std::string name;
-                             for (const char* p = info.param.name; *p; ++p) {
-                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             }
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Bytes, TryLoadTest, ::testing::ValuesIn(kTryLoadCases), CaseName());
 
 using WholeObjectTest = BinaryFormatTest;
 
