@@ -2,6 +2,7 @@
 
 #include "Engine/reflect/TypeInfo.h"
 #include "ExternalShared/runtime/AssemblyTypeResolver.h"
+#include "ExternalShared/runtime/behaviours/Attributes.h"
 
 #include <any>
 #include <cstdint>
@@ -24,54 +25,49 @@ constexpr unsigned Method = 1u << 6;
 constexpr unsigned All = 0xFFFFu;
 } // namespace AttributeTargets
 
-// The root of every marker class.
-class MarkerAttribute {
-public:
-    virtual ~MarkerAttribute() = default;
-};
-
-// The framework's marker base: uses of its markers exist only in editor builds.
-class EditorMarkerAttribute : public MarkerAttribute {};
+// The root of the markers that are not the framework's strippable ones.
+class MarkerAttribute {};
 
 // The base of attributes that change how the inspector draws a field.
 class InspectorDrawerAttribute : public MarkerAttribute {};
 
-// A marker class with its placement rules.
+// A marker class with its placement rules; markers on the strippable base exist only in editor
+// builds.
 template <class Base, unsigned TargetMask, bool Multiple = false, bool EditorBuildsOnly = false>
 class Marker : public Base {
 public:
     static constexpr unsigned Targets = TargetMask;
     static constexpr bool AllowMultiple = Multiple;
-    static constexpr bool EditorOnly = EditorBuildsOnly || std::is_base_of_v<EditorMarkerAttribute, Base>;
+    static constexpr bool EditorOnly = EditorBuildsOnly || std::is_base_of_v<StrippableAttribute, Base>;
 };
 
 using TypeRef = const Engine::Reflect::TypeInfo*;
 
-class ButtonAttribute : public Marker<EditorMarkerAttribute, AttributeTargets::Method, false> {
+class ButtonAttribute : public Marker<StrippableAttribute, AttributeTargets::Method, false> {
 public:
 };
-class CodeGeneratorAttribute : public Marker<EditorMarkerAttribute, AttributeTargets::Method, false> {
+class CodeGeneratorAttribute : public Marker<StrippableAttribute, AttributeTargets::Method, false> {
 public:
 };
 namespace Compiler {
-class EditorOnly : public Marker<EditorMarkerAttribute, AttributeTargets::Class, false> {
+class EditorOnly : public Marker<StrippableAttribute, AttributeTargets::Class, false> {
 public:
 };
 } // namespace Compiler
-class ConstSettingsEditorAttribute : public Marker<EditorMarkerAttribute, AttributeTargets::Class, true> {
+class ConstSettingsEditorAttribute : public Marker<StrippableAttribute, AttributeTargets::Class, true> {
 public:
     TypeRef DataType = nullptr;
     explicit ConstSettingsEditorAttribute(TypeRef dataType) : DataType(dataType) {}
 };
-class CreatePoolAttribute : public Marker<EditorMarkerAttribute, AttributeTargets::Class, false> {
+class CreatePoolAttribute : public Marker<StrippableAttribute, AttributeTargets::Class, false> {
 public:
     std::string Name;
 };
-class DeepCloneAttribute : public Marker<EditorMarkerAttribute, AttributeTargets::Class, false> {
+class DeepCloneAttribute : public Marker<StrippableAttribute, AttributeTargets::Class, false> {
 public:
 };
 class DefineAttribute
-    : public Marker<EditorMarkerAttribute,
+    : public Marker<StrippableAttribute,
                     AttributeTargets::Class | AttributeTargets::Struct | AttributeTargets::Interface, false> {
 public:
     std::string Define;
@@ -91,7 +87,7 @@ enum class HierarchyFilterTypeEnum : std::int32_t { None = 0, FieldName = 1, Pat
 enum class HierarchyPatternMachTypeEnum : std::int32_t { All = 0, Any = 1 };
 
 class HierarchyResolveAttribute
-    : public Marker<EditorMarkerAttribute, AttributeTargets::Field | AttributeTargets::Property, false> {
+    : public Marker<StrippableAttribute, AttributeTargets::Field | AttributeTargets::Property, false> {
 public:
     HierarchySerachTypeEnum SearchType = HierarchySerachTypeEnum::AllInChildren;
     HierarchyFilterTypeEnum FilterType = HierarchyFilterTypeEnum::FieldName;

@@ -3,6 +3,7 @@
 #include "Engine/core/Log.h"
 #include "ExternalShared/runtime/behaviours/BasicSingleton.h"
 #include "ExternalShared/runtime/routines/CoroutineHandler.h"
+#include "ExternalShared/runtime/routines/GameManager.h"
 #include "ExternalShared/serialization/ByteSerializer.h"
 #include "ExternalShared/serialization/DateHelper.h"
 #include "ExternalShared/serialization/PathHelper.h"
@@ -93,6 +94,7 @@ bool WriteEmptyForm(ISerializer& serializer, const TypeInfo& type, const std::st
 } // namespace
 
 void StorageManager::Init() {
+    GameManager::SetStorageSaveAll(&StorageManager::SaveAll);
     if (S().pauseSubscription != 0) return;
     S().pauseSubscription =
         CoroutineHandler::OnApplicationPauseEvent().Add(&StorageManager::OnApplicationPause);

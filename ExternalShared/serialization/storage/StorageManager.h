@@ -26,8 +26,9 @@ public:
     using TypeInfo = Engine::Reflect::TypeInfo;
     using Object = std::shared_ptr<void>;
 
-    // Subscribes to the application-pause event once: a pause saves everything, a resume
-    // does nothing.
+    // Start-up entry: the save between scene loads goes through SaveAll, and the storage
+    // subscribes to the application-pause event once (a pause saves everything, a resume
+    // does nothing).
     static void Init();
     static void OnApplicationPause(bool paused);
 

@@ -1,6 +1,7 @@
 #include "StorageFixture.h"
 
 #include "ExternalShared/runtime/routines/CoroutineHandler.h"
+#include "ExternalShared/runtime/routines/GameManager.h"
 
 #include <regex>
 
@@ -314,6 +315,16 @@ TEST_F(StorageManagerTest, PauseSavesEverythingAndResumeDoesNothing) {
     StorageManager::ResetForTests();
     CoroutineHandler::OnApplicationPauseEvent().Invoke(true);
     EXPECT_EQ(Calls().size(), 1u) << "the reset unsubscribed";
+}
+
+TEST_F(StorageManagerTest, SceneChangeSavesThroughTheStorage) {
+    StorageManager::Init();
+    StorageManager::Data<MapperRecord>()->Coins = 11;
+    GameManager::BetweenSceneLoad(false);
+    EXPECT_FALSE(StorageManager::HasLocalSave<MapperRecord>());
+    GameManager::BetweenSceneLoad(true);
+    EXPECT_TRUE(StorageManager::HasLocalSave<MapperRecord>());
+    GameManager::ResetForTests();
 }
 
 } // namespace
