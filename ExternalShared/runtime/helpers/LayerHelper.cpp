@@ -1,6 +1,8 @@
 #include "ExternalShared/runtime/helpers/LayerHelper.h"
 
 #include "Engine/objects/Layers.h"
+#include "Engine/physics/PhysicsWorld2D.h"
+#include "Engine/physics/PhysicsWorld3D.h"
 
 #include <cstdint>
 
@@ -51,3 +53,26 @@ const std::unordered_map<int, int>& LayerHelper::Get3DLayersCache() { return Sta
 const std::unordered_map<int, int>& LayerHelper::Get2DLayersCache() { return State().hitMasks2D; }
 
 void LayerHelper::ResetForTests() { State() = Caches{}; }
+
+namespace {
+
+template <class AskIgnores>
+int HitMask(std::unordered_map<int, int>& cache, int layer, AskIgnores ignores) {
+    auto found = cache.find(layer);
+    if (found != cache.end()) return found->second;
+    std::uint32_t mask = 0;
+    for (int other = 0; other < 32; ++other) {
+        if (!ignores(layer, other)) mask |= std::uint32_t{1} << other;
+    }
+    return cache.emplace(layer, static_cast<int>(mask)).first->second;
+}
+
+} // namespace
+
+int LayerHelper::Get3DLayerHitMask(int layer) {
+    return HitMask(State().hitMasks3D, layer, [](int a, int b) { return Engine::PhysicsWorld3D::GetIgnoreLayerCollision(a, b); });
+}
+
+int LayerHelper::Get2DLayerHitMask(int layer) {
+    return HitMask(State().hitMasks2D, layer, [](int a, int b) { return Engine::PhysicsWorld2D::GetIgnoreLayerCollision(a, b); });
+}
