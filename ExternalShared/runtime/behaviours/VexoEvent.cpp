@@ -65,23 +65,26 @@ std::string VexoEventParam::ToString() const {
         if (const Engine::Transform* transform = transformParameter.Get()) value = transform->Name();
         break;
     case ParamTypeEnum::vector3Param:
-        value = "(" + Engine::NumberFormat::Format(vector3Parameter.x, "F1") + ", " +
-                Engine::NumberFormat::Format(vector3Parameter.y, "F1") + ", " +
-                Engine::NumberFormat::Format(vector3Parameter.z, "F1") + ")";
+        value.append("(").append(Engine::NumberFormat::Format(vector3Parameter.x, "F1"));
+        value.append(", ").append(Engine::NumberFormat::Format(vector3Parameter.y, "F1"));
+        value.append(", ").append(Engine::NumberFormat::Format(vector3Parameter.z, "F1")).append(")");
         break;
     default: break;
     }
-    return std::string("(") + ParamTypeName(ParamType) + " = " + value + ")";
+    std::string text = "(";
+    text.append(ParamTypeName(ParamType)).append(" = ").append(value).append(")");
+    return text;
 }
 
 std::string VexoEvent::ToString() const {
     const VexoBehaviour* sender = Sender.Get();
     const VexoBehaviour* receiver = Receiver.Get();
-    std::string text = "SenderMethod: " + SenderMethod;
-    text += " | Sender: " + (sender ? sender->Name() : std::string(" "));
-    text += " | Receiver: " + (receiver ? receiver->Name() : std::string(" "));
-    text += " | ReceiverMethod: " + ReceiverMethod;
-    text += " | Parameters: ";
+    std::string text = "SenderMethod: ";
+    text.append(SenderMethod);
+    text.append(" | Sender: ").append(sender ? sender->Name() : std::string(" "));
+    text.append(" | Receiver: ").append(receiver ? receiver->Name() : std::string(" "));
+    text.append(" | ReceiverMethod: ").append(ReceiverMethod);
+    text.append(" | Parameters: ");
     for (std::size_t i = 0; i < Parameters.size(); ++i) {
         if (i > 0) text += ", ";
         text += Parameters[i].ToString();

@@ -19,14 +19,15 @@ void BaseJob::MoveNext() { MoveNext(CallbackManager::deltaTime(), CallbackManage
 
 void BaseJob::MoveNext(float delta, float unscaledDelta) {
     // A receiver destroyed while its job was live: the job goes without a call.
-    if (CallbackHandler.Get() == nullptr) {
+    ICallbackReceiver* receiver = CallbackHandler.Get();
+    if (receiver == nullptr) {
         Cancel();
         return;
     }
     const float dt = IsUnscaled ? unscaledDelta : delta;
     switch (WorkerType) {
     case WORKER_TYPE_UPDATE:
-        Deliver(MethodID, dt);
+        receiver->OnCallback(MethodID, dt);
         break;
     case WORKER_TYPE_DELAYED_CALL:
         CurrentDelay += dt;
@@ -36,15 +37,16 @@ void BaseJob::MoveNext(float delta, float unscaledDelta) {
         CurrentDelay += dt;
         if (CurrentDelay > Delay) {
             const int32_t version = Version;
+            receiver->OnCallback(MethodID, 0.0f);
             // The excess is dropped; a callback that cancelled or reused this job owns it now.
-            if (Deliver(MethodID, 0.0f) && Version == version) CurrentDelay = 0.0f;
+            if (Version == version) CurrentDelay = 0.0f;
         }
         break;
     case WORKER_TYPE_PERIODIC_CALL:
     case WORKER_TYPE_PERIODIC_CALL_WITH_CALLBACK:
         CurrentDelay += dt;
         if (CurrentDelay < Delay) {
-            Deliver(MethodID, CurrentDelay / Delay);
+            receiver->OnCallback(MethodID, CurrentDelay / Delay);
         } else if (WorkerType == WORKER_TYPE_PERIODIC_CALL) {
             End(MethodID, 1.0f);
         } else {
@@ -58,7 +60,7 @@ void BaseJob::MoveNext(float delta, float unscaledDelta) {
     case WORKER_TYPE_PERIODIC_CALL_WITH_CALLBACK_INVERSE:
         CurrentDelay -= dt;
         if (CurrentDelay > 0.0f) {
-            Deliver(MethodID, CurrentDelay / Delay);
+            receiver->OnCallback(MethodID, CurrentDelay / Delay);
         } else if (WorkerType == WORKER_TYPE_PERIODIC_CALL_INVERSE) {
             End(MethodID, 0.0f);
         } else {
@@ -127,12 +129,6 @@ void BaseJob::Reset() {
     IsActive = true;
     IsPaused = false;
     CurrentDelay = 0.0f;
-}
-
-bool BaseJob::Deliver(int methodID, float time) {
-    if (DeliverTo(CallbackHandler, methodID, time)) return true;
-    if (IsActive) Cancel();
-    return false;
 }
 
 void BaseJob::End(int methodID, float time) {

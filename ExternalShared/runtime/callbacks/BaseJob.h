@@ -56,8 +56,6 @@ public:
     void SetFinishedState() { ++Version; }
 
 private:
-    // False when the receiver is gone: the job is then cancelled without a call.
-    bool Deliver(int methodID, float time);
     // Version moves first, so the job's tokens report not running inside the final calls.
     void End(int methodID, float time);
     void End(int methodID, float time, int endMethodID);

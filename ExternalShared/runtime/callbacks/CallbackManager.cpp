@@ -51,10 +51,12 @@ BaseJob* CallbackManager::Worker::GetJob() {
 
 void CallbackManager::Worker::Invoke(uint8_t runnerType) {
     if (!isActive) return;
+    const float delta = CallbackManager::deltaTime();
+    const float unscaledDelta = CallbackManager::unscaledDeltaTime();
     // lastActiveIndex and Buffer are read afresh: callbacks may hand out, end and compact.
     for (int i = 0; i < lastActiveIndex; ++i) {
         BaseJob* job = Buffer[i];
-        if (job->IsActive && !job->IsPaused && job->RunnerType == runnerType) job->MoveNext();
+        if (job->IsActive && !job->IsPaused && job->RunnerType == runnerType) job->MoveNext(delta, unscaledDelta);
     }
     Sort();
 }
