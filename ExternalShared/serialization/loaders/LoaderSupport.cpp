@@ -1,0 +1,40 @@
+#include "ExternalShared/serialization/loaders/LoaderSupport.h"
+
+#include "Engine/core/Log.h"
+#include "ExternalShared/collections/Exceptions.h"
+#include "ExternalShared/serialization/PathHelper.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace Vexo::Loaders {
+
+std::string LocalisedText(std::string_view key) { return std::string(key); }
+
+void FinishAtOnce(const IPreloadSingleton::Callback& onfinish) {
+    if (!onfinish) throw Vexo::NullReferenceException();
+    onfinish();
+}
+
+bool OverrideExists(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+void ReportUnreadableOverride(const std::string& path, std::string_view reason) {
+    Engine::Log::Warning("Data override " + path +
+                         " could not be read and is skipped: " + std::string(reason));
+}
+
+void LoaderPaths::Build(const std::string& simpleName, std::string_view extension) {
+    using Vexo::Helpers::PathHelper;
+    SERIALIZED_FILE = simpleName + LOADER_IDENTIFIER;
+    SERIALIZED_FILENAME_WITHEXTENSION = SERIALIZED_FILE + std::string(extension);
+    SERIALIZED_RESOURCES_FILENAME = "Generated/" + SERIALIZED_FILE;
+    SERIALIZED_ASSET_FILENAME = "Assets/Resources/Generated/" + SERIALIZED_FILENAME_WITHEXTENSION;
+    SERIALIZED_PERSISTENT_FILENAME = PathHelper::Documents() + SERIALIZED_FILENAME_WITHEXTENSION;
+    SERIALIZED_PROJECT_FILENAME =
+        PathHelper::AssetFolder() + "/Resources/Generated/" + SERIALIZED_FILENAME_WITHEXTENSION;
+}
+
+} // namespace Vexo::Loaders
