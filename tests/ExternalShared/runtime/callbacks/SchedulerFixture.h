@@ -2,14 +2,10 @@
 
 // A fresh engine and scheduler per test, and receivers that write every call into a journal.
 
-#include "Engine/core/Log.h"
-#include "Engine/loop/Host.h"
+#include "ExternalShared/runtime/RuntimeTestSupport.h"
 #include "ExternalShared/runtime/callbacks/CallbackManager.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
-#include <memory>
 #include <vector>
 
 namespace SchedulerTests {
@@ -38,28 +34,14 @@ public:
     std::function<void(int, float)> hook;
 };
 
-class SchedulerTest : public ::testing::Test {
+class SchedulerTest : public RuntimeTests::FreshRuntimeTest {
 protected:
     void SetUp() override {
-        Engine::Log::ResetForTests();
-        Engine::Log::SetStandardOutput(false);
-        Engine::Log::SetCapture(true);
-        CallbackManager::ResetForTests();
-        host = std::make_unique<Engine::Host>();
+        FreshRuntimeTest::SetUp();
         // One fixed step per frame of 0.25 keeps fixed-runner counts readable.
         host->SetFixedDeltaTime(0.25f);
     }
-    void TearDown() override {
-        CallbackManager::ResetForTests();
-        host.reset();
-        Engine::Log::ResetForTests();
-    }
 
-    void Steps(int count, float delta = 0.25f) {
-        for (int i = 0; i < count; ++i) host->Step(delta);
-    }
-
-    std::unique_ptr<Engine::Host> host;
     Receiver receiver;
 };
 

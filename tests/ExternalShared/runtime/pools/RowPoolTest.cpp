@@ -1,22 +1,17 @@
 // Row pools of components and scene objects, the prefab group and the control list.
 
-#include "Engine/core/Log.h"
-#include "Engine/loop/Host.h"
+#include "ExternalShared/runtime/RuntimeTestSupport.h"
 #include "Engine/objects/Behaviour.h"
 #include "Engine/objects/Lifetime.h"
 #include "Engine/objects/SceneObject.h"
 #include "Engine/objects/Templates.h"
 #include "Engine/objects/Transform.h"
 #include "ExternalShared/collections/Exceptions.h"
-#include "ExternalShared/runtime/FrameworkStatics.h"
 #include "ExternalShared/runtime/pools/ComponentPool.h"
 #include "ExternalShared/runtime/pools/ControlPoolingBehaviour.h"
 #include "ExternalShared/runtime/pools/GameObjectPool.h"
 #include "ExternalShared/runtime/pools/HorizontalPrefabGroupBase.h"
 
-#include <gtest/gtest.h>
-
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,20 +24,8 @@ using Engine::Vector3;
 class Marker : public Engine::Behaviour {};
 class MarkerPool : public ComponentPool<Marker> {};
 
-class RowPoolTest : public ::testing::Test {
+class RowPoolTest : public RuntimeTests::FreshRuntimeTest {
 protected:
-    void SetUp() override {
-        Engine::Log::ResetForTests();
-        Engine::Log::SetStandardOutput(false);
-        Engine::Log::SetCapture(true);
-        FrameworkStatics::ResetForTests();
-        host = std::make_unique<Engine::Host>();
-    }
-    void TearDown() override {
-        host.reset();
-        Engine::Log::ResetForTests();
-    }
-
     // "Row" carrying a MarkerPool whose template is the child "Item" at local (2, 0, 0).
     MarkerPool* MakeRow() {
         SceneObject* row = SceneObject::Create("Row");
@@ -58,8 +41,6 @@ protected:
         for (const Ref<Marker>& element : pool.AllElements()) shown.push_back(element->Owner().ActiveSelf());
         return shown;
     }
-
-    std::unique_ptr<Engine::Host> host;
 };
 
 TEST_F(RowPoolTest, ComponentPoolShowsTheTemplateAndClonesAndKeepsHiddenOnes) {

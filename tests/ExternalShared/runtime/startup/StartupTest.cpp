@@ -1,39 +1,26 @@
 // The start-up scene: the debug-build switch of the log, the frame rate and the direct load
 // of scene 1.
 
+#include "ExternalShared/runtime/RuntimeTestSupport.h"
 #include "Engine/core/Log.h"
-#include "Engine/loop/Host.h"
 #include "Engine/loop/Time.h"
 #include "Engine/platform/Clipboard.h"
 #include "Engine/scenes/Scenes.h"
-#include "ExternalShared/runtime/FrameworkStatics.h"
 #include "ExternalShared/runtime/startup/ApplicationStateManager.h"
 #include "ExternalShared/runtime/startup/Global.h"
 
-#include <gtest/gtest.h>
-
-#include <memory>
 #include <vector>
 
 namespace {
 
 using Managers::ApplicationStateManager;
 
-class StartupTest : public ::testing::Test {
+class StartupTest : public RuntimeTests::FreshRuntimeTest {
 protected:
-    void SetUp() override {
-        Engine::Log::ResetForTests();
-        Engine::Log::SetStandardOutput(false);
-        FrameworkStatics::ResetForTests();
-        host = std::make_unique<Engine::Host>();
-    }
     void TearDown() override {
-        host.reset();
-        FrameworkStatics::ResetForTests();
         Engine::Clipboard::ResetForTests();
-        Engine::Log::ResetForTests();
+        FreshRuntimeTest::TearDown();
     }
-    std::unique_ptr<Engine::Host> host;
 };
 
 TEST_F(StartupTest, SceneZeroFixesTheFrameRateAndLoadsSceneOneDirectly) {
