@@ -15,7 +15,8 @@ void SetLayerRecursively(SceneObject* object, int newLayer) {
 void ForEach(Transform& transform, const std::function<void(Transform&)>& callback) {
     callback(transform);
     // By index: the callback may reparent or add children.
-    for (std::size_t i = 0; i < transform.ChildCount(); ++i) ForEach(*transform.GetChild(i), callback);
+    for (std::size_t i = 0; i < transform.ChildCount(); ++i)
+        ForEach(*transform.GetChild(i), callback);
 }
 
 SceneObject* FindParentOfType(const SceneObject* object, Engine::ComponentTest test) {
@@ -48,7 +49,8 @@ SceneObject* FindParentWithName(SceneObject* object, std::string_view name) {
 }
 
 int Depth(const SceneObject& object, int count) {
-    for (const Transform* at = object.GetTransform().Parent(); at != nullptr; at = at->Parent()) count += 2;
+    for (const Transform* at = object.GetTransform().Parent(); at != nullptr; at = at->Parent())
+        count += 2;
     return count;
 }
 

@@ -26,12 +26,10 @@ Engine::SceneObject* FindParentOfType(const Engine::SceneObject* object, Engine:
 // The object itself when it passes; else the child of the nearest passing ancestor on the
 // path up from the object; nullptr when no ancestor passes.
 Engine::SceneObject* FindGameObjectParentOfType(Engine::SceneObject* object, Engine::ComponentTest test);
-template <class T>
-Engine::SceneObject* FindParentOfType(const Engine::SceneObject* object) {
+template <class T> Engine::SceneObject* FindParentOfType(const Engine::SceneObject* object) {
     return FindParentOfType(object, &Engine::IsComponentOf<T>);
 }
-template <class T>
-Engine::SceneObject* FindGameObjectParentOfType(Engine::SceneObject* object) {
+template <class T> Engine::SceneObject* FindGameObjectParentOfType(Engine::SceneObject* object) {
     return FindGameObjectParentOfType(object, &Engine::IsComponentOf<T>);
 }
 
@@ -44,8 +42,7 @@ int Depth(const Engine::SceneObject& object, int count = 0);
 
 // Destroys `component` (at the end of the frame) when it is alive; the object is not used.
 void TryDestroyComponent(Engine::SceneObject* object, Engine::Component* component);
-template <class T>
-void TryDestroyComponent(Engine::SceneObject* object) {
+template <class T> void TryDestroyComponent(Engine::SceneObject* object) {
     if (object == nullptr) return;
     if (T* found = object->GetComponent<T>()) Engine::Destroy(found);
 }
@@ -55,22 +52,19 @@ void TryDestroyComponent(Engine::SceneObject* object) {
 Engine::Transform* GetFirstChildByNameRecursive(Engine::Transform& transform, std::string_view childName);
 
 // A new T on the parent's object; nullptr for a root transform.
-template <class T>
-T* AddComponentInParent(Engine::Transform& transform) {
+template <class T> T* AddComponentInParent(Engine::Transform& transform) {
     Engine::Transform* parent = transform.Parent();
     return parent ? parent->Owner().AddComponent<T>() : nullptr;
 }
 
 // The object's T, or a new one added to it.
-template <class T>
-T* CastOrGetOrAddComponent(Engine::SceneObject& object) {
+template <class T> T* CastOrGetOrAddComponent(Engine::SceneObject& object) {
     if (T* found = object.GetComponent<T>()) return found;
     return object.AddComponent<T>();
 }
 // `checkObject` itself when it is a T; as above when it is missing; otherwise `checkObject`
 // is destroyed and a new T added.
-template <class T>
-T* CastOrGetOrAddComponent(Engine::SceneObject& object, Engine::Component* checkObject) {
+template <class T> T* CastOrGetOrAddComponent(Engine::SceneObject& object, Engine::Component* checkObject) {
     if (!Engine::Object::IsAlive(checkObject)) return CastOrGetOrAddComponent<T>(object);
     if (T* cast = dynamic_cast<T*>(checkObject)) return cast;
     Engine::Destroy(checkObject);
@@ -78,8 +72,7 @@ T* CastOrGetOrAddComponent(Engine::SceneObject& object, Engine::Component* check
 }
 
 namespace detail {
-template <class T>
-T* FindUpwards(const Engine::Transform* from) {
+template <class T> T* FindUpwards(const Engine::Transform* from) {
     for (const Engine::Transform* at = from; at != nullptr; at = at->Parent()) {
         if (T* found = at->Owner().GetComponent<T>()) return found;
     }
@@ -88,30 +81,25 @@ T* FindUpwards(const Engine::Transform* from) {
 } // namespace detail
 
 // The first T on the object or, going up, on its nearest ancestor that has one.
-template <class T>
-T* GetComponentInParentOrSelf(const Engine::SceneObject* object) {
+template <class T> T* GetComponentInParentOrSelf(const Engine::SceneObject* object) {
     return object ? detail::FindUpwards<T>(&object->GetTransform()) : nullptr;
 }
 // The same for an interface the component implements.
-template <class T>
-T* GetInterfaceInParentOrSelf(const Engine::SceneObject* object) {
+template <class T> T* GetInterfaceInParentOrSelf(const Engine::SceneObject* object) {
     return GetComponentInParentOrSelf<T>(object);
 }
 // The first T on a strict ancestor, nearest first.
-template <class T>
-T* GetComponentInParents(const Engine::SceneObject& object) {
+template <class T> T* GetComponentInParents(const Engine::SceneObject& object) {
     return detail::FindUpwards<T>(object.GetTransform().Parent());
 }
 // The object's component that implements the interface T.
-template <class T>
-T* GetInterface(const Engine::SceneObject& object) {
-    return object.GetComponent<T>();
-}
+template <class T> T* GetInterface(const Engine::SceneObject& object) { return object.GetComponent<T>(); }
 
 // Every T of the hierarchy (inactive objects only when asked) sitting on a direct child, in
 // hierarchy order.
 template <class T>
-std::vector<T*> GetComponentsInImmmediateChildren(const Engine::SceneObject& object, bool includeInactive = false) {
+std::vector<T*> GetComponentsInImmmediateChildren(const Engine::SceneObject& object,
+                                                  bool includeInactive = false) {
     std::vector<T*> all = object.GetComponentsInChildren<T>(includeInactive);
     std::vector<T*> direct;
     const Engine::Transform* self = &object.GetTransform();
@@ -138,8 +126,7 @@ std::vector<T*>& FindComponentsInPrefab(std::vector<T*>& list, const Engine::Tra
     return list;
 }
 // A new list: the transform's own T first, then its descendants' as above.
-template <class T>
-std::vector<T*> FindComponentsInPrefab(const Engine::Transform& transform) {
+template <class T> std::vector<T*> FindComponentsInPrefab(const Engine::Transform& transform) {
     std::vector<T*> list;
     if (T* own = transform.Owner().GetComponent<T>()) list.push_back(own);
     FindComponentsInPrefab(list, transform);

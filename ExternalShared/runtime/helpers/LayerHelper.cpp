@@ -29,7 +29,8 @@ int LayerHelper::GetMask(int layerIndex) {
 
 int LayerHelper::GetMask(const std::vector<int>& layerIndexes) {
     int mask = 0;
-    for (int index : layerIndexes) mask |= GetMask(index);
+    for (int index : layerIndexes)
+        mask |= GetMask(index);
     return mask;
 }
 
@@ -43,7 +44,8 @@ const std::string& LayerHelper::LayerToName(int id) {
 int LayerHelper::NameToLayer(std::string_view name) {
     auto& cache = State().stringLayers;
     auto found = cache.find(name);
-    if (found == cache.end()) found = cache.emplace(std::string(name), Engine::Layers::NameToLayer(name)).first;
+    if (found == cache.end())
+        found = cache.emplace(std::string(name), Engine::Layers::NameToLayer(name)).first;
     return found->second;
 }
 
@@ -56,8 +58,7 @@ void LayerHelper::ResetForTests() { State() = Caches{}; }
 
 namespace {
 
-template <class AskIgnores>
-int HitMask(std::unordered_map<int, int>& cache, int layer, AskIgnores ignores) {
+template <class AskIgnores> int HitMask(std::unordered_map<int, int>& cache, int layer, AskIgnores ignores) {
     auto found = cache.find(layer);
     if (found != cache.end()) return found->second;
     std::uint32_t mask = 0;
@@ -70,9 +71,11 @@ int HitMask(std::unordered_map<int, int>& cache, int layer, AskIgnores ignores) 
 } // namespace
 
 int LayerHelper::Get3DLayerHitMask(int layer) {
-    return HitMask(State().hitMasks3D, layer, [](int a, int b) { return Engine::PhysicsWorld3D::GetIgnoreLayerCollision(a, b); });
+    return HitMask(State().hitMasks3D, layer,
+                   [](int a, int b) { return Engine::PhysicsWorld3D::GetIgnoreLayerCollision(a, b); });
 }
 
 int LayerHelper::Get2DLayerHitMask(int layer) {
-    return HitMask(State().hitMasks2D, layer, [](int a, int b) { return Engine::PhysicsWorld2D::GetIgnoreLayerCollision(a, b); });
+    return HitMask(State().hitMasks2D, layer,
+                   [](int a, int b) { return Engine::PhysicsWorld2D::GetIgnoreLayerCollision(a, b); });
 }

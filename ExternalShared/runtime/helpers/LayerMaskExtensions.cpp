@@ -14,7 +14,8 @@ bool Contains(int mask, int layer) { return (mask & Bit(layer)) != 0; }
 
 int NamesToMask(const std::vector<std::string>& layerNames) {
     int mask = 0;
-    for (const std::string& name : layerNames) mask |= LayerHelper::GetMask(LayerHelper::NameToLayer(name));
+    for (const std::string& name : layerNames)
+        mask |= LayerHelper::GetMask(LayerHelper::NameToLayer(name));
     return mask;
 }
 
@@ -22,7 +23,8 @@ int Create(const std::vector<std::string>& layerNames) { return NamesToMask(laye
 
 int LayerNumbersToMask(const std::vector<int>& layerNumbers) {
     int mask = 0;
-    for (int number : layerNumbers) mask |= Bit(number);
+    for (int number : layerNumbers)
+        mask |= Bit(number);
     return mask;
 }
 
@@ -32,7 +34,9 @@ int Inverse(int mask) { return ~mask; }
 
 int AddToMask(int mask, const std::vector<std::string>& layerNames) { return mask | NamesToMask(layerNames); }
 
-int RemoveFromMask(int mask, const std::vector<std::string>& layerNames) { return mask & ~NamesToMask(layerNames); }
+int RemoveFromMask(int mask, const std::vector<std::string>& layerNames) {
+    return mask & ~NamesToMask(layerNames);
+}
 
 std::vector<std::string> MaskToNames(int mask) {
     std::vector<std::string> names;

@@ -4,7 +4,8 @@
 
 namespace {
 
-bool Linecast(const Engine::Vector3& start, const Engine::Vector3& end, int layerMask, Engine::RayHit3D& hit) {
+bool Linecast(const Engine::Vector3& start, const Engine::Vector3& end, int layerMask,
+              Engine::RayHit3D& hit) {
     const Engine::Vector3 along = end - start;
     hit = Engine::PhysicsWorld3D::Raycast(start, along, along.Magnitude(), layerMask);
     return static_cast<bool>(hit);
@@ -13,8 +14,8 @@ bool Linecast(const Engine::Vector3& start, const Engine::Vector3& end, int laye
 } // namespace
 
 bool LinecastHelper::LinecastClosest3D(const Engine::Vector3& startA, const Engine::Vector3& endA,
-                                       const Engine::Vector3& startB, const Engine::Vector3& endB, int layerMaskA,
-                                       int layerMaskB, LinecastClosest3DResult& result) {
+                                       const Engine::Vector3& startB, const Engine::Vector3& endB,
+                                       int layerMaskA, int layerMaskB, LinecastClosest3DResult& result) {
     result.DidHitA = Linecast(startA, endA, layerMaskA, result.HitA);
     result.DidHitB = Linecast(startB, endB, layerMaskB, result.HitB);
     if (!result.DidHitA && !result.DidHitB) return false;
@@ -30,7 +31,7 @@ bool LinecastHelper::LinecastClosest3D(const Engine::Vector3& startA, const Engi
 }
 
 bool LinecastHelper::LinecastClosest3D(const Engine::Vector3& startA, const Engine::Vector3& endA,
-                                       const Engine::Vector3& startB, const Engine::Vector3& endB, int layerMask,
-                                       LinecastClosest3DResult& result) {
+                                       const Engine::Vector3& startB, const Engine::Vector3& endB,
+                                       int layerMask, LinecastClosest3DResult& result) {
     return LinecastClosest3D(startA, endA, startB, endB, layerMask, layerMask, result);
 }

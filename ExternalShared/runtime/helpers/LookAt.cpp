@@ -23,8 +23,8 @@ void LookAt::OnEnable() {
         routine_ = StartRoutine(InvokeAtFixedUpdate());
     } else {
         LookAtTowardsTransformToken.Cancel();
-        LookAtTowardsTransformToken = CallbackManager::OnLateUpdate(this, MID_LOOK_AT_TOWARDS_TRANSFORM, true, false,
-                                                                    CallbackManager::RUNNER_TYPE_LATE_UPDATE);
+        LookAtTowardsTransformToken = CallbackManager::OnLateUpdate(
+            this, MID_LOOK_AT_TOWARDS_TRANSFORM, true, false, CallbackManager::RUNNER_TYPE_LATE_UPDATE);
     }
 }
 

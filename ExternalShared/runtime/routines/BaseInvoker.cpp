@@ -30,7 +30,8 @@ Engine::Routine BaseInvoker::CountDown(float delay, bool scaled) {
 
 void BaseInvoker::DelayFixer() {
     const float elapsed = currentTime() - invokeStart_;
-    for (InvokeItem& item : methodList_) item.Delay = std::max(0.0f, item.Delay - elapsed);
+    for (InvokeItem& item : methodList_)
+        item.Delay = std::max(0.0f, item.Delay - elapsed);
 }
 
 void BaseInvoker::Add(std::function<void()> action, float delay, std::string name) {

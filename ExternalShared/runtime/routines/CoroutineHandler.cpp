@@ -29,7 +29,9 @@ float FrameTime(bool ignoreTimeScale) {
     return ignoreTimeScale ? Engine::Time::UnscaledDeltaTime() : Engine::Time::DeltaTime();
 }
 
-bool ClickedThisFrame() { return Engine::Input::PointerWentDown() || Engine::Input::KeyWentDown(Engine::Key::Return); }
+bool ClickedThisFrame() {
+    return Engine::Input::PointerWentDown() || Engine::Input::KeyWentDown(Engine::Key::Return);
+}
 
 } // namespace
 
@@ -45,7 +47,8 @@ void CoroutineHandler::Initialize() { Init(); }
 void CoroutineHandler::VexoAwake() {
     VexoSingleton<CoroutineHandler>::VexoAwake();
     if (sceneLoadedSubscription_ == 0) {
-        sceneLoadedSubscription_ = Engine::Scenes::AddLoadedHandler([this](Engine::Scene, Engine::LoadMode) { OnSceneLoaded(); });
+        sceneLoadedSubscription_ =
+            Engine::Scenes::AddLoadedHandler([this](Engine::Scene, Engine::LoadMode) { OnSceneLoaded(); });
     }
 }
 
@@ -118,7 +121,8 @@ Engine::Routine CoroutineHandler::WaitForSecondsEnumerator(float time, bool igno
     }
 }
 
-Engine::Routine CoroutineHandler::WaitForSecondsOrClick(float time, bool ignoreTimeScale, WaitTest clickAction) {
+Engine::Routine CoroutineHandler::WaitForSecondsOrClick(float time, bool ignoreTimeScale,
+                                                        WaitTest clickAction) {
     float t = 0.0f;
     while (t < time) {
         if (clickAction && clickAction(true)) co_return;
@@ -136,11 +140,13 @@ Engine::RoutineHandle CoroutineHandler::WaitForClick() {
 }
 
 Engine::RoutineHandle CoroutineHandler::WaitForAction(WaitTest waitPredicate, Action onFinishAction) {
-    return Instance()->StartRoutine(WaitForActionEnumerator(std::move(waitPredicate), std::move(onFinishAction)));
+    return Instance()->StartRoutine(
+        WaitForActionEnumerator(std::move(waitPredicate), std::move(onFinishAction)));
 }
 
 Engine::Routine CoroutineHandler::WaitForActionEnumerator(WaitTest waitPredicate, Action onFinishAction) {
-    while (waitPredicate && waitPredicate(true)) co_await Engine::NextFrame{};
+    while (waitPredicate && waitPredicate(true))
+        co_await Engine::NextFrame{};
     if (onFinishAction) onFinishAction();
 }
 

@@ -8,7 +8,9 @@ namespace EnumeratorExtension {
 
 namespace {
 
-float FrameTime(bool scaled) { return scaled ? Engine::Time::DeltaTime() : Engine::Time::UnscaledDeltaTime(); }
+float FrameTime(bool scaled) {
+    return scaled ? Engine::Time::DeltaTime() : Engine::Time::UnscaledDeltaTime();
+}
 
 // Clamp as the period rule needs it: the lower bound wins when the bounds cross.
 float ClampPeriod(float value, float low, float high) {
@@ -55,7 +57,9 @@ Engine::Routine Periodic(float delay, ProgressAction action, Action endAction, b
 
 } // namespace
 
-Engine::Routine RepeatScaledEnumerator(float delay, Action action) { return Repeat(delay, std::move(action), true); }
+Engine::Routine RepeatScaledEnumerator(float delay, Action action) {
+    return Repeat(delay, std::move(action), true);
+}
 
 Engine::Routine RepeatUnscaledEnumerator(float delay, Action action) {
     return Repeat(delay, std::move(action), false);
@@ -92,11 +96,13 @@ Engine::Routine PeriodicActionUnscaledEnumerator(float delay, ProgressAction act
     return Periodic(delay, std::move(action), nullptr, false);
 }
 
-Engine::Routine PeriodicActionWithCallbackScaledEnumerator(float delay, ProgressAction action, Action endAction) {
+Engine::Routine PeriodicActionWithCallbackScaledEnumerator(float delay, ProgressAction action,
+                                                           Action endAction) {
     return Periodic(delay, std::move(action), std::move(endAction), true);
 }
 
-Engine::Routine PeriodicActionWithCallbackUnscaledEnumerator(float delay, ProgressAction action, Action endAction) {
+Engine::Routine PeriodicActionWithCallbackUnscaledEnumerator(float delay, ProgressAction action,
+                                                             Action endAction) {
     return Periodic(delay, std::move(action), std::move(endAction), false);
 }
 

@@ -33,7 +33,9 @@ Engine::Routine PeriodicActionScaledEnumerator(float delay, ProgressAction actio
 Engine::Routine PeriodicActionUnscaledEnumerator(float delay, ProgressAction action);
 
 // The same, then `endAction` after the call with 1.
-Engine::Routine PeriodicActionWithCallbackScaledEnumerator(float delay, ProgressAction action, Action endAction);
-Engine::Routine PeriodicActionWithCallbackUnscaledEnumerator(float delay, ProgressAction action, Action endAction);
+Engine::Routine PeriodicActionWithCallbackScaledEnumerator(float delay, ProgressAction action,
+                                                           Action endAction);
+Engine::Routine PeriodicActionWithCallbackUnscaledEnumerator(float delay, ProgressAction action,
+                                                             Action endAction);
 
 } // namespace EnumeratorExtension

@@ -10,8 +10,7 @@ namespace Vexo {
 // A multicast notification: handlers run in subscription order. Raising walks a snapshot, so
 // a handler that subscribes or removes handlers affects later raises only. A handler that
 // throws stops the raise and the error reaches the raiser.
-template <class... Args>
-class EventList {
+template <class... Args> class EventList {
 public:
     using Handler = std::function<void(Args...)>;
 
@@ -33,7 +32,8 @@ public:
     void Invoke(Args... args) const {
         if (handlers_.empty()) return;
         const std::vector<Entry> snapshot = handlers_;
-        for (const Entry& entry : snapshot) entry.handler(args...);
+        for (const Entry& entry : snapshot)
+            entry.handler(args...);
     }
     bool HasHandlers() const { return !handlers_.empty(); }
     std::size_t Count() const { return handlers_.size(); }

@@ -68,13 +68,15 @@ bool GameManager::GetTimeScaleModifier(int key, bool& hasValue, float& value) {
 
 float GameManager::CurrentTimeScale() {
     float product = 1.0f;
-    for (const auto& [key, factor] : State().factors) product *= factor;
+    for (const auto& [key, factor] : State().factors)
+        product *= factor;
     return product;
 }
 
 void GameManager::UpdateTimeScale(float mod) {
     float scale = mod;
-    for (const auto& [key, factor] : State().factors) scale *= factor;
+    for (const auto& [key, factor] : State().factors)
+        scale *= factor;
     if (Engine::Host* host = Engine::Host::CurrentOrNull()) host->SetTimeScale(scale);
 }
 
@@ -130,9 +132,9 @@ void GameManager::LerpTimeModifier(int id, float from, float to, float delay, Ca
     instance.LerpTimeInternalToken.Cancel();
     if (onFinish) {
         state.lerpTimeFinishAction = std::move(onFinish);
-        instance.LerpTimeInternalToken =
-            CallbackManager::PeriodicCallbackPersistent(&instance, MID_LERP_TIME_INTERNAL, MID_ON_LERP_TIME_END, delay,
-                                                        true, CallbackManager::RUNNER_TYPE_UPDATE);
+        instance.LerpTimeInternalToken = CallbackManager::PeriodicCallbackPersistent(
+            &instance, MID_LERP_TIME_INTERNAL, MID_ON_LERP_TIME_END, delay, true,
+            CallbackManager::RUNNER_TYPE_UPDATE);
     } else {
         state.lerpTimeFinishAction = nullptr;
         instance.LerpTimeInternalToken = CallbackManager::PeriodicCallbackPersistent(
@@ -163,8 +165,8 @@ void GameManager::BulletTime(float scale, float fadeDuration, TimeCallback actio
     BulletTime(scale, fadeDuration, -1.0f, std::move(action), std::move(onFinish));
 }
 
-Engine::Routine GameManager::BulletTimeRoutine(float scale, float fadeDuration, float duration, float startScale,
-                                               TimeCallback action, Callback onFinish) {
+Engine::Routine GameManager::BulletTimeRoutine(float scale, float fadeDuration, float duration,
+                                               float startScale, TimeCallback action, Callback onFinish) {
     const float target = Engine::Math::Clamp01(scale);
     float elapsed = 0.0f;
     auto set = [&action, &elapsed](float value) {
@@ -305,7 +307,8 @@ void GameManager::FreeTokens() {
 
 void GameManager::LerpTimeInternal(float progress) {
     const TimeState& state = State();
-    ChangeTimeScaleModifier(state.lerpTimeID, Engine::Math::Lerp(state.lerpTimeFrom, state.lerpTimeTo, progress));
+    ChangeTimeScaleModifier(state.lerpTimeID,
+                            Engine::Math::Lerp(state.lerpTimeFrom, state.lerpTimeTo, progress));
 }
 
 void GameManager::OnLerpTimeEnd() {

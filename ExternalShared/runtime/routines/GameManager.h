@@ -73,7 +73,8 @@ public:
     static void BulletTime(float scale, float fadeDuration, float duration, TimeCallback action = nullptr,
                            Callback onFinish = nullptr);
     // Fades in and stays; onFinish runs once the target is reached.
-    static void BulletTime(float scale, float fadeDuration, TimeCallback action = nullptr, Callback onFinish = nullptr);
+    static void BulletTime(float scale, float fadeDuration, TimeCallback action = nullptr,
+                           Callback onFinish = nullptr);
 
     // Timer routines on the routine host; each call starts a new one. The last call passes
     // exactly the end value (duration, or 0 going backwards).
@@ -130,8 +131,8 @@ private:
     void SetPauseModifier(float progress);
     void OnPauseModifierEnd();
 
-    static Engine::Routine BulletTimeRoutine(float scale, float fadeDuration, float duration, float startScale,
-                                             TimeCallback action, Callback onFinish);
+    static Engine::Routine BulletTimeRoutine(float scale, float fadeDuration, float duration,
+                                             float startScale, TimeCallback action, Callback onFinish);
     static Engine::Routine FrameRoutine(float duration, TimeCallback action, bool scaled);
     static Engine::Routine BackwardFrameRoutine(float duration, TimeCallback action);
 };

@@ -89,7 +89,8 @@ TEST_F(HierarchyTest, WalksVisitParentsBeforeChildren) {
     EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "c", "b2"}));
 
     SetLayerRecursively(a, 5);
-    for (SceneObject* object : {a, b, c, b2}) EXPECT_EQ(object->Layer(), 5) << object->Name();
+    for (SceneObject* object : {a, b, c, b2})
+        EXPECT_EQ(object->Layer(), 5) << object->Name();
     EXPECT_EQ(loose->Layer(), 0);
     SetLayerRecursively(nullptr, 5); // harmless
 }
@@ -121,7 +122,8 @@ TEST_F(HelperTest, ImmediateChildrenSkipGrandchildrenAndInactiveUnlessAsked) {
     Marker* last = Child("c3", r)->AddComponent<Marker>();
 
     EXPECT_EQ(GetComponentsInImmmediateChildren<Marker>(*r), (std::vector<Marker*>{first, last}));
-    EXPECT_EQ(GetComponentsInImmmediateChildren<Marker>(*r, true), (std::vector<Marker*>{first, hidden, last}));
+    EXPECT_EQ(GetComponentsInImmmediateChildren<Marker>(*r, true),
+              (std::vector<Marker*>{first, hidden, last}));
     EXPECT_EQ(GetComponentInImmmediateChildren<Marker>(*r), first);
     EXPECT_EQ(GetComponentInImmmediateChildren<Other>(*r), nullptr);
 }

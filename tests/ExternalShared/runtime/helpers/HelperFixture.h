@@ -1,16 +1,12 @@
 #pragma once
 
-#include "Engine/core/Log.h"
-#include "Engine/loop/Host.h"
 #include "Engine/objects/Behaviour.h"
 #include "Engine/objects/Layers.h"
 #include "Engine/objects/SceneObject.h"
 #include "Engine/objects/Transform.h"
 #include "ExternalShared/runtime/helpers/LayerHelper.h"
+#include "ExternalShared/runtime/routines/RuntimeFixture.h"
 
-#include <gtest/gtest.h>
-
-#include <memory>
 #include <string>
 
 namespace HelperTests {
@@ -22,30 +18,24 @@ struct Marker : Engine::Component {};
 struct Other : Engine::Component {};
 struct Thing : Engine::Component, IThing {};
 
-// A fresh host, a quiet log and fresh layer names for every test.
-class HelperTest : public ::testing::Test {
+// The runtime fixture plus fresh layer names for every test.
+class HelperTest : public RuntimeTests::RuntimeTest {
 protected:
     void SetUp() override {
-        Engine::Log::ResetForTests();
-        Engine::Log::SetStandardOutput(false);
-        Engine::Log::SetCapture(true);
         Engine::Layers::ResetForTests();
         LayerHelper::ResetForTests();
-        host = std::make_unique<Engine::Host>();
+        RuntimeTest::SetUp();
     }
     void TearDown() override {
-        host.reset();
+        RuntimeTest::TearDown();
         LayerHelper::ResetForTests();
         Engine::Layers::ResetForTests();
-        Engine::Log::ResetForTests();
     }
 
     static Engine::SceneObject* Root(const std::string& name) { return Engine::SceneObject::Create(name); }
     static Engine::SceneObject* Child(const std::string& name, Engine::SceneObject* parent) {
         return Engine::SceneObject::Create(name, parent->GetTransform());
     }
-
-    std::unique_ptr<Engine::Host> host;
 };
 
 } // namespace HelperTests

@@ -9,7 +9,6 @@
 #include "Engine/physics/BoxCollider3D.h"
 #include "Engine/physics/PhysicsWorld2D.h"
 #include "Engine/physics/PhysicsWorld3D.h"
-#include "ExternalShared/runtime/FrameworkStatics.h"
 
 #include <functional>
 
@@ -22,13 +21,11 @@ class PhysicsHelperTest : public HelperTest {
 protected:
     void SetUp() override {
         HelperTest::SetUp();
-        FrameworkStatics::ResetForTests();
         Engine::PhysicsWorld2D::ResetForTests();
         Engine::PhysicsWorld3D::ResetForTests();
     }
     void TearDown() override {
         HelperTest::TearDown();
-        FrameworkStatics::ResetForTests();
         Engine::PhysicsWorld2D::ResetForTests();
         Engine::PhysicsWorld3D::ResetForTests();
     }
@@ -80,7 +77,8 @@ TEST_F(PhysicsHelperTest, LinecastClosest) {
     for (const Case& c : cases) {
         LinecastHelper::LinecastClosest3DResult result;
         result.IsAClosest = true; // a miss leaves it as it was
-        const bool hit = LinecastHelper::LinecastClosest3D(aStart, aEnd, c.bStart, c.bEnd, c.maskA, c.maskB, result);
+        const bool hit =
+            LinecastHelper::LinecastClosest3D(aStart, aEnd, c.bStart, c.bEnd, c.maskA, c.maskB, result);
         EXPECT_EQ(hit, c.hit) << c.name;
         EXPECT_EQ(result.DidHit(), c.hit) << c.name;
         EXPECT_EQ(result.DidHitA, c.didHitA) << c.name;
@@ -115,7 +113,8 @@ protected:
     }
     // How far the watcher's forward axis is from pointing at the target.
     float Miss() const {
-        const Vector3 wanted = (target->GetTransform().Position() - watcher->GetTransform().Position()).Normalized();
+        const Vector3 wanted =
+            (target->GetTransform().Position() - watcher->GetTransform().Position()).Normalized();
         return Vector3::Distance(watcher->GetTransform().Forward(), wanted);
     }
     SceneObject* target = nullptr;

@@ -84,7 +84,8 @@ TEST_F(CoroutineHandlerTest, SceneLoadRestartsTheWaitsKeepsItemsAndRaisesTheEven
 TEST_F(CoroutineHandlerTest, ApplicationEventsAreForwarded) {
     CoroutineHandler::Initialize();
     CoroutineHandler::OnStart().Add(Note("start"));
-    CoroutineHandler::OnApplicationPauseEvent().Add([this](bool paused) { lines.push_back(paused ? "pause" : "resume"); });
+    CoroutineHandler::OnApplicationPauseEvent().Add(
+        [this](bool paused) { lines.push_back(paused ? "pause" : "resume"); });
     CoroutineHandler::OnApplicationQuitEvent().Add(Note("quit"));
     Frames(1);
     host->SetPaused(true);
@@ -108,15 +109,23 @@ TEST_F(CoroutineHandlerTest, WaitBodies) {
     };
     bool waiting = true;
     const std::vector<Case> cases = {
-        {"zero seconds", [] { return CoroutineHandler::WaitForSecondsEnumerator(0.0f, true); }, {"before@1", "after@1"}},
-        {"half a second", [] { return CoroutineHandler::WaitForSecondsEnumerator(0.5f, true); }, {"before@1", "after@3"}},
-        {"scaled at half speed", [] { return CoroutineHandler::WaitForSecondsEnumerator(0.25f, false); },
-         {"before@1", "after@3"}},
-        {"click at once", [] { return CoroutineHandler::WaitForSecondsOrClick(5.0f, true, [](bool) { return true; }); },
+        {"zero seconds",
+         [] { return CoroutineHandler::WaitForSecondsEnumerator(0.0f, true); },
          {"before@1", "after@1"}},
-        {"no click", [] { return CoroutineHandler::WaitForSecondsOrClick(0.5f, true, [](bool) { return false; }); },
+        {"half a second",
+         [] { return CoroutineHandler::WaitForSecondsEnumerator(0.5f, true); },
          {"before@1", "after@3"}},
-        {"action false at once", [] { return CoroutineHandler::WaitForActionEnumerator([](bool) { return false; }); },
+        {"scaled at half speed",
+         [] { return CoroutineHandler::WaitForSecondsEnumerator(0.25f, false); },
+         {"before@1", "after@3"}},
+        {"click at once",
+         [] { return CoroutineHandler::WaitForSecondsOrClick(5.0f, true, [](bool) { return true; }); },
+         {"before@1", "after@1"}},
+        {"no click",
+         [] { return CoroutineHandler::WaitForSecondsOrClick(0.5f, true, [](bool) { return false; }); },
+         {"before@1", "after@3"}},
+        {"action false at once",
+         [] { return CoroutineHandler::WaitForActionEnumerator([](bool) { return false; }); },
          {"before@1", "after@1"}},
         {"action for two frames",
          [&waiting] {

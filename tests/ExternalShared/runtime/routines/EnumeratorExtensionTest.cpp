@@ -1,8 +1,6 @@
 #include "ExternalShared/runtime/routines/EnumeratorExtension.h"
 
-#include "Engine/core/Log.h"
-#include "Engine/loop/Host.h"
-#include "Engine/loop/Time.h"
+#include "RuntimeFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -28,19 +26,8 @@ struct Calls {
     }
 };
 
-class EnumeratorTest : public ::testing::Test {
+class EnumeratorTest : public RuntimeTests::RuntimeTest {
 protected:
-    void SetUp() override {
-        Engine::Log::ResetForTests();
-        Engine::Log::SetStandardOutput(false);
-        Engine::Log::SetCapture(true);
-        host = std::make_unique<Engine::Host>();
-    }
-    void TearDown() override {
-        host.reset();
-        Engine::Log::ResetForTests();
-    }
-
     // One frame before the start, so the start call reads a real frame time as it would
     // inside a running game, then `frames` more.
     Engine::RoutineHandle RunFor(Engine::Routine body, float unscaledDelta, float timeScale, int frames) {
@@ -54,7 +41,6 @@ protected:
         return handle;
     }
 
-    std::unique_ptr<Engine::Host> host;
     Calls calls;
 };
 
@@ -70,50 +56,116 @@ struct BodyCase {
 // Unscaled frames of 0.25 s; at time scale 0.5 the scaled forms see 0.125 s per frame.
 const std::vector<BodyCase> kBodies = {
     {"RepeatUnscaledLandsExactlyOnItsDelay",
-     [](Calls& c) { return RepeatUnscaledEnumerator(0.5f, c.Plain("tick")); }, 0.5f, 6,
-     {"1:tick", "3:tick", "5:tick"}, true},
-    {"RepeatScaled", [](Calls& c) { return RepeatScaledEnumerator(0.5f, c.Plain("tick")); }, 0.5f, 8,
-     {"3:tick", "7:tick"}, true},
-    {"RepeatWithoutDelayEndsWithoutCall", [](Calls& c) { return RepeatScaledEnumerator(0.0f, c.Plain("tick")); },
-     1.0f, 3, {}, false},
-    {"RepeatNegativeDelay", [](Calls& c) { return RepeatUnscaledEnumerator(-1.0f, c.Plain("tick")); }, 1.0f, 3,
-     {}, false},
+     [](Calls& c) { return RepeatUnscaledEnumerator(0.5f, c.Plain("tick")); },
+     0.5f,
+     6,
+     {"1:tick", "3:tick", "5:tick"},
+     true},
+    {"RepeatScaled",
+     [](Calls& c) { return RepeatScaledEnumerator(0.5f, c.Plain("tick")); },
+     0.5f,
+     8,
+     {"3:tick", "7:tick"},
+     true},
+    {"RepeatWithoutDelayEndsWithoutCall",
+     [](Calls& c) { return RepeatScaledEnumerator(0.0f, c.Plain("tick")); },
+     1.0f,
+     3,
+     {},
+     false},
+    {"RepeatNegativeDelay",
+     [](Calls& c) { return RepeatUnscaledEnumerator(-1.0f, c.Plain("tick")); },
+     1.0f,
+     3,
+     {},
+     false},
     {"DelayedUnscaledIgnoresAStoppedClock",
-     [](Calls& c) { return DelayedActionUnscaledEnumerator(0.5f, c.Plain("done")); }, 0.0f, 4, {"2:done"}, false},
-    {"DelayedScaled", [](Calls& c) { return DelayedActionScaledEnumerator(0.5f, c.Plain("done")); }, 0.5f, 5,
-     {"4:done"}, false},
+     [](Calls& c) { return DelayedActionUnscaledEnumerator(0.5f, c.Plain("done")); },
+     0.0f,
+     4,
+     {"2:done"},
+     false},
+    {"DelayedScaled",
+     [](Calls& c) { return DelayedActionScaledEnumerator(0.5f, c.Plain("done")); },
+     0.5f,
+     5,
+     {"4:done"},
+     false},
     {"DelayedScaledStandsStillAtScaleZero",
-     [](Calls& c) { return DelayedActionScaledEnumerator(1.0f, c.Plain("done")); }, 0.0f, 20, {}, true},
+     [](Calls& c) { return DelayedActionScaledEnumerator(1.0f, c.Plain("done")); },
+     0.0f,
+     20,
+     {},
+     true},
     {"DelayedWithoutDelayRunsInsideStart",
-     [](Calls& c) { return DelayedActionScaledEnumerator(0.0f, c.Plain("done")); }, 0.0f, 2, {"0:done"}, false},
-    {"PeriodicUnscaled", [](Calls& c) { return PeriodicActionUnscaledEnumerator(1.0f, c.Progress()); }, 0.5f, 5,
-     {"0:0.000", "1:0.250", "2:0.500", "3:0.750", "4:1.000"}, false},
-    {"PeriodicScaled", [](Calls& c) { return PeriodicActionScaledEnumerator(0.5f, c.Progress()); }, 0.5f, 5,
-     {"0:0.000", "1:0.250", "2:0.500", "3:0.750", "4:1.000"}, false},
+     [](Calls& c) { return DelayedActionScaledEnumerator(0.0f, c.Plain("done")); },
+     0.0f,
+     2,
+     {"0:done"},
+     false},
+    {"PeriodicUnscaled",
+     [](Calls& c) { return PeriodicActionUnscaledEnumerator(1.0f, c.Progress()); },
+     0.5f,
+     5,
+     {"0:0.000", "1:0.250", "2:0.500", "3:0.750", "4:1.000"},
+     false},
+    {"PeriodicScaled",
+     [](Calls& c) { return PeriodicActionScaledEnumerator(0.5f, c.Progress()); },
+     0.5f,
+     5,
+     {"0:0.000", "1:0.250", "2:0.500", "3:0.750", "4:1.000"},
+     false},
     {"PeriodicWithoutDelayCallsOnceWithOne",
-     [](Calls& c) { return PeriodicActionUnscaledEnumerator(0.0f, c.Progress()); }, 1.0f, 2, {"0:1.000"}, false},
+     [](Calls& c) { return PeriodicActionUnscaledEnumerator(0.0f, c.Progress()); },
+     1.0f,
+     2,
+     {"0:1.000"},
+     false},
     {"PeriodicWithCallbackUnscaled",
-     [](Calls& c) { return PeriodicActionWithCallbackUnscaledEnumerator(0.5f, c.Progress(), c.Plain("end")); },
-     0.5f, 3, {"0:0.000", "1:0.500", "2:1.000", "2:end"}, false},
+     [](Calls& c) {
+         return PeriodicActionWithCallbackUnscaledEnumerator(0.5f, c.Progress(), c.Plain("end"));
+     },
+     0.5f,
+     3,
+     {"0:0.000", "1:0.500", "2:1.000", "2:end"},
+     false},
     {"PeriodicWithCallbackScaled",
      [](Calls& c) { return PeriodicActionWithCallbackScaledEnumerator(0.25f, c.Progress(), c.Plain("end")); },
-     0.5f, 3, {"0:0.000", "1:0.500", "2:1.000", "2:end"}, false},
+     0.5f,
+     3,
+     {"0:0.000", "1:0.500", "2:1.000", "2:end"},
+     false},
     {"PeriodicWithCallbackWithoutDelay",
      [](Calls& c) { return PeriodicActionWithCallbackScaledEnumerator(-1.0f, c.Progress(), c.Plain("end")); },
-     1.0f, 1, {"0:1.000", "0:end"}, false},
+     1.0f,
+     1,
+     {"0:1.000", "0:end"},
+     false},
     // Periods 1, 0.75, 0.5, 0.25 s at 0.25 s per frame, then the period reaches 0 and it ends.
     {"AcceleratingDownToZeroEnds",
-     [](Calls& c) { return PeriodicAcceleratingEnumerator(1.0f, 0.0f, 0.25f, c.Plain("tick")); }, 1.0f, 12,
-     {"3:tick", "6:tick", "8:tick", "9:tick"}, false},
+     [](Calls& c) { return PeriodicAcceleratingEnumerator(1.0f, 0.0f, 0.25f, c.Plain("tick")); },
+     1.0f,
+     12,
+     {"3:tick", "6:tick", "8:tick", "9:tick"},
+     false},
     // Periods 0.75, 0.5, then held at the 0.5 floor until stopped.
     {"AcceleratingHoldsItsFloor",
-     [](Calls& c) { return PeriodicAcceleratingEnumerator(0.75f, 0.5f, 0.25f, c.Plain("tick")); }, 1.0f, 9,
-     {"2:tick", "4:tick", "6:tick", "8:tick"}, true},
+     [](Calls& c) { return PeriodicAcceleratingEnumerator(0.75f, 0.5f, 0.25f, c.Plain("tick")); },
+     1.0f,
+     9,
+     {"2:tick", "4:tick", "6:tick", "8:tick"},
+     true},
     {"AcceleratingCountsScaledTime",
-     [](Calls& c) { return PeriodicAcceleratingEnumerator(0.25f, 0.0f, 0.25f, c.Plain("tick")); }, 0.5f, 4,
-     {"1:tick"}, false},
+     [](Calls& c) { return PeriodicAcceleratingEnumerator(0.25f, 0.0f, 0.25f, c.Plain("tick")); },
+     0.5f,
+     4,
+     {"1:tick"},
+     false},
     {"AcceleratingWithoutStartDelayEndsAtOnce",
-     [](Calls& c) { return PeriodicAcceleratingEnumerator(0.0f, 0.0f, 0.1f, c.Plain("tick")); }, 1.0f, 2, {},
+     [](Calls& c) { return PeriodicAcceleratingEnumerator(0.0f, 0.0f, 0.1f, c.Plain("tick")); },
+     1.0f,
+     2,
+     {},
      false},
 };
 
@@ -130,7 +182,8 @@ INSTANTIATE_TEST_SUITE_P(Table, EnumeratorBodies, ::testing::ValuesIn(kBodies),
                          [](const ::testing::TestParamInfo<BodyCase>& info) { return info.param.name; });
 
 TEST_F(EnumeratorTest, ScaledDelayResumesWhenTheTimeScaleRises) {
-    Engine::RoutineHandle handle = RunFor(DelayedActionScaledEnumerator(0.5f, calls.Plain("done")), 0.25f, 0.0f, 10);
+    Engine::RoutineHandle handle =
+        RunFor(DelayedActionScaledEnumerator(0.5f, calls.Plain("done")), 0.25f, 0.0f, 10);
     EXPECT_TRUE(calls.lines.empty());
     Engine::Time::SetTimeScale(1.0f);
     host->Step(0.25f);
@@ -151,15 +204,16 @@ TEST_F(EnumeratorTest, AcceleratingByTenthsEndsAfterTheTenthCall) {
     EXPECT_FALSE(handle.IsRunning());
 
     int floored = 0;
-    handle = RunFor(PeriodicAcceleratingEnumerator(1.0f, 0.2f, 0.1f, [&floored] { ++floored; }), 0.25f, 1.0f, 80);
+    handle =
+        RunFor(PeriodicAcceleratingEnumerator(1.0f, 0.2f, 0.1f, [&floored] { ++floored; }), 0.25f, 1.0f, 80);
     EXPECT_TRUE(handle.IsRunning());
     EXPECT_GT(floored, 10);
 }
 
 TEST_F(EnumeratorTest, StoppingCallsNothing) {
     Engine::RoutineHandle handle =
-        RunFor(PeriodicActionWithCallbackUnscaledEnumerator(1.0f, calls.Progress(), calls.Plain("end")), 0.25f, 1.0f,
-               1);
+        RunFor(PeriodicActionWithCallbackUnscaledEnumerator(1.0f, calls.Progress(), calls.Plain("end")),
+               0.25f, 1.0f, 1);
     host->Routines().Stop(handle);
     host->Step(0.25f);
     host->Step(10.0f);

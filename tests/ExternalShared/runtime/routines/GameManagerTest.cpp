@@ -4,6 +4,7 @@
 
 #include "Engine/resources/Resources.h"
 #include "ExternalShared/runtime/routines/CoroutineHandler.h"
+#include "support/CountingAllocator.h"
 
 #include <cmath>
 #include <vector>
@@ -39,7 +40,8 @@ protected:
     }
     static void ExpectNear(const std::vector<float>& actual, const std::vector<float>& expected) {
         ASSERT_EQ(actual.size(), expected.size());
-        for (std::size_t i = 0; i < actual.size(); ++i) EXPECT_NEAR(actual[i], expected[i], 1e-5f) << "at " << i;
+        for (std::size_t i = 0; i < actual.size(); ++i)
+            EXPECT_NEAR(actual[i], expected[i], 1e-5f) << "at " << i;
     }
 
     int pauses = 0;
@@ -65,6 +67,19 @@ TEST_F(GameManagerTest, TheScaleIsTheProductOfTheFactors) {
     EXPECT_FLOAT_EQ(GameManager::ConvertTimeScaleToFixeDeltaTime(), 0.04f);
     GameManager::SetDefault();
     EXPECT_FLOAT_EQ(GameManager::ConvertTimeScaleToFixeDeltaTime(), 0.02f);
+}
+
+// The per-tick work of a fade or an interpolation: overwriting a factor and recomputing.
+TEST_F(GameManagerTest, ChangingAPresentFactorAllocatesNothing) {
+    GameManager::AddTimeScaleModifier(1, 0.5f);
+    GameManager::AddTimeScaleModifier(2, 0.5f);
+    TestSupport::AllocationScope scope;
+    GameManager::ChangeTimeScaleModifier(2, 0.75f);
+    GameManager::UpdateTimeScale();
+    EXPECT_FALSE(GameManager::IsPaused());
+    EXPECT_EQ(GameManager::RealUnscaledDeltaTime(), kFrame);
+    EXPECT_EQ(scope.Count(), 0u);
+    EXPECT_EQ(GameManager::CurrentTimeScale(), 0.375f);
 }
 
 TEST_F(GameManagerTest, PauseStopsTimeOnceAndResumeLiftsItAtOnce) {
@@ -158,7 +173,8 @@ TEST_F(GameManagerTest, SlowMotionProfile) {
     int finished = 0;
     float lastElapsed = 0.0f;
     GameManager::BulletTime(
-        0.3f, 0.5f, 3.0f, [&lastElapsed](float elapsed) { lastElapsed = elapsed; }, [&finished] { ++finished; });
+        0.3f, 0.5f, 3.0f, [&lastElapsed](float elapsed) { lastElapsed = elapsed; },
+        [&finished] { ++finished; });
     EXPECT_NEAR(Factor(-1), 0.65f, 1e-5f);
     std::vector<float> expected(9, 0.3f);
     expected.insert(expected.end(), {0.65f, 1.0f, kAbsent, kAbsent});
@@ -219,7 +235,8 @@ TEST_F(GameManagerTest, TimerRoutinesEndOnTheExactValue) {
 
     std::vector<float> paused;
     GameManager::Pause();
-    Engine::RoutineHandle timer = GameManager::FrameEnumerator(0.25f, [&paused](float t) { paused.push_back(t); });
+    Engine::RoutineHandle timer =
+        GameManager::FrameEnumerator(0.25f, [&paused](float t) { paused.push_back(t); });
     Frames(3);
     EXPECT_TRUE(timer.IsRunning());
     ExpectNear(paused, {0.0f, 0.0f, 0.0f, 0.0f});

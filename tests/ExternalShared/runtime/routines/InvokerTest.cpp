@@ -1,8 +1,7 @@
 #include "ExternalShared/runtime/routines/BaseInvoker.h"
 
-#include "Engine/core/Log.h"
-#include "Engine/loop/Host.h"
-#include "Engine/loop/Time.h"
+#include "RuntimeFixture.h"
+
 #include "Engine/objects/SceneObject.h"
 
 #include <gtest/gtest.h>
@@ -16,31 +15,26 @@ namespace {
 
 struct RoutineHost : Engine::Component {};
 
-// Frames of a quarter second; every line notes the real time since the test started adding.
-class InvokerTest : public ::testing::Test {
+// Every line notes the real time since the test started adding.
+class InvokerTest : public RuntimeTests::RuntimeTest {
 protected:
     void SetUp() override {
-        Engine::Log::ResetForTests();
-        Engine::Log::SetStandardOutput(false);
-        Engine::Log::SetCapture(true);
-        host = std::make_unique<Engine::Host>();
+        RuntimeTest::SetUp();
         hostComponent = Engine::SceneObject::Create("host")->AddComponent<RoutineHost>();
         unscaled = std::make_unique<UnScaledInvoker>(*hostComponent);
         scaled = std::make_unique<ScaledInvoker>(*hostComponent);
-        host->Step(kFrame); // so the first wait reads a real frame time, as in a running game
         start = Engine::Time::RealTimeSinceStartup();
     }
     void TearDown() override {
         unscaled.reset();
         scaled.reset();
-        host.reset();
-        Engine::Log::ResetForTests();
+        RuntimeTest::TearDown();
     }
 
-    static constexpr float kFrame = 0.25f;
-
     std::function<void()> Note(const std::string& tag) {
-        return [this, tag] { lines.push_back(tag + "@" + std::to_string(Engine::Time::RealTimeSinceStartup() - start)); };
+        return [this, tag] {
+            lines.push_back(tag + "@" + std::to_string(Engine::Time::RealTimeSinceStartup() - start));
+        };
     }
     std::string At(const std::string& tag, double seconds) { return tag + "@" + std::to_string(seconds); }
 
@@ -49,17 +43,16 @@ protected:
     void Frames(int count) {
         for (int i = 0; i < count; ++i) {
             host->Step(kFrame);
-            const std::size_t busy = (unscaled->MethodList().empty() ? 0u : 1u) + (scaled->MethodList().empty() ? 0u : 1u);
+            const std::size_t busy =
+                (unscaled->MethodList().empty() ? 0u : 1u) + (scaled->MethodList().empty() ? 0u : 1u);
             EXPECT_LE(host->Routines().CountOwnedBy(hostComponent->Id()), busy) << "frame " << i;
         }
     }
 
-    std::unique_ptr<Engine::Host> host;
     RoutineHost* hostComponent = nullptr;
     std::unique_ptr<UnScaledInvoker> unscaled;
     std::unique_ptr<ScaledInvoker> scaled;
     float start = 0.0f;
-    std::vector<std::string> lines;
 };
 
 TEST_F(InvokerTest, ItemsRunInDelayOrderAndEqualDelaysInAddOrder) {

@@ -35,7 +35,8 @@ protected:
     }
 
     void Frames(int count, float delta = kFrame) {
-        for (int i = 0; i < count; ++i) host->Step(delta);
+        for (int i = 0; i < count; ++i)
+            host->Step(delta);
     }
 
     std::unique_ptr<Engine::Host> host;
