@@ -2,6 +2,7 @@
 
 #include "Engine/objects/RectTransform.h"
 #include "Engine/objects/Ref.h"
+#include "Engine/physics/Body2D.h"
 #include "ExternalShared/runtime/behaviours/BaseBehaviour.h"
 #include "ExternalShared/runtime/behaviours/VexoEvent.h"
 
@@ -21,6 +22,10 @@ public:
     Engine::RectTransform* cachedRectTransform() {
         return CachedLookup(m_didCacheRectTransform, m_cachedRectTransform,
                             [this] { return cachedGameObject().GetRectTransform(); });
+    }
+    Engine::Body2D* cachedRigidbody2D() {
+        return CachedLookup(m_didCacheRigidbody2D, m_cachedRigidbody2D,
+                            [this] { return cachedGameObject().GetComponent<Engine::Body2D>(); });
     }
     int cachedLayer() {
         if (!m_didCachedLayer) {
@@ -55,6 +60,8 @@ protected:
 private:
     bool m_didCacheRectTransform = false;
     Engine::Ref<Engine::RectTransform> m_cachedRectTransform;
+    bool m_didCacheRigidbody2D = false;
+    Engine::Ref<Engine::Body2D> m_cachedRigidbody2D;
     bool m_didCachedLayer = false;
     int m_cachedLayer = 0;
     std::unique_ptr<EventTable> eventPool_;

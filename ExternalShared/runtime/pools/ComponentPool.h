@@ -3,6 +3,7 @@
 #include "Engine/objects/CloneMap.h"
 #include "Engine/objects/Lifetime.h"
 #include "Engine/objects/Ref.h"
+#include "Engine/physics/Shapes2D.h"
 #include "ExternalShared/collections/LoopingIndex.h"
 #include "ExternalShared/runtime/behaviours/VexoBehaviour.h"
 
@@ -111,3 +112,4 @@ private:
 };
 
 class BehaviourPool : public ComponentPool<Engine::Behaviour> {};
+class EdgeCollider2DPool : public ComponentPool<Engine::EdgeCollider2D> {};

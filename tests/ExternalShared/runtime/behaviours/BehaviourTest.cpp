@@ -42,6 +42,9 @@ TEST_F(RuntimeTest, CachedLookUpsKeepTheirFirstAnswer) {
     object->SetLayer(5);
     EXPECT_EQ(looker->cachedLayer(), 3);
     EXPECT_EQ(looker->cachedRectTransform(), nullptr);
+    EXPECT_EQ(looker->cachedRigidbody2D(), nullptr);
+    object->AddComponent<Engine::Body2D>();
+    EXPECT_EQ(looker->cachedRigidbody2D(), nullptr); // read before the body was added
     EXPECT_EQ(&looker->cachedGameObject(), object);
     EXPECT_EQ(&looker->cachedTransform(), &object->GetTransform());
 
