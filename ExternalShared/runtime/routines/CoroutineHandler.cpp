@@ -12,10 +12,10 @@
 namespace {
 
 struct HandlerEvents {
-    Vexo::EventList<> levelWasLoaded;
-    Vexo::EventList<> applicationQuit;
-    Vexo::EventList<bool> applicationPause;
-    Vexo::EventList<> start;
+    Vexo::Event<> levelWasLoaded;
+    Vexo::Event<> applicationQuit;
+    Vexo::Event<bool> applicationPause;
+    Vexo::Event<> start;
 };
 
 HandlerEvents& Events() {
@@ -35,10 +35,10 @@ bool ClickedThisFrame() {
 
 } // namespace
 
-Vexo::EventList<>& CoroutineHandler::OnLevelWasLoadedEvent() { return Events().levelWasLoaded; }
-Vexo::EventList<>& CoroutineHandler::OnApplicationQuitEvent() { return Events().applicationQuit; }
-Vexo::EventList<bool>& CoroutineHandler::OnApplicationPauseEvent() { return Events().applicationPause; }
-Vexo::EventList<>& CoroutineHandler::OnStart() { return Events().start; }
+Vexo::Event<>& CoroutineHandler::OnLevelWasLoadedEvent() { return Events().levelWasLoaded; }
+Vexo::Event<>& CoroutineHandler::OnApplicationQuitEvent() { return Events().applicationQuit; }
+Vexo::Event<bool>& CoroutineHandler::OnApplicationPauseEvent() { return Events().applicationPause; }
+Vexo::Event<>& CoroutineHandler::OnStart() { return Events().start; }
 
 void CoroutineHandler::ResetForTests() { Events() = HandlerEvents{}; }
 

@@ -3,7 +3,7 @@
 #include "Engine/routines/Routine.h"
 #include "ExternalShared/runtime/behaviours/VexoSingleton.h"
 #include "ExternalShared/runtime/routines/BaseInvoker.h"
-#include "ExternalShared/runtime/routines/EventList.h"
+#include "ExternalShared/runtime/routines/Event.h"
 
 #include <functional>
 #include <memory>
@@ -23,11 +23,11 @@ public:
     using Action = std::function<void()>;
 
     // Raised after every single or additive scene load, once both invokers restarted their waits.
-    static Vexo::EventList<>& OnLevelWasLoadedEvent();
-    static Vexo::EventList<>& OnApplicationQuitEvent();
-    static Vexo::EventList<bool>& OnApplicationPauseEvent();
+    static Vexo::Event<>& OnLevelWasLoadedEvent();
+    static Vexo::Event<>& OnApplicationQuitEvent();
+    static Vexo::Event<bool>& OnApplicationPauseEvent();
     // Raised when the host starts (its first frame).
-    static Vexo::EventList<>& OnStart();
+    static Vexo::Event<>& OnStart();
 
     // Start-up entry, after the first scene has loaded: makes sure the host exists.
     static void Initialize();

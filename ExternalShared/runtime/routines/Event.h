@@ -10,7 +10,7 @@ namespace Vexo {
 // A multicast notification: handlers run in subscription order. Raising walks a snapshot, so
 // a handler that subscribes or removes handlers affects later raises only. A handler that
 // throws stops the raise and the error reaches the raiser.
-template <class... Args> class EventList {
+template <class... Args> class Event {
 public:
     using Handler = std::function<void(Args...)>;
 

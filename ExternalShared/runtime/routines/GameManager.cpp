@@ -27,13 +27,13 @@ struct TimeState {
     Engine::RoutineHandle bulletCoroutine;
     std::function<bool()> saveAll;
 
-    Vexo::EventList<> onPause;
-    Vexo::EventList<> onResume;
-    Vexo::EventList<> onLevelLoadStarted;
-    Vexo::EventList<> onBeforeLevelLoaded;
-    Vexo::EventList<int> onSceneUnloaded;
-    Vexo::EventList<int> onSceneLoaded;
-    Vexo::EventList<int> onSceneActivated;
+    Vexo::Event<> onPause;
+    Vexo::Event<> onResume;
+    Vexo::Event<> onLevelLoadStarted;
+    Vexo::Event<> onBeforeLevelLoaded;
+    Vexo::Event<int> onSceneUnloaded;
+    Vexo::Event<int> onSceneLoaded;
+    Vexo::Event<int> onSceneActivated;
 };
 
 TimeState& State() {
@@ -271,13 +271,13 @@ void GameManager::Init() { (void)State(); }
 
 void GameManager::SetStorageSaveAll(std::function<bool()> saveAll) { State().saveAll = std::move(saveAll); }
 
-Vexo::EventList<>& GameManager::OnPause() { return State().onPause; }
-Vexo::EventList<>& GameManager::OnResume() { return State().onResume; }
-Vexo::EventList<>& GameManager::OnLevelLoadStarted() { return State().onLevelLoadStarted; }
-Vexo::EventList<>& GameManager::OnBeforeLevelLoaded() { return State().onBeforeLevelLoaded; }
-Vexo::EventList<int>& GameManager::OnSceneUnloadedListeners() { return State().onSceneUnloaded; }
-Vexo::EventList<int>& GameManager::OnSceneLoadedListeners() { return State().onSceneLoaded; }
-Vexo::EventList<int>& GameManager::OnSceneActivatedListeners() { return State().onSceneActivated; }
+Vexo::Event<>& GameManager::OnPause() { return State().onPause; }
+Vexo::Event<>& GameManager::OnResume() { return State().onResume; }
+Vexo::Event<>& GameManager::OnLevelLoadStarted() { return State().onLevelLoadStarted; }
+Vexo::Event<>& GameManager::OnBeforeLevelLoaded() { return State().onBeforeLevelLoaded; }
+Vexo::Event<int>& GameManager::OnSceneUnloadedListeners() { return State().onSceneUnloaded; }
+Vexo::Event<int>& GameManager::OnSceneLoadedListeners() { return State().onSceneLoaded; }
+Vexo::Event<int>& GameManager::OnSceneActivatedListeners() { return State().onSceneActivated; }
 
 // ---- instance
 

@@ -5,7 +5,7 @@
 #include "ExternalShared/runtime/behaviours/BasicSingleton.h"
 #include "ExternalShared/runtime/callbacks/CallbackInterfaces.h"
 #include "ExternalShared/runtime/callbacks/JobCancellationToken.h"
-#include "ExternalShared/runtime/routines/EventList.h"
+#include "ExternalShared/runtime/routines/Event.h"
 
 #include <functional>
 #include <limits>
@@ -102,14 +102,14 @@ public:
     // whether the save succeeded. Default: nothing to save.
     static void SetStorageSaveAll(std::function<bool()> saveAll);
 
-    static Vexo::EventList<>& OnPause();
-    static Vexo::EventList<>& OnResume();
+    static Vexo::Event<>& OnPause();
+    static Vexo::Event<>& OnResume();
     // Raised by every level load before the change starts.
-    static Vexo::EventList<>& OnLevelLoadStarted();
-    static Vexo::EventList<>& OnBeforeLevelLoaded();
-    static Vexo::EventList<int>& OnSceneUnloadedListeners();
-    static Vexo::EventList<int>& OnSceneLoadedListeners();
-    static Vexo::EventList<int>& OnSceneActivatedListeners();
+    static Vexo::Event<>& OnLevelLoadStarted();
+    static Vexo::Event<>& OnBeforeLevelLoaded();
+    static Vexo::Event<int>& OnSceneUnloadedListeners();
+    static Vexo::Event<int>& OnSceneLoadedListeners();
+    static Vexo::Event<int>& OnSceneActivatedListeners();
 
     // ---- instance (the frame-job receiver)
 
