@@ -2,10 +2,13 @@
 
 #include "Engine/loop/Host.h"
 #include "Engine/scenes/Scenes.h"
+#include "ExternalShared/runtime/startup/ApplicationStateManager.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 namespace Quabb {
 
@@ -19,10 +22,13 @@ bool DisplayAvailable() {
     return (x && *x) || (w && *w);
 }
 
-// The scenes by build index; only the start-up scene has contents so far.
+// The scenes by build index. Scene 0 holds the application state manager, which keeps
+// itself across loads and loads scene 1 directly.
 void RegisterScenes() {
     Engine::Scenes::SetBuildTable({"Startup", "Logo", "Loading", "Intro", "MainMenu", "GameScene"});
-    Engine::Scenes::Register("Startup", [] {});
+    Engine::Scenes::Register("Startup", [] { Managers::ApplicationStateManager::BuildStartupScene(); });
+    for (const char* name : {"Logo", "Loading", "Intro", "MainMenu", "GameScene"})
+        Engine::Scenes::Register(name, [] {});
 }
 
 constexpr float kFrameTime = 1.0f / 64.0f; // an exact binary fraction near 60 frames per second
@@ -37,11 +43,20 @@ int RunGame(const CommandLine& options) {
     }
     Engine::Host host;
     RegisterScenes();
+    Managers::ApplicationStateManager::AddStartupMethods(host);
     host.Boot();
+    // A counted run goes as fast as it can; an open-ended one keeps real time.
+    const bool paced = options.frames < 0;
+    const auto frameTime = std::chrono::duration<double>(kFrameTime);
+    auto next = std::chrono::steady_clock::now();
     int64_t frame = 0;
     while (!g_quit && !host.QuitRequested() && (options.frames < 0 || frame < options.frames)) {
         host.Step(kFrameTime);
         ++frame;
+        if (paced) {
+            next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frameTime);
+            std::this_thread::sleep_until(next);
+        }
     }
     host.Quit();
     std::printf("quabb: ran %lld frames.\n", static_cast<long long>(frame));
