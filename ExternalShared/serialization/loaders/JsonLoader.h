@@ -4,7 +4,6 @@
 #include "ExternalShared/runtime/FrameworkStatics.h"
 #include "ExternalShared/serialization/PathHelper.h"
 #include "ExternalShared/serialization/json/JSONExtension.h"
-#include "ExternalShared/serialization/loaders/IPreloadSingleton.h"
 #include "ExternalShared/serialization/loaders/LoaderSupport.h"
 
 #include <memory>
@@ -13,7 +12,7 @@
 // A data singleton in the framework's JSON mapper format, read from the resource "<name>_json"
 // at the root of the resources; the documents folder is never consulted. Text that does not
 // map raises the mapper's JsonException to the caller. Main thread only.
-template <class T> class JsonLoader : public IPreloadSingleton {
+template <class T> class JsonLoader : public Vexo::Loaders::DataSingleton {
 public:
     static constexpr const char* EDITOR_PATH = "Assets/Data/";
     static constexpr const char* RESOURCES_PATH = "Assets/Resources/";
@@ -61,10 +60,6 @@ public:
         s.instance = loaded ? std::move(loaded) : std::make_shared<T>();
         Engine::Resources::Unload(s.SERIALIZED_FILE);
     }
-
-    void Preload() override {}
-    void AsyncPreload(Callback onfinish) override { Vexo::Loaders::FinishAtOnce(onfinish); }
-    std::string Name() override { return Vexo::Loaders::LocalisedText(Vexo::Loaders::LoadingKey); }
 
     static void ResetForTests() { Raw() = Statics{}; }
 

@@ -11,7 +11,7 @@ namespace Vexo::Loaders {
 
 std::string LocalisedText(std::string_view key) { return std::string(key); }
 
-void FinishAtOnce(const IPreloadSingleton::Callback& onfinish) {
+void DataSingleton::AsyncPreload(Callback onfinish) {
     if (!onfinish) throw Vexo::NullReferenceException();
     onfinish();
 }

@@ -15,8 +15,15 @@ std::string LocalisedText(std::string_view key);
 
 inline constexpr std::string_view LoadingKey = "loading";
 
-// Calls the callback at once; none is a null-reference failure.
-void FinishAtOnce(const IPreloadSingleton::Callback& onfinish);
+// What every data singleton answers to the scene-change driver: its data is loaded on first
+// use, so preloading has nothing to wait for.
+class DataSingleton : public IPreloadSingleton {
+public:
+    void Preload() override {}
+    // Calls the callback at once; none is a null-reference failure.
+    void AsyncPreload(Callback onfinish) override;
+    std::string Name() override { return LocalisedText(LoadingKey); }
+};
 
 // The simple name of a data class: its declared TypeName constant when it has one, else its
 // registered name.

@@ -2,10 +2,9 @@
 
 #include "Engine/json/EngineJson.h"
 #include "Engine/resources/Resources.h"
-#include "ExternalShared/runtime/FrameworkStatics.h"
 #include "ExternalShared/runtime/behaviours/BasicSingleton.h"
 #include "ExternalShared/serialization/FileHelper.h"
-#include "ExternalShared/serialization/loaders/IPreloadSingleton.h"
+#include "ExternalShared/serialization/loaders/LoaderCore.h"
 #include "ExternalShared/serialization/loaders/LoaderSupport.h"
 #include "ExternalShared/serialization/storage/StorageHooks.h"
 #include "ExternalShared/serialization/storage/TarvoJsonSerializer.h"
@@ -13,80 +12,36 @@
 #include <memory>
 #include <string>
 
-// A data singleton in the engine's field-name JSON: resource "Generated/<name>_bs", override
-// "<name>_bs.txt" in the documents folder (the identifier is the binary loader's). An override
-// that cannot be read or parsed is logged and skipped; a resource that does not parse reaches
-// the caller, and the next read tries again. Main thread only.
-template <class T> class TarvoJsonLoader : public IPreloadSingleton, public ITarvoJsonSerializable {
-public:
-    struct Statics : Vexo::Loaders::LoaderPaths {
-        // Kept for callers that save the asset; loading parses directly.
-        ISerializer* Serializer = nullptr;
-        std::shared_ptr<T> instance;
-        bool initialized = false;
-    };
-
-    static Statics& Static() {
-        Statics& s = Raw();
-        if (!s.initialized) {
-            s.initialized = true;
-            FrameworkStatics::AddReset(&TarvoJsonLoader::ResetForTests);
-            s.LOADER_IDENTIFIER = "_bs";
-            InitializeStaticVariables();
-            s.Serializer = &BasicSingleton<TarvoJsonSerializer>::Instance();
-        }
-        return s;
-    }
-
-    static std::shared_ptr<T> Instance() {
-        Statics& s = Static();
-        if (s.instance) return s.instance;
-        if (Vexo::Loaders::OverrideExists(s.SERIALIZED_PERSISTENT_FILENAME)) {
-            if (std::shared_ptr<T> loaded = ReadOverride(s)) {
-                AssignInstance(std::move(loaded));
-                return s.instance;
-            }
-        }
-        LoadFromResources(std::make_shared<T>());
-        return s.instance;
-    }
-
-    static void InitializeStaticVariables() { Raw().Build(Vexo::Loaders::SimpleName<T>(), ".txt"); }
-
-    // The resource parsed into a new T replaces `fresh`; with no resource `fresh` is the instance.
-    static void LoadFromResources(std::shared_ptr<T> fresh) {
-        Statics& s = Static();
-        const auto text = Engine::Resources::LoadText(s.SERIALIZED_RESOURCES_FILENAME);
-        if (text) fresh = Parse(*text);
-        AssignInstance(std::move(fresh));
-        if (text) Engine::Resources::Unload(s.SERIALIZED_RESOURCES_FILENAME);
-    }
-
-    // Stores the instance; this loader has no after-load hook.
-    static void AssignInstance(std::shared_ptr<T> value) { Static().instance = std::move(value); }
-
-    void Preload() override {}
-    void AsyncPreload(Callback onfinish) override { Vexo::Loaders::FinishAtOnce(onfinish); }
-    std::string Name() override { return Vexo::Loaders::LocalisedText(Vexo::Loaders::LoadingKey); }
-    virtual bool InBuild() { return true; }
-
-    static void ResetForTests() { Raw() = Statics{}; }
-
-private:
-    static Statics& Raw() {
-        static Statics statics;
-        return statics;
-    }
+// How a TarvoJsonLoader reads its asset: the engine's field-name JSON, parsed into a new T.
+template <class T> struct EngineJsonAsset {
+    // The binary loader's identifier: the resource is "Generated/<name>_bs".
+    static std::string Identifier() { return "_bs"; }
+    static std::string Extension() { return ".txt"; }
+    // Kept for callers that save the asset; loading parses directly.
+    static ISerializer& Serializer() { return BasicSingleton<TarvoJsonSerializer>::Instance(); }
 
     static std::shared_ptr<T> Parse(const std::string& text) {
         auto value = std::make_shared<T>();
         Engine::EngineJson::FromJsonOverwrite(text, *value);
         return value;
     }
-
-    static std::shared_ptr<T> ReadOverride(Statics& s) {
-        return Vexo::Loaders::TryReadOverride<T>(s.SERIALIZED_PERSISTENT_FILENAME, [&s] {
-            return Parse(Vexo::Helpers::FileHelper::ReadAllText(s.SERIALIZED_PERSISTENT_FILENAME));
-        });
+    static std::shared_ptr<T> ReadOverride(const std::string& path) {
+        return Parse(Vexo::Helpers::FileHelper::ReadAllText(path));
     }
+    static std::shared_ptr<T> ReadResource(const std::string& path, const std::shared_ptr<T>& /*fresh*/) {
+        const auto text = Engine::Resources::LoadText(path);
+        return text ? Parse(*text) : nullptr;
+    }
+    // This loader has no after-load hook.
+    static void AfterAssign(T& /*value*/) {}
+};
+
+// A data singleton in the engine's field-name JSON: resource "Generated/<name>_bs", override
+// "<name>_bs.txt" in the documents folder. Main thread only.
+template <class T>
+class TarvoJsonLoader : public Vexo::Loaders::DataSingleton,
+                        public ITarvoJsonSerializable,
+                        public LoaderCore<T, EngineJsonAsset<T>> {
+public:
+    virtual bool InBuild() { return true; }
 };

@@ -1,24 +1,21 @@
+#include "ExternalShared/serialization/storage/PersistenceFixture.h"
+
 #include "ExternalShared/serialization/loaders/ByteLoader.h"
 #include "ExternalShared/serialization/loaders/JsonLoader.h"
 #include "ExternalShared/serialization/loaders/TarvoJsonLoader.h"
 
-#include "Engine/core/Log.h"
-#include "Engine/platform/Paths.h"
 #include "Engine/reflect/ModuleBuilder.h"
 #include "Engine/reflect/Registry.h"
 #include "ExternalShared/collections/Exceptions.h"
 #include "ExternalShared/serialization/ByteSerializerFields.h"
 #include "ExternalShared/serialization/json/JsonException.h"
-#include "ExternalShared/serialization/json/JsonMapper.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <typeinfo>
-#include <unistd.h>
 
 namespace {
 
@@ -68,18 +65,10 @@ std::vector<std::uint8_t> ColorBytes(int count) {
 
 std::string CountJson(int count) { return "{\"Count\":" + std::to_string(count) + "}"; }
 
-class LoaderTest : public ::testing::Test {
+class LoaderTest : public PersistenceFixture {
 protected:
     void SetUp() override {
-        Engine::Log::ResetForTests();
-        Engine::Log::SetStandardOutput(false);
-        Engine::Log::SetCapture(true);
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("loader-test-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-        Engine::Paths::SetPersistentDataPath(folder_.string());
+        PersistenceFixture::SetUp();
         Engine::Reflect::Registry::RegisterModule("LoaderTestTypes", [](Engine::Reflect::ModuleBuilder& m) {
             m.Class<ColorTable>("ColorTable").Field("Count", &ColorTable::Count);
             m.Class<MapTable>("MapTable", "Game").Field("Count", &MapTable::Count);
@@ -91,25 +80,8 @@ protected:
         ColorTable::ResetForTests();
         MapTable::ResetForTests();
         BundleTable::ResetForTests();
-        Engine::Resources::ResetForTests();
-        ByteSerializer::ResetForTests();
-        WJson::JsonMapper::ResetForTests();
-        Engine::Reflect::Registry::ResetForTests();
-        Vexo::Helpers::PathHelper::ResetForTests();
-        Engine::Paths::ResetForTests();
-        Engine::Log::ResetForTests();
-        std::filesystem::remove_all(folder_);
+        PersistenceFixture::TearDown();
     }
-
-    static void WriteFile(const std::string& path, const std::string& content) {
-        std::ofstream(path, std::ios::binary) << content;
-    }
-    static void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-        WriteFile(path, std::string(bytes.begin(), bytes.end()));
-    }
-    static std::string Documents() { return Vexo::Helpers::PathHelper::Documents(); }
-
-    std::filesystem::path folder_;
 };
 
 // One of the two loaders that read an override from the documents folder.

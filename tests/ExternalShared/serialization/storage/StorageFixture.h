@@ -1,27 +1,20 @@
 #pragma once
 
-#include "Engine/core/Log.h"
-#include "Engine/platform/Paths.h"
+#include "PersistenceFixture.h"
+
 #include "Engine/reflect/ModuleBuilder.h"
 #include "Engine/reflect/Registry.h"
 #include "ExternalShared/serialization/ByteSerializer.h"
 #include "ExternalShared/serialization/ByteSerializerFields.h"
-#include "ExternalShared/serialization/FileHelper.h"
-#include "ExternalShared/serialization/PathHelper.h"
-#include "ExternalShared/serialization/json/JsonMapper.h"
 #include "ExternalShared/serialization/storage/StorageHooks.h"
 #include "ExternalShared/serialization/storage/StorageManager.h"
 #include "ExternalShared/serialization/storage/SyncableObject.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace StorageTest {
@@ -106,18 +99,10 @@ public:
     Unbuildable() { throw std::runtime_error("no default"); }
 };
 
-class StorageFixture : public ::testing::Test {
+class StorageFixture : public PersistenceFixture {
 protected:
     void SetUp() override {
-        Engine::Log::ResetForTests();
-        Engine::Log::SetStandardOutput(false);
-        Engine::Log::SetCapture(true);
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("storage-test-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-        Engine::Paths::SetPersistentDataPath(folder_.string());
+        PersistenceFixture::SetUp();
         Engine::Reflect::Registry::RegisterModule("StorageTestTypes", [](Engine::Reflect::ModuleBuilder& m) {
             RegisterStorageTypes(m);
             m.Class<Recorded>("Recorded", "Game.Save")
@@ -137,27 +122,8 @@ protected:
 
     void TearDown() override {
         StorageManager::ResetForTests();
-        Vexo::Helpers::FileHelper::ResetForTests();
-        ByteSerializer::ResetForTests();
-        WJson::JsonMapper::ResetForTests();
-        Engine::Reflect::Registry::ResetForTests();
-        Vexo::Helpers::PathHelper::ResetForTests();
-        Engine::Paths::ResetForTests();
-        Engine::Log::ResetForTests();
-        std::filesystem::remove_all(folder_);
+        PersistenceFixture::TearDown();
     }
-
-    static std::string Documents() { return Vexo::Helpers::PathHelper::Documents(); }
-
-    static std::string ReadFile(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-    static void WriteFile(const std::string& path, const std::string& content) {
-        std::ofstream(path, std::ios::binary) << content;
-    }
-
-    std::filesystem::path folder_;
 };
 
 } // namespace StorageTest
