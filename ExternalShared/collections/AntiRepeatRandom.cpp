@@ -3,11 +3,14 @@
 #include "Engine/core/Random.h"
 #include "ExternalShared/collections/Exceptions.h"
 
+#include <cstdint>
 #include <utility>
 
 AntiRepeatRandom::AntiRepeatRandom(int seed, int offset) {
+    // The values wrap like 32-bit integers rather than overflow near the top of the range.
     for (int i = 0; i < seed; ++i)
-        values.push_back(offset + i);
+        values.push_back(
+            static_cast<int>(static_cast<std::uint32_t>(offset) + static_cast<std::uint32_t>(i)));
 }
 
 int AntiRepeatRandom::Next() {

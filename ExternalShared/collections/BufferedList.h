@@ -238,13 +238,17 @@ public:
 
     // ---- sorting ----
 
-    // An absent comparer uses the element type's own ordering; equal items may move.
+    // An absent comparer uses the element type's own ordering; equal items may move. A
+    // caller's comparer goes through a heap sort, which stays inside [0, Length) even when the
+    // comparer is not a consistent ordering (never 0 for equal items, NaN keys): the
+    // partitioning sort would then run past the ends of the array.
     void Sort(const IComparer<T>* comparer) {
         if (!Buffer) return;
         T* first = Buffer.Data();
         if (comparer) {
-            std::sort(first, first + Length,
-                      [comparer](const T& a, const T& b) { return comparer->Compare(a, b) < 0; });
+            const auto less = [comparer](const T& a, const T& b) { return comparer->Compare(a, b) < 0; };
+            std::make_heap(first, first + Length, less);
+            std::sort_heap(first, first + Length, less);
         } else if constexpr (std::totally_ordered<T>) {
             std::sort(first, first + Length);
         } else {
@@ -334,7 +338,9 @@ private:
             Buffer = Vexo::Array<T>(MinimumBufferSize);
             return;
         }
-        Resize(std::max(2 * Buffer.Length(), MinimumBufferSize));
+        const long long doubled = 2LL * Buffer.Length();
+        if (doubled > (1LL << 30)) throw Vexo::ArgumentOutOfRangeException("Capacity too large.", "capacity");
+        Resize(std::max(static_cast<int>(doubled), MinimumBufferSize));
     }
 
     // Copies rather than moves: the old array may still be held by a ToArray caller or be

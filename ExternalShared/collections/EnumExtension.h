@@ -18,6 +18,7 @@ namespace EnumExtension {
 template <class T>
 requires std::is_enum_v<T> T RandomEnum() {
     const auto& values = EnumValues<T>::values;
+    static_assert(std::size(EnumValues<T>::values) > 0, "an enumeration without values has none to draw");
     const int index = Engine::Random::Range(0, static_cast<int>(std::size(values)));
     return values[static_cast<std::size_t>(index)];
 }

@@ -1,10 +1,24 @@
 #include "ExternalShared/collections/IndexRange.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <stdexcept>
 
 namespace {
 bool Between(int value, int a, int b) { return value >= std::min(a, b) && value <= std::max(a, b); }
+
+// Shifts wrap like 32-bit integers instead of overflowing.
+void Shift(int& value, int delta) {
+    value = static_cast<int>(static_cast<std::uint32_t>(value) + static_cast<std::uint32_t>(delta));
+}
 } // namespace
+
+int IndexRange::Count() const {
+    const long long span = Span();
+    if (span > INT_MAX) throw std::overflow_error("Arithmetic operation resulted in an overflow.");
+    return static_cast<int>(span);
+}
 
 bool IndexRange::Contains(int index) const { return Between(index, StartIndex, EndIndex); }
 
@@ -27,17 +41,17 @@ void IndexRange::ApplyEdit(const IndexRange& k, int delta) {
     int& s = StartIndex;
     int& e = EndIndex;
     if (kmax <= s) {
-        s += delta;
-        e += delta;
+        Shift(s, delta);
+        Shift(e, delta);
     } else if (Between(kmin, s, e)) {
-        if (kmin == s) s += delta;
-        e += delta;
+        if (kmin == s) Shift(s, delta);
+        Shift(e, delta);
     } else if (Between(kmax, s, e)) {
-        s += delta;
-        e += delta;
+        Shift(s, delta);
+        Shift(e, delta);
     } else if (Between(s, kmin, kmax) && Between(e, kmin, kmax)) {
-        s += delta;
-        e += delta;
+        Shift(s, delta);
+        Shift(e, delta);
     }
 }
 

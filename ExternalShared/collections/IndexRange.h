@@ -14,7 +14,8 @@ public:
     IndexRange(int start, int end) : EndIndex(end), StartIndex(start) {}
     virtual ~IndexRange() = default;
 
-    int Count() const { return (EndIndex > StartIndex ? EndIndex - StartIndex : StartIndex - EndIndex) + 1; }
+    // The number of indexes held; a range wider than an int counts is an overflow error.
+    int Count() const;
     int Direction() const { return EndIndex < StartIndex ? -1 : 1; }
 
     bool Contains(int index) const;
@@ -23,22 +24,27 @@ public:
     // The values from StartIndex to EndIndex in the range's direction.
     std::vector<int> GetEnumerator() const;
 
+    // Counts the values left, so a range that ends at either end of int needs no value
+    // beyond it.
     class Iterator {
     public:
-        Iterator(int value, int step) : value_(value), step_(step) {}
-        int operator*() const { return value_; }
+        Iterator(long long value, int step, long long remaining)
+            : value_(value), step_(step), remaining_(remaining) {}
+        int operator*() const { return static_cast<int>(value_); }
         Iterator& operator++() {
             value_ += step_;
+            --remaining_;
             return *this;
         }
-        bool operator==(const Iterator& other) const { return value_ == other.value_; }
+        bool operator==(const Iterator& other) const { return remaining_ == other.remaining_; }
 
     private:
-        int value_;
+        long long value_;
         int step_;
+        long long remaining_;
     };
-    Iterator begin() const { return Iterator(StartIndex, Direction()); }
-    Iterator end() const { return Iterator(EndIndex + Direction(), Direction()); }
+    Iterator begin() const { return Iterator(StartIndex, Direction(), Span()); }
+    Iterator end() const { return Iterator(EndIndex, Direction(), 0); }
 
     IndexRange Clone() const { return IndexRange(StartIndex, EndIndex); }
     void Reverse() { std::swap(StartIndex, EndIndex); }
@@ -56,5 +62,10 @@ public:
     virtual std::string ToString() const;
 
 private:
+    long long Span() const {
+        return (EndIndex > StartIndex ? static_cast<long long>(EndIndex) - StartIndex
+                                      : static_cast<long long>(StartIndex) - EndIndex) +
+               1;
+    }
     void ApplyEdit(const IndexRange& k, int delta);
 };

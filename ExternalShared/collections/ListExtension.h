@@ -3,6 +3,7 @@
 #include "Engine/core/OrderedDictionary.h"
 #include "Engine/core/Random.h"
 #include "ExternalShared/collections/ElementText.h"
+#include "ExternalShared/collections/ElementTraits.h"
 #include "ExternalShared/collections/Exceptions.h"
 #include "ExternalShared/collections/WeightedDraw.h"
 
@@ -70,7 +71,10 @@ template <class T> void RemoveLast(std::vector<T>& list, int removeCount = 1) {
     list.resize(list.size() - static_cast<std::size_t>(removeCount));
 }
 
+// A negative skipCount is refused: it would ask for more elements than the list holds.
 template <class T> std::vector<T> WithoutLast(const std::vector<T>& list, int skipCount = 1) {
+    if (skipCount < 0)
+        throw Vexo::ArgumentOutOfRangeException("skipCount must be non-negative.", "skipCount");
     const int count = detail::CountOf(list);
     if (count <= skipCount) return {};
     return std::vector<T>(list.begin(), list.begin() + (count - skipCount));
@@ -100,11 +104,14 @@ template <class T, class P> int Count(const std::vector<T>& list, P&& match) {
     return n;
 }
 
-// Visits only the elements present at entry; the action may add to the list.
+// Visits only the indexes present at entry. The action gets its own copy of the element, so
+// it may add to the list (which can move its storage); an action that shrinks the list makes
+// a later index an out-of-range error instead of a read past the end.
 template <class T, class P, class A> void InvokeAll(std::vector<T>& list, P&& predicate, A&& action) {
     const int count = detail::CountOf(list);
     for (int i = 0; i < count; ++i) {
-        if (predicate(list[i])) action(list[i]);
+        T item = Vexo::Elements::CheckedItem(list, i);
+        if (predicate(item)) action(item);
     }
 }
 template <class T, class P, class A>

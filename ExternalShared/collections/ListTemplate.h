@@ -64,8 +64,10 @@ private:
     }
 
     void Grow() {
-        const int capacity = Capacity();
-        SetCapacity(std::max(capacity == 0 ? _defaultCapacity : capacity * 2, size + 1));
+        const long long capacity = Capacity();
+        const long long grown = std::max(capacity == 0 ? _defaultCapacity : capacity * 2, size + 1LL);
+        if (grown > (1LL << 30)) throw Vexo::ArgumentOutOfRangeException("Capacity too large.", "capacity");
+        SetCapacity(static_cast<int>(grown));
     }
 };
 

@@ -1,5 +1,14 @@
 #include "ExternalShared/collections/LoopingIndex.h"
 
+#include <cstdint>
+
+namespace {
+// The running count wraps like a 32-bit counter instead of overflowing.
+int WrapAdd(int a, int b) {
+    return static_cast<int>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+} // namespace
+
 void LoopingIndex::Set(int index) {
     current = Wrap(index);
     unclamped = index;
@@ -7,12 +16,12 @@ void LoopingIndex::Set(int index) {
 
 void LoopingIndex::Next(int i) {
     current = NextIndex(i);
-    unclamped += i;
+    unclamped = WrapAdd(unclamped, i);
 }
 
 void LoopingIndex::Previous() {
     current = PreviousIndex(1);
-    unclamped -= 1;
+    unclamped = WrapAdd(unclamped, -1);
 }
 
 LoopingIndex LoopingIndex::next() const {

@@ -4,11 +4,18 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdint>
+
+namespace {
+int WrapSub(int a, int b) {
+    return static_cast<int>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+}
+} // namespace
 
 float MathfArithmeticProgression::Sum(float a1, float an, float n) { return ((a1 + an) * n) * 0.5f; }
 
 int MathfArithmeticProgression::ApproximateNFromSum(float a1, float an, float sum, int startN) {
-    if (!(sum > 0.0f)) return startN - 1;
+    if (!(sum > 0.0f)) return WrapSub(startN, 1);
     const float m = (a1 + an) * 0.5f;
     if (!(m > 0.0f) || !std::isfinite(sum)) {
         throw Vexo::ArgumentException("The progression never reaches the sum.", "sum");
@@ -22,6 +29,9 @@ int MathfArithmeticProgression::ApproximateNFromSum(float a1, float an, float su
 }
 
 float MathfArithmeticProgression::CalculateRate(int n, float a1, float sum) {
-    const float terms = static_cast<float>(n * (n - 1));
-    return 2.0f * sum / terms - 2.0f * a1 / static_cast<float>(n - 1);
+    // n (n - 1) is an integer product and wraps like one for large n.
+    const int previous = WrapSub(n, 1);
+    const float terms = static_cast<float>(
+        static_cast<int>(static_cast<std::uint32_t>(n) * static_cast<std::uint32_t>(previous)));
+    return 2.0f * sum / terms - 2.0f * a1 / static_cast<float>(previous);
 }

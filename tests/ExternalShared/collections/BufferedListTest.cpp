@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <forward_list>
 #include <memory>
 #include <string>
@@ -407,6 +408,26 @@ TEST(BufferedListTest, ComparerSortOrdersOnlyItemsInUse) {
 
     BufferedList<int> noArray;
     noArray.Sort(&descending);
+}
+
+// Never 0, so equal items compare "less" both ways: not a consistent ordering.
+struct NeverEqual : IComparer<int> {
+    int Compare(const int& a, const int& b) const override { return a <= b ? -1 : 1; }
+};
+
+TEST(BufferedListTest, ComparerSortStaysInsideTheItemsWhateverTheComparer) {
+    std::vector<int> items(100, 7);
+    for (std::size_t i = 0; i < items.size(); i += 3)
+        items[i] = static_cast<int>(i % 5);
+    BufferedList<int> list(items); // full: the array holds exactly these items
+    NeverEqual comparer;
+    list.Sort(&comparer);
+    EXPECT_EQ(list.Length, 100);
+    EXPECT_EQ(list.Buffer.Length(), 100);
+    std::vector<int> sorted = Items(list);
+    std::sort(sorted.begin(), sorted.end());
+    std::sort(items.begin(), items.end());
+    EXPECT_EQ(sorted, items) << "the sort must only permute the items";
 }
 
 TEST(BufferedListTest, EnumeratorFollowsTheLiveList) {

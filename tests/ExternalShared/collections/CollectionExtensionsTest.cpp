@@ -155,6 +155,7 @@ TEST(ListExtensionTest, EndOfList) {
     EXPECT_EQ(ListExtension::WithoutLast(Ints{1, 2, 3}), (Ints{1, 2}));
     EXPECT_EQ(ListExtension::WithoutLast(Ints{1}), Ints{});
     EXPECT_EQ(ListExtension::WithoutLast(Ints{1, 2, 3}, 5), Ints{});
+    EXPECT_THROW(ListExtension::WithoutLast(Ints{1, 2, 3}, -1), Vexo::ArgumentOutOfRangeException);
     EXPECT_EQ(ListExtension::LastOr(Ints{}, 7), 7);
     EXPECT_EQ(ListExtension::LastOrDefault(Ints{4, 5}), 5);
     auto even = [](int v) { return v % 2 == 0; };
@@ -212,6 +213,22 @@ TEST(ListExtensionTest, InvokeAllVisitsOnlyTheElementsPresentAtEntry) {
             if (v == 1) list.push_back(9);
         });
     EXPECT_EQ(calls, 3);
+
+    // An action that adds may move the storage; the element it holds is its own copy.
+    Ints growing{1};
+    int held = 0;
+    ListExtension::InvokeAll(
+        growing, [](int) { return true; },
+        [&](int& v) {
+            growing.resize(1000, 5);
+            held = v;
+        });
+    EXPECT_EQ(held, 1);
+    // An action that shrinks the list makes the next index an error, not a read past the end.
+    Ints shrinking{1, 2, 3};
+    EXPECT_THROW(ListExtension::InvokeAll(
+                     shrinking, [](int) { return true; }, [&](int&) { shrinking.clear(); }),
+                 Vexo::ArgumentOutOfRangeException);
 
     Ints values{1, 2, 3, 4};
     Ints seen;

@@ -11,8 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -360,6 +362,45 @@ TEST(MathfArithmeticProgressionTest, Formulas) {
     EXPECT_THROW(MathfArithmeticProgression::ApproximateNFromSum(-3, -1, 10, 0), Vexo::ArgumentException);
     EXPECT_THROW(MathfArithmeticProgression::ApproximateNFromSum(0.0001f, 0.0001f, 1e9f, 0),
                  Vexo::ArgumentOutOfRangeException);
+}
+
+// ---- integer extremes ----
+
+// Counts and values near the ends of int wrap like 32-bit integers (or fail plainly) instead
+// of overflowing; the sanitizer build traps any overflow left here.
+TEST(IntegerExtremesTest, SmallContainersWrapInsteadOfOverflowing) {
+    LoopingIndex index(5);
+    index.Next(INT_MAX);
+    index.Next(1);
+    EXPECT_EQ(index.currentUnclampedIndex(), INT_MIN);
+    index.Previous();
+    EXPECT_EQ(index.currentUnclampedIndex(), INT_MAX);
+    EXPECT_GE(static_cast<int>(index), 0);
+    EXPECT_LT(static_cast<int>(index), 5);
+
+    EXPECT_EQ(IndexRange(INT_MAX - 2, INT_MAX).GetEnumerator(),
+              (std::vector<int>{INT_MAX - 2, INT_MAX - 1, INT_MAX}));
+    EXPECT_EQ(IndexRange(INT_MIN + 1, INT_MIN).GetEnumerator(), (std::vector<int>{INT_MIN + 1, INT_MIN}));
+    EXPECT_EQ(IndexRange(1, INT_MAX).Count(), INT_MAX);
+    EXPECT_THROW(IndexRange(0, INT_MAX).Count(), std::overflow_error);
+    EXPECT_THROW(IndexRange(INT_MIN, INT_MAX).Count(), std::overflow_error);
+    IndexRange top(INT_MAX - 1, INT_MAX);
+    top.Offset(std::vector<std::pair<IndexRange, int>>{{{0, 1}, 1}});
+    EXPECT_EQ(top.StartIndex, INT_MAX);
+    EXPECT_EQ(top.EndIndex, INT_MIN);
+
+    EXPECT_EQ(MathfArithmeticProgression::ApproximateNFromSum(1, 5, 0, INT_MIN), INT_MAX);
+    // 50000 x 49999 wraps to -1795017296 as a 32-bit product.
+    EXPECT_FLOAT_EQ(MathfArithmeticProgression::CalculateRate(50000, 0, 1e9f), 2e9f / -1795017296.0f);
+}
+
+class IntegerExtremesBagTest : public SeededRandomTest {};
+
+TEST_F(IntegerExtremesBagTest, BagValuesWrapPastTheTopOfInt) {
+    AntiRepeatRandom bag(3, INT_MAX - 1);
+    std::vector<int> drawn{bag.Next(), bag.Next(), bag.Next()};
+    std::sort(drawn.begin(), drawn.end());
+    EXPECT_EQ(drawn, (std::vector<int>{INT_MIN, INT_MAX - 1, INT_MAX}));
 }
 
 // ---- holders ----
