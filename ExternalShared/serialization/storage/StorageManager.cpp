@@ -1,6 +1,7 @@
 #include "ExternalShared/serialization/storage/StorageManager.h"
 
 #include "Engine/core/Log.h"
+#include "Engine/loop/Host.h"
 #include "ExternalShared/runtime/behaviours/BasicSingleton.h"
 #include "ExternalShared/runtime/routines/CoroutineHandler.h"
 #include "ExternalShared/runtime/routines/GameManager.h"
@@ -98,6 +99,10 @@ void StorageManager::Init() {
     if (S().pauseSubscription != 0) return;
     S().pauseSubscription =
         CoroutineHandler::OnApplicationPauseEvent().Add(&StorageManager::OnApplicationPause);
+}
+
+void StorageManager::AddStartupMethods(Engine::Host& host) {
+    host.AddStartup(Engine::StartupWave::AfterFirstScene, &StorageManager::Init);
 }
 
 void StorageManager::OnApplicationPause(bool paused) {

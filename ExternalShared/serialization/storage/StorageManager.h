@@ -9,6 +9,10 @@
 #include <optional>
 #include <string>
 
+namespace Engine {
+class Host;
+}
+
 // The application's persistent objects: at most one per type, each in its own file directly in
 // the documents folder, named after the type's full name. An object is loaded on its first
 // request (or made when nothing can be loaded) and held from then on; it is written when its
@@ -30,6 +34,8 @@ public:
     // subscribes to the application-pause event once (a pause saves everything, a resume
     // does nothing).
     static void Init();
+    // Registers Init to run after the first scene has loaded.
+    static void AddStartupMethods(Engine::Host& host);
     static void OnApplicationPause(bool paused);
 
     template <class T> static std::shared_ptr<T> Data() {

@@ -1,5 +1,6 @@
 #include "StorageFixture.h"
 
+#include "Engine/loop/Host.h"
 #include "ExternalShared/runtime/routines/CoroutineHandler.h"
 #include "ExternalShared/runtime/routines/GameManager.h"
 
@@ -301,24 +302,32 @@ TEST_F(StorageManagerTest, ClearAllInvalidatesEveryHeldObjectAndKeepsFiles) {
 }
 
 TEST_F(StorageManagerTest, PauseSavesEverythingAndResumeDoesNothing) {
-    StorageManager::Init();
+    Engine::Host host;
+    StorageManager::AddStartupMethods(host);
+    host.Boot();
     StorageManager::Init(); // a second start-up call does not save twice
+    CoroutineHandler::Initialize();
     StorageManager::Data<EngineRecord>();
     Calls().clear();
 
-    CoroutineHandler::OnApplicationPauseEvent().Invoke(false);
-    EXPECT_FALSE(StorageManager::HasLocalSave<EngineRecord>());
-    CoroutineHandler::OnApplicationPauseEvent().Invoke(true);
+    host.SetPaused(true);
     EXPECT_TRUE(StorageManager::HasLocalSave<EngineRecord>());
     EXPECT_EQ(Calls(), Strings{"new.OnSave"});
+
+    std::filesystem::remove(StorageManager::GetFileName(TypeOf<EngineRecord>()));
+    host.SetPaused(false);
+    EXPECT_FALSE(StorageManager::HasLocalSave<EngineRecord>()) << "a resume writes nothing";
 
     StorageManager::ResetForTests();
     CoroutineHandler::OnApplicationPauseEvent().Invoke(true);
     EXPECT_EQ(Calls().size(), 1u) << "the reset unsubscribed";
+    CoroutineHandler::ResetForTests();
 }
 
 TEST_F(StorageManagerTest, SceneChangeSavesThroughTheStorage) {
-    StorageManager::Init();
+    Engine::Host host;
+    StorageManager::AddStartupMethods(host);
+    host.Boot();
     StorageManager::Data<MapperRecord>()->Coins = 11;
     GameManager::BetweenSceneLoad(false);
     EXPECT_FALSE(StorageManager::HasLocalSave<MapperRecord>());
