@@ -4,22 +4,23 @@
 
 using CallbackManagement::CallbackManager;
 
-IPoolAnimation* AnimationPoolBehaviour::Animations() {
-    if (animations.Get() == nullptr) animations = GetComponentInChildren<IPoolAnimation>();
+Engine::ClipAnimation* AnimationPoolBehaviour::Animations() {
+    if (animations.Get() == nullptr) animations = GetComponentInChildren<Engine::ClipAnimation>();
     return animations.Get();
 }
 
 float AnimationPoolBehaviour::MaxDuration() {
     if (maxDuration < 0.0f) {
-        if (IPoolAnimation* animation = Animations()) maxDuration = animation->DefaultClipLength();
+        if (Engine::ClipAnimation* animation = Animations()) maxDuration = animation->Clip().length;
     }
+    // Without an animation nothing was measured: only the delay counts, and a later call measures.
     return (maxDuration < 0.0f ? 0.0f : maxDuration) + MinDelay;
 }
 
 void AnimationPoolBehaviour::Reset() {
     DespawnUnsafeToken = CallbackManager::DelayedCallback(this, MID_DESPAWN_UNSAFE, MaxDuration(), false,
                                                           false, CallbackManager::RUNNER_TYPE_UPDATE);
-    if (IPoolAnimation* animation = Animations()) {
+    if (Engine::ClipAnimation* animation = Animations()) {
         animation->Stop();
         animation->Rewind();
         animation->Play();

@@ -51,15 +51,6 @@ public:
     std::shared_ptr<PoolManagement::PooledObjectBase> record;
 };
 
-class FakeAnimation : public Engine::Component, public IPoolAnimation {
-public:
-    float length = 1.0f;
-    float DefaultClipLength() const override { return length; }
-    void Stop() override { Journal().push_back("stop"); }
-    void Rewind() override { Journal().push_back("rewind"); }
-    void Play() override { Journal().push_back("play"); }
-};
-
 class PoolTest : public RuntimeTests::FreshRuntimeTest {
 protected:
     static constexpr const char* kEffect = "Effects/Death_Effect_Standard";

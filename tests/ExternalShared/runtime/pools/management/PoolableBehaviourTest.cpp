@@ -16,7 +16,7 @@ protected:
         Engine::Templates::Register(kSplash, [](Engine::SceneObject& root) {
             root.AddComponent<AnimationPoolBehaviour>()->MinDelay = 0.5f;
             Engine::SceneObject* child = Engine::SceneObject::Create("Clip", root.GetTransform());
-            child->AddComponent<FakeAnimation>()->length = 1.0f;
+            child->AddComponent<Engine::ClipAnimation>(Engine::AnimationClip{"Splash", 1.0f, false});
         });
     }
 
@@ -38,11 +38,16 @@ TEST_F(AnimationPoolTest, ReturnsAfterClipLengthPlusMinDelayOfGameTimeEachSpawn)
     AnimationPoolBehaviour* effect = Spawn();
     ASSERT_NE(effect, nullptr);
     EXPECT_FLOAT_EQ(effect->MaxDuration(), 1.5f);
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"stop", "rewind", "play"}));
+    Engine::ClipAnimation* clip = effect->Animations();
+    ASSERT_NE(clip, nullptr);
+    EXPECT_TRUE(clip->IsPlaying());
+    clip->Advance(0.5f);
     // The delay runs out once more than 1.5 s have passed: the seventh quarter-second frame.
     EXPECT_EQ(FramesUntilReturned(*effect), 7);
 
     EXPECT_EQ(Spawn(), effect);
+    EXPECT_FLOAT_EQ(clip->CurrentTime(), 0.0f);
+    EXPECT_TRUE(clip->IsPlaying());
     EXPECT_EQ(FramesUntilReturned(*effect), 7);
 
     // Half speed: twice the frames.
@@ -80,7 +85,7 @@ TEST_F(AnimationPoolTest, DestroyedComponentOnlyFreesItsToken) {
 
 TEST_F(AnimationPoolTest, ClipLengthIsMeasuredOnce) {
     AnimationPoolBehaviour* effect = Spawn();
-    effect->Owner().GetComponentInChildren<FakeAnimation>()->length = 3.0f;
+    effect->Animations()->SetClip(Engine::AnimationClip{"Longer", 3.0f, false});
     EXPECT_FLOAT_EQ(effect->MaxDuration(), 1.5f);
 }
 
