@@ -1,5 +1,6 @@
 #include "ExternalShared/collections/text/FormatExtension.h"
 
+#include "Engine/core/Math.h"
 #include "Engine/core/NumberFormat.h"
 
 #include <algorithm>
@@ -19,8 +20,10 @@ std::string FormatExtension::ToFormattedString(int value) {
     return Engine::NumberFormat::Format(value, Grouped);
 }
 
+// Rounded to a whole number first, halfway values to the even one (2.5 gives "2"); the
+// pattern's own rounding would send them away from zero.
 std::string FormatExtension::ToFormattedString(float value) {
-    return Engine::NumberFormat::Format(value, Grouped);
+    return Engine::NumberFormat::Format(Engine::Math::Round(value), Grouped);
 }
 
 std::string FormatExtension::ToFormattedString(std::string_view value) { return std::string(value); }

@@ -9,7 +9,8 @@ namespace Vexo::Extensions {
 // groups, "." decimals, the currency sign "¤").
 class FormatExtension {
 public:
-    // Digits grouped by three ("1,234,567"); 0 gives "". Floats are rounded to a whole number.
+    // Digits grouped by three ("1,234,567"); 0 gives "". Floats are first rounded to a whole
+    // number, halfway values to the even one.
     static std::string ToFormattedString(int value);
     static std::string ToFormattedString(float value);
     static std::string ToFormattedString(std::string_view value);

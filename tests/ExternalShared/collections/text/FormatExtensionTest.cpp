@@ -19,8 +19,14 @@ TEST(FormatExtensionTest, GroupedAndCoinTexts) {
         EXPECT_EQ(FormatExtension::ToFormattedString(c.value), c.grouped) << c.value;
         EXPECT_EQ(FormatExtension::ToCoinFormattedString(c.value), c.coin) << c.value;
     }
-    EXPECT_EQ(FormatExtension::ToFormattedString(1234.4f), "1,234");
-    EXPECT_EQ(FormatExtension::ToFormattedString(0.0f), "");
+    // Floats are rounded to a whole number first, halfway values to the even one.
+    const struct {
+        float value;
+        const char* grouped;
+    } floats[] = {{1234.4f, "1,234"}, {0.0f, ""}, {2.5f, "2"}, {3.5f, "4"},
+                  {-2.5f, "-2"},      {0.5f, ""}, {-0.4f, ""}, {1234567.5f, "1,234,568"}};
+    for (const auto& c : floats)
+        EXPECT_EQ(FormatExtension::ToFormattedString(c.value), c.grouped) << c.value;
     EXPECT_EQ(FormatExtension::ToCoinFormattedString(0.0f), "0");
     EXPECT_EQ(FormatExtension::ToCoinFormattedString(2500.0f), "2,500");
     EXPECT_EQ(FormatExtension::ToFormattedString("as is"), "as is");
