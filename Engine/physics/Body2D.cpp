@@ -50,6 +50,7 @@ bool Body2D::IsSimulated() const { return LiveBody() != nullptr; }
 
 void Body2D::OnEnable() { CreateBody(); }
 void Body2D::OnDisable() { DestroyBody(true); }
+void Body2D::OnDestroy() { DestroyBody(true); }
 
 void Body2D::CreateBody() {
     DestroyBody(false);

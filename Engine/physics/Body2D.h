@@ -73,6 +73,8 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    // Disabling already took the body out; this covers any path that skipped it.
+    void OnDestroy() override;
 
 private:
     friend class PhysicsWorld2D;

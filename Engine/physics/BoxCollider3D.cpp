@@ -15,6 +15,7 @@ BoxCollider3D::~BoxCollider3D() { Leave(); }
 
 void BoxCollider3D::OnEnable() { PhysicsWorld3D::Register(*this); }
 void BoxCollider3D::OnDisable() { Leave(); }
+void BoxCollider3D::OnDestroy() { Leave(); }
 void BoxCollider3D::Leave() { PhysicsWorld3D::Unregister(*this); }
 
 bool BoxCollider3D::Intersect(const Vector3& origin, const Vector3& direction, float maxDistance, float& distance,

@@ -146,6 +146,7 @@ Body2D* Collider2D::AttachedBody() const { return Live() ? attachedBody_ : nullp
 
 void Collider2D::OnEnable() { Attach(); }
 void Collider2D::OnDisable() { Detach(); }
+void Collider2D::OnDestroy() { Detach(); }
 
 void Collider2D::Refresh() {
     if (IsSimulated()) Attach();

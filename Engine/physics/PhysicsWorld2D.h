@@ -15,6 +15,8 @@ namespace Engine {
 
 class Body2D;
 class Collider2D;
+class Host;
+class RoutineHandle;
 
 // The 2D physics world, one per process, in world units of metres (a body moves at most two
 // units per step). The host steps it on every fixed step and then delivers the contact calls:
@@ -52,6 +54,11 @@ public:
     static std::size_t PendingCallbackCount();
     // Bodies and standing colliders take their transforms' places now.
     static void SyncTransforms();
+
+    // Steps the world and delivers its calls on each of the host's fixed steps, from a
+    // routine that waits for the fixed step (so after the components' FixedUpdate). For a
+    // host that does not call Step itself; attaching again to the same host does nothing.
+    static RoutineHandle Attach(Host& host);
 
     // The nearest hit along `direction` within `distance` on the layers of `layerMask`;
     // triggers count unless QueriesHitTriggers is false. A zero direction or a distance of 0
