@@ -147,7 +147,9 @@ std::string TypeExtension::GetName(const TypeInfo& type) {
         const std::vector<const TypeInfo*> arguments = GetGenericArguments(t);
         // A generic record nobody described keeps the name it was registered with.
         if (arguments.empty()) return t.Name();
-        return GenericDefinition::Of(t).Name + "<" + JoinNames(arguments, false) + ">";
+        // The simple name of a nested generic leaves out the types around it.
+        const std::string stem = GenericDefinition::Of(t).Name;
+        return stem.substr(stem.rfind('+') + 1) + "<" + JoinNames(arguments, false) + ">";
     }
     const std::string full = t.FullName();
     if (full.find('+') != std::string::npos) return ReplacePlus(full);

@@ -25,6 +25,7 @@ namespace {
 
 struct Outer {
     struct Inner {};
+    template <class T> struct Box {};
 };
 class IntBufferList : public BufferedList<int> {};
 struct Plain {};
@@ -38,12 +39,14 @@ protected:
             m.Class<Outer>("Outer", "Game");
             m.Class<Outer::Inner>("Outer+Inner", "Game");
             m.Class<BufferedList<int>>("BufferedList<Int32>").Generic();
+            m.Class<Outer::Box<float>>("Outer+Box<Single>", "Game").Generic();
             m.Class<IntBufferList>("IntBufferList").Base<BufferedList<int>>();
             m.Class<Plain>("Plain", "Game");
             m.Class<Marked>("Marked").Attribute("DeepCloneAttribute");
             m.Class<MarkedChild>("MarkedChild").Base<Marked>();
         });
         TypeExtension::DescribeGeneric<BufferedList<int>>();
+        TypeExtension::DescribeGeneric<Outer::Box<float>>();
     }
     void TearDown() override {
         TypeExtension::ResetForTests();
@@ -75,6 +78,7 @@ TEST_F(TypeExtensionTest, NamesFollowTheGeneratedLanguage) {
         {TypeOf<std::optional<int>>(), "Nullable<Int32>", "System.Nullable<System.Int32>"},
         {TypeOf<BufferedList<int>>(), "BufferedList<Int32>", "BufferedList<System.Int32>"},
         {TypeOf<std::shared_ptr<Plain>>(), "Plain", "Game.Plain"},
+        {TypeOf<Outer::Box<float>>(), "Box<Single>", "Game.Outer.Box<System.Single>"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TypeExtension::GetName(c.type), c.name);
