@@ -37,8 +37,9 @@ bool RefuseNonFinite(float value, const char* what, const Object* context) {
 
 Body2D::Body2D(const Body2D& other)
     : Component(other), kind_(other.kind_), mass_(other.mass_), gravityScale_(other.gravityScale_),
-      linearDrag_(other.linearDrag_), angularDrag_(other.angularDrag_), freezeRotation_(other.freezeRotation_),
-      velocity_(other.Velocity()), angularVelocity_(other.AngularVelocity()) {}
+      linearDrag_(other.linearDrag_), angularDrag_(other.angularDrag_),
+      freezeRotation_(other.freezeRotation_), velocity_(other.Velocity()),
+      angularVelocity_(other.AngularVelocity()) {}
 
 Body2D::~Body2D() { DestroyBody(false); }
 
@@ -94,7 +95,8 @@ void Body2D::DestroyBody(bool reattach) {
         velocity_ = {v.x, v.y};
         angularVelocity_ = body->GetAngularVelocity() * Math::Rad2Deg;
         std::vector<Collider2D*> colliders = std::move(colliders_);
-        for (Collider2D* collider : colliders) collider->ForgetBody();
+        for (Collider2D* collider : colliders)
+            collider->ForgetBody();
         body_ = nullptr; // before the colliders look for a body again
         PhysicsWorld2D::World().DestroyBody(body);
         if (reattach)
@@ -288,7 +290,8 @@ void Body2D::PushToTransform() {
     Transform& transform = GetTransform();
     const b2Vec2 p = body->GetPosition();
     const float z = transform.Position().z;
-    transform.SetPositionAndRotation(Vector3(p.x, p.y, z), PoseMath::ZRotation(body->GetAngle() * Math::Rad2Deg));
+    transform.SetPositionAndRotation(Vector3(p.x, p.y, z),
+                                     PoseMath::ZRotation(body->GetAngle() * Math::Rad2Deg));
     // Read back, so rounding through the parents is not taken for a move next time.
     const PoseMath::Pose pose = PoseMath::PoseOf(transform);
     syncedPosition_ = pose.position;

@@ -18,8 +18,8 @@ void BoxCollider3D::OnDisable() { Leave(); }
 void BoxCollider3D::OnDestroy() { Leave(); }
 void BoxCollider3D::Leave() { PhysicsWorld3D::Unregister(*this); }
 
-bool BoxCollider3D::Intersect(const Vector3& origin, const Vector3& direction, float maxDistance, float& distance,
-                              Vector3& normal) const {
+bool BoxCollider3D::Intersect(const Vector3& origin, const Vector3& direction, float maxDistance,
+                              float& distance, Vector3& normal) const {
     const Transform& transform = GetTransform();
     const Vector3 scale = transform.LossyScale();
     if (scale.x == 0.0f || scale.y == 0.0f || scale.z == 0.0f) return false;

@@ -33,11 +33,13 @@ bool ConvexHull(b2Vec2* points, int count, b2Vec2* hull, int& hullCount) {
     b2Vec2 chain[2 * b2_maxPolygonVertices];
     int k = 0;
     for (int i = 0; i < count; ++i) {
-        while (k >= 2 && Cross(chain[k - 2], chain[k - 1], points[i]) <= 0.0f) --k;
+        while (k >= 2 && Cross(chain[k - 2], chain[k - 1], points[i]) <= 0.0f)
+            --k;
         chain[k++] = points[i];
     }
     for (int i = count - 2, lower = k + 1; i >= 0; --i) {
-        while (k >= lower && Cross(chain[k - 2], chain[k - 1], points[i]) <= 0.0f) --k;
+        while (k >= lower && Cross(chain[k - 2], chain[k - 1], points[i]) <= 0.0f)
+            --k;
         chain[k++] = points[i];
     }
     hullCount = k - 1; // the last point repeats the first
@@ -64,7 +66,8 @@ ShapeSink::ShapeSink(Collider2D& collider, b2Body& body)
 }
 
 Vector2 ShapeSink::ToBody(Vector2 local) const {
-    const Vector3 world = transform_.TransformPoint(Vector3(local.x + collider_.offset_.x, local.y + collider_.offset_.y, 0.0f));
+    const Vector3 world = transform_.TransformPoint(
+        Vector3(local.x + collider_.offset_.x, local.y + collider_.offset_.y, 0.0f));
     const float dx = world.x - bodyPosition_.x;
     const float dy = world.y - bodyPosition_.y;
     return {dx * bodyCos_ + dy * bodySin_, -dx * bodySin_ + dy * bodyCos_};
@@ -124,7 +127,8 @@ void ShapeSink::Circle(Vector2 center, float radius) {
 void ShapeSink::Edge(Vector2 a, Vector2 b) {
     const Vector2 pa = ToBody(a);
     const Vector2 pb = ToBody(b);
-    if (!PoseMath::Finite(pa) || !PoseMath::Finite(pb) || Vector2::SqrDistance(pa, pb) <= kMinLengthSquared) return;
+    if (!PoseMath::Finite(pa) || !PoseMath::Finite(pb) || Vector2::SqrDistance(pa, pb) <= kMinLengthSquared)
+        return;
     b2EdgeShape shape;
     shape.SetTwoSided(b2Vec2(pa.x, pa.y), b2Vec2(pb.x, pb.y));
     Add(&shape);
@@ -196,7 +200,8 @@ void Collider2D::Detach() {
         if (ownBody_ != nullptr) {
             PhysicsWorld2D::World().DestroyBody(ownBody_);
         } else {
-            for (b2Fixture* fixture : fixtures_) fixture->GetBody()->DestroyFixture(fixture);
+            for (b2Fixture* fixture : fixtures_)
+                fixture->GetBody()->DestroyFixture(fixture);
         }
         fixtures_.clear();
         if (attachedBody_ != nullptr) attachedBody_->RemoveCollider(*this);

@@ -34,11 +34,13 @@ void LayerMatrix::SetCollisionMask(int layer, uint32_t mask) {
         Log::Error("Layer out of range 0..31: " + std::to_string(layer));
         return;
     }
-    for (int other = 0; other < kLayers; ++other) SetIgnore(layer, other, (mask & (1u << other)) == 0);
+    for (int other = 0; other < kLayers; ++other)
+        SetIgnore(layer, other, (mask & (1u << other)) == 0);
 }
 
 void LayerMatrix::Reset() {
-    for (uint32_t& row : rows_) row = 0xFFFFFFFFu;
+    for (uint32_t& row : rows_)
+        row = 0xFFFFFFFFu;
 }
 
 } // namespace Engine

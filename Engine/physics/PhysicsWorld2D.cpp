@@ -85,9 +85,11 @@ private:
 class RayCollector : public b2RayCastCallback {
 public:
     RayCollector(float length, int layerMask, bool hitTriggers, std::vector<RayHit2D>* all)
-        : length_(length), layerMask_(static_cast<uint32_t>(layerMask)), hitTriggers_(hitTriggers), all_(all) {}
+        : length_(length), layerMask_(static_cast<uint32_t>(layerMask)), hitTriggers_(hitTriggers),
+          all_(all) {}
 
-    float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+    float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
+                        float fraction) override {
         // -1 skips the fixture without shortening the ray, so what lies behind it still counts.
         if (fixture->IsSensor() && !hitTriggers_) return -1.0f;
         Collider2D* collider = ColliderOf(fixture);
@@ -206,14 +208,12 @@ b2World& PhysicsWorld2D::World() {
 uint32_t PhysicsWorld2D::Generation() { return Get().generation; }
 
 namespace {
-template <class T>
-void AddTo(std::vector<T*>& list, T& item, int T::*index) {
+template <class T> void AddTo(std::vector<T*>& list, T& item, int T::*index) {
     if (item.*index >= 0) return;
     item.*index = static_cast<int>(list.size());
     list.push_back(&item);
 }
-template <class T>
-void RemoveFrom(std::vector<T*>& list, T& item, int T::*index) {
+template <class T> void RemoveFrom(std::vector<T*>& list, T& item, int T::*index) {
     const int at = item.*index;
     item.*index = -1;
     if (at < 0 || static_cast<std::size_t>(at) >= list.size() || list[at] != &item) return;
@@ -261,14 +261,16 @@ void PhysicsWorld2D::SetLayerCollisionMask(int layer, uint32_t mask) {
 
 void PhysicsWorld2D::SyncTransforms() {
     State& state = Get();
-    for (Body2D* body : state.bodies) body->PullFromTransform();
+    for (Body2D* body : state.bodies)
+        body->PullFromTransform();
     const bool all = std::exchange(state.refilterAll, false);
     for (Collider2D* collider : state.colliders) {
         collider->PullFromTransform();
         const int layer = collider->Owner().Layer();
         if (all || layer != collider->syncedLayer_) {
             collider->syncedLayer_ = layer;
-            for (b2Fixture* fixture : collider->fixtures_) fixture->Refilter();
+            for (b2Fixture* fixture : collider->fixtures_)
+                fixture->Refilter();
         }
     }
 }
@@ -363,8 +365,10 @@ void PhysicsWorld2D::ResetForTests() {
     state.queriesHitTriggers = true;
     state.matrix.Reset();
     state.pending.clear();
-    for (Body2D* body : state.bodies) body->registryIndex_ = -1;
-    for (Collider2D* collider : state.colliders) collider->registryIndex_ = -1;
+    for (Body2D* body : state.bodies)
+        body->registryIndex_ = -1;
+    for (Collider2D* collider : state.colliders)
+        collider->registryIndex_ = -1;
     state.bodies.clear();
     state.colliders.clear();
     state.refilterAll = false;

@@ -69,8 +69,8 @@ public:
     // Clears `out` first; answers the number of hits.
     static std::size_t RaycastAll(Vector2 origin, Vector2 direction, float distance, int layerMask,
                                   std::vector<RayHit2D>& out);
-    static std::vector<RayHit2D> RaycastAll(Vector2 origin, Vector2 direction, float distance = Math::Infinity,
-                                            int layerMask = kAllLayers);
+    static std::vector<RayHit2D> RaycastAll(Vector2 origin, Vector2 direction,
+                                            float distance = Math::Infinity, int layerMask = kAllLayers);
 
     // Bodies in the simulation, standing colliders' own bodies included.
     static std::size_t BodyCount();

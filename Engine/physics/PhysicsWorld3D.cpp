@@ -58,7 +58,9 @@ void PhysicsWorld3D::SetQueriesHitTriggers(bool hit) { Get().queriesHitTriggers 
 void PhysicsWorld3D::IgnoreLayerCollision(int a, int b, bool ignore) { Get().matrix.SetIgnore(a, b, ignore); }
 bool PhysicsWorld3D::GetIgnoreLayerCollision(int a, int b) { return Get().matrix.Ignores(a, b); }
 uint32_t PhysicsWorld3D::GetLayerCollisionMask(int layer) { return Get().matrix.CollisionMask(layer); }
-void PhysicsWorld3D::SetLayerCollisionMask(int layer, uint32_t mask) { Get().matrix.SetCollisionMask(layer, mask); }
+void PhysicsWorld3D::SetLayerCollisionMask(int layer, uint32_t mask) {
+    Get().matrix.SetCollisionMask(layer, mask);
+}
 
 template <class Visit>
 void PhysicsWorld3D::Probe(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
@@ -104,7 +106,8 @@ std::size_t PhysicsWorld3D::ColliderCount() { return Get().colliders.size(); }
 
 void PhysicsWorld3D::ResetForTests() {
     State& state = Get();
-    for (BoxCollider3D* collider : state.colliders) collider->registryIndex_ = -1;
+    for (BoxCollider3D* collider : state.colliders)
+        collider->registryIndex_ = -1;
     state.colliders.clear();
     ++state.generation;
     state.gravity = Vector3{0.0f, -9.81f, 0.0f};

@@ -35,11 +35,11 @@ public:
     // The nearest box along `direction` within `maxDistance` on the layers of `layerMask`.
     // A zero direction, a distance of 0 or less, or a ray starting inside a box finds nothing
     // (of that box).
-    static RayHit3D Raycast(const Vector3& origin, const Vector3& direction, float maxDistance = Math::Infinity,
-                            int layerMask = kAllLayers);
+    static RayHit3D Raycast(const Vector3& origin, const Vector3& direction,
+                            float maxDistance = Math::Infinity, int layerMask = kAllLayers);
     // Every box hit, nearest first; clears `out` first and answers the count.
-    static std::size_t RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
-                                  std::vector<RayHit3D>& out);
+    static std::size_t RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                  int layerMask, std::vector<RayHit3D>& out);
 
     static std::size_t ColliderCount();
     static void ResetForTests();

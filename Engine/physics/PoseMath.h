@@ -18,12 +18,16 @@ inline float ZAngle(const Quaternion& q) {
     return degrees;
 }
 
-inline Quaternion ZRotation(float degrees) { return Quaternion::AngleAxis(degrees, Vector3(0.0f, 0.0f, 1.0f)); }
+inline Quaternion ZRotation(float degrees) {
+    return Quaternion::AngleAxis(degrees, Vector3(0.0f, 0.0f, 1.0f));
+}
 
 struct Pose {
     Vector2 position;
     float angle = 0.0f; // degrees
-    bool Finite() const { return std::isfinite(position.x) && std::isfinite(position.y) && std::isfinite(angle); }
+    bool Finite() const {
+        return std::isfinite(position.x) && std::isfinite(position.y) && std::isfinite(angle);
+    }
 };
 
 inline Pose PoseOf(const Transform& transform) {

@@ -36,7 +36,8 @@ void EdgeCollider2D::SetPoints(std::vector<Vector2> points) {
 }
 
 void EdgeCollider2D::BuildShapes(ShapeSink& sink) const {
-    for (std::size_t i = 0; i + 1 < points_.size(); ++i) sink.Edge(points_[i], points_[i + 1]);
+    for (std::size_t i = 0; i + 1 < points_.size(); ++i)
+        sink.Edge(points_[i], points_[i + 1]);
 }
 
 } // namespace Engine

@@ -10,7 +10,8 @@ float Physics2DExtension::GetForceForHeight(const Engine::Body2D& rigidbody2D, f
     return std::sqrt(g2 * -2.0f * rigidbody2D.GravityScale() * targetHeight);
 }
 
-float Physics2DExtension::GetRigidbody2DForceForHeight(const Engine::Body2D& rigidbody2D, float targetHeight) {
+float Physics2DExtension::GetRigidbody2DForceForHeight(const Engine::Body2D& rigidbody2D,
+                                                       float targetHeight) {
     return GetForceForHeight(rigidbody2D, targetHeight);
 }
 

@@ -24,8 +24,9 @@ void CheckIndex(int i, std::size_t inSize, std::size_t outSize) {
 std::unique_ptr<std::array<Vector3, 4>> PhysicsExtension::RectCircleIntersectionBuffer;
 
 std::string PhysicsExtension::AngleResult::ToString() const {
-    return Engine::FormatText("Has Result: {0}, which lower component is: {1} / {2} , higher component is: {3} / {4}",
-                              HasResult, AngleLower, AngleLowerRadian, AngleHigher, AngleHigherRadian);
+    return Engine::FormatText(
+        "Has Result: {0}, which lower component is: {1} / {2} , higher component is: {3} / {4}", HasResult,
+        AngleLower, AngleLowerRadian, AngleHigher, AngleHigherRadian);
 }
 
 bool PhysicsExtension::Hit(Vector3 start, Vector3 end, float radius) {
@@ -33,9 +34,11 @@ bool PhysicsExtension::Hit(Vector3 start, Vector3 end, float radius) {
     return (d.x * d.x + d.y * d.y) + d.z * d.z <= radius * radius;
 }
 
-bool PhysicsExtension::RectCircleIntersection(Vector3 boxCenter, Vector3 bPoint1, Vector3 bPoint2, Vector3 bPoint3,
-                                              Vector3 bPoint4, Vector3 circleCenter, float radius) {
-    if (!RectCircleIntersectionBuffer) RectCircleIntersectionBuffer = std::make_unique<std::array<Vector3, 4>>();
+bool PhysicsExtension::RectCircleIntersection(Vector3 boxCenter, Vector3 bPoint1, Vector3 bPoint2,
+                                              Vector3 bPoint3, Vector3 bPoint4, Vector3 circleCenter,
+                                              float radius) {
+    if (!RectCircleIntersectionBuffer)
+        RectCircleIntersectionBuffer = std::make_unique<std::array<Vector3, 4>>();
     std::array<Vector3, 4>& corners = *RectCircleIntersectionBuffer;
     corners = {bPoint1, bPoint2, bPoint3, bPoint4};
     const Vector3 d = circleCenter - boxCenter;
@@ -62,7 +65,8 @@ PhysicsExtension::AngleResult PhysicsExtension::AngleToHitCoordinate(Vector3 vel
 PhysicsExtension::AngleResult PhysicsExtension::AngleToHitCoordinate(float velocity, float x, float y) {
     return AngleToHitCoordinate(velocity, x, y, MagnitudeGravity());
 }
-PhysicsExtension::AngleResult PhysicsExtension::AngleToHitCoordinate(float velocity, float x, float y, float g) {
+PhysicsExtension::AngleResult PhysicsExtension::AngleToHitCoordinate(float velocity, float x, float y,
+                                                                     float g) {
     const float w = velocity * velocity;
     const float d = w * w - (x * x * g + w * (y + y)) * g;
     AngleResult result;
@@ -99,7 +103,8 @@ float PhysicsExtension::TimeOfFlight(float velocity, float initialHeight, float 
 }
 float PhysicsExtension::TimeOfFlight(float velocity, float initialHeight, float angle, float gravity) {
     const float s = std::sin(angle);
-    return (s * velocity + std::sqrt((gravity + gravity) * initialHeight + s * (velocity * velocity * s))) / gravity;
+    return (s * velocity + std::sqrt((gravity + gravity) * initialHeight + s * (velocity * velocity * s))) /
+           gravity;
 }
 
 float PhysicsExtension::AngleOfReach(Vector3 velocity, float distance) {
@@ -145,18 +150,20 @@ float PhysicsExtension::YAtTimeDelta(float velocity, float initialHeight, float 
     return deltaT * deltaT * (gravity * 0.5f) + velocity * deltaT * std::sin(angle) + initialHeight;
 }
 
-Vector2 PhysicsExtension::PositionAtTimeDelta(Vector3 velocity, Vector2 initialPosition, float angle, float deltaT) {
+Vector2 PhysicsExtension::PositionAtTimeDelta(Vector3 velocity, Vector2 initialPosition, float angle,
+                                              float deltaT) {
     return PositionAtTimeDelta(velocity.Magnitude(), initialPosition, angle, deltaT, SignedGravity());
 }
-Vector2 PhysicsExtension::PositionAtTimeDelta(Vector3 velocity, Vector2 initialPosition, float angle, float deltaT,
-                                              float gravity) {
+Vector2 PhysicsExtension::PositionAtTimeDelta(Vector3 velocity, Vector2 initialPosition, float angle,
+                                              float deltaT, float gravity) {
     return PositionAtTimeDelta(velocity.Magnitude(), initialPosition, angle, deltaT, gravity);
 }
-Vector2 PhysicsExtension::PositionAtTimeDelta(float velocity, Vector2 initialPosition, float angle, float deltaT) {
+Vector2 PhysicsExtension::PositionAtTimeDelta(float velocity, Vector2 initialPosition, float angle,
+                                              float deltaT) {
     return PositionAtTimeDelta(velocity, initialPosition, angle, deltaT, SignedGravity());
 }
-Vector2 PhysicsExtension::PositionAtTimeDelta(float velocity, Vector2 initialPosition, float angle, float deltaT,
-                                              float gravity) {
+Vector2 PhysicsExtension::PositionAtTimeDelta(float velocity, Vector2 initialPosition, float angle,
+                                              float deltaT, float gravity) {
     return {XAtTimeDelta(velocity, angle, deltaT, initialPosition.x),
             YAtTimeDelta(velocity, initialPosition.y, angle, deltaT, gravity)};
 }
@@ -164,8 +171,8 @@ void PhysicsExtension::PositionAtTimeDeltaNonAlloc(float velocity, Vector2 initi
                                                    float deltaT, float gravity, Vector2& result) {
     result = PositionAtTimeDelta(velocity, initialPosition, angle, deltaT, gravity);
 }
-Vector3 PhysicsExtension::PositionAtTimeDelta3D(float velocity, Vector2 initialPosition, float angle, float deltaT,
-                                                float gravity) {
+Vector3 PhysicsExtension::PositionAtTimeDelta3D(float velocity, Vector2 initialPosition, float angle,
+                                                float deltaT, float gravity) {
     const Vector2 p = PositionAtTimeDelta(velocity, initialPosition, angle, deltaT, gravity);
     return {p.x, p.y, 0.0f};
 }
@@ -189,21 +196,25 @@ void PhysicsExtension::PositionAtTimeDeltaNonAlloc(std::span<const float> inDelt
 float PhysicsExtension::HeightAtX(Vector3 velocity, float initialHeight, float atX, float angle) {
     return HeightAtX(velocity.Magnitude(), initialHeight, atX, angle, MagnitudeGravity());
 }
-float PhysicsExtension::HeightAtX(Vector3 velocity, float initialHeight, float atX, float angle, float gravity) {
+float PhysicsExtension::HeightAtX(Vector3 velocity, float initialHeight, float atX, float angle,
+                                  float gravity) {
     return HeightAtX(velocity.Magnitude(), initialHeight, atX, angle, gravity);
 }
-float PhysicsExtension::HeightAtX(float velocity, float initialHeight, float atX, float angle, float gravity) {
+float PhysicsExtension::HeightAtX(float velocity, float initialHeight, float atX, float angle,
+                                  float gravity) {
     const float c = std::cos(angle);
-    return std::tan(angle) * atX + initialHeight + atX * gravity * atX / (c * velocity * (c * velocity * -2.0f));
+    return std::tan(angle) * atX + initialHeight +
+           atX * gravity * atX / (c * velocity * (c * velocity * -2.0f));
 }
-void PhysicsExtension::HeightAtX(std::span<const float> inHeights, float velocity, float initialHeight, float angle,
-                                 float gravity, std::span<float> outHeights, int length) {
+void PhysicsExtension::HeightAtX(std::span<const float> inHeights, float velocity, float initialHeight,
+                                 float angle, float gravity, std::span<float> outHeights, int length) {
     const float tangent = std::tan(angle);
     const float c = std::cos(angle);
     for (int i = 0; i < length; ++i) {
         CheckIndex(i, inHeights.size(), outHeights.size());
         const float x = inHeights[i];
-        outHeights[i] = tangent * x + initialHeight - gravity / (c * velocity * (c * velocity * 2.0f)) * (x * x);
+        outHeights[i] =
+            tangent * x + initialHeight - gravity / (c * velocity * (c * velocity * 2.0f)) * (x * x);
     }
 }
 
@@ -226,7 +237,8 @@ Vector2 PhysicsExtension::DirectionAtX(float velocity, float atX, float angle, f
     const float c = std::cos(angle);
     return {c * velocity, std::sin(angle) * velocity - atX * gravity / (c * velocity)};
 }
-void PhysicsExtension::DirectionAtXNonAlloc(float velocity, float atX, float angle, float gravity, Vector2& result) {
+void PhysicsExtension::DirectionAtXNonAlloc(float velocity, float atX, float angle, float gravity,
+                                            Vector2& result) {
     result = DirectionAtX(velocity, atX, angle, gravity);
 }
 void PhysicsExtension::DirectionAtXNonAlloc(std::span<const Vector3> inPositions, float velocity, float angle,

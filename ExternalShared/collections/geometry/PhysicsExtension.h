@@ -42,7 +42,8 @@ public:
     static bool RectCircleIntersection(Vector3 boxCenter, Vector3 bPoint1, Vector3 bPoint2, Vector3 bPoint3,
                                        Vector3 bPoint4, Vector3 circleCenter, float radius);
     // The box point nearest the centre lies strictly inside the radius; touching is no overlap.
-    static bool AABBCircleIntersection(Vector3 aabbMin, Vector3 aabbMax, Vector3 sphereCenter, float sphereRadius);
+    static bool AABBCircleIntersection(Vector3 aabbMin, Vector3 aabbMax, Vector3 sphereCenter,
+                                       float sphereRadius);
 
     // The two launch angles whose paths pass through (x, y) relative to the launch point.
     static AngleResult AngleToHitCoordinate(Vector3 velocity, float x, float y);
@@ -72,7 +73,8 @@ public:
     static float XAtTimeDelta(float velocity, float angle, float deltaT, float initialWidth);
 
     static float YAtTimeDelta(Vector3 velocity, float initialHeight, float angle, float deltaT);
-    static float YAtTimeDelta(Vector3 velocity, float initialHeight, float angle, float deltaT, float gravity);
+    static float YAtTimeDelta(Vector3 velocity, float initialHeight, float angle, float deltaT,
+                              float gravity);
     static float YAtTimeDelta(float velocity, float initialHeight, float angle, float deltaT);
     static float YAtTimeDelta(float velocity, float initialHeight, float angle, float deltaT, float gravity);
 
@@ -82,17 +84,17 @@ public:
     static Vector2 PositionAtTimeDelta(float velocity, Vector2 initialPosition, float angle, float deltaT);
     static Vector2 PositionAtTimeDelta(float velocity, Vector2 initialPosition, float angle, float deltaT,
                                        float gravity);
-    static void PositionAtTimeDeltaNonAlloc(float velocity, Vector2 initialPosition, float angle, float deltaT,
-                                            float gravity, Vector2& result);
+    static void PositionAtTimeDeltaNonAlloc(float velocity, Vector2 initialPosition, float angle,
+                                            float deltaT, float gravity, Vector2& result);
     static Vector3 PositionAtTimeDelta3D(float velocity, Vector2 initialPosition, float angle, float deltaT,
                                          float gravity);
-    static void PositionAtTimeDelta3DNonAlloc(float velocity, Vector2 initialPosition, float angle, float deltaT,
-                                              float gravity, Vector3& result);
+    static void PositionAtTimeDelta3DNonAlloc(float velocity, Vector2 initialPosition, float angle,
+                                              float deltaT, float gravity, Vector3& result);
     // outPositions[i] = the point (z = 0) at time inDeltas[i], for i < length. Throws
     // Vexo::IndexOutOfRangeException at the first index past either span (earlier ones written).
-    static void PositionAtTimeDeltaNonAlloc(std::span<const float> inDeltas, float velocity, Vector2 initialPosition,
-                                            float angle, float gravity, std::span<Vector3> outPositions,
-                                            int length);
+    static void PositionAtTimeDeltaNonAlloc(std::span<const float> inDeltas, float velocity,
+                                            Vector2 initialPosition, float angle, float gravity,
+                                            std::span<Vector3> outPositions, int length);
 
     // h + x tan(angle) - g x^2 / (2 v^2 cos^2(angle)).
     static float HeightAtX(Vector3 velocity, float initialHeight, float atX, float angle);

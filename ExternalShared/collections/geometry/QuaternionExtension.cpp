@@ -16,7 +16,8 @@ Quaternion QuaternionExtension::LookRotation2D(Vector3 from, Vector3 to) {
 }
 
 Quaternion QuaternionExtension::RandomZ() {
-    return Quaternion::AngleAxis(static_cast<float>(Engine::Random::Range(0, 360)), Vector3(0.0f, 0.0f, 1.0f));
+    return Quaternion::AngleAxis(static_cast<float>(Engine::Random::Range(0, 360)),
+                                 Vector3(0.0f, 0.0f, 1.0f));
 }
 
 void QuaternionExtension::MulSkipZ(Vector3& result, const Quaternion& q, const Vector3& p) {
@@ -28,14 +29,17 @@ void QuaternionExtension::MulSkipZ(Vector3& result, const Quaternion& q, const V
 
 void QuaternionExtension::MulXY(Vector3& result, const Quaternion& q, const Vector3& p) {
     const float x2 = q.x * 2.0f, y2 = q.y * 2.0f, z2 = q.z * 2.0f;
-    result.x = (1.0f - (q.y * y2 + q.z * z2)) * p.x + (q.x * y2 - q.w * z2) * p.y + (q.x * z2 + q.w * y2) * p.z;
-    result.y = (q.x * y2 + q.w * z2) * p.x + (1.0f - (q.x * x2 + q.z * z2)) * p.y + (q.y * z2 - q.w * x2) * p.z;
+    result.x =
+        (1.0f - (q.y * y2 + q.z * z2)) * p.x + (q.x * y2 - q.w * z2) * p.y + (q.x * z2 + q.w * y2) * p.z;
+    result.y =
+        (q.x * y2 + q.w * z2) * p.x + (1.0f - (q.x * x2 + q.z * z2)) * p.y + (q.y * z2 - q.w * x2) * p.z;
     result.z = 0.0f;
 }
 
 void QuaternionExtension::MulX(Vector3& result, const Quaternion& q, const Vector3& p) {
     const float y2 = q.y * 2.0f, z2 = q.z * 2.0f;
-    result.x = (1.0f - (q.y * y2 + q.z * z2)) * p.x + (q.x * y2 - q.w * z2) * p.y + (q.x * z2 + q.w * y2) * p.z;
+    result.x =
+        (1.0f - (q.y * y2 + q.z * z2)) * p.x + (q.x * y2 - q.w * z2) * p.y + (q.x * z2 + q.w * y2) * p.z;
     result.y = 0.0f;
     result.z = 0.0f;
 }

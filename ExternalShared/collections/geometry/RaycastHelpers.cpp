@@ -1,8 +1,8 @@
 #include "ExternalShared/collections/geometry/RaycastHelpers.h"
 
 #include "Engine/core/NumberFormat.h"
-#include "Engine/physics/Collider2D.h"
 #include "Engine/physics/BoxCollider3D.h"
+#include "Engine/physics/Collider2D.h"
 #include "Engine/physics/PhysicsWorld2D.h"
 #include "Engine/physics/PhysicsWorld3D.h"
 
@@ -63,9 +63,10 @@ std::string RaycastHelper::RaycastInfo::ToString() const {
     return InfoText(DidHit, FirstHit, Hit.collider, {Hit.point.x, Hit.point.y, Hit.point.z});
 }
 
-Raycast2DHelper::Raycast2DInfo Raycast2DHelper::RaycastPriority(Vector3 position, float distance, int layerMask,
-                                                                bool hitTrigger) {
-    return RaycastPriority(position, Vector2(0.0f, -1.0f), Vector2(0.0f, 1.0f), distance, layerMask, hitTrigger);
+Raycast2DHelper::Raycast2DInfo Raycast2DHelper::RaycastPriority(Vector3 position, float distance,
+                                                                int layerMask, bool hitTrigger) {
+    return RaycastPriority(position, Vector2(0.0f, -1.0f), Vector2(0.0f, 1.0f), distance, layerMask,
+                           hitTrigger);
 }
 
 Raycast2DHelper::Raycast2DInfo Raycast2DHelper::RaycastPriority(Vector3 position, Vector2 firstDirection,
@@ -82,8 +83,9 @@ Raycast2DHelper::Raycast2DInfo Raycast2DHelper::RaycastPriority(Vector3 position
 }
 
 Raycast2DHelper::Raycast2DInfo Raycast2DHelper::RaycastPriority(Vector3 positionA, Vector3 positionB,
-                                                                Vector2 firstDirection, Vector2 secondDirection,
-                                                                float distance, int layerMask, bool hitTrigger,
+                                                                Vector2 firstDirection,
+                                                                Vector2 secondDirection, float distance,
+                                                                int layerMask, bool hitTrigger,
                                                                 bool calcMin) {
     TriggerSetting setting(hitTrigger);
     const RayHit2D a1 = Probe(positionA, firstDirection, distance, layerMask);
@@ -131,7 +133,8 @@ Raycast2DHelper::Raycast2DInfo Raycast2DHelper::RaycastClosest(Vector3 position,
 }
 
 RaycastHelper::RaycastInfo RaycastHelper::RaycastClosest(Vector3 position, Vector3 firstDirection,
-                                                         Vector3 secondDirection, float distance, int layerMask) {
+                                                         Vector3 secondDirection, float distance,
+                                                         int layerMask) {
     const RayHit3D a = Engine::PhysicsWorld3D::Raycast(position, firstDirection, distance, layerMask);
     const RayHit3D b = Engine::PhysicsWorld3D::Raycast(position, secondDirection, distance, layerMask);
     RaycastInfo info;

@@ -23,7 +23,8 @@ public:
     };
 
     // Down first, then up.
-    static Raycast2DInfo RaycastPriority(Engine::Vector3 position, float distance, int layerMask, bool hitTrigger);
+    static Raycast2DInfo RaycastPriority(Engine::Vector3 position, float distance, int layerMask,
+                                         bool hitTrigger);
     // The first direction's hit when it has one, else the second's; FirstHit tells which.
     // Queries hit triggers as `hitTrigger` says for the call; the setting is restored after.
     static Raycast2DInfo RaycastPriority(Engine::Vector3 position, Engine::Vector2 firstDirection,

@@ -5,7 +5,8 @@
 void Rigidbody2DExtension::AddExplosionForce(Engine::Body2D& body, float explosionForce,
                                              Engine::Vector3 explosionPosition, float explosionRadius) {
     const Engine::Vector2 at = body.Position();
-    AddExplosionForce(body, Engine::Vector3(at.x, at.y, 0.0f), explosionForce, explosionPosition, explosionRadius);
+    AddExplosionForce(body, Engine::Vector3(at.x, at.y, 0.0f), explosionForce, explosionPosition,
+                      explosionRadius);
 }
 
 void Rigidbody2DExtension::AddExplosionForce(Engine::Body2D& body, Engine::Vector3 targetPosition,

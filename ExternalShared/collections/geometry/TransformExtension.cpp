@@ -17,8 +17,8 @@ using Engine::Vector3;
 namespace {
 
 // Parameters by value: they live in the routine's frame across suspensions.
-Engine::Routine ShakeBody(Engine::Ref<Transform> target, float time, float ampx, float ampy, float ampDuration,
-                          std::function<void()> onComplete) {
+Engine::Routine ShakeBody(Engine::Ref<Transform> target, float time, float ampx, float ampy,
+                          float ampDuration, std::function<void()> onComplete) {
     Transform* transform = target.Get();
     if (transform == nullptr) co_return;
     float totalTime = 0.0f;
@@ -41,15 +41,17 @@ Engine::Routine ShakeBody(Engine::Ref<Transform> target, float time, float ampx,
         while (progress < 1.0f) {
             totalTime += Engine::Time::UnscaledDeltaTime();
             // A jolt of no duration would divide by zero; it is simply over.
-            const float c = duration > 0.0f
-                                ? Engine::Math::Clamp01((Engine::Time::RealTimeSinceStartup() - stepStart) / duration)
-                                : 1.0f;
+            const float c =
+                duration > 0.0f
+                    ? Engine::Math::Clamp01((Engine::Time::RealTimeSinceStartup() - stepStart) / duration)
+                    : 1.0f;
             progress = 1.01f * (3.0f * c * c - 2.0f * c * c * c);
             transform = target.Get();
             if (transform == nullptr) co_return;
             const Vector3 current = transform->Position();
             const float k = Engine::Math::Min(progress, 1.0f);
-            transform->SetPosition(Vector3(current.x + (end.x - current.x) * k, current.y + (end.y - current.y) * k, z));
+            transform->SetPosition(
+                Vector3(current.x + (end.x - current.x) * k, current.y + (end.y - current.y) * k, z));
             co_await Engine::NextFrame{};
         }
     }
@@ -61,18 +63,20 @@ Engine::Routine ShakeBody(Engine::Ref<Transform> target, float time, float ampx,
 
 } // namespace
 
-bool TransformExtension::TryGetChild(const Transform& go, std::string_view childName, Transform*& childTransform) {
+bool TransformExtension::TryGetChild(const Transform& go, std::string_view childName,
+                                     Transform*& childTransform) {
     childTransform = go.FindChild(childName);
     return childTransform != nullptr;
 }
 
 void TransformExtension::DestroyAllChildren(const Transform& transform) {
     // From the last index down, so the indices still to visit stay valid.
-    for (std::size_t i = transform.ChildCount(); i-- > 0;) Engine::Destroy(&transform.GetChild(i)->Owner());
+    for (std::size_t i = transform.ChildCount(); i-- > 0;)
+        Engine::Destroy(&transform.GetChild(i)->Owner());
 }
 
-Engine::Routine TransformExtension::Shake(Transform& trans, float time, float ampx, float ampy, float ampDuration,
-                                          std::function<void()> onComplete) {
+Engine::Routine TransformExtension::Shake(Transform& trans, float time, float ampx, float ampy,
+                                          float ampDuration, std::function<void()> onComplete) {
     return ShakeBody(Engine::Ref<Transform>(trans), time, ampx, ampy, ampDuration, std::move(onComplete));
 }
 

@@ -32,8 +32,8 @@ public:
     // of no length or no duration ends in the frame it starts. The transform's z stays as it
     // was. Stopping the routine early leaves the transform where it is and skips onComplete;
     // so does the transform's destruction.
-    static Engine::Routine Shake(Engine::Transform& trans, float time, float ampx, float ampy, float ampDuration,
-                                 std::function<void()> onComplete = nullptr);
+    static Engine::Routine Shake(Engine::Transform& trans, float time, float ampx, float ampy,
+                                 float ampDuration, std::function<void()> onComplete = nullptr);
 };
 
 template <class T>
@@ -45,7 +45,8 @@ bool TransformExtension::TryGetChild(const Engine::Transform& go, std::string_vi
 }
 
 template <class T>
-bool TransformExtension::TryGetChildRecursive(const Engine::Transform& go, std::string_view childName, T*& child) {
+bool TransformExtension::TryGetChildRecursive(const Engine::Transform& go, std::string_view childName,
+                                              T*& child) {
     if (TryGetChild(go, childName, child)) return true;
     for (std::size_t i = 0; i < go.ChildCount(); ++i)
         if (TryGetChildRecursive(*go.GetChild(i), childName, child)) return true;

@@ -45,12 +45,14 @@ void TransformValue::Lerp(const TransformValue& from, const TransformValue& to, 
     trans.SetLocalScale(Vector3::Lerp(from.Scale, target.scale, t));
 }
 
-void TransformValue::LerpPosition(const TransformValue& from, const TransformValue& to, Transform& trans, float t) {
+void TransformValue::LerpPosition(const TransformValue& from, const TransformValue& to, Transform& trans,
+                                  float t) {
     const Target target = TargetOf(from, to);
     PlacePosition(trans, Vector3::Lerp(from.Position, target.position, t), target.local);
 }
 
-void TransformValue::LerpRotation(const TransformValue& from, const TransformValue& to, Transform& trans, float t) {
+void TransformValue::LerpRotation(const TransformValue& from, const TransformValue& to, Transform& trans,
+                                  float t) {
     const Target target = TargetOf(from, to);
     PlaceRotation(trans, Quaternion::Lerp(from.Rotation, target.rotation, t), target.local);
 }

@@ -31,8 +31,10 @@ struct TransformValue {
     // normalised lerp. Snapshots that both hold local values are applied in local space,
     // everything else in world space. The scale is always local.
     static void Lerp(const TransformValue& from, const TransformValue& to, Engine::Transform& trans, float t);
-    static void LerpPosition(const TransformValue& from, const TransformValue& to, Engine::Transform& trans, float t);
-    static void LerpRotation(const TransformValue& from, const TransformValue& to, Engine::Transform& trans, float t);
+    static void LerpPosition(const TransformValue& from, const TransformValue& to, Engine::Transform& trans,
+                             float t);
+    static void LerpRotation(const TransformValue& from, const TransformValue& to, Engine::Transform& trans,
+                             float t);
     // from's local values move from where they are towards to's stored values by t.
     static void LerpLocal(Engine::Transform& from, const TransformValue& to, float t);
 

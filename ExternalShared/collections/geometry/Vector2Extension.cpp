@@ -16,7 +16,8 @@ const Vector2 Vector2Extension::left{-1.0f, 0.0f};
 
 std::vector<Vector3> Vector2Extension::ToVector3Array(std::span<const Vector2> values) {
     std::vector<Vector3> out(values.size());
-    for (std::size_t i = 0; i < values.size(); ++i) out[i] = Vector3(values[i].x, values[i].y, 0.0f);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        out[i] = Vector3(values[i].x, values[i].y, 0.0f);
     return out;
 }
 
@@ -46,7 +47,8 @@ Vector2 Vector2Extension::Lerp(Vector3 from, Vector2 to, float t) {
 }
 
 Vector2 Vector2Extension::SmoothDamp(Vector2 current, Vector2 target, Vector2& velocity, float smoothTime) {
-    return SmoothDamp(current, target, velocity, smoothTime, Engine::Math::Infinity, Engine::Time::DeltaTime());
+    return SmoothDamp(current, target, velocity, smoothTime, Engine::Math::Infinity,
+                      Engine::Time::DeltaTime());
 }
 Vector2 Vector2Extension::SmoothDamp(Vector2 current, Vector2 target, Vector2& velocity, float smoothTime,
                                      float maxSpeed) {
@@ -56,7 +58,8 @@ Vector2 Vector2Extension::SmoothDamp(Vector2 current, Vector2 target, Vector2& v
                                      float maxSpeed, float deltaTime) {
     return Engine::Math::SmoothDamp(current, target, velocity, smoothTime, maxSpeed, deltaTime);
 }
-void Vector2Extension::SmoothDampLocal(Vector2& current, Vector2 target, Vector2& velocity, float smoothTime) {
+void Vector2Extension::SmoothDampLocal(Vector2& current, Vector2 target, Vector2& velocity,
+                                       float smoothTime) {
     current = SmoothDamp(current, target, velocity, smoothTime);
 }
 void Vector2Extension::SmoothDampLocal(Vector2& current, Vector2 target, Vector2& velocity, float smoothTime,

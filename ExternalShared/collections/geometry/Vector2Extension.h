@@ -70,12 +70,13 @@ public:
     // Critically damped approach of `target`; `velocity` carries over between calls. maxSpeed
     // defaults to unlimited and deltaTime to the engine's scaled frame time. A step that would
     // pass the target lands on it with a zero velocity.
-    static Engine::Vector2 SmoothDamp(Engine::Vector2 current, Engine::Vector2 target, Engine::Vector2& velocity,
-                                      float smoothTime);
-    static Engine::Vector2 SmoothDamp(Engine::Vector2 current, Engine::Vector2 target, Engine::Vector2& velocity,
-                                      float smoothTime, float maxSpeed);
-    static Engine::Vector2 SmoothDamp(Engine::Vector2 current, Engine::Vector2 target, Engine::Vector2& velocity,
-                                      float smoothTime, float maxSpeed, float deltaTime);
+    static Engine::Vector2 SmoothDamp(Engine::Vector2 current, Engine::Vector2 target,
+                                      Engine::Vector2& velocity, float smoothTime);
+    static Engine::Vector2 SmoothDamp(Engine::Vector2 current, Engine::Vector2 target,
+                                      Engine::Vector2& velocity, float smoothTime, float maxSpeed);
+    static Engine::Vector2 SmoothDamp(Engine::Vector2 current, Engine::Vector2 target,
+                                      Engine::Vector2& velocity, float smoothTime, float maxSpeed,
+                                      float deltaTime);
     static void SmoothDampLocal(Engine::Vector2& current, Engine::Vector2 target, Engine::Vector2& velocity,
                                 float smoothTime);
     static void SmoothDampLocal(Engine::Vector2& current, Engine::Vector2 target, Engine::Vector2& velocity,

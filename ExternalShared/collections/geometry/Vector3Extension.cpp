@@ -16,7 +16,8 @@ using Engine::Vector3;
 namespace {
 std::vector<Vector2> Flatten(std::span<const Vector3> values) {
     std::vector<Vector2> out(values.size());
-    for (std::size_t i = 0; i < values.size(); ++i) out[i] = Vector2(values[i].x, values[i].y);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        out[i] = Vector2(values[i].x, values[i].y);
     return out;
 }
 } // namespace
@@ -38,7 +39,9 @@ void Vector3Extension::LerpInto(Vector3& backingField, const Vector3& from, cons
     backingField = Vector3::Lerp(from, to, t);
 }
 
-void Vector3Extension::LerpLocal(Vector3& from, const Vector3& to, float t) { from = Vector3::Lerp(from, to, t); }
+void Vector3Extension::LerpLocal(Vector3& from, const Vector3& to, float t) {
+    from = Vector3::Lerp(from, to, t);
+}
 
 void Vector3Extension::LerpLocal(Vector3& from, const Vector2& to, float t) {
     const float c = Engine::Math::Clamp01(t);
@@ -46,7 +49,9 @@ void Vector3Extension::LerpLocal(Vector3& from, const Vector2& to, float t) {
     from.y = from.y + (to.y - from.y) * c;
 }
 
-Vector3 Vector3Extension::Lerp(Vector3 from, Vector3 to, float t) { return Vector3::LerpUnclamped(from, to, t); }
+Vector3 Vector3Extension::Lerp(Vector3 from, Vector3 to, float t) {
+    return Vector3::LerpUnclamped(from, to, t);
+}
 
 Vector3 Vector3Extension::SmoothStep(Vector3 from, Vector3 to, float t) {
     const float c = Engine::Math::Clamp01(t);
@@ -55,7 +60,8 @@ Vector3 Vector3Extension::SmoothStep(Vector3 from, Vector3 to, float t) {
 }
 
 Vector3 Vector3Extension::SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime) {
-    return SmoothDamp(current, target, velocity, smoothTime, Engine::Math::Infinity, Engine::Time::DeltaTime());
+    return SmoothDamp(current, target, velocity, smoothTime, Engine::Math::Infinity,
+                      Engine::Time::DeltaTime());
 }
 Vector3 Vector3Extension::SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime,
                                      float maxSpeed) {
@@ -65,7 +71,8 @@ Vector3 Vector3Extension::SmoothDamp(Vector3 current, Vector3 target, Vector3& v
                                      float maxSpeed, float deltaTime) {
     return Engine::Math::SmoothDamp(current, target, velocity, smoothTime, maxSpeed, deltaTime);
 }
-void Vector3Extension::SmoothDampLocal(Vector3& current, Vector3 target, Vector3& velocity, float smoothTime) {
+void Vector3Extension::SmoothDampLocal(Vector3& current, Vector3 target, Vector3& velocity,
+                                       float smoothTime) {
     current = SmoothDamp(current, target, velocity, smoothTime);
 }
 void Vector3Extension::SmoothDampLocal(Vector3& current, Vector3 target, Vector3& velocity, float smoothTime,
@@ -76,12 +83,13 @@ void Vector3Extension::SmoothDampLocal(Vector3& current, Vector3 target, Vector3
                                        float maxSpeed, float deltaTime) {
     current = SmoothDamp(current, target, velocity, smoothTime, maxSpeed, deltaTime);
 }
-Vector3 Vector3Extension::SmoothDampUnscaled(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime) {
+Vector3 Vector3Extension::SmoothDampUnscaled(Vector3 current, Vector3 target, Vector3& velocity,
+                                             float smoothTime) {
     return SmoothDamp(current, target, velocity, smoothTime, Engine::Math::Infinity,
                       Engine::Time::UnscaledDeltaTime());
 }
-Vector3 Vector3Extension::SmoothDampUnscaled(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime,
-                                             float maxSpeed) {
+Vector3 Vector3Extension::SmoothDampUnscaled(Vector3 current, Vector3 target, Vector3& velocity,
+                                             float smoothTime, float maxSpeed) {
     return SmoothDamp(current, target, velocity, smoothTime, maxSpeed, Engine::Time::UnscaledDeltaTime());
 }
 void Vector3Extension::SmoothDampUnscaledLocal(Vector3& current, Vector3 target, Vector3& velocity,
@@ -100,12 +108,16 @@ Vector3 Vector3Extension::Compress(Vector3 v, float multiplier) {
     return {round(v.x), round(v.y), round(v.z)};
 }
 
-std::vector<Vector2> Vector3Extension::ToVector2List(std::span<const Vector3> values) { return Flatten(values); }
+std::vector<Vector2> Vector3Extension::ToVector2List(std::span<const Vector3> values) {
+    return Flatten(values);
+}
 
 std::vector<Vector3> Vector3Extension::ToVector3List(std::span<const Vector2> values) {
     return Vector2Extension::ToVector3Array(values);
 }
 
-std::vector<Vector2> Vector3Extension::ToVector2Array(std::span<const Vector3> values) { return Flatten(values); }
+std::vector<Vector2> Vector3Extension::ToVector2Array(std::span<const Vector3> values) {
+    return Flatten(values);
+}
 
 } // namespace Vexo::Extensions

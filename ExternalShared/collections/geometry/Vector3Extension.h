@@ -101,9 +101,10 @@ public:
     // Critically damped approach; see Vector2Extension::SmoothDamp. deltaTime defaults to the
     // scaled frame time, and to the unscaled one for the Unscaled forms.
     static Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime);
-    static Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime, float maxSpeed);
-    static Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime, float maxSpeed,
-                              float deltaTime);
+    static Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime,
+                              float maxSpeed);
+    static Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime,
+                              float maxSpeed, float deltaTime);
     static void SmoothDampLocal(Vector3& current, Vector3 target, Vector3& velocity, float smoothTime);
     static void SmoothDampLocal(Vector3& current, Vector3 target, Vector3& velocity, float smoothTime,
                                 float maxSpeed);
@@ -112,7 +113,8 @@ public:
     static Vector3 SmoothDampUnscaled(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime);
     static Vector3 SmoothDampUnscaled(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime,
                                       float maxSpeed);
-    static void SmoothDampUnscaledLocal(Vector3& current, Vector3 target, Vector3& velocity, float smoothTime);
+    static void SmoothDampUnscaledLocal(Vector3& current, Vector3 target, Vector3& velocity,
+                                        float smoothTime);
     static void SmoothDampUnscaledLocal(Vector3& current, Vector3 target, Vector3& velocity, float smoothTime,
                                         float maxSpeed);
 

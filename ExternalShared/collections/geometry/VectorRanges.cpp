@@ -6,7 +6,9 @@
 
 namespace Vexo::Extensions {
 
-Engine::Vector2 Vector2Range::GetRandom() const { return Vector2Extension::Random(Min.x, Max.x, Min.y, Max.y); }
+Engine::Vector2 Vector2Range::GetRandom() const {
+    return Vector2Extension::Random(Min.x, Max.x, Min.y, Max.y);
+}
 
 Engine::Vector2 Vector2Range::Clamp(Engine::Vector2 vec) const {
     if (!Enabled) return vec;

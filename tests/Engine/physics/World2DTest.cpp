@@ -345,7 +345,10 @@ TEST_F(World2D, EveryShapeKindIsProbedWhereItLies) {
         float x;
         const char* name;
         float hitY;
-    } cases[] = {{0.0f, "ball", 4.0f}, {5.0f, "line", 5.0f}, {10.0f, "ring", 4.0f}, {15.0f, "turned", 5.0f - std::sqrt(2.0f)}};
+    } cases[] = {{0.0f, "ball", 4.0f},
+                 {5.0f, "line", 5.0f},
+                 {10.0f, "ring", 4.0f},
+                 {15.0f, "turned", 5.0f - std::sqrt(2.0f)}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const RayHit2D hit = PhysicsWorld2D::Raycast({c.x, 0.0f}, {0.0f, 1.0f}, 20.0f);
@@ -417,8 +420,10 @@ uint64_t World2D::RunPile() {
     std::vector<Body2D*> bodies;
     for (int row = 0; row < 5; ++row)
         for (int i = 0; i <= row; ++i)
-            bodies.push_back(Crate("crate", {static_cast<float>(i) - row * 0.5f + 0.1f * row, 10.0f - row * 1.5f}));
-    for (int i = 0; i < 150; ++i) PhysicsWorld2D::Step(0.02f);
+            bodies.push_back(
+                Crate("crate", {static_cast<float>(i) - row * 0.5f + 0.1f * row, 10.0f - row * 1.5f}));
+    for (int i = 0; i < 150; ++i)
+        PhysicsWorld2D::Step(0.02f);
     uint64_t hash = 1469598103934665603ull;
     for (Body2D* body : bodies) {
         const float values[3] = {body->Position().x, body->Position().y, body->Rotation()};

@@ -44,7 +44,8 @@ TEST_F(World3D, TurnedAndScaledBoxesAreProbedInTheirOwnFrame) {
     ASSERT_TRUE(hit);
     EXPECT_NEAR(hit.distance, 8.0f, 1e-4f);
     EXPECT_NEAR(hit.normal.z, -1.0f, 1e-4f);
-    EXPECT_FALSE(PhysicsWorld3D::Raycast({0.0f, -0.1f, 0.0f}, {0.0f, 0.0f, 1.0f})) << "the centre lifts the box";
+    EXPECT_FALSE(PhysicsWorld3D::Raycast({0.0f, -0.1f, 0.0f}, {0.0f, 0.0f, 1.0f}))
+        << "the centre lifts the box";
 }
 
 TEST_F(World3D, MaskTriggersDistanceAndStartingInsideDecideWhatIsFound) {

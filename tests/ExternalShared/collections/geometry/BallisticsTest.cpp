@@ -39,7 +39,8 @@ TEST_F(Ballistics, AnglesThatHitATarget) {
     EXPECT_EQ(out.AngleHigher, 0.0f);
     EXPECT_EQ(out.AngleLowerRadian, 0.0f);
     EXPECT_EQ(out.AngleHigherRadian, 0.0f);
-    EXPECT_EQ(out.ToString(), "Has Result: False, which lower component is: 0 / 0 , higher component is: 0 / 0");
+    EXPECT_EQ(out.ToString(),
+              "Has Result: False, which lower component is: 0 / 0 , higher component is: 0 / 0");
     P::AngleResult text;
     text.HasResult = true;
     text.AngleLower = 14.5f;
@@ -68,7 +69,8 @@ TEST_F(Ballistics, RangeAndFlightTimeAgreeAcrossTheirForms) {
         {"range, speed", P::DistanceTraveled(10.0f, 0.0f, kQuarterPi), range},
         {"range from ground, world", P::DistanceTraveledFromGround(velocity, kQuarterPi), range},
     };
-    for (const auto& f : forms) EXPECT_NEAR(f.got, f.expected, 1e-4f) << f.name;
+    for (const auto& f : forms)
+        EXPECT_NEAR(f.got, f.expected, 1e-4f) << f.name;
     // From a height the flight lasts longer.
     EXPECT_GT(P::TimeOfFlight(10.0f, 5.0f, kQuarterPi, 9.81f), t);
     EXPECT_GT(P::DistanceTraveled(10.0f, 5.0f, kQuarterPi, 9.81f), range);
@@ -102,7 +104,8 @@ TEST_F(Ballistics, ThreeDimensionalAndNonAllocFormsGiveThePointsOfTheSpeedForm) 
     Vector2 into;
     P::PositionAtTimeDeltaNonAlloc(10.0f, start, kQuarterPi, 0.5f, -9.81f, into);
     EXPECT_EQ(into, expected);
-    EXPECT_EQ(P::PositionAtTimeDelta3D(10.0f, start, kQuarterPi, 0.5f, -9.81f), Vector3(expected.x, expected.y, 0.0f));
+    EXPECT_EQ(P::PositionAtTimeDelta3D(10.0f, start, kQuarterPi, 0.5f, -9.81f),
+              Vector3(expected.x, expected.y, 0.0f));
     Vector3 into3(9.0f, 9.0f, 9.0f);
     P::PositionAtTimeDelta3DNonAlloc(10.0f, start, kQuarterPi, 0.5f, -9.81f, into3);
     EXPECT_EQ(into3, Vector3(expected.x, expected.y, 0.0f));
@@ -137,17 +140,20 @@ TEST_F(Ballistics, SpeedAndDirectionAlongTheFlight) {
 TEST_F(Ballistics, ArrayFormsWriteUpToTheFirstIndexPastAnEnd) {
     const std::vector<float> xs{0.0f, 5.0f, 10.0f};
     std::vector<float> heights(2, -1.0f);
-    EXPECT_THROW(P::HeightAtX(xs, 10.0f, 0.0f, kQuarterPi, 9.81f, heights, 3), Vexo::IndexOutOfRangeException);
+    EXPECT_THROW(P::HeightAtX(xs, 10.0f, 0.0f, kQuarterPi, 9.81f, heights, 3),
+                 Vexo::IndexOutOfRangeException);
     EXPECT_NEAR(heights[0], 0.0f, 1e-6f);
     EXPECT_NEAR(heights[1], P::HeightAtX(10.0f, 0.0f, 5.0f, kQuarterPi, 9.81f), 1e-5f);
 
     const std::vector<Vector3> at{{5.0f, 0.0f, 0.0f}};
     std::vector<Vector2> directions(3);
-    EXPECT_THROW(P::DirectionAtXNonAlloc(at, 10.0f, kQuarterPi, 9.81f, directions, 2), Vexo::IndexOutOfRangeException);
+    EXPECT_THROW(P::DirectionAtXNonAlloc(at, 10.0f, kQuarterPi, 9.81f, directions, 2),
+                 Vexo::IndexOutOfRangeException);
     EXPECT_NEAR(directions[0].y, P::DirectionAtX(10.0f, 5.0f, kQuarterPi, 9.81f).y, 1e-5f);
 
     std::vector<Vector3> points(1);
-    EXPECT_THROW(P::PositionAtTimeDeltaNonAlloc(xs, 1.0f, {}, 0.0f, -9.81f, points, 2), Vexo::IndexOutOfRangeException);
+    EXPECT_THROW(P::PositionAtTimeDeltaNonAlloc(xs, 1.0f, {}, 0.0f, -9.81f, points, 2),
+                 Vexo::IndexOutOfRangeException);
     P::HeightAtX(xs, 10.0f, 0.0f, kQuarterPi, 9.81f, heights, 0); // nothing asked, nothing read
 }
 

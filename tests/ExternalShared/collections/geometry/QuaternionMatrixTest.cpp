@@ -92,7 +92,8 @@ TEST(MatrixExtension, ProductMatchesTheEngineOperator) {
     Matrix4x4 result;
     MatrixExtension::Mul(result, a, b);
     const Matrix4x4 expected = a * b;
-    for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(result.values[i], expected.values[i]) << i;
+    for (int i = 0; i < 16; ++i)
+        EXPECT_FLOAT_EQ(result.values[i], expected.values[i]) << i;
     MatrixExtension::Mul(result, Matrix4x4::Identity(), b);
     EXPECT_EQ(result, b);
 }

@@ -1,6 +1,6 @@
+#include "ExternalShared/collections/geometry/RaycastHelpers.h"
 #include "Engine/objects/Lifetime.h"
 #include "Engine/physics/PhysicsScene.h"
-#include "ExternalShared/collections/geometry/RaycastHelpers.h"
 #include "ExternalShared/collections/geometry/Rigidbody2DExtension.h"
 
 #include <cmath>
@@ -35,7 +35,8 @@ TEST_F(RaycastHelpers, OnePointPrefersTheFirstDirection) {
     EXPECT_FALSE(none.DidHit);
     EXPECT_FALSE(none.FirstHit);
     EXPECT_FALSE(none.Hit);
-    EXPECT_EQ(Raycast2DHelper::RaycastPriority({0.0f, 0.0f, 0.0f}, kDown, kUp, 10.0f, 1 << 5, true).DidHit, false);
+    EXPECT_EQ(Raycast2DHelper::RaycastPriority({0.0f, 0.0f, 0.0f}, kDown, kUp, 10.0f, 1 << 5, true).DidHit,
+              false);
 }
 
 TEST_F(RaycastHelpers, PriorityProbesUseTheirOwnTriggerSettingAndRestoreTheWorlds) {
@@ -46,8 +47,8 @@ TEST_F(RaycastHelpers, PriorityProbesUseTheirOwnTriggerSettingAndRestoreTheWorld
         const auto skipping = Raycast2DHelper::RaycastPriority({0.0f, 0.0f, 0.0f}, 10.0f, kAll, false);
         EXPECT_EQ(skipping.Hit.collider->Name(), "floor");
         EXPECT_EQ(PhysicsWorld2D::QueriesHitTriggers(), worldSetting);
-        const auto hitting = Raycast2DHelper::RaycastPriority({0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, kDown, kUp,
-                                                              10.0f, kAll, true, false);
+        const auto hitting = Raycast2DHelper::RaycastPriority({0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, kDown,
+                                                              kUp, 10.0f, kAll, true, false);
         EXPECT_EQ(hitting.Hit.collider->Name(), "zone");
         EXPECT_EQ(PhysicsWorld2D::QueriesHitTriggers(), worldSetting);
     }
@@ -86,7 +87,8 @@ TEST_F(RaycastHelpers, TwoPointsTakeTheFirstPairThatHitsThenTheFirstSingleHit) {
     };
     for (const auto& t : cases) {
         SCOPED_TRACE(t.name);
-        const auto info = Raycast2DHelper::RaycastPriority(t.first, t.second, kDown, kUp, 10.0f, kAll, true, false);
+        const auto info =
+            Raycast2DHelper::RaycastPriority(t.first, t.second, kDown, kUp, 10.0f, kAll, true, false);
         EXPECT_EQ(info.DidHit, t.didHit);
         EXPECT_FALSE(info.FirstHit);
         if (t.collider == nullptr) {
@@ -108,7 +110,8 @@ TEST_F(RaycastHelpers, ClosestProbesFromOneUnitAboveAndTiesGoToTheSecond) {
     EXPECT_TRUE(nearer.FirstHit);
     EXPECT_TRUE(nearer.DidHit);
     EXPECT_EQ(nearer.Hit.point, Vector2(2.5f, 1.0f)) << "from (0, 1), not (0, 0)";
-    EXPECT_EQ(Raycast2DHelper::RaycastClosest({0.0f, 0.0f, 0.0f}, l, r, 10.0f, kAll).Hit.collider->Name(), "right");
+    EXPECT_EQ(Raycast2DHelper::RaycastClosest({0.0f, 0.0f, 0.0f}, l, r, 10.0f, kAll).Hit.collider->Name(),
+              "right");
     EXPECT_FALSE(Raycast2DHelper::RaycastClosest({0.0f, 3.0f, 0.0f}, r, l, 10.0f, kAll).DidHit);
 
     const auto onlySecond = Raycast2DHelper::RaycastClosest({20.0f, 0.0f, 0.0f}, l, r, 12.0f, kAll);
@@ -116,7 +119,8 @@ TEST_F(RaycastHelpers, ClosestProbesFromOneUnitAboveAndTiesGoToTheSecond) {
     EXPECT_FALSE(onlySecond.FirstHit);
 
     Box("twin", {-3.0f, 1.0f}, {1.0f, 0.5f});
-    EXPECT_EQ(Raycast2DHelper::RaycastClosest({0.0f, 0.0f, 0.0f}, l, r, 10.0f, kAll).Hit.collider->Name(), "right");
+    EXPECT_EQ(Raycast2DHelper::RaycastClosest({0.0f, 0.0f, 0.0f}, l, r, 10.0f, kAll).Hit.collider->Name(),
+              "right");
 }
 
 TEST_F(RaycastHelpers, ClosestOfTwo3DProbes) {
@@ -133,12 +137,14 @@ TEST_F(RaycastHelpers, ClosestOfTwo3DProbes) {
     EXPECT_TRUE(info.FirstHit);
     EXPECT_TRUE(info.DidHit);
     EXPECT_EQ(info.ToString(), "Didhit: True it was the first? True Info: back (0.0, 0.0, -2.5)");
-    const auto miss = RaycastHelper::RaycastClosest({}, {1.0f, 0.0f, 0.0f}, {-1.0f, 0.0f, 0.0f}, 100.0f, kAll);
+    const auto miss =
+        RaycastHelper::RaycastClosest({}, {1.0f, 0.0f, 0.0f}, {-1.0f, 0.0f, 0.0f}, 100.0f, kAll);
     EXPECT_FALSE(miss.DidHit);
     EXPECT_FALSE(miss.FirstHit);
     button("east", {4.0f, 10.0f, 0.0f});
     button("west", {-4.0f, 10.0f, 0.0f});
-    EXPECT_EQ(RaycastHelper::RaycastClosest({0.0f, 10.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {-1.0f, 0.0f, 0.0f}, 100.0f, kAll)
+    EXPECT_EQ(RaycastHelper::RaycastClosest({0.0f, 10.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {-1.0f, 0.0f, 0.0f},
+                                            100.0f, kAll)
                   .Hit.collider->Name(),
               "west")
         << "a tie goes to the second probe";
@@ -148,7 +154,8 @@ TEST_F(RaycastHelpers, InfoTextsNameTheColliderOrNone) {
     BoxCollider2D* floor = Box("floor", {0.0f, -2.0f}, {4.0f, 1.0f});
     const auto info = Raycast2DHelper::RaycastPriority({0.5f, 0.0f, 0.0f}, 10.0f, kAll, true);
     EXPECT_EQ(info.ToString(), "Didhit: True it was the first? True Info: floor (0.5, -1.5)");
-    EXPECT_EQ(Raycast2DHelper::Raycast2DInfo{}.ToString(), "Didhit: False it was the first? False Info: none (0.0, 0.0)");
+    EXPECT_EQ(Raycast2DHelper::Raycast2DInfo{}.ToString(),
+              "Didhit: False it was the first? False Info: none (0.0, 0.0)");
     DestroyImmediate(&floor->Owner());
     EXPECT_EQ(info.ToString(), "Didhit: True it was the first? True Info: none (0.5, -1.5)");
     EXPECT_EQ(RaycastHelper::RaycastInfo{}.ToString(),
@@ -169,7 +176,10 @@ TEST_F(RaycastHelpers, ExplosionsPushWithALinearFalloffThatStopsAtTheRadius) {
         {"at the centre", {0.0f, 0.0f, 0.0f}, 5.0f, 0.0f},
         {"no radius", {2.5f, 0.0f, 0.0f}, 0.0f, 0.0f},
         {"negative radius", {2.5f, 0.0f, 0.0f}, -5.0f, 0.0f},
-        {"depth dropped", {2.5f, 0.0f, 9.0f}, 50.0f, 250.0f * (1.0f - std::sqrt(87.25f) / 50.0f) * 2.5f / std::sqrt(87.25f)},
+        {"depth dropped",
+         {2.5f, 0.0f, 9.0f},
+         50.0f,
+         250.0f * (1.0f - std::sqrt(87.25f) / 50.0f) * 2.5f / std::sqrt(87.25f)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -51,7 +51,8 @@ TEST_F(TransformHelpers, ChildLookupsFindDirectChildrenAndTheirComponents) {
     Tag* tag = reinterpret_cast<Tag*>(1);
     EXPECT_TRUE(TransformExtension::TryGetChild(root->GetTransform(), "tagged", tag));
     EXPECT_EQ(tag->value, 7);
-    EXPECT_FALSE(TransformExtension::TryGetChild(root->GetTransform(), "plain", tag)) << "child without the type";
+    EXPECT_FALSE(TransformExtension::TryGetChild(root->GetTransform(), "plain", tag))
+        << "child without the type";
     EXPECT_EQ(tag, nullptr);
 }
 
@@ -74,7 +75,8 @@ TEST_F(TransformHelpers, RecursiveLookupTakesTheFirstMatchingBranchInChildOrder)
 
 TEST_F(TransformHelpers, DestroyAllChildrenEmptiesTheParentAtTheEndOfTheFrameLastChildFirst) {
     SceneObject* root = SceneObject::Create("root");
-    for (const char* name : {"a", "b", "c"}) AddRecorder(*Child(*root, name), name);
+    for (const char* name : {"a", "b", "c"})
+        AddRecorder(*Child(*root, name), name);
     Take();
     TransformExtension::DestroyAllChildren(root->GetTransform());
     EXPECT_EQ(root->GetTransform().ChildCount(), 3u) << "still there until the end of the frame";
@@ -110,8 +112,8 @@ protected:
         shaken->GetTransform().SetPosition(start);
     }
     RoutineHandle Run(float time, float amp, float ampDuration) {
-        return host->Routines().Start(TransformExtension::Shake(shaken->GetTransform(), time, amp, amp, ampDuration,
-                                                                [this] { ++completions; }));
+        return host->Routines().Start(TransformExtension::Shake(shaken->GetTransform(), time, amp, amp,
+                                                                ampDuration, [this] { ++completions; }));
     }
 
     const Vector3 start{1.0f, 2.0f, 3.0f};
@@ -146,7 +148,8 @@ TEST_F(Shake, JoltsOfNoDurationEndAtOnceInsteadOfDividingByZero) {
     const struct {
         const char* name;
         float amp, ampDuration;
-    } cases[] = {{"no amplitude", 0.0f, 0.1f}, {"no duration", 1.0f, 0.0f}, {"negative duration", 1.0f, -1.0f}};
+    } cases[] = {
+        {"no amplitude", 0.0f, 0.1f}, {"no duration", 1.0f, 0.0f}, {"negative duration", 1.0f, -1.0f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         completions = 0;
@@ -174,7 +177,8 @@ TEST_F(Shake, StoppedEarlyItStaysWhereItIsAndSkipsCompletion) {
 
     Run(2.0f, 1.0f, 0.5f);
     DestroyImmediate(shaken);
-    for (int i = 0; i < 3; ++i) host->Step(0.0625f);
+    for (int i = 0; i < 3; ++i)
+        host->Step(0.0625f);
     EXPECT_EQ(completions, 0) << "a destroyed transform ends the shake quietly";
 }
 

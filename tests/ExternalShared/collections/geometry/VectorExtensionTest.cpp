@@ -42,19 +42,31 @@ TEST(VectorExtension, PerAxisEditsTouchOnlyTheirAxis) {
         const char* name;
         Vector3 got, expected;
     } cases[] = {
-        {"SetY", V3::SetY(v, 1), {2, 1, 8}},       {"SetZ", V3::SetZ(v, 1), {2, 4, 1}},
-        {"AddX", V3::AddX(v, 1), {3, 4, 8}},       {"AddZ", V3::AddZ(v, 1), {2, 4, 9}},
-        {"MulY", V3::MulY(v, 2), {2, 8, 8}},       {"DivZ", V3::DivZ(v, 2), {2, 4, 4}},
-        {"SubX", V3::SubX(v, 1), {1, 4, 8}},       {"SubY", V3::SubY(v, 1), {2, 3, 8}},
-        {"SetXY", V3::SetXY(v, 0, 0), {0, 0, 8}},  {"SetXY 2D", V3::SetXY(v, Vector2(1, 1)), {1, 1, 8}},
-        {"Set 2D", V3::Set(v, Vector2(1, 1)), {1, 1, 8}}, {"SetYZ", V3::SetYZ(v, 0, 0), {2, 0, 0}},
-        {"SetXZ", V3::SetXZ(v, 0, 0), {0, 4, 0}},  {"AddXY", V3::AddXY(v, 1, 1), {3, 5, 8}},
-        {"Add 2D", V3::Add(v, Vector2(1, 1)), {3, 5, 8}}, {"MulXZ", V3::MulXZ(v, 2, 3), {4, 4, 24}},
-        {"Mul", V3::Mul(v, Vector3(2, 2, 2)), {4, 8, 16}}, {"Div 2D", V3::Div(v, Vector2(2, 4)), {1, 1, 8}},
-        {"Mul 2D", V3::Mul(v, Vector2(2, 2)), {4, 8, 8}},  {"Abs", V3::Abs({-1, 2, -3}), {1, 2, 3}},
-        {"Vector2 SetZ", V2::SetZ({1, 2}, 3), {1, 2, 3}},  {"ToVector3", V2::ToVector3({1, 2}, 3), {1, 2, 3}},
+        {"SetY", V3::SetY(v, 1), {2, 1, 8}},
+        {"SetZ", V3::SetZ(v, 1), {2, 4, 1}},
+        {"AddX", V3::AddX(v, 1), {3, 4, 8}},
+        {"AddZ", V3::AddZ(v, 1), {2, 4, 9}},
+        {"MulY", V3::MulY(v, 2), {2, 8, 8}},
+        {"DivZ", V3::DivZ(v, 2), {2, 4, 4}},
+        {"SubX", V3::SubX(v, 1), {1, 4, 8}},
+        {"SubY", V3::SubY(v, 1), {2, 3, 8}},
+        {"SetXY", V3::SetXY(v, 0, 0), {0, 0, 8}},
+        {"SetXY 2D", V3::SetXY(v, Vector2(1, 1)), {1, 1, 8}},
+        {"Set 2D", V3::Set(v, Vector2(1, 1)), {1, 1, 8}},
+        {"SetYZ", V3::SetYZ(v, 0, 0), {2, 0, 0}},
+        {"SetXZ", V3::SetXZ(v, 0, 0), {0, 4, 0}},
+        {"AddXY", V3::AddXY(v, 1, 1), {3, 5, 8}},
+        {"Add 2D", V3::Add(v, Vector2(1, 1)), {3, 5, 8}},
+        {"MulXZ", V3::MulXZ(v, 2, 3), {4, 4, 24}},
+        {"Mul", V3::Mul(v, Vector3(2, 2, 2)), {4, 8, 16}},
+        {"Div 2D", V3::Div(v, Vector2(2, 4)), {1, 1, 8}},
+        {"Mul 2D", V3::Mul(v, Vector2(2, 2)), {4, 8, 8}},
+        {"Abs", V3::Abs({-1, 2, -3}), {1, 2, 3}},
+        {"Vector2 SetZ", V2::SetZ({1, 2}, 3), {1, 2, 3}},
+        {"ToVector3", V2::ToVector3({1, 2}, 3), {1, 2, 3}},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.got, c.expected) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(c.got, c.expected) << c.name;
 
     Vector3 local = v;
     V3::AddLocal(local, Vector3(1, 1, 1));
