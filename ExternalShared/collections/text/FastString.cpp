@@ -61,6 +61,12 @@ bool FastString::Aliases(std::string_view text) const {
 
 void FastString::INTERNAL_SetString(std::string_view str, int startPosition, int length) {
     if (length <= 0) return;
+    // Checked like any indexed write: a short text or a range past the buffer is an index
+    // error and nothing is written.
+    if (static_cast<std::size_t>(length) > str.size() || startPosition < 0 ||
+        static_cast<std::size_t>(startPosition) + static_cast<std::size_t>(length) > Buffer.size()) {
+        throw IndexOutOfRangeException();
+    }
     char* target = Buffer.data() + startPosition;
     if (length < 25) {
         // Short copies beat the bulk-copy call.

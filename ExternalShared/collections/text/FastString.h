@@ -49,7 +49,8 @@ public:
     }
 
     // Copies the first `length` bytes of str to Buffer at startPosition; Length is unchanged
-    // and the caller has made room.
+    // and the caller has made room. A str shorter than `length`, or a range outside Buffer,
+    // is an IndexOutOfRangeException and writes nothing.
     void INTERNAL_SetString(std::string_view str, int startPosition, int length);
 
     // Appends `length` random characters with codes 48 to 67 ("0"-"9", ":;<=>?@", "A"-"C")

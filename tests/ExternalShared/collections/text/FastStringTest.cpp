@@ -114,6 +114,26 @@ TEST_F(FastStringTest, INTERNALSetStringLeavesLengthAlone) {
     s.INTERNAL_SetString("J", 0, 1);
     EXPECT_EQ(s.ToString(), "Jello");
     EXPECT_EQ(s.Length, 5);
+
+    // Out of bounds on either side: an index error that writes nothing.
+    s.EnsureCapacity(40); // room for the bulk-copy case
+    const int capacity = static_cast<int>(s.Buffer.size());
+    const std::string longText(30, 'y');
+    struct Case {
+        const char* name;
+        std::string_view text;
+        int start;
+        int length;
+    };
+    const Case cases[] = {{"text shorter than length", "ab", 0, 3},
+                          {"past the buffer", "abc", capacity - 2, 3},
+                          {"bulk copy past the buffer", longText, capacity - 29, 30},
+                          {"negative start", "a", -1, 1}};
+    for (const Case& c : cases) {
+        EXPECT_THROW(s.INTERNAL_SetString(c.text, c.start, c.length), Vexo::IndexOutOfRangeException)
+            << c.name;
+        EXPECT_EQ(s.ToString(), "Jello") << c.name;
+    }
 }
 
 TEST_F(FastStringTest, RandomDrawsTwentyCharactersFromDigitsToC) {
