@@ -234,13 +234,13 @@ void Body2D::AddForce(Vector2 force, ForceKind kind) {
 }
 
 void Body2D::AddForceAtPosition(Vector2 force, Vector2 worldPoint, ForceKind kind) {
-    b2Body* body = LiveBody();
-    if (body == nullptr || kind_ != BodyKind::Dynamic || !PoseMath::Finite(worldPoint)) {
-        AddForce(force, kind);
+    if (!PoseMath::Finite(force) || !PoseMath::Finite(worldPoint)) {
+        Log::Error("Force and its point must be finite", this);
         return;
     }
-    if (!PoseMath::Finite(force)) {
-        Log::Error("Force must be finite", this);
+    b2Body* body = LiveBody();
+    if (body == nullptr || kind_ != BodyKind::Dynamic) {
+        AddForce(force, kind);
         return;
     }
     const b2Vec2 f(force.x, force.y);

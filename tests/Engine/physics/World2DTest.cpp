@@ -121,6 +121,15 @@ TEST_F(World2D, TorqueTurnsTheBodyAndTheTransform) {
     EXPECT_GT(kicked->Rotation(), 0.0f);
     const Vector3 turned = kicked->GetTransform().Rotation() * Vector3(1.0f, 0.0f, 0.0f);
     EXPECT_GT(turned.y, 0.0f) << "positive angles turn counter-clockwise";
+
+    // Pushing an edge sideways both moves and turns the body.
+    Body2D* edge = Crate("edge", {6.0f, 0.0f});
+    edge->AddForceAtPosition({0.0f, 10.0f}, {6.5f, 0.0f});
+    EXPECT_NEAR(edge->PendingTorque(), 5.0f, 1e-5f);
+    EXPECT_EQ(edge->PendingForce(), Vector2(0.0f, 10.0f));
+    edge->AddForceAtPosition({0.0f, 1.0f}, {std::numeric_limits<float>::infinity(), 0.0f});
+    EXPECT_EQ(edge->PendingForce(), Vector2(0.0f, 10.0f));
+    EXPECT_TRUE(Log::Contains("must be finite"));
 }
 
 TEST_F(World2D, HeavierBodiesAnswerForcesLessAndBadMassesAreRefused) {
