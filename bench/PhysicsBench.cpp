@@ -31,15 +31,20 @@ struct PhysicsBenchScene {
         return object;
     }
 
+    // 1,000 standing unit boxes in a 40 x 25 grid, two units apart.
+    static void Field() {
+        for (int i = 0; i < 1000; ++i)
+            Place(static_cast<float>(i % 40) * 2.0f, static_cast<float>(i / 40) * 2.0f)
+                ->AddComponent<Engine::BoxCollider2D>();
+    }
+
     std::unique_ptr<Engine::Host> host;
 };
 
-// One probe across a field of 1,000 standing boxes (a 40 x 25 grid), nearest hit only.
+// One probe across the field, nearest hit only.
 void BM_RaycastThousandColliders(benchmark::State& state) {
     PhysicsBenchScene scene;
-    for (int i = 0; i < 1000; ++i)
-        PhysicsBenchScene::Place(static_cast<float>(i % 40) * 2.0f, static_cast<float>(i / 40) * 2.0f)
-            ->AddComponent<Engine::BoxCollider2D>();
+    PhysicsBenchScene::Field();
     float y = 0.0f;
     for (auto _ : state) {
         y = y > 48.0f ? 0.25f : y + 0.5f;
@@ -51,9 +56,7 @@ BENCHMARK(BM_RaycastThousandColliders);
 // Every hit along a row of the same field, sorted.
 void BM_RaycastAllThousandColliders(benchmark::State& state) {
     PhysicsBenchScene scene;
-    for (int i = 0; i < 1000; ++i)
-        PhysicsBenchScene::Place(static_cast<float>(i % 40) * 2.0f, static_cast<float>(i / 40) * 2.0f)
-            ->AddComponent<Engine::BoxCollider2D>();
+    PhysicsBenchScene::Field();
     std::vector<Engine::RayHit2D> hits;
     for (auto _ : state) {
         Engine::PhysicsWorld2D::RaycastAll({-5.0f, 10.0f}, {1.0f, 0.0f}, 100.0f, -1, hits);
@@ -65,9 +68,7 @@ BENCHMARK(BM_RaycastAllThousandColliders);
 // The priority probe of the ray-cast helper over the same field.
 void BM_RaycastPriorityThousandColliders(benchmark::State& state) {
     PhysicsBenchScene scene;
-    for (int i = 0; i < 1000; ++i)
-        PhysicsBenchScene::Place(static_cast<float>(i % 40) * 2.0f, static_cast<float>(i / 40) * 2.0f)
-            ->AddComponent<Engine::BoxCollider2D>();
+    PhysicsBenchScene::Field();
     for (auto _ : state)
         benchmark::DoNotOptimize(Raycast2DHelper::RaycastPriority({41.0f, 25.0f, 0.0f}, 10.0f, -1, false));
 }

@@ -4,9 +4,7 @@
 #include "Engine/core/Vector3.h"
 #include "Engine/objects/Ref.h"
 #include "Engine/objects/Transform.h"
-
-#include <cstddef>
-#include <vector>
+#include "ExternalShared/collections/geometry/ItemList.h"
 
 namespace Vexo::Extensions {
 
@@ -58,14 +56,6 @@ public:
     static void SetLocal(Engine::Transform& transform, const TransformValue& tValue);
 };
 
-class TransformValueList {
-public:
-    std::vector<TransformValue> List;
-
-    // Throws std::out_of_range for an index outside the list.
-    TransformValue& Item(std::size_t i) { return List.at(i); }
-    const TransformValue& Item(std::size_t i) const { return List.at(i); }
-    std::size_t Count() const { return List.size(); }
-};
+class TransformValueList : public ItemList<TransformValue> {};
 
 } // namespace Vexo::Extensions

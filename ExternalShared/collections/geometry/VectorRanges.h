@@ -2,9 +2,7 @@
 
 #include "Engine/core/Vector2.h"
 #include "Engine/core/Vector3.h"
-
-#include <cstddef>
-#include <vector>
+#include "ExternalShared/collections/geometry/ItemList.h"
 
 namespace Vexo::Extensions {
 
@@ -34,14 +32,6 @@ public:
     Engine::Vector3 GetRandom() const;
 };
 
-class Vector3RangeList {
-public:
-    std::vector<Vector3Range> List;
-
-    // Throws std::out_of_range for an index outside the list.
-    Vector3Range& Item(std::size_t i) { return List.at(i); }
-    const Vector3Range& Item(std::size_t i) const { return List.at(i); }
-    std::size_t Count() const { return List.size(); }
-};
+class Vector3RangeList : public ItemList<Vector3Range> {};
 
 } // namespace Vexo::Extensions
