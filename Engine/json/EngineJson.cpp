@@ -48,6 +48,11 @@ Json Write(const TypeInfo& type, const void* obj, int depth);
 template <class F> Json Floating(F value) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    if constexpr (std::is_same_v<F, float>) {
+        // The double nearest the float's shortest text, so 0.1f is written as 0.1.
+        double shortest = 0;
+        if (TryParseDouble(NumberFormat::ToRoundTrip(value), shortest)) return shortest;
+    }
     return static_cast<double>(value);
 }
 
@@ -75,7 +80,8 @@ Json WriteRecord(const TypeInfo& type, const void* obj, int depth) {
 }
 
 Json Write(const TypeInfo& type, const void* obj, int depth) {
-    if (depth > MaxDepth) Fail("nesting deeper than " + std::to_string(MaxDepth) + " levels in " + type.FullName());
+    if (depth > MaxDepth)
+        Fail("nesting deeper than " + std::to_string(MaxDepth) + " levels in " + type.FullName());
     switch (type.kind) {
     case Kind::Bool:
         return *static_cast<const bool*>(obj);
@@ -117,7 +123,8 @@ Json Write(const TypeInfo& type, const void* obj, int depth) {
     case Kind::List:
     case Kind::HashSet: {
         Json array = Json::array();
-        type.container.for_each(obj, [&](const void*, const void* e) { array.push_back(Write(*type.element, e, depth + 1)); });
+        type.container.for_each(
+            obj, [&](const void*, const void* e) { array.push_back(Write(*type.element, e, depth + 1)); });
         return array;
     }
     case Kind::Dictionary: {
@@ -130,7 +137,8 @@ Json Write(const TypeInfo& type, const void* obj, int depth) {
     case Kind::Class:
         if (type.dynamic != nullptr) {
             const Reflect::DynamicRef actual = type.dynamic(obj);
-            if (actual.type != nullptr && actual.type != &type) return WriteRecord(*actual.type, actual.object, depth);
+            if (actual.type != nullptr && actual.type != &type)
+                return WriteRecord(*actual.type, actual.object, depth);
         }
         return WriteRecord(type, obj, depth);
     default:
@@ -146,18 +154,22 @@ void Read(const TypeInfo& type, const Json& j, void* dst, const std::string& whe
     Fail(where + ": a JSON " + j.type_name() + " does not fit " + type.FullName());
 }
 
-template <class I> void ReadInteger(const TypeInfo& type, const Json& j, void* dst, const std::string& where) {
+template <class I>
+void ReadInteger(const TypeInfo& type, const Json& j, void* dst, const std::string& where) {
     I value{};
     if (j.is_number_unsigned()) {
         const std::uint64_t u = j.get<std::uint64_t>();
-        if (u > static_cast<std::uint64_t>(std::numeric_limits<I>::max())) Fail(where + ": number out of range");
+        if (u > static_cast<std::uint64_t>(std::numeric_limits<I>::max()))
+            Fail(where + ": number out of range");
         value = static_cast<I>(u);
     } else if (j.is_number_integer()) {
         const std::int64_t s = j.get<std::int64_t>();
         if constexpr (std::is_unsigned_v<I>) {
-            if (s < 0 || static_cast<std::uint64_t>(s) > std::numeric_limits<I>::max()) Fail(where + ": number out of range");
+            if (s < 0 || static_cast<std::uint64_t>(s) > std::numeric_limits<I>::max())
+                Fail(where + ": number out of range");
         } else {
-            if (s < std::numeric_limits<I>::min() || s > std::numeric_limits<I>::max()) Fail(where + ": number out of range");
+            if (s < std::numeric_limits<I>::min() || s > std::numeric_limits<I>::max())
+                Fail(where + ": number out of range");
         }
         value = static_cast<I>(s);
     } else if (j.is_number_float()) {
@@ -173,7 +185,8 @@ template <class I> void ReadInteger(const TypeInfo& type, const Json& j, void* d
     *static_cast<I*>(dst) = value;
 }
 
-template <class F> void ReadFloating(const TypeInfo& type, const Json& j, void* dst, const std::string& where) {
+template <class F>
+void ReadFloating(const TypeInfo& type, const Json& j, void* dst, const std::string& where) {
     if (j.is_number()) {
         *static_cast<F*>(dst) = static_cast<F>(j.get<double>());
         return;
@@ -269,7 +282,8 @@ void Read(const TypeInfo& type, const Json& j, void* dst, const std::string& whe
             return;
         }
         if (!j.is_number_integer()) Mismatch(type, j, where);
-        type.enum_set(dst, j.is_number_unsigned() ? static_cast<std::int64_t>(j.get<std::uint64_t>()) : j.get<std::int64_t>());
+        type.enum_set(dst, j.is_number_unsigned() ? static_cast<std::int64_t>(j.get<std::uint64_t>())
+                                                  : j.get<std::int64_t>());
         return;
     case Kind::Nullable:
     case Kind::Pointer: {
@@ -327,7 +341,8 @@ void FromJson(std::string_view text, const TypeInfo& type, void* obj) {
     try {
         // The depth check runs while parsing, before a deep tree is ever built.
         parsed = Json::parse(text.begin(), text.end(), [](int depth, Json::parse_event_t, Json&) {
-            if (depth > MaxDepth) throw JsonError("JSON nests deeper than " + std::to_string(MaxDepth) + " levels");
+            if (depth > MaxDepth)
+                throw JsonError("JSON nests deeper than " + std::to_string(MaxDepth) + " levels");
             return true;
         });
     } catch (const Json::exception& e) {

@@ -114,7 +114,8 @@ const JsonData& JsonData::At(std::string_view name) const {
     const ObjectData& object = ObjectOrThrow();
     const auto it = object.index.find(std::string(name));
     if (it == object.index.end()) {
-        throw std::out_of_range("The given key '" + std::string(name) + "' was not present in the dictionary.");
+        throw std::out_of_range("The given key '" + std::string(name) +
+                                "' was not present in the dictionary.");
     }
     return object.pairs[it->second].second;
 }
@@ -143,7 +144,8 @@ void JsonData::Add(std::string_view name, JsonData value) {
 void JsonData::Insert(int index, std::string_view name, JsonData value) {
     ObjectData& object = EnsureObject();
     if (object.index.count(std::string(name)) != 0) {
-        throw std::invalid_argument("An item with the same key has already been added. Key: " + std::string(name));
+        throw std::invalid_argument("An item with the same key has already been added. Key: " +
+                                    std::string(name));
     }
     if (index < 0 || index > static_cast<int>(object.pairs.size())) throw std::out_of_range("index");
     object.pairs.insert(object.pairs.begin() + index, {std::string(name), std::move(value)});
@@ -168,7 +170,9 @@ std::vector<std::string> JsonData::Keys() const {
     return keys;
 }
 
-const std::vector<std::pair<std::string, JsonData>>& JsonData::Members() const { return ObjectOrThrow().pairs; }
+const std::vector<std::pair<std::string, JsonData>>& JsonData::Members() const {
+    return ObjectOrThrow().pairs;
+}
 
 const JsonData& JsonData::At(int index) const {
     if (type_ == JsonType::Object) return object_->pairs.at(static_cast<std::size_t>(index)).second;

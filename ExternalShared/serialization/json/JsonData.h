@@ -13,7 +13,16 @@ namespace WJson {
 
 class JsonWriter;
 
-enum class JsonType { None = 0, Object = 1, Array = 2, String = 3, Int = 4, Long = 5, Double = 6, Boolean = 7 };
+enum class JsonType {
+    None = 0,
+    Object = 1,
+    Array = 2,
+    String = 3,
+    Int = 4,
+    Long = 5,
+    Double = 6,
+    Boolean = 7
+};
 
 // A dynamic JSON value. Arrays and objects are shared between copies (a copy refers to the
 // same list or member table, as a reference would); object members keep insertion order.

@@ -7,9 +7,10 @@ namespace WJson {
 
 namespace {
 
-const char* const kTokenNames[] = {"None",  "Number",   "True",  "False",      "Null",  "CharSeq", "Char",
-                                   "Text",  "Object",   "ObjectPrime", "Pair", "PairRest", "Array",
-                                   "ArrayPrime", "Value", "ValueRest", "String", "End", "Epsilon"};
+const char* const kTokenNames[] = {"None",      "Number",   "True",  "False",      "Null",
+                                   "CharSeq",   "Char",     "Text",  "Object",     "ObjectPrime",
+                                   "Pair",      "PairRest", "Array", "ArrayPrime", "Value",
+                                   "ValueRest", "String",   "End",   "Epsilon"};
 
 } // namespace
 

@@ -25,7 +25,9 @@ template <class To, class From> void AddChecked(const JsonImporters::Add& add, c
             fits = value >= static_cast<From>(std::numeric_limits<To>::min()) &&
                    value <= static_cast<From>(std::numeric_limits<To>::max());
         }
-        if (!fits) throw std::overflow_error(std::string("Value was either too large or too small for ") + name + ".");
+        if (!fits)
+            throw std::overflow_error(std::string("Value was either too large or too small for ") + name +
+                                      ".");
         *static_cast<To*>(target) = static_cast<To>(value);
     });
 }
@@ -72,7 +74,8 @@ void JsonImporters::AddBaseImporters(const Add& add) {
     // Non-finite doubles are written as the texts "NaN", "Infinity" and "-Infinity".
     add(TypeOf<std::string>(), TypeOf<double>(), [](const void* json, void* target) {
         double value = 0;
-        if (!Engine::TryParseDouble(*static_cast<const std::string*>(json), value, Engine::ParseStyle::AllowWhitespace)) {
+        if (!Engine::TryParseDouble(*static_cast<const std::string*>(json), value,
+                                    Engine::ParseStyle::AllowWhitespace)) {
             ThrowFormat();
         }
         *static_cast<double*>(target) = value;
@@ -90,14 +93,16 @@ void JsonImporters::AddExtends(const Add& add) {
         *static_cast<std::int32_t*>(target) = ParseInt32(*static_cast<const std::string*>(json));
     });
     add(TypeOf<std::int32_t>(), TypeOf<std::string>(), [](const void* json, void* target) {
-        *static_cast<std::string*>(target) = Engine::NumberFormat::ToString(*static_cast<const std::int32_t*>(json));
+        *static_cast<std::string*>(target) =
+            Engine::NumberFormat::ToString(*static_cast<const std::int32_t*>(json));
     });
     add(TypeOf<std::string>(), TypeOf<bool>(), [](const void* json, void* target) {
         *static_cast<bool*>(target) = *static_cast<const std::string*>(json) == "1";
     });
     add(TypeOf<std::string>(), TypeOf<float>(), [](const void* json, void* target) {
         float value = 0;
-        if (!Engine::TryParseFloat(*static_cast<const std::string*>(json), value, Engine::ParseStyle::AllowWhitespace)) {
+        if (!Engine::TryParseFloat(*static_cast<const std::string*>(json), value,
+                                   Engine::ParseStyle::AllowWhitespace)) {
             ThrowFormat();
         }
         *static_cast<float*>(target) = value;

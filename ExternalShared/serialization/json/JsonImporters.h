@@ -14,8 +14,8 @@ using ImporterFunc = std::function<void(const void* json, void* target)>;
 // conversions throw std::overflow_error, unparsable text std::invalid_argument.
 class JsonImporters {
 public:
-    using Add = std::function<void(const Engine::Reflect::TypeInfo& json, const Engine::Reflect::TypeInfo& target,
-                                   ImporterFunc importer)>;
+    using Add = std::function<void(const Engine::Reflect::TypeInfo& json,
+                                   const Engine::Reflect::TypeInfo& target, ImporterFunc importer)>;
 
     // The built-in table: widening and range-checked integer conversions, int and double to
     // float and double, a one-character string to a character, number text to a double.

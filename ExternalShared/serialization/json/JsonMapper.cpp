@@ -210,7 +210,8 @@ std::unique_ptr<ObjectMetadata> BuildObjectMetadata(const TypeInfo& type) {
                 p.IsLiteral = m.is_field && m.is_const;
                 p.Type = m.type;
                 if (!meta->Properties.emplace(m.name, p).second) {
-                    throw std::invalid_argument("An item with the same key has already been added. Key: " + m.name);
+                    throw std::invalid_argument("An item with the same key has already been added. Key: " +
+                                                m.name);
                 }
             });
         }
@@ -365,6 +366,10 @@ void WriteValue(const TypeInfo& type, const void* obj, JsonWriter& writer, int d
         writer.WriteNull();
         return;
     }
+    if (const std::uint8_t token = TokenOf(type); token != 0) {
+        WriteDirect(token, obj, writer);
+        return;
+    }
     switch (type.kind) {
     case Kind::Pointer:
     case Kind::Nullable: {
@@ -376,30 +381,6 @@ void WriteValue(const TypeInfo& type, const void* obj, JsonWriter& writer, int d
         WriteValue(*type.element, target, writer, depth);
         return;
     }
-    case Kind::String:
-        writer.Write(std::string_view(*static_cast<const std::string*>(obj)));
-        return;
-    case Kind::Double:
-        writer.Write(*static_cast<const double*>(obj));
-        return;
-    case Kind::Float:
-        writer.Write(*static_cast<const float*>(obj));
-        return;
-    case Kind::Int32:
-        writer.Write(*static_cast<const std::int32_t*>(obj));
-        return;
-    case Kind::Int64:
-        writer.Write(*static_cast<const std::int64_t*>(obj));
-        return;
-    case Kind::Bool:
-        writer.Write(*static_cast<const bool*>(obj));
-        return;
-    case Kind::UInt8:
-        writer.Write(static_cast<std::int32_t>(*static_cast<const std::uint8_t*>(obj)));
-        return;
-    case Kind::Char16:
-        WriteChar(*static_cast<const char16_t*>(obj), writer);
-        return;
     // The narrower and unsigned integers get a number form too, which their importers read.
     case Kind::Int8:
         writer.Write(static_cast<std::int32_t>(*static_cast<const std::int8_t*>(obj)));
@@ -446,10 +427,6 @@ void WriteValue(const TypeInfo& type, const void* obj, JsonWriter& writer, int d
     }
     case Kind::Struct:
     case Kind::Class: {
-        if (const std::uint8_t token = TokenOf(type); token != 0) {
-            WriteDirect(token, obj, writer);
-            return;
-        }
         if (type.dynamic != nullptr) {
             const Engine::Reflect::DynamicRef actual = type.dynamic(obj);
             if (actual.type != nullptr && actual.type != &type) {
@@ -633,8 +610,8 @@ void ImportScalar(const TypeInfo& type, JsonReader& reader, void* dst) {
             }
         }
     }
-    throw JsonException("Can't assign value '" + ValueText(reader) + "' (type " + json->FullName() + ") to type " +
-                        type.FullName());
+    throw JsonException("Can't assign value '" + ValueText(reader) + "' (type " + json->FullName() +
+                        ") to type " + type.FullName());
 }
 
 // A JSON object name as a dictionary key of `key`'s type, stored in `out`.
@@ -671,7 +648,8 @@ void ReadMembers(const TypeInfo& type, JsonReader& reader, void* obj) {
         if (!reader.Read()) ThrowIncomplete();
         if (reader.Token() == JsonToken::ObjectEnd) return;
         std::string_view property = reader.StringValue();
-        if (const auto rename = meta.Renames.find(property); rename != meta.Renames.end()) property = rename->second;
+        if (const auto rename = meta.Renames.find(property); rename != meta.Renames.end())
+            property = rename->second;
         if (meta.Deletes.find(property) != meta.Deletes.end()) {
             SkipValue(reader);
             continue;
@@ -775,7 +753,8 @@ bool ReadCurrent(const TypeInfo& type, JsonReader& reader, void* dst, bool fresh
     case JsonToken::PropertyName:
         return false;
     case JsonToken::Null:
-        if (!TakesNull(type)) throw JsonException("Can't assign null to an instance of type " + type.FullName());
+        if (!TakesNull(type))
+            throw JsonException("Can't assign null to an instance of type " + type.FullName());
         SetNull(type, dst);
         return false;
     case JsonToken::Int:
@@ -874,7 +853,9 @@ std::string JsonMapper::ToJsonPretty(const void* obj, const TypeInfo& type, bool
     return writer.Text();
 }
 
-void JsonMapper::ToJson(const void* obj, const TypeInfo& type, JsonWriter& writer) { WriteValue(type, obj, writer, 0); }
+void JsonMapper::ToJson(const void* obj, const TypeInfo& type, JsonWriter& writer) {
+    WriteValue(type, obj, writer, 0);
+}
 
 std::shared_ptr<void> JsonMapper::ToObject(std::string_view json, const TypeInfo& type) {
     JsonReader reader{std::string(json)};
@@ -890,7 +871,8 @@ std::shared_ptr<void> JsonMapper::ToObject(JsonReader& reader, const TypeInfo& t
     case JsonToken::PropertyName:
         return nullptr;
     case JsonToken::Null:
-        if (!TakesNull(type)) throw JsonException("Can't assign null to an instance of type " + type.FullName());
+        if (!TakesNull(type))
+            throw JsonException("Can't assign null to an instance of type " + type.FullName());
         return nullptr;
     default:
         break;
@@ -901,7 +883,9 @@ std::shared_ptr<void> JsonMapper::ToObject(JsonReader& reader, const TypeInfo& t
     return result;
 }
 
-void JsonMapper::ReadInto(JsonReader& reader, const TypeInfo& type, void* target) { ReadValue(type, reader, target); }
+void JsonMapper::ReadInto(JsonReader& reader, const TypeInfo& type, void* target) {
+    ReadValue(type, reader, target);
+}
 
 JsonData JsonMapper::ToObject(std::string_view json) {
     JsonReader reader{std::string(json)};
@@ -924,11 +908,20 @@ void JsonMapper::UnregisterImporters() {
 
 const std::vector<const TypeInfo*>& JsonMapper::SerializedTypes() {
     static const std::vector<const TypeInfo*> types = {
-        &TypeOf<std::string>(),      &TypeOf<double>(),          &TypeOf<float>(),
-        &TypeOf<std::uint8_t>(),     &TypeOf<char16_t>(),        &TypeOf<std::int32_t>(),
-        &TypeOf<bool>(),             &TypeOf<std::int64_t>(),    &TypeOf<Engine::Quaternion>(),
-        &TypeOf<Engine::Vector4>(),  &TypeOf<Engine::Vector3>(), &TypeOf<Engine::Vector2>(),
-        &TypeOf<Engine::Rect>(),     &TypeOf<Engine::Color>(),
+        &TypeOf<std::string>(),
+        &TypeOf<double>(),
+        &TypeOf<float>(),
+        &TypeOf<std::uint8_t>(),
+        &TypeOf<char16_t>(),
+        &TypeOf<std::int32_t>(),
+        &TypeOf<bool>(),
+        &TypeOf<std::int64_t>(),
+        &TypeOf<Engine::Quaternion>(),
+        &TypeOf<Engine::Vector4>(),
+        &TypeOf<Engine::Vector3>(),
+        &TypeOf<Engine::Vector2>(),
+        &TypeOf<Engine::Rect>(),
+        &TypeOf<Engine::Color>(),
     };
     return types;
 }
@@ -967,7 +960,8 @@ std::string PropertyMetadata::ToString() const {
     const auto flag = [](bool b) { return b ? "True" : "False"; };
     const TypeInfo* shown = Type != nullptr ? Type : (Info != nullptr ? Info->type : nullptr);
     return "Info: " + (Info != nullptr ? Info->name : std::string()) + " IsField: " + flag(IsField) +
-           " IsLiteral: " + flag(IsLiteral) + " Type: " + (shown != nullptr ? shown->FullName() : std::string()) +
+           " IsLiteral: " + flag(IsLiteral) +
+           " Type: " + (shown != nullptr ? shown->FullName() : std::string()) +
            " Token: " + std::to_string(Token);
 }
 

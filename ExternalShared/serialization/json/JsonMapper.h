@@ -19,7 +19,6 @@ namespace WJson {
 // Converts a JSON value of one C++ type (int32, int64, double, std::string, bool) into a
 // member's type: `json` points to the JSON value, `target` to a constructed target value.
 
-
 // Objects to JSON text and back through the type registry. Writing emits fields only, in the
 // order public instance fields, static fields (with JsonSerializeStatics or JsonSerialize),
 // non-public fields marked JsonSerialize; reading also fills writable properties, skips unknown
@@ -95,7 +94,8 @@ public:
     static JsonData ToObject(JsonReader& reader);
 
     // Adds or replaces the custom conversion from the JSON value type TJson.
-    template <class TJson, class TValue> static void RegisterImporter(std::function<TValue(const TJson&)> importer) {
+    template <class TJson, class TValue>
+    static void RegisterImporter(std::function<TValue(const TJson&)> importer) {
         RegisterImporter(Engine::Reflect::TypeOf<TJson>(), Engine::Reflect::TypeOf<TValue>(),
                          [importer = std::move(importer)](const void* json, void* target) {
                              *static_cast<TValue*>(target) = importer(*static_cast<const TJson*>(json));

@@ -21,9 +21,34 @@ int HexValue(int c) {
 // The symbol a finishing state completes (indexed by state; 0: none).
 constexpr std::int32_t kReturnTable[29] = {
     0,
-    ParserToken::Char,    0, ParserToken::Number, ParserToken::Number, 0, ParserToken::Number, 0,
-    ParserToken::Number,  0, 0, ParserToken::True, 0, 0, 0, ParserToken::False, 0, 0, ParserToken::Null,
-    ParserToken::CharSeq, ParserToken::Char, 0, 0, ParserToken::CharSeq, ParserToken::Char, 0, 0, 0, 0,
+    ParserToken::Char,
+    0,
+    ParserToken::Number,
+    ParserToken::Number,
+    0,
+    ParserToken::Number,
+    0,
+    ParserToken::Number,
+    0,
+    0,
+    ParserToken::True,
+    0,
+    0,
+    0,
+    ParserToken::False,
+    0,
+    0,
+    ParserToken::Null,
+    ParserToken::CharSeq,
+    ParserToken::Char,
+    0,
+    0,
+    ParserToken::CharSeq,
+    ParserToken::Char,
+    0,
+    0,
+    0,
+    0,
 };
 
 } // namespace
@@ -71,7 +96,8 @@ void Lexer::AppendUnit(char16_t unit) {
         pending_high_ = unit;
     } else if (IsLowSurrogate(unit)) {
         if (pending_high_ != 0) {
-            const char32_t cp = 0x10000 + ((static_cast<char32_t>(pending_high_) - 0xD800) << 10) + (unit - 0xDC00);
+            const char32_t cp =
+                0x10000 + ((static_cast<char32_t>(pending_high_) - 0xD800) << 10) + (unit - 0xDC00);
             pending_high_ = 0;
             AppendUtf8(string_buffer_, cp);
         } else {

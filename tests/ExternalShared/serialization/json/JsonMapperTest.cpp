@@ -55,8 +55,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, MapperWrites,
     testing::Values(
         // Fields only: public, then statics that are marked, then private ones that are marked.
-        WriteCase{"MemberSelection", [] { return JsonMapper::ToJson(Members{}); }, R"({"a":1,"s_marked":7,"c":2})"},
-        WriteCase{"SerializeStaticsClass", [] { return JsonMapper::ToJson(Statics{}); }, R"({"x":0,"total":5})"},
+        WriteCase{"MemberSelection", [] { return JsonMapper::ToJson(Members{}); },
+                  R"({"a":1,"s_marked":7,"c":2})"},
+        WriteCase{"SerializeStaticsClass", [] { return JsonMapper::ToJson(Statics{}); },
+                  R"({"x":0,"total":5})"},
         WriteCase{"InheritedGroups", [] { return JsonMapper::ToJson(Derived{}); },
                   R"({"own":4,"basePublic":1,"baseStatic":9,"ownPrivate":5,"baseProtected":2})"},
         WriteCase{"DerivedThroughBasePointer",
@@ -65,7 +67,11 @@ INSTANTIATE_TEST_SUITE_P(
                       return JsonMapper::ToJson(base);
                   },
                   R"({"own":4,"basePublic":1,"baseStatic":9,"ownPrivate":5,"baseProtected":2})"},
-        WriteCase{"ListOfInts", [] { return JsonMapper::ToJson(std::vector<int>{1, 2, 3}); }, "[1,2,3]"},
+        WriteCase{"ListOfInts",
+                  [] {
+                      return JsonMapper::ToJson(std::vector<int>{1, 2, 3});
+                  },
+                  "[1,2,3]"},
         WriteCase{"WholeDoubleAndByte",
                   [] {
                       Values v;
@@ -76,19 +82,26 @@ INSTANTIATE_TEST_SUITE_P(
                       return text.substr(0, text.find(",\"s\"")) + text.substr(text.find(",\"byte\""), 11);
                   },
                   R"({"d":3,"f":1.5,"byte":200)"},
-        WriteCase{"Dictionaries",
-                  [] {
-                      VexoBundleData data;
-                      data.OfflineBundleVersion = {{5, 1}, {12, 3}};
-                      return JsonMapper::ToJson(data);
-                  },
-                  R"({"OfflineBundleVersion":{"5":1,"12":3},"CurrentGameVersion":0,"CurrentBundleVersion":0})"},
+        WriteCase{
+            "Dictionaries",
+            [] {
+                VexoBundleData data;
+                data.OfflineBundleVersion = {{5, 1}, {12, 3}};
+                return JsonMapper::ToJson(data);
+            },
+            R"({"OfflineBundleVersion":{"5":1,"12":3},"CurrentGameVersion":0,"CurrentBundleVersion":0})"},
         WriteCase{"EnumKeysAsNames",
-                  [] { return JsonMapper::ToJson(std::map<Suit, int>{{Suit::Spades, 2}, {Suit::Clubs, 3}}); },
+                  [] {
+                      return JsonMapper::ToJson(std::map<Suit, int>{{Suit::Spades, 2}, {Suit::Clubs, 3}});
+                  },
                   R"({"Spades":2,"Clubs":3})"},
         WriteCase{"EscapeFlagWrapsNamesAndStrings",
-                  [] { return JsonMapper::ToJson(AnalyticsEntry{5, "u"}, true); }, R"({\"RequestTime\":5,\"URL\":\"u\"})"},
-        WriteCase{"EmptyPointerIsNull", [] { return JsonMapper::ToJson(Nested{}); }, R"({"level":0,"next":null})"}),
+                  [] {
+                      return JsonMapper::ToJson(AnalyticsEntry{5, "u"}, true);
+                  },
+                  R"({\"RequestTime\":5,\"URL\":\"u\"})"},
+        WriteCase{"EmptyPointerIsNull", [] { return JsonMapper::ToJson(Nested{}); },
+                  R"({"level":0,"next":null})"}),
     [](const testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
 
 TEST_F(JsonMapperTest, WritesEveryValueKind) {
@@ -111,26 +124,29 @@ TEST_F(JsonMapperTest, WritesEveryValueKind) {
     v.tag.text = "t";
     v.small = 65535;
     v.huge = 18446744073709551615ull;
-    EXPECT_EQ(JsonMapper::ToJson(v),
-              R"({"d":0,"f":0,"s":"hi","flag":true,"big":3000000000,"byte":0,"ch":"z","v2":{"x":1,"y":2},)"
-              R"("v3":{"x":1,"y":2,"z":3},"r":{"x":1,"y":2,"width":3,"height":4},"col":{"r":1,"g":0,"b":0,"a":1},)"
-              R"("list":[1,2],"byInt":{"5":"five"},"bySuit":{"Spades":2},"suit":2,"maybe":4,)"
-              R"("child":{"level":0,"next":null},"tags":[1,3],"tag":{"text":"t"},"small":65535,)"
-              R"("huge":18446744073709551615})");
+    EXPECT_EQ(
+        JsonMapper::ToJson(v),
+        R"({"d":0,"f":0,"s":"hi","flag":true,"big":3000000000,"byte":0,"ch":"z","v2":{"x":1,"y":2},)"
+        R"("v3":{"x":1,"y":2,"z":3},"r":{"x":1,"y":2,"width":3,"height":4},"col":{"r":1,"g":0,"b":0,"a":1},)"
+        R"("list":[1,2],"byInt":{"5":"five"},"bySuit":{"Spades":2},"suit":2,"maybe":4,)"
+        R"("child":{"level":0,"next":null},"tags":[1,3],"tag":{"text":"t"},"small":65535,)"
+        R"("huge":18446744073709551615})");
 }
 
 TEST_F(JsonMapperTest, ValuesDeeperThanTenLevelsAreWrittenAsNull) {
     const std::string text = JsonMapper::ToJson(*Chain(14));
     // The top object and ten nested ones are written; the eleventh below the top is null.
     std::size_t levels = 0;
-    for (std::size_t at = text.find("\"level\""); at != std::string::npos; at = text.find("\"level\"", at + 1))
+    for (std::size_t at = text.find("\"level\""); at != std::string::npos;
+         at = text.find("\"level\"", at + 1))
         ++levels;
     EXPECT_EQ(levels, 11u);
     EXPECT_NE(text.find(R"("level":10,"next":null})"), std::string::npos);
 }
 
 TEST_F(JsonMapperTest, PrettyPrintingEndsWithTheCall) {
-    EXPECT_EQ(JsonMapper::ToJsonPretty(AnalyticsEntry{1, "u"}), "\n{\n \"RequestTime\": 1,\n \"URL\": \"u\"\n}");
+    EXPECT_EQ(JsonMapper::ToJsonPretty(AnalyticsEntry{1, "u"}),
+              "\n{\n \"RequestTime\": 1,\n \"URL\": \"u\"\n}");
     EXPECT_EQ(JsonMapper::ToJson(AnalyticsEntry{1, "u"}), R"({"RequestTime":1,"URL":"u"})");
 }
 
@@ -162,7 +178,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ReadCase{"FieldsPropertiesAndMarkedPrivates",
                  [] {
-                     const Members m = Read<Members>(R"({"a":5,"b":6,"c":7,"hidden":8,"ignored":9,"kMax":1})");
+                     const Members m =
+                         Read<Members>(R"({"a":5,"b":6,"c":7,"hidden":8,"ignored":9,"kMax":1})");
                      EXPECT_EQ(m.a, 5);
                      EXPECT_EQ(m.b_, 6);
                      EXPECT_EQ(m.c_, 7);
@@ -187,9 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ(Read<Deleting>(R"({"score":3})").score, 0);
                  }},
         ReadCase{"UnknownNamesSkippedWithTheirValues",
-                 [] {
-                     EXPECT_EQ(Read<Members>(R"({"zzz":{"a":[1,{"b":[2]}],"c":{}},"a":3})").a, 3);
-                 }},
+                 [] { EXPECT_EQ(Read<Members>(R"({"zzz":{"a":[1,{"b":[2]}],"c":{}},"a":3})").a, 3); }},
         ReadCase{"ArrayIntoNonCollectionIsSkipped",
                  [] {
                      const Members m = Read<Members>(R"({"a":[1,[2],{"q":3}],"c":9})");
@@ -211,7 +226,8 @@ INSTANTIATE_TEST_SUITE_P(
                  }},
         ReadCase{"NonFiniteTextIntoFloatingMembers",
                  [] {
-                     const Values v = Read<Values>(R"({"d":"NaN","f":"-Infinity","v2":{"x":"Infinity","y":1}})");
+                     const Values v =
+                         Read<Values>(R"({"d":"NaN","f":"-Infinity","v2":{"x":"Infinity","y":1}})");
                      EXPECT_TRUE(std::isnan(v.d));
                      EXPECT_EQ(v.f, -std::numeric_limits<float>::infinity());
                      EXPECT_EQ(v.v2.x, std::numeric_limits<float>::infinity());
@@ -225,16 +241,17 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ(Read<Values>(R"({"f":"2.5"})").f, 2.5f);
                      EXPECT_EQ(Read<Values>(R"({"ch":"z"})").ch, u'z');
                  }},
-        ReadCase{"CompactValuesThroughTheirFields",
-                 [] {
-                     const Values v = Read<Values>(
-                         R"({"v3":{"x":1,"y":2,"z":3},"r":{"x":1,"y":2,"width":3,"height":4},"col":{"r":0.5}})");
-                     EXPECT_EQ(v.v3, Engine::Vector3(1, 2, 3));
-                     EXPECT_EQ(v.r.width, 3);
-                     EXPECT_EQ(v.r.height, 4);
-                     EXPECT_EQ(v.col.r, 0.5f);
-                     EXPECT_EQ(v.col.a, 0.0f); // a value starts from zero
-                 }},
+        ReadCase{
+            "CompactValuesThroughTheirFields",
+            [] {
+                const Values v = Read<Values>(
+                    R"({"v3":{"x":1,"y":2,"z":3},"r":{"x":1,"y":2,"width":3,"height":4},"col":{"r":0.5}})");
+                EXPECT_EQ(v.v3, Engine::Vector3(1, 2, 3));
+                EXPECT_EQ(v.r.width, 3);
+                EXPECT_EQ(v.r.height, 4);
+                EXPECT_EQ(v.col.r, 0.5f);
+                EXPECT_EQ(v.col.a, 0.0f); // a value starts from zero
+            }},
         ReadCase{"DictionaryKeys",
                  [] {
                      const Values v =
@@ -242,15 +259,16 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ(v.byInt, (std::map<int, std::string>{{5, "five"}, {7, "seven"}}));
                      EXPECT_EQ(v.bySuit, (std::map<Suit, int>{{Suit::Spades, 2}, {Suit::Clubs, 3}}));
                  }},
-        ReadCase{"Collections",
-                 [] {
-                     Values start;
-                     const Values v = Read<Values>(R"({"list":[],"tags":[3,1,3]})");
-                     EXPECT_TRUE(v.list.empty());
-                     EXPECT_EQ(v.tags, (std::set<int>{1, 3}));
-                     EXPECT_EQ(Read<Values>(R"({"list":[4,5]})").list, (std::vector<int>{4, 5}));
-                     EXPECT_EQ(*JsonMapper::ToObject<std::vector<int>>("[1,2,3]"), (std::vector<int>{1, 2, 3}));
-                 }},
+        ReadCase{
+            "Collections",
+            [] {
+                Values start;
+                const Values v = Read<Values>(R"({"list":[],"tags":[3,1,3]})");
+                EXPECT_TRUE(v.list.empty());
+                EXPECT_EQ(v.tags, (std::set<int>{1, 3}));
+                EXPECT_EQ(Read<Values>(R"({"list":[4,5]})").list, (std::vector<int>{4, 5}));
+                EXPECT_EQ(*JsonMapper::ToObject<std::vector<int>>("[1,2,3]"), (std::vector<int>{1, 2, 3}));
+            }},
         ReadCase{"EnumNullableAndImplicitConversion",
                  [] {
                      const Values v = Read<Values>(R"({"suit":1,"maybe":4,"tag":7})");
@@ -330,7 +348,10 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"CutText", [] { return ErrorOf<Members>(R"({"a":1)"); },
                   "Input doesn't evaluate to proper JSON text"},
         ErrorCase{"DeepUnknownValue",
-                  [] { return ErrorOf<Members>(R"({"zzz":)" + std::string(600, '[') + std::string(600, ']') + "}"); },
+                  [] {
+                      return ErrorOf<Members>(R"({"zzz":)" + std::string(600, '[') + std::string(600, ']') +
+                                              "}");
+                  },
                   "Input nests deeper than 512 levels"},
         ErrorCase{"DeepChain",
                   [] {
@@ -346,7 +367,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(JsonMapperTest, AnalyticsQueueRoundTrips) {
     AnalyticsHolder holder;
-    holder.Entries.push_back(std::make_shared<AnalyticsEntry>(AnalyticsEntry{638400000000000000, "https://h/x?v=1&t=\"q\""}));
+    holder.Entries.push_back(
+        std::make_shared<AnalyticsEntry>(AnalyticsEntry{638400000000000000, "https://h/x?v=1&t=\"q\""}));
     holder.Entries.push_back(std::make_shared<AnalyticsEntry>(AnalyticsEntry{1, "caf\xC3\xA9"}));
     const std::string text = Vexo::Extensions::JSONExtension::ToJson(holder);
     const auto back = Vexo::Extensions::JSONExtension::FromJsonString<AnalyticsHolder>(text);
@@ -415,9 +437,8 @@ TEST_F(JsonMapperTest, EveryValueKindRoundTrips) {
 }
 
 TEST_F(JsonMapperTest, CustomImportersReplaceAndCanBeRemoved) {
-    JsonMapper::RegisterImporter<std::string, std::int32_t>([](const std::string& s) {
-        return static_cast<std::int32_t>(s.size());
-    });
+    JsonMapper::RegisterImporter<std::string, std::int32_t>(
+        [](const std::string& s) { return static_cast<std::int32_t>(s.size()); });
     EXPECT_EQ(Read<Members>(R"({"a":"abcd"})").a, 4);
     JsonMapper::UnregisterImporters();
     EXPECT_EQ(ErrorOf<Members>(R"({"a":"12"})"),
@@ -440,7 +461,8 @@ TEST_F(JsonMapperTest, MemberRecordsDescribeThemselves) {
 TEST_F(JsonMapperTest, SharedWriterIsSafeAcrossThreads) {
     AnalyticsHolder holder;
     for (int i = 0; i < 20; ++i)
-        holder.Entries.push_back(std::make_shared<AnalyticsEntry>(AnalyticsEntry{i, "u" + std::to_string(i)}));
+        holder.Entries.push_back(
+            std::make_shared<AnalyticsEntry>(AnalyticsEntry{i, "u" + std::to_string(i)}));
     const std::string expected = JsonMapper::ToJson(holder);
     JsonMapper::ResetForTests(); // make the threads race to build the records too
     std::vector<std::thread> threads;

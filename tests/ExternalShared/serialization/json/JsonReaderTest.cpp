@@ -1,5 +1,5 @@
-#include "ExternalShared/serialization/json/JsonException.h"
 #include "ExternalShared/serialization/json/JsonReader.h"
+#include "ExternalShared/serialization/json/JsonException.h"
 
 #include <gtest/gtest.h>
 
@@ -92,33 +92,33 @@ TEST_P(ReaderTokens, ReadsTheExpectedTokens) { EXPECT_EQ(Tokens(GetParam().text)
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ReaderTokens,
-    testing::Values(
-        TokenCase{"IntArray", "[1,2]", "[ i:1 i:2 ] |"},
-        TokenCase{"ObjectWithDouble", R"({"a":1.0})", "{ P:a d:1 } |"},
-        TokenCase{"Literals", "[true,false,null]", "[ b:true b:false null ] |"},
-        TokenCase{"Empty", "[] {}", "[ ] | { } |"},
-        TokenCase{"Nested", R"({"a":[{"b":"c"}],"d":{}})", "{ P:a [ { P:b s:c } ] P:d { } } |"},
-        TokenCase{"SingleQuotes", "{'a':'b'}", "{ P:a s:b } |"},
-        TokenCase{"LineAndBlockComments", "[1, // one\n 2 /* two */ ]", "[ i:1 i:2 ] |"},
-        TokenCase{"CommentBeforeValue", "/* head */ [1]", "[ i:1 ] |"},
-        TokenCase{"VerticalTabAndFormFeedAreSpace", "[\v1\f,\r\n2\t]", "[ i:1 i:2 ] |"},
-        TokenCase{"EscapedCharacters", R"(["\"\\\/\b\f\n\r\t\'"])", "[ s:\"\\/\b\f\n\r\t' ] |"},
-        TokenCase{"UnicodeEscape", R"(["\u00e9"])", "[ s:\xC3\xA9 ] |"},
-        TokenCase{"SurrogatePairIsOneCodePoint", R"(["\uD83D\uDE00"])", "[ s:\xF0\x9F\x98\x80 ] |"},
-        TokenCase{"LoneSurrogateIsReplaced", R"(["\uD83Dx"])", "[ s:\xEF\xBF\xBDx ] |"},
-        TokenCase{"RawControlCharactersKept", "[\"a\tb\x01\"]", "[ s:a\tb\x01 ] |"},
-        TokenCase{"RawUtf8Kept", "[\"caf\xC3\xA9\"]", "[ s:caf\xC3\xA9 ] |"},
-        TokenCase{"EmptyString", R"([""])", "[ s: ] |"},
-        TokenCase{"IntLimits", "[2147483647,-2147483648]", "[ i:2147483647 i:-2147483648 ] |"},
-        TokenCase{"LongAboveInt", "[2147483648,9223372036854775807]", "[ l:2147483648 l:9223372036854775807 ] |"},
-        TokenCase{"TwentyDigitsReadAsIntZero", "[12345678901234567890]", "[ i:0 ] |"},
-        TokenCase{"NegativeZeroIsInt", "[-0]", "[ i:0 ] |"},
-        TokenCase{"ExponentIsDouble", "[1E2,2e-1,1.5]", "[ d:100 d:0.2 d:1.5 ] |"},
-        TokenCase{"DoubleOutOfRangeReadsAsIntZero", "[1e400]", "[ i:0 ] |"},
-        TokenCase{"SeveralTopLevelValues", "[1][2]", "[ i:1 ] | [ i:2 ] |"},
-        TokenCase{"BareNumberGivesNothing", "5", ""},
-        TokenCase{"EmptyTextGivesNothing", "", ""},
-        TokenCase{"OnlyCommentGivesNothing", "// nothing", ""}),
+    testing::Values(TokenCase{"IntArray", "[1,2]", "[ i:1 i:2 ] |"},
+                    TokenCase{"ObjectWithDouble", R"({"a":1.0})", "{ P:a d:1 } |"},
+                    TokenCase{"Literals", "[true,false,null]", "[ b:true b:false null ] |"},
+                    TokenCase{"Empty", "[] {}", "[ ] | { } |"},
+                    TokenCase{"Nested", R"({"a":[{"b":"c"}],"d":{}})", "{ P:a [ { P:b s:c } ] P:d { } } |"},
+                    TokenCase{"SingleQuotes", "{'a':'b'}", "{ P:a s:b } |"},
+                    TokenCase{"LineAndBlockComments", "[1, // one\n 2 /* two */ ]", "[ i:1 i:2 ] |"},
+                    TokenCase{"CommentBeforeValue", "/* head */ [1]", "[ i:1 ] |"},
+                    TokenCase{"VerticalTabAndFormFeedAreSpace", "[\v1\f,\r\n2\t]", "[ i:1 i:2 ] |"},
+                    TokenCase{"EscapedCharacters", R"(["\"\\\/\b\f\n\r\t\'"])", "[ s:\"\\/\b\f\n\r\t' ] |"},
+                    TokenCase{"UnicodeEscape", R"(["\u00e9"])", "[ s:\xC3\xA9 ] |"},
+                    TokenCase{"SurrogatePairIsOneCodePoint", R"(["\uD83D\uDE00"])",
+                              "[ s:\xF0\x9F\x98\x80 ] |"},
+                    TokenCase{"LoneSurrogateIsReplaced", R"(["\uD83Dx"])", "[ s:\xEF\xBF\xBDx ] |"},
+                    TokenCase{"RawControlCharactersKept", "[\"a\tb\x01\"]", "[ s:a\tb\x01 ] |"},
+                    TokenCase{"RawUtf8Kept", "[\"caf\xC3\xA9\"]", "[ s:caf\xC3\xA9 ] |"},
+                    TokenCase{"EmptyString", R"([""])", "[ s: ] |"},
+                    TokenCase{"IntLimits", "[2147483647,-2147483648]", "[ i:2147483647 i:-2147483648 ] |"},
+                    TokenCase{"LongAboveInt", "[2147483648,9223372036854775807]",
+                              "[ l:2147483648 l:9223372036854775807 ] |"},
+                    TokenCase{"TwentyDigitsReadAsIntZero", "[12345678901234567890]", "[ i:0 ] |"},
+                    TokenCase{"NegativeZeroIsInt", "[-0]", "[ i:0 ] |"},
+                    TokenCase{"ExponentIsDouble", "[1E2,2e-1,1.5]", "[ d:100 d:0.2 d:1.5 ] |"},
+                    TokenCase{"DoubleOutOfRangeReadsAsIntZero", "[1e400]", "[ i:0 ] |"},
+                    TokenCase{"SeveralTopLevelValues", "[1][2]", "[ i:1 ] | [ i:2 ] |"},
+                    TokenCase{"BareNumberGivesNothing", "5", ""}, TokenCase{"EmptyTextGivesNothing", "", ""},
+                    TokenCase{"OnlyCommentGivesNothing", "// nothing", ""}),
     [](const testing::TestParamInfo<TokenCase>& info) { return std::string(info.param.name); });
 
 struct ErrorCase {

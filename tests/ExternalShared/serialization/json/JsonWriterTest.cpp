@@ -1,3 +1,4 @@
+#include "ExternalShared/serialization/json/JsonWriter.h"
 #include "Engine/core/Color.h"
 #include "Engine/core/Quaternion.h"
 #include "Engine/core/Rect.h"
@@ -6,7 +7,6 @@
 #include "Engine/core/Vector4.h"
 #include "ExternalShared/serialization/json/JsonException.h"
 #include "ExternalShared/serialization/json/JsonReader.h"
-#include "ExternalShared/serialization/json/JsonWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"True", [](JsonWriter& w) { w.Write(true); }, "true"},
         ValueCase{"False", [](JsonWriter& w) { w.Write(false); }, "false"},
         ValueCase{"Int", [](JsonWriter& w) { w.Write(-42); }, "-42"},
-        ValueCase{"IntMin", [](JsonWriter& w) { w.Write(std::numeric_limits<std::int32_t>::min()); }, "-2147483648"},
+        ValueCase{"IntMin", [](JsonWriter& w) { w.Write(std::numeric_limits<std::int32_t>::min()); },
+                  "-2147483648"},
         ValueCase{"Long", [](JsonWriter& w) { w.Write(std::int64_t{-9000000000}); }, "-9000000000"},
         ValueCase{"ULong", [](JsonWriter& w) { w.Write(std::numeric_limits<std::uint64_t>::max()); },
                   "18446744073709551615"},
@@ -60,14 +61,17 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"DoubleNegativeZero", [](JsonWriter& w) { w.Write(-0.0); }, "-0"},
         ValueCase{"FloatSevenDigits", [](JsonWriter& w) { w.Write(1.1f); }, "1.1"},
         ValueCase{"FloatThird", [](JsonWriter& w) { w.Write(1.0f / 3.0f); }, "0.3333333"},
-        ValueCase{"FloatNaN", [](JsonWriter& w) { w.Write(std::numeric_limits<float>::quiet_NaN()); }, "\"NaN\""},
+        ValueCase{"FloatNaN", [](JsonWriter& w) { w.Write(std::numeric_limits<float>::quiet_NaN()); },
+                  "\"NaN\""},
         ValueCase{"FloatInfinity", [](JsonWriter& w) { w.Write(std::numeric_limits<float>::infinity()); },
                   "\"Infinity\""},
         ValueCase{"DoubleNaN", [](JsonWriter& w) { w.Write(kNaN); }, "\"NaN\""},
         ValueCase{"DoubleNegativeInfinity", [](JsonWriter& w) { w.Write(-kInf); }, "\"-Infinity\""},
         ValueCase{"NullString", [](JsonWriter& w) { w.WriteNull(); }, "null"},
-        ValueCase{"Vector2", [](JsonWriter& w) { w.Write(Engine::Vector2(1.5f, -2)); }, R"({"x":1.5,"y":-2})"},
-        ValueCase{"Vector3", [](JsonWriter& w) { w.Write(Engine::Vector3(1, 2, 3)); }, R"({"x":1,"y":2,"z":3})"},
+        ValueCase{"Vector2", [](JsonWriter& w) { w.Write(Engine::Vector2(1.5f, -2)); },
+                  R"({"x":1.5,"y":-2})"},
+        ValueCase{"Vector3", [](JsonWriter& w) { w.Write(Engine::Vector3(1, 2, 3)); },
+                  R"({"x":1,"y":2,"z":3})"},
         ValueCase{"Vector4", [](JsonWriter& w) { w.Write(Engine::Vector4(1, 2, 3, 4)); },
                   R"({"x":1,"y":2,"z":3,"w":4})"},
         ValueCase{"Quaternion", [](JsonWriter& w) { w.Write(Engine::Quaternion(0, 0, 0, 1)); },
@@ -95,8 +99,7 @@ TEST_P(WriterEscapes, EscapesTheString) {
 
 INSTANTIATE_TEST_SUITE_P(
     Strings, WriterEscapes,
-    testing::Values(EscapeCase{"Plain", "hello world", R"("hello world")"},
-                    EscapeCase{"Empty", "", R"("")"},
+    testing::Values(EscapeCase{"Plain", "hello world", R"("hello world")"}, EscapeCase{"Empty", "", R"("")"},
                     EscapeCase{"QuoteAndBackslash", "a\"b\\c", R"("a\"b\\c")"},
                     EscapeCase{"SlashNotEscaped", "a/b", R"("a/b")"},
                     EscapeCase{"NamedControls", "\b\t\n\f\r", R"("\b\t\n\f\r")"},
@@ -118,7 +121,8 @@ TEST(JsonWriter, NonFiniteValuesReadBackAsText) {
     JsonReader reader("[" + InArray([](JsonWriter& w) {
                           w.Write(kNaN);
                           w.Write(Engine::Vector2(std::numeric_limits<float>::infinity(), 0));
-                      }) + "]");
+                      }) +
+                      "]");
     std::string seen;
     while (reader.Read())
         if (reader.Token() == JsonToken::String) seen += reader.StringValue() + ";";
@@ -210,60 +214,60 @@ TEST_P(WriterValidation, RefusesOutOfOrderCalls) {
 
 INSTANTIATE_TEST_SUITE_P(
     Calls, WriterValidation,
-    testing::Values(
-        MisuseCase{"ValueAfterTheEnd",
-                   [](JsonWriter& w) {
-                       w.WriteArrayStart();
-                       w.WriteArrayEnd();
-                       w.WriteArrayStart();
-                   },
-                   "A complete JSON symbol has already been written"},
-        MisuseCase{"ArrayEndAtTop", [](JsonWriter& w) { w.WriteArrayEnd(); }, "Can't close an array here"},
-        MisuseCase{"ArrayEndInObject",
-                   [](JsonWriter& w) {
-                       w.WriteObjectStart();
-                       w.WriteArrayEnd();
-                   },
-                   "Can't close an array here"},
-        MisuseCase{"ObjectEndInArray",
-                   [](JsonWriter& w) {
-                       w.WriteArrayStart();
-                       w.WriteObjectEnd();
-                   },
-                   "Can't close an object here"},
-        MisuseCase{"ObjectEndAfterName",
-                   [](JsonWriter& w) {
-                       w.WriteObjectStart();
-                       w.WritePropertyName("a");
-                       w.WriteObjectEnd();
-                   },
-                   "Can't close an object here"},
-        MisuseCase{"ContainerWhereNameIsDue",
-                   [](JsonWriter& w) {
-                       w.WriteObjectStart();
-                       w.WriteArrayStart();
-                   },
-                   "Expected a property"},
-        MisuseCase{"NameInArray",
-                   [](JsonWriter& w) {
-                       w.WriteArrayStart();
-                       w.WritePropertyName("a");
-                   },
-                   "Can't add a property here"},
-        MisuseCase{"NameAfterName",
-                   [](JsonWriter& w) {
-                       w.WriteObjectStart();
-                       w.WritePropertyName("a");
-                       w.WritePropertyName("b");
-                   },
-                   "Can't add a property here"},
-        MisuseCase{"ValueAtTop", [](JsonWriter& w) { w.Write(1); }, "Can't add a value here"},
-        MisuseCase{"ValueWhereNameIsDue",
-                   [](JsonWriter& w) {
-                       w.WriteObjectStart();
-                       w.Write("x");
-                   },
-                   "Can't add a value here"}),
+    testing::Values(MisuseCase{"ValueAfterTheEnd",
+                               [](JsonWriter& w) {
+                                   w.WriteArrayStart();
+                                   w.WriteArrayEnd();
+                                   w.WriteArrayStart();
+                               },
+                               "A complete JSON symbol has already been written"},
+                    MisuseCase{"ArrayEndAtTop", [](JsonWriter& w) { w.WriteArrayEnd(); },
+                               "Can't close an array here"},
+                    MisuseCase{"ArrayEndInObject",
+                               [](JsonWriter& w) {
+                                   w.WriteObjectStart();
+                                   w.WriteArrayEnd();
+                               },
+                               "Can't close an array here"},
+                    MisuseCase{"ObjectEndInArray",
+                               [](JsonWriter& w) {
+                                   w.WriteArrayStart();
+                                   w.WriteObjectEnd();
+                               },
+                               "Can't close an object here"},
+                    MisuseCase{"ObjectEndAfterName",
+                               [](JsonWriter& w) {
+                                   w.WriteObjectStart();
+                                   w.WritePropertyName("a");
+                                   w.WriteObjectEnd();
+                               },
+                               "Can't close an object here"},
+                    MisuseCase{"ContainerWhereNameIsDue",
+                               [](JsonWriter& w) {
+                                   w.WriteObjectStart();
+                                   w.WriteArrayStart();
+                               },
+                               "Expected a property"},
+                    MisuseCase{"NameInArray",
+                               [](JsonWriter& w) {
+                                   w.WriteArrayStart();
+                                   w.WritePropertyName("a");
+                               },
+                               "Can't add a property here"},
+                    MisuseCase{"NameAfterName",
+                               [](JsonWriter& w) {
+                                   w.WriteObjectStart();
+                                   w.WritePropertyName("a");
+                                   w.WritePropertyName("b");
+                               },
+                               "Can't add a property here"},
+                    MisuseCase{"ValueAtTop", [](JsonWriter& w) { w.Write(1); }, "Can't add a value here"},
+                    MisuseCase{"ValueWhereNameIsDue",
+                               [](JsonWriter& w) {
+                                   w.WriteObjectStart();
+                                   w.Write("x");
+                               },
+                               "Can't add a value here"}),
     [](const testing::TestParamInfo<MisuseCase>& info) { return std::string(info.param.name); });
 
 TEST(JsonWriter, WithoutValidationAnythingGoes) {

@@ -121,7 +121,10 @@ struct VexoBundleData {
 
 inline void RegisterTypes(Engine::Reflect::ModuleBuilder& m) {
     const char* ns = "MapperTest";
-    m.Enum<Suit>("Suit", ns).Value("Hearts", Suit::Hearts).Value("Spades", Suit::Spades).Value("Clubs", Suit::Clubs);
+    m.Enum<Suit>("Suit", ns)
+        .Value("Hearts", Suit::Hearts)
+        .Value("Spades", Suit::Spades)
+        .Value("Clubs", Suit::Clubs);
     m.Class<Members>("Members", ns)
         .Field("a", &Members::a)
         .Field("ignored", &Members::ignored, MemberFlags::JsonIgnore)
@@ -137,8 +140,11 @@ inline void RegisterTypes(Engine::Reflect::ModuleBuilder& m) {
         .StaticField("total", &Statics::total)
         .StaticField("skipped", &Statics::skipped, MemberFlags::JsonIgnore)
         .Constant("kConst", &Statics::kConst);
-    m.Class<Renamed>("Renamed", ns).Rename("old", "score").Delete("gone").Field("score", &Renamed::score).Field(
-        "gone", &Renamed::gone);
+    m.Class<Renamed>("Renamed", ns)
+        .Rename("old", "score")
+        .Delete("gone")
+        .Field("score", &Renamed::score)
+        .Field("gone", &Renamed::gone);
     m.Class<Deleting>("Deleting", ns).Delete("score").Field("score", &Deleting::score);
     m.Class<Nested>("Nested", ns).Field("level", &Nested::level).Field("next", &Nested::next);
     m.Struct<Tag>("Tag", ns).Field("text", &Tag::text).ImplicitFrom<std::int32_t>([](const std::int32_t& n) {
@@ -189,7 +195,8 @@ inline void RegisterTypes(Engine::Reflect::ModuleBuilder& m) {
 // Registers the engine's value types and these fixtures once per test binary.
 inline void EnsureRegistered() {
     using Engine::Reflect::Registry;
-    if (Registry::FindModule(Engine::Reflect::kEngineModuleName) == nullptr) Engine::Reflect::RegisterEngineModule();
+    if (Registry::FindModule(Engine::Reflect::kEngineModuleName) == nullptr)
+        Engine::Reflect::RegisterEngineModule();
     if (Registry::FindModule("MapperTest") == nullptr) Registry::RegisterModule("MapperTest", &RegisterTypes);
 }
 

@@ -1,0 +1,187 @@
+#include "Engine/json/EngineJson.h"
+#include "Engine/core/Vector2.h"
+#include "Engine/reflect/EngineTypes.h"
+#include "Engine/reflect/ModuleBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <map>
+#include <optional>
+
+namespace {
+
+using Engine::Vector2;
+using Engine::Reflect::MemberFlags;
+namespace EJ = Engine::EngineJson;
+
+enum class Mode : std::uint8_t { Easy, Hard };
+
+struct Inner {
+    int depth = 0;
+    std::shared_ptr<Inner> next;
+};
+
+struct Saved {
+    int version = 1;
+};
+
+// Shaped like a saved player record: scalars with defaults, a position, lists and maps.
+struct Record : Saved {
+    int coins = 10;
+    std::string name = "player";
+    Vector2 pos{1, 2};
+    std::vector<int> levels{1, 2};
+    std::map<std::string, int> stats;
+    std::optional<int> best;
+    Mode mode = Mode::Easy;
+    std::shared_ptr<Inner> inner;
+    float ratio = 0.1f;
+    std::uint8_t lives = 3;
+    std::string cache = "not stored";
+    static inline int shared = 0;
+};
+
+void Register(Engine::Reflect::ModuleBuilder& m) {
+    m.Enum<Mode>("Mode", "EngineJsonTest").Value("Easy", Mode::Easy).Value("Hard", Mode::Hard);
+    m.Class<Inner>("Inner", "EngineJsonTest").Field("depth", &Inner::depth).Field("next", &Inner::next);
+    m.Class<Saved>("Saved", "EngineJsonTest").Field("version", &Saved::version);
+    m.Class<Record>("Record", "EngineJsonTest")
+        .Base<Saved>()
+        .Field("coins", &Record::coins)
+        .Field("name", &Record::name)
+        .Field("pos", &Record::pos)
+        .Field("levels", &Record::levels)
+        .Field("stats", &Record::stats)
+        .Field("best", &Record::best)
+        .Field("mode", &Record::mode)
+        .Field("inner", &Record::inner)
+        .Field("ratio", &Record::ratio)
+        .Field("lives", &Record::lives)
+        .Field("cache", &Record::cache, MemberFlags::NotEngineJson)
+        .StaticField("shared", &Record::shared);
+}
+
+class EngineJsonTest : public testing::Test {
+protected:
+    void SetUp() override {
+        using Engine::Reflect::Registry;
+        if (Registry::FindModule(Engine::Reflect::kEngineModuleName) == nullptr)
+            Engine::Reflect::RegisterEngineModule();
+        if (Registry::FindModule("EngineJsonTest") == nullptr)
+            Registry::RegisterModule("EngineJsonTest", &Register);
+    }
+};
+
+TEST_F(EngineJsonTest, WritesFieldNamesInDeclarationOrderInheritedFirst) {
+    Record r;
+    r.stats["runs"] = 4;
+    EXPECT_EQ(EJ::ToJson(r),
+              R"({"version":1,"coins":10,"name":"player","pos":{"x":1.0,"y":2.0},"levels":[1,2],)"
+              R"("stats":{"runs":4},"best":null,"mode":0,"inner":null,"ratio":0.1,"lives":3})");
+}
+
+TEST_F(EngineJsonTest, MissingKeysKeepDefaultsAndUnknownKeysAreIgnored) {
+    const Record r = EJ::FromJson<Record>(R"({"coins":25,"unknown":{"deep":[1,2,{"x":3}]},"pos":{"y":5}})");
+    EXPECT_EQ(r.coins, 25);
+    EXPECT_EQ(r.name, "player");
+    EXPECT_EQ(r.pos, Vector2(1, 5));
+    EXPECT_EQ(r.levels, (std::vector<int>{1, 2}));
+    EXPECT_EQ(r.version, 1);
+}
+
+TEST_F(EngineJsonTest, OverwriteTouchesOnlyTheNamedFields) {
+    Record r;
+    r.coins = 99;
+    r.cache = "kept";
+    EJ::FromJsonOverwrite(R"({"name":"x","cache":"ignored","shared":5})", r);
+    EXPECT_EQ(r.name, "x");
+    EXPECT_EQ(r.coins, 99);
+    EXPECT_EQ(r.cache, "kept");
+    EXPECT_EQ(Record::shared, 0);
+}
+
+TEST_F(EngineJsonTest, RoundTripsEveryFieldKind) {
+    Record r;
+    r.version = 3;
+    r.coins = -7;
+    r.name = "caf\xC3\xA9 \"q\"";
+    r.pos = {0.5f, -0.25f};
+    r.levels = {};
+    r.stats = {{"a", 1}, {"b", 2}};
+    r.best = 12;
+    r.mode = Mode::Hard;
+    r.inner = std::make_shared<Inner>();
+    r.inner->depth = 1;
+    r.inner->next = std::make_shared<Inner>();
+    r.ratio = std::numeric_limits<float>::infinity();
+    r.lives = 255;
+    const Record back = EJ::FromJson<Record>(EJ::ToJson(r, true));
+    EXPECT_EQ(back.version, 3);
+    EXPECT_EQ(back.coins, -7);
+    EXPECT_EQ(back.name, r.name);
+    EXPECT_EQ(back.pos, r.pos);
+    EXPECT_TRUE(back.levels.empty());
+    EXPECT_EQ(back.stats, r.stats);
+    EXPECT_EQ(back.best, 12);
+    EXPECT_EQ(back.mode, Mode::Hard);
+    ASSERT_NE(back.inner, nullptr);
+    ASSERT_NE(back.inner->next, nullptr);
+    EXPECT_EQ(back.inner->depth, 1);
+    EXPECT_EQ(back.ratio, r.ratio);
+    EXPECT_EQ(back.lives, 255);
+    EXPECT_EQ(EJ::ToJson(back), EJ::ToJson(r));
+}
+
+TEST_F(EngineJsonTest, NullEmptiesHoldersAndLeavesOtherFields) {
+    Record r;
+    r.best = 3;
+    r.inner = std::make_shared<Inner>();
+    EJ::FromJsonOverwrite(R"({"best":null,"inner":null,"coins":null})", r);
+    EXPECT_FALSE(r.best.has_value());
+    EXPECT_EQ(r.inner, nullptr);
+    EXPECT_EQ(r.coins, 10);
+}
+
+TEST_F(EngineJsonTest, EnumsReadFromNumbersOrNames) {
+    EXPECT_EQ(EJ::FromJson<Record>(R"({"mode":1})").mode, Mode::Hard);
+    EXPECT_EQ(EJ::FromJson<Record>(R"({"mode":"Hard"})").mode, Mode::Hard);
+}
+
+struct BadCase {
+    const char* name;
+    std::string text;
+};
+
+class EngineJsonRefuses : public EngineJsonTest, public testing::WithParamInterface<BadCase> {};
+
+TEST_P(EngineJsonRefuses, WithAJsonError) {
+    Record r;
+    EXPECT_THROW(EJ::FromJsonOverwrite(GetParam().text, r), EJ::JsonError);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, EngineJsonRefuses,
+    testing::Values(
+        BadCase{"Empty", ""}, BadCase{"Cut", R"({"coins":1)"}, BadCase{"TrailingComma", R"({"coins":1,})"},
+        BadCase{"NotJson", "coins=1"}, BadCase{"TopLevelArray", "[1,2]"},
+        BadCase{"StringForInt", R"({"coins":"5"})"}, BadCase{"FractionForInt", R"({"coins":1.5})"},
+        BadCase{"IntOutOfRange", R"({"coins":3000000000})"}, BadCase{"ByteOutOfRange", R"({"lives":256})"},
+        BadCase{"NumberForString", R"({"name":5})"}, BadCase{"ObjectForList", R"({"levels":{}})"},
+        BadCase{"UnknownEnumName", R"({"mode":"Medium"})"},
+        BadCase{"DeepNesting", std::string(100000, '[') + std::string(100000, ']')},
+        BadCase{"DeepInUnknownKey", R"({"x":)" + std::string(600, '[') + std::string(600, ']') + "}"}),
+    [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
+
+TEST_F(EngineJsonTest, NestingUpToTheLimitReads) {
+    std::string text = R"({"inner":)";
+    for (int i = 0; i < 200; ++i)
+        text += R"({"next":)";
+    text += "null" + std::string(201, '}');
+    const Record r = EJ::FromJson<Record>(text);
+    ASSERT_NE(r.inner, nullptr);
+}
+
+} // namespace
