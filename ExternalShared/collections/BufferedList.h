@@ -155,6 +155,8 @@ public:
         // Adding the list's own buffer: hold the old array so growth cannot free the source.
         const Vexo::Array<T> keep = items == Buffer ? items : Vexo::Array<T>();
         const T* source = items.Data();
+        if (static_cast<long long>(Length) + length > (1LL << 30))
+            throw Vexo::ArgumentOutOfRangeException("Capacity too large.", "length");
         MakeLargerThan(Length + length);
         std::copy_n(source, length, Buffer.Data() + Length);
         Length += length;
