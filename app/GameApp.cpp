@@ -1,7 +1,9 @@
 #include "app/GameApp.h"
 
 #include "Engine/loop/Host.h"
+#include "Engine/reflect/EngineTypes.h"
 #include "Engine/scenes/Scenes.h"
+#include "ExternalShared/FrameworkModule.h"
 #include "ExternalShared/runtime/startup/ApplicationStateManager.h"
 
 #include <chrono>
@@ -41,6 +43,9 @@ int RunGame(const CommandLine& options) {
     if (!headless) {
         std::puts("quabb: no window front end yet, running headless.");
     }
+    // The type registry's modules in load order: engine, framework, then the game.
+    Engine::Reflect::RegisterEngineModule();
+    Vexo::RegisterFrameworkModule();
     Engine::Host host;
     RegisterScenes();
     Managers::ApplicationStateManager::AddStartupMethods(host);

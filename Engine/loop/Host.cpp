@@ -1,5 +1,7 @@
 #include "Engine/loop/Host.h"
 
+#include "Engine/physics/PhysicsWorld2D.h"
+
 #include "Engine/core/Log.h"
 #include "Engine/input/Input.h"
 #include "Engine/objects/Component.h"
@@ -230,6 +232,10 @@ void Host::RunFixedSteps() {
         fixedTime_ += fixedDelta_;
         inFixedStep_ = true;
         RunList(kFixedList, &ComponentCalls::FixedUpdate);
+        // The 2D world steps after the components' fixed update; contact callbacks are
+        // delivered after the step, never from inside it.
+        PhysicsWorld2D::Step(fixedDelta_);
+        PhysicsWorld2D::DeliverCallbacks();
         try {
             routines_->RunFixedStep();
         } catch (const std::exception& error) {

@@ -186,8 +186,6 @@ struct PhysicsWorld2D::State {
     std::vector<Body2D*> bodies;
     std::vector<Collider2D*> colliders;
     bool refilterAll = false;
-    Host* attachedHost = nullptr;
-    RoutineHandle attached;
 };
 
 PhysicsWorld2D::State& PhysicsWorld2D::Get() {
@@ -302,24 +300,6 @@ void PhysicsWorld2D::DeliverCallbacks() {
     // Contacts that began in a step run by a receiver stay pending for the next delivery.
 }
 
-namespace {
-Routine StepOnFixedSteps() {
-    for (;;) {
-        co_await NextFixedStep{};
-        PhysicsWorld2D::Step(Time::FixedDeltaTime());
-        PhysicsWorld2D::DeliverCallbacks();
-    }
-}
-} // namespace
-
-RoutineHandle PhysicsWorld2D::Attach(Host& host) {
-    State& state = Get();
-    if (state.attachedHost == &host && state.attached.IsRunning()) return state.attached;
-    state.attachedHost = &host;
-    state.attached = host.Routines().Start(StepOnFixedSteps());
-    return state.attached;
-}
-
 std::size_t PhysicsWorld2D::PendingCallbackCount() { return Get().pending.size(); }
 
 RayHit2D PhysicsWorld2D::Raycast(Vector2 origin, Vector2 direction, float distance, int layerMask) {
@@ -372,8 +352,6 @@ void PhysicsWorld2D::ResetForTests() {
     state.bodies.clear();
     state.colliders.clear();
     state.refilterAll = false;
-    state.attachedHost = nullptr;
-    state.attached = RoutineHandle();
 }
 
 } // namespace Engine

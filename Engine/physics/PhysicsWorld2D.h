@@ -55,11 +55,6 @@ public:
     // Bodies and standing colliders take their transforms' places now.
     static void SyncTransforms();
 
-    // Steps the world and delivers its calls on each of the host's fixed steps, from a
-    // routine that waits for the fixed step (so after the components' FixedUpdate). For a
-    // host that does not call Step itself; attaching again to the same host does nothing.
-    static RoutineHandle Attach(Host& host);
-
     // The nearest hit along `direction` within `distance` on the layers of `layerMask`;
     // triggers count unless QueriesHitTriggers is false. A zero direction or a distance of 0
     // or less (or NaN) finds nothing.

@@ -398,13 +398,10 @@ TEST_F(World2D, ComponentsOutliveAWorldResetQuietly) {
     DestroyImmediate(&crate->Owner()); // the host's teardown releases the wall
 }
 
-TEST_F(World2D, AnAttachedWorldStepsOnTheHostsFixedStepsAndDeliversAfterThem) {
+TEST_F(World2D, TheHostStepsTheWorldOnItsFixedStepsAndDeliversAfterThem) {
     std::vector<std::string> lines;
     Box("ground", {0.0f, 0.0f}, {10.0f, 1.0f})->Owner().AddComponent<ContactLog>(&lines);
     Body2D* crate = Crate("crate", {0.0f, 1.1f});
-    const RoutineHandle handle = PhysicsWorld2D::Attach(*host);
-    EXPECT_TRUE(handle.IsRunning());
-    EXPECT_TRUE(PhysicsWorld2D::Attach(*host) == handle) << "attached once";
     host->Step(0.25f); // twelve fixed steps of 0.02
     EXPECT_LT(crate->GetTransform().Position().y, 1.1f);
     EXPECT_EQ(lines, std::vector<std::string>{"ground=>crate"});
@@ -414,12 +411,6 @@ TEST_F(World2D, AnAttachedWorldStepsOnTheHostsFixedStepsAndDeliversAfterThem) {
     crate->SetVelocity({0.0f, -5.0f});
     host->Step(0.25f);
     EXPECT_EQ(crate->GetTransform().Position().y, y) << "no fixed steps at time scale 0";
-
-    // A new host needs attaching anew.
-    host.reset();
-    host = std::make_unique<Host>();
-    EXPECT_FALSE(handle.IsRunning());
-    EXPECT_TRUE(PhysicsWorld2D::Attach(*host).IsRunning());
 }
 
 // The same scene stepped twice lands on the same bits, and on the bits it always landed on.
