@@ -648,9 +648,11 @@ void ReadMembers(const TypeInfo& type, JsonReader& reader, void* obj) {
         if (!reader.Read()) ThrowIncomplete();
         if (reader.Token() == JsonToken::ObjectEnd) return;
         std::string_view property = reader.StringValue();
-        if (const auto rename = meta.Renames.find(property); rename != meta.Renames.end())
-            property = rename->second;
-        if (meta.Deletes.find(property) != meta.Deletes.end()) {
+        if (!meta.Renames.empty()) {
+            if (const auto rename = meta.Renames.find(property); rename != meta.Renames.end())
+                property = rename->second;
+        }
+        if (!meta.Deletes.empty() && meta.Deletes.find(property) != meta.Deletes.end()) {
             SkipValue(reader);
             continue;
         }

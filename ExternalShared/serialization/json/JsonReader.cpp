@@ -132,7 +132,7 @@ void JsonReader::ProcessSymbol() {
         }
         break;
     case ParserToken::CharSeq:
-        string_value_ = lexer_->StringValue();
+        lexer_->TakeStringValue(string_value_);
         break;
     case ParserToken::False:
     case ParserToken::True:

@@ -74,7 +74,6 @@ private:
     bool closed_ = false;
     int depth_ = 0;
     JsonToken token_ = JsonToken::None;
-    bool has_string_ = false;
     std::string string_value_;
     std::int32_t int_value_ = 0;
     std::int64_t long_value_ = 0;

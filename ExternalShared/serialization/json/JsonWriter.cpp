@@ -11,6 +11,8 @@
 #include "ExternalShared/collections/text/IntExtension.h"
 #include "ExternalShared/serialization/json/JsonException.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <ostream>
 #include <stdexcept>
@@ -19,18 +21,58 @@ namespace WJson {
 
 namespace {
 
-// General format (7 digits for floats, 15 for doubles); non-finite values quoted.
+// The general format (7 significant digits for floats, 15 for doubles). Where the shortest
+// round-trip text has no more digits than that and the value needs no exponent, the two are the
+// same text, and the shortest one is much cheaper to make.
+template <class F> void AppendGeneral(std::string& out, F value) {
+    constexpr int precision = std::is_same_v<F, float> ? 7 : 15;
+    constexpr F upper = std::is_same_v<F, float> ? F(1e7) : F(1e15);
+    const F magnitude = std::fabs(value);
+    if (value == 0 || (magnitude >= F(1e-4) && magnitude < upper)) {
+        char buffer[64];
+        const auto [end, error] =
+            std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+        if (error == std::errc()) {
+            int first = -1;
+            int last = -1;
+            int position = 0;
+            for (const char* c = buffer; c != end; ++c) {
+                if (*c < '0' || *c > '9') continue;
+                if (*c != '0') {
+                    if (first < 0) first = position;
+                    last = position;
+                }
+                ++position;
+            }
+            if (first < 0 || last - first < precision) {
+                out.append(buffer, end);
+                return;
+            }
+        }
+    }
+    Engine::NumberFormat::AppendTo(out, value);
+}
+
+// Non-finite values quoted, so the reader takes them back as text.
 template <class F> void AppendNumber(std::string& out, F value) {
     if (std::isnan(value)) {
         out += "\"NaN\"";
     } else if (std::isinf(value)) {
         out += value > 0 ? "\"Infinity\"" : "\"-Infinity\"";
     } else {
-        Engine::NumberFormat::AppendTo(out, value);
+        AppendGeneral(out, value);
     }
 }
 
 constexpr char kHex[] = "0123456789ABCDEF";
+
+// Characters copied as they are: printable ASCII other than the quote and the backslash.
+constexpr std::array<bool, 256> kPlain = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 32; c <= 126; ++c)
+        plain[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
+    return plain;
+}();
 
 } // namespace
 
@@ -64,20 +106,8 @@ void JsonWriter::Reset(bool escape) {
     if (own_) own_text_.clear();
 }
 
-void JsonWriter::Raw(std::string_view text) {
-    if (stream_ != nullptr) {
-        stream_->write(text.data(), static_cast<std::streamsize>(text.size()));
-    } else {
-        out_->append(text);
-    }
-}
-
-void JsonWriter::Raw(char c) {
-    if (stream_ != nullptr) {
-        stream_->put(c);
-    } else {
-        out_->push_back(c);
-    }
+void JsonWriter::RawToStream(std::string_view text) {
+    stream_->write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
 void JsonWriter::DoValidation(Condition cond) {
@@ -113,9 +143,13 @@ void JsonWriter::PutNewline(bool add_comma) {
 }
 
 void JsonWriter::Put(std::string_view text) {
-    if (pretty_print_ && !ctx_stack_.back().ExpectingValue) {
-        for (int i = 0; i < indentation_; ++i)
-            Raw(' ');
+    if (pretty_print_ && !ctx_stack_.back().ExpectingValue && indentation_ > 0) {
+        if (stream_ != nullptr) {
+            for (int i = 0; i < indentation_; ++i)
+                Raw(' ');
+        } else {
+            out_->append(static_cast<std::size_t>(indentation_), ' ');
+        }
     }
     Raw(text);
 }
@@ -137,7 +171,7 @@ void JsonWriter::PutString(std::string_view text) {
     char escape[12];
     while (i < text.size()) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c >= 32 && c <= 126 && c != '"' && c != '\\') {
+        if (kPlain[c]) {
             ++i;
             continue;
         }
@@ -261,15 +295,15 @@ void JsonWriter::Write(bool value) { PutScalar(value ? "true" : "false"); }
 void JsonWriter::Write(std::int32_t value) { PutScalar(Vexo::Extensions::IntExtension::ToStringFast(value)); }
 
 void JsonWriter::Write(std::int64_t value) {
-    scratch_.clear();
-    Engine::NumberFormat::AppendTo(scratch_, value);
-    PutScalar(scratch_);
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    PutScalar(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
 }
 
 void JsonWriter::Write(std::uint64_t value) {
-    scratch_.clear();
-    Engine::NumberFormat::AppendTo(scratch_, value);
-    PutScalar(scratch_);
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    PutScalar(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
 }
 
 void JsonWriter::Write(float value) {

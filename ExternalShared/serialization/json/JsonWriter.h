@@ -86,8 +86,21 @@ private:
     void PutString(std::string_view text);
     void Indent();
     void Unindent();
-    void Raw(std::string_view text);
-    void Raw(char c);
+    void Raw(std::string_view text) {
+        if (stream_ != nullptr) {
+            RawToStream(text);
+        } else {
+            out_->append(text);
+        }
+    }
+    void Raw(char c) {
+        if (stream_ != nullptr) {
+            RawToStream(std::string_view(&c, 1));
+        } else {
+            out_->push_back(c);
+        }
+    }
+    void RawToStream(std::string_view text);
     void PutScalar(std::string_view text);
     void PopContext();
     void WriteCompact(const char* const* names, const float* values, int count);

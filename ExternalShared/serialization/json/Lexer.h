@@ -25,6 +25,8 @@ public:
     std::int32_t Token() const { return token_; }
     // Text of the last symbol (number text or string contents).
     const std::string& StringValue() const { return string_value_; }
+    // Hands the text of the last symbol to the caller (the lexer no longer needs it).
+    void TakeStringValue(std::string& into) { into.swap(string_value_); }
 
     // Reads the next symbol; false at the end of the text (a symbol cut off by the end is
     // dropped). A character the current state does not allow throws JsonException.

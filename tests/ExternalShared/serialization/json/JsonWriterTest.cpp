@@ -1,5 +1,6 @@
 #include "ExternalShared/serialization/json/JsonWriter.h"
 #include "Engine/core/Color.h"
+#include "Engine/core/NumberFormat.h"
 #include "Engine/core/Quaternion.h"
 #include "Engine/core/Rect.h"
 #include "Engine/core/Vector2.h"
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <random>
 #include <sstream>
 
 using namespace WJson;
@@ -108,6 +110,41 @@ INSTANTIATE_TEST_SUITE_P(
                     EscapeCase{"NonBmpAsTwoEscapes", "\xF0\x9F\x98\x80", R"("\uD83D\uDE00")"},
                     EscapeCase{"QuoteSlashAndAccent", "\"/\xC3\xA9", R"("\"/\u00E9")"}),
     [](const testing::TestParamInfo<EscapeCase>& info) { return std::string(info.param.name); });
+
+// The writer takes a shortcut for common numbers; it must give the general format's text.
+TEST(JsonWriter, NumbersMatchTheGeneralFormat) {
+    std::vector<double> doubles = {0.1 + 0.2,
+                                   0.0001,
+                                   0.00009999999999999999,
+                                   0.000099999,
+                                   1e15,
+                                   1e15 - 1,
+                                   999999999999999.9,
+                                   123456789012345.6,
+                                   12345678901234.56,
+                                   5e-324,
+                                   1.7976931348623157e308,
+                                   -0.0,
+                                   100,
+                                   1.0 / 7.0};
+    std::vector<float> floats = {0.1f,        0.0001f, 0.000099999f, 1e7f,      9999999.0f, 16777216.0f,
+                                 1.0f / 3.0f, 3.4e38f, 1e-45f,       123456.7f, -2.5f};
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> exponent(-8, 17);
+    std::uniform_real_distribution<double> mantissa(1, 10);
+    for (int i = 0; i < 20000; ++i) {
+        const double value = mantissa(random) * std::pow(10.0, std::floor(exponent(random)));
+        doubles.push_back(value);
+        doubles.push_back(std::round(value * 1000) / 1000);
+        floats.push_back(static_cast<float>(value));
+    }
+    for (double d : doubles) {
+        ASSERT_EQ(InArray([&](JsonWriter& w) { w.Write(d); }), Engine::NumberFormat::Format(d, "G")) << d;
+    }
+    for (float f : floats) {
+        ASSERT_EQ(InArray([&](JsonWriter& w) { w.Write(f); }), Engine::NumberFormat::Format(f, "G")) << f;
+    }
+}
 
 TEST(JsonWriter, EscapedTextReadsBackToTheSameString) {
     const std::string original = "q\"b\\s/\x01\xC3\xA9\xF0\x9F\x98\x80\t";
