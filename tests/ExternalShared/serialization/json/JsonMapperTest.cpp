@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <stdexcept>
 #include <thread>
@@ -148,6 +150,27 @@ TEST_F(JsonMapperTest, PrettyPrintingEndsWithTheCall) {
     EXPECT_EQ(JsonMapper::ToJsonPretty(AnalyticsEntry{1, "u"}),
               "\n{\n \"RequestTime\": 1,\n \"URL\": \"u\"\n}");
     EXPECT_EQ(JsonMapper::ToJson(AnalyticsEntry{1, "u"}), R"({"RequestTime":1,"URL":"u"})");
+}
+
+TEST_F(JsonMapperTest, PrettyPrintingIsSwitchedOffAfterAFailedCall) {
+    EXPECT_THROW(JsonMapper::ToJsonPretty(5), JsonException);
+    EXPECT_EQ(JsonMapper::ToJson(std::vector<int>{1}), "[1]");
+}
+
+TEST_F(JsonMapperTest, FromJsonReadsAFileAndSkipsTheByteOrderMark) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "json_mapper_bom_test.json";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << "\xEF\xBB\xBF"
+            << R"({"RequestTime":9,"URL":"caf\u00e9"})";
+    }
+    const auto entry = Vexo::Extensions::JSONExtension::FromJson<AnalyticsEntry>(file.string());
+    std::filesystem::remove(file);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->RequestTime, 9);
+    EXPECT_EQ(entry->URL, "caf\xC3\xA9");
+    EXPECT_THROW(Vexo::Extensions::JSONExtension::FromJson<AnalyticsEntry>(file.string()),
+                 std::runtime_error);
 }
 
 TEST_F(JsonMapperTest, ScalarAtTheTopIsRefusedByTheWriter) {
