@@ -1,0 +1,119 @@
+#include "LoadingFixture.h"
+
+namespace LoadingTests {
+
+TEST_F(LoadingTest, EachLoadFormRecordsItsRequest) {
+    StartAt(1);
+    GameManagerLevels::LoadLevel(4);
+    EXPECT_FALSE(GameManagerLevels::NextScene().has_value());
+    EXPECT_EQ(GameManagerLevels::NextSceneID(), 4);
+    EXPECT_FALSE(GameManagerLevels::IsMultiple());
+
+    // Requests during the change are dropped but still recorded.
+    GameManagerLevels::LoadLevel("GameScene");
+    EXPECT_EQ(GameManagerLevels::NextScene(), "GameScene");
+    EXPECT_EQ(GameManagerLevels::NextSceneID(), -1);
+
+    GameManagerLevels::LoadLevel(std::vector<int>{4, 5});
+    EXPECT_TRUE(GameManagerLevels::IsMultiple());
+    EXPECT_FALSE(GameManagerLevels::NextScenes().has_value());
+    EXPECT_EQ(GameManagerLevels::NextScenesID(), (std::vector<int>{4, 5}));
+
+    GameManagerLevels::LoadLevel(std::vector<std::string>{"MainMenu"});
+    EXPECT_EQ(GameManagerLevels::NextScenes(), (std::vector<std::string>{"MainMenu"}));
+    EXPECT_FALSE(GameManagerLevels::NextScenesID().has_value());
+    ASSERT_NE(RunChange(), -1);
+}
+
+// ReloadLevel repeats a several-scene request, else reloads the active scene by name.
+TEST_F(LoadingTest, ReloadLevelRepeatsTheRequestOrTheActiveScene) {
+    struct Case {
+        const char* what;
+        std::function<void()> first;
+        const char* active;
+        bool multiple;
+    };
+    const std::vector<Case> cases = {
+        {"by id", [] { GameManagerLevels::LoadLevel(4); }, "MainMenu", false},
+        {"by names", [] { GameManagerLevels::LoadLevel(std::vector<std::string>{"GameScene"}); }, "GameScene",
+         true},
+        {"by ids", [] { GameManagerLevels::LoadLevel(std::vector<int>{5}); }, "GameScene", true},
+    };
+    StartAt(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.first();
+        ASSERT_NE(RunChange(), -1);
+        Steps(3);
+        const Engine::Scene before = Engine::Scenes::Active();
+        Journal().clear();
+
+        GameManagerLevels::ReloadLevel();
+        ASSERT_NE(RunChange(), -1);
+        Steps(3);
+
+        const Engine::Scene after = Engine::Scenes::Active();
+        EXPECT_EQ(after.Name(), c.active);
+        EXPECT_FALSE(after == before);
+        EXPECT_FALSE(before.IsValid());
+        EXPECT_EQ(GameManagerLevels::IsMultiple(), c.multiple);
+        if (!c.multiple) {
+            EXPECT_EQ(GameManagerLevels::NextScene(), c.active);
+        }
+        EXPECT_EQ(IndexOf("loaded " + std::to_string(after.BuildIndex())),
+                  static_cast<int>(Journal().size()) - 4);
+    }
+}
+
+TEST_F(LoadingTest, ReloadedMenuPreloadsOnlyItsNewComponents) {
+    StartAt(1);
+    GameManagerLevels::LoadLevel("MainMenu");
+    ASSERT_NE(RunChange(), -1);
+    Steps(3);
+    const std::vector<PreloadProbe*> old = menuPreloads;
+    Journal().clear();
+    GameManagerLevels::ReloadLevel();
+    ASSERT_NE(RunChange(), -1);
+    int preloads = 0;
+    for (const auto& line : Journal())
+        preloads += line.rfind("preload ", 0) == 0;
+    EXPECT_EQ(preloads, 3);
+    EXPECT_NE(menuPreloads, old);
+}
+
+class GeneratedTable {
+public:
+    static inline LoadingHandler::PreloadTable IPreloadSingletons;
+};
+
+TEST_F(LoadingTest, PreloadTableComesFromTheGeneratedClassOnce) {
+    GeneratedTable::IPreloadSingletons = {std::make_shared<DataProbe>("generated")};
+    Engine::Reflect::Registry::RegisterModule("Assembly-Scripts", [](Engine::Reflect::ModuleBuilder& m) {
+        m.Class<GeneratedTable>("LoadingHandlerGenerated")
+            .StaticField("IPreloadSingletons", &GeneratedTable::IPreloadSingletons);
+    });
+    ASSERT_TRUE(LoadingHandler::IPreloadSingletons().has_value());
+    EXPECT_EQ(LoadingHandler::IPreloadSingletons()->size(), 1u);
+
+    // Looked up once: a later change of the field is not seen.
+    GeneratedTable::IPreloadSingletons.clear();
+    EXPECT_EQ(LoadingHandler::IPreloadSingletons()->size(), 1u);
+    GeneratedTable::IPreloadSingletons.clear();
+}
+
+TEST_F(LoadingTest, AssignedPreloadTableSkipsTheLookUp) {
+    GeneratedTable::IPreloadSingletons = {std::make_shared<DataProbe>("generated")};
+    Engine::Reflect::Registry::RegisterModule("Assembly-Scripts", [](Engine::Reflect::ModuleBuilder& m) {
+        m.Class<GeneratedTable>("LoadingHandlerGenerated")
+            .StaticField("IPreloadSingletons", &GeneratedTable::IPreloadSingletons);
+    });
+    LoadingHandler::SetIPreloadSingletons(std::nullopt);
+    EXPECT_FALSE(LoadingHandler::IPreloadSingletons().has_value());
+    GeneratedTable::IPreloadSingletons.clear();
+}
+
+TEST_F(LoadingTest, WithoutAGeneratedClassThereIsNoTable) {
+    EXPECT_FALSE(LoadingHandler::IPreloadSingletons().has_value());
+}
+
+} // namespace LoadingTests

@@ -1,0 +1,250 @@
+#include "LoadingFixture.h"
+
+#include "Engine/core/Log.h"
+#include "ExternalShared/runtime/callbacks/CallbackManager.h"
+#include "ExternalShared/runtime/routines/CoroutineHandler.h"
+
+namespace LoadingTests {
+
+using CallbackManagement::CallbackManager;
+using Lines = std::vector<std::string>;
+
+class CountingReceiver : public CallbackManagement::ICallbackReceiver {
+public:
+    void OnCallback(int, float) override { ++calls; }
+    int calls = 0;
+};
+
+TEST_F(LoadingTest, CompleteChangeRunsEveryStepInOrder) {
+    StartAt(1);
+    HoldStorageObject();
+    LoadingHandler::SetIPreloadSingletons(
+        LoadingHandler::PreloadTable{AddDataProbe("colors"), AddDataProbe("maps")});
+    CountingReceiver receiver;
+    auto doomed = CallbackManager::OnUpdate(&receiver, 0);
+    auto kept = CallbackManager::OnUpdatePersistent(&receiver, 0);
+    GameManager::AddTimeScaleModifier(10, 0.5f);
+
+    GameManagerLevels::LoadLevel(4);
+    EXPECT_FALSE(doomed.IsRunning());
+    EXPECT_TRUE(kept.IsRunning());
+    EXPECT_TRUE(LoadingHandler::IsLoading());
+    ASSERT_NE(RunChange(), -1);
+
+    const Lines expected = {
+        "level load started",
+        "panel initialize loading",
+        "panel initialize done loading",
+        "activated 2",
+        "storage saved",
+        "unloaded 1",
+        "before level loaded",
+        "progress 0 colors",
+        "singleton colors @9",
+        "progress 0 maps",
+        "singleton maps @9",
+        "progress 0 loading",
+        "progress 0.5 loading",
+        "progress 1 loading",
+        "preload menu",
+        "progress 0.333333 loading",
+        "preload hidden",
+        "progress 0.666667 loading",
+        "preload shop",
+        "progress 1 loading",
+        "prewarm menu singleton",
+        "activated 4",
+        "loaded 4",
+        "panel finish loading",
+        "panel finish done loading",
+        "unloaded 2",
+    };
+    EXPECT_EQ(Journal(), expected);
+    EXPECT_EQ(LoadingHandler::Interface(), panel);
+    EXPECT_FLOAT_EQ(GameManager::CurrentTimeScale(), 1.0f);
+    EXPECT_EQ(GameManager::TimeScaleModifiers().Count(), 0);
+    EXPECT_TRUE(kept.IsRunning());
+
+    Steps(3);
+    EXPECT_EQ(Engine::Scenes::Active().Name(), "MainMenu");
+    EXPECT_EQ(Engine::Scenes::LoadedCount(), 1);
+    EXPECT_FALSE(Engine::Scenes::ByName("Loading").IsValid());
+    EXPECT_FALSE(Engine::Scenes::ByName("Logo").IsValid());
+}
+
+// Each data singleton starts only once the one before it completed: in the same frame when it
+// completed inside its own preload call, else in the first routine pass after its completion
+// (here: after `firstFrames` frames, completing between frames).
+TEST_F(LoadingTest, DataSingletonsRunOneAfterAnother) {
+    struct Case {
+        int firstFrames;
+        int gap;
+    };
+    for (Case c : {Case{0, 0}, Case{1, 2}, Case{3, 4}}) {
+        SCOPED_TRACE(c.firstFrames);
+        Journal().clear();
+        dataProbes.clear();
+        auto first = AddDataProbe("first", c.firstFrames);
+        auto second = AddDataProbe("second");
+        LoadingHandler::SetIPreloadSingletons(LoadingHandler::PreloadTable{first, second});
+        const int start = host->FrameCount();
+        Engine::RoutineHandle routine =
+            CoroutineHandler::Instance()->StartRoutine(LoadingHandler::ProtoSync());
+        for (int i = 0; i < 10 && routine.IsRunning(); ++i) {
+            host->Step(0.25f);
+            for (DataProbe* probe : dataProbes)
+                probe->Tick();
+        }
+        ASSERT_FALSE(routine.IsRunning());
+        ASSERT_EQ(Journal().size(), 2u);
+        EXPECT_EQ(Journal()[0], "singleton first @" + std::to_string(start));
+        EXPECT_EQ(Journal()[1], "singleton second @" + std::to_string(start + c.gap));
+    }
+}
+
+// Frames a preload step takes, counted in routine passes until it has ended.
+TEST_F(LoadingTest, PreloadStepsWithNothingToWaitForTakeOneFrame) {
+    StartAt(1);
+    const Engine::Scene logo = Engine::Scenes::Active();
+    struct Case {
+        const char* what;
+        std::function<Engine::Routine()> make;
+        int frames;
+    };
+    const std::vector<Case> cases = {
+        {"scene without preloadable components", [&] { return LoadingHandler::Preload(logo); }, 1},
+        {"no preload table", [] { return LoadingHandler::ProtoSync(); }, 1},
+        {"empty preload table",
+         [] {
+             LoadingHandler::SetIPreloadSingletons(LoadingHandler::PreloadTable{});
+             return LoadingHandler::ProtoSync();
+         },
+         1},
+        {"table of singletons that complete at once",
+         [this] {
+             LoadingHandler::SetIPreloadSingletons(
+                 LoadingHandler::PreloadTable{AddDataProbe("a"), AddDataProbe("b")});
+             return LoadingHandler::ProtoSync();
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoadingHandler::ResetForTests();
+        Engine::RoutineHandle routine = CoroutineHandler::Instance()->StartRoutine(c.make());
+        int frames = 0;
+        while (routine.IsRunning() && frames < 5) {
+            host->Step(0.25f);
+            ++frames;
+        }
+        EXPECT_EQ(frames, c.frames);
+    }
+}
+
+TEST_F(LoadingTest, PreloadsCompletingOneAfterAnotherReportThirds) {
+    StartAt(1);
+    menuPreloadsImmediate = false;
+    GameManagerLevels::LoadLevel("MainMenu");
+    for (int i = 0; i < 40 && menuPreloads.empty(); ++i)
+        Steps(1);
+    ASSERT_EQ(menuPreloads.size(), 3u);
+    Steps(3);
+    Journal().clear();
+    for (PreloadProbe* probe : menuPreloads) {
+        ASSERT_TRUE(probe->pending);
+        probe->Complete();
+        Steps(1);
+        EXPECT_TRUE(LoadingHandler::IsLoading());
+    }
+    const Lines reported = {"progress 0.333333 loading", "progress 0.666667 loading", "progress 1 loading"};
+    EXPECT_EQ(Lines(Journal().begin(), Journal().begin() + 3), reported);
+    EXPECT_NE(RunChange(), -1);
+}
+
+TEST_F(LoadingTest, WithoutAPanelNothingIsReportedAndTheChangeEndsWithTheActivation) {
+    withPanel = false;
+    StartAt(1);
+    int activatedAt = -1;
+    GameManager::OnSceneActivatedListeners().Add([&](int index) {
+        if (index == 4) activatedAt = host->FrameCount();
+    });
+    GameManagerLevels::LoadLevel(4);
+    ASSERT_NE(RunChange(), -1);
+    EXPECT_EQ(activatedAt, host->FrameCount());
+    EXPECT_EQ(LoadingHandler::Interface(), nullptr);
+    EXPECT_TRUE(Without("progress").size() == Journal().size());
+    EXPECT_EQ(Journal().back(), "unloaded 2");
+}
+
+TEST_F(LoadingTest, SaveBetweenSceneChangeFalseSavesNothing) {
+    StartAt(1);
+    HoldStorageObject();
+    LoadingHandler::SetSaveBetweenSceneChange(false);
+    GameManagerLevels::LoadLevel(4);
+    ASSERT_NE(RunChange(), -1);
+    EXPECT_EQ(IndexOf("storage saved"), -1);
+    EXPECT_NE(IndexOf("before level loaded"), -1);
+}
+
+TEST_F(LoadingTest, RequestDuringAChangeRaisesTheEventAndIsDropped) {
+    StartAt(1);
+    GameManagerLevels::LoadLevel(4);
+    Steps(3);
+    GameManagerLevels::LoadLevel(5);
+    EXPECT_EQ(GameManagerLevels::NextSceneID(), 5);
+    ASSERT_NE(RunChange(), -1);
+    Steps(10);
+
+    int started = 0;
+    for (const auto& line : Journal())
+        started += line == "level load started";
+    EXPECT_EQ(started, 2);
+    EXPECT_EQ(IndexOf("panel initialize loading"), 1);
+    EXPECT_EQ(Engine::Scenes::Active().Name(), "MainMenu");
+    EXPECT_FALSE(Engine::Scenes::ByName("GameScene").IsValid());
+    EXPECT_EQ(IndexOf("loaded 5"), -1);
+}
+
+TEST_F(LoadingTest, SeveralTargetsFinishOnceAfterTheLast) {
+    StartAt(1);
+    GameManagerLevels::LoadLevel(std::vector<std::string>{"MainMenu", "GameScene"});
+    ASSERT_NE(RunChange(), -1);
+    Steps(3);
+
+    const Lines tail = {"prewarm menu singleton",
+                        "activated 4",
+                        "loaded 4",
+                        "activated 5",
+                        "loaded 5",
+                        "panel finish loading",
+                        "panel finish done loading",
+                        "unloaded 2"};
+    ASSERT_GE(Journal().size(), tail.size());
+    EXPECT_EQ(Lines(Journal().end() - static_cast<std::ptrdiff_t>(tail.size()), Journal().end()), tail);
+    EXPECT_EQ(Engine::Scenes::Active().Name(), "GameScene");
+    EXPECT_TRUE(Engine::Scenes::ByName("MainMenu").IsLoaded());
+    EXPECT_FALSE(Engine::Scenes::ByName("Loading").IsValid());
+}
+
+TEST_F(LoadingTest, TargetTheEngineCannotLoadEndsTheChangeWithAnError) {
+    StartAt(1);
+    GameManagerLevels::LoadLevel("Nowhere");
+    ASSERT_NE(RunChange(), -1);
+    EXPECT_TRUE(Engine::Log::Contains("could not load the scene \"Nowhere\""));
+    EXPECT_EQ(IndexOf("panel finish loading"), -1);
+    // A new request goes through.
+    GameManagerLevels::LoadLevel(4);
+    ASSERT_NE(RunChange(), -1);
+    Steps(3);
+    EXPECT_EQ(Engine::Scenes::Active().Name(), "MainMenu");
+}
+
+TEST_F(LoadingTest, EmptyTargetListIsRefused) {
+    StartAt(1);
+    GameManagerLevels::LoadLevel(std::vector<int>{});
+    EXPECT_FALSE(LoadingHandler::IsLoading());
+    EXPECT_TRUE(Engine::Log::Contains("without a target scene"));
+    EXPECT_EQ(Engine::Scenes::Active().Name(), "Logo");
+}
+
+} // namespace LoadingTests
