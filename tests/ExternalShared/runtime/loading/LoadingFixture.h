@@ -70,10 +70,13 @@ public:
     std::string label;
     bool immediate = true;
     Callback pending;
+    // Runs when its preload starts.
+    std::function<void()> hook;
 
     void Preload() override { Note("sync preload " + label); }
     void AsyncPreload(Callback onfinish) override {
         Note("preload " + label);
+        if (hook) hook();
         if (immediate) {
             onfinish();
         } else {
@@ -185,6 +188,7 @@ protected:
         menuPreloads = {first, second, third};
         for (PreloadProbe* probe : menuPreloads)
             probe->immediate = menuPreloadsImmediate;
+        first->hook = preloadHook;
     }
 
     void HoldStorageObject() {
@@ -231,6 +235,7 @@ protected:
 
     bool withPanel = true;
     bool menuPreloadsImmediate = true;
+    std::function<void()> preloadHook;
     ScriptedPanel* panel = nullptr;
     // The preloadable components of the newest menu.
     std::vector<PreloadProbe*> menuPreloads;

@@ -247,4 +247,31 @@ TEST_F(LoadingTest, EmptyTargetListIsRefused) {
     EXPECT_EQ(Engine::Scenes::Active().Name(), "Logo");
 }
 
+// The by-name form makes its target active before preloading it; the others preload while the
+// overlay is still the active scene, so objects made by a preload land there.
+TEST_F(LoadingTest, ActiveSceneWhilePreloadingDependsOnTheForm) {
+    struct Case {
+        const char* what;
+        std::function<void()> load;
+        const char* activeWhilePreloading;
+    };
+    const std::vector<Case> cases = {
+        {"name", [] { GameManagerLevels::LoadLevel("MainMenu"); }, "MainMenu"},
+        {"id", [] { GameManagerLevels::LoadLevel(4); }, "Loading"},
+        {"names", [] { GameManagerLevels::LoadLevel(std::vector<std::string>{"MainMenu"}); }, "Loading"},
+        {"ids", [] { GameManagerLevels::LoadLevel(std::vector<int>{4}); }, "Loading"},
+    };
+    StartAt(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string seen;
+        preloadHook = [&seen] { seen = Engine::Scenes::Active().Name(); };
+        c.load();
+        ASSERT_NE(RunChange(), -1);
+        Steps(3);
+        EXPECT_EQ(seen, c.activeWhilePreloading);
+        EXPECT_EQ(Engine::Scenes::Active().Name(), "MainMenu");
+    }
+}
+
 } // namespace LoadingTests
