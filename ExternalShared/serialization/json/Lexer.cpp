@@ -115,9 +115,11 @@ bool Lexer::NextToken() {
         if (!Step()) throw JsonException::InvalidCharacter(ShownChar());
         if (end_of_input_) return false;
         if (return_) {
-            FlushPending();
-            string_value_.swap(string_buffer_);
-            string_buffer_.clear();
+            if (pending_high_ != 0) FlushPending();
+            if (!string_buffer_.empty() || !string_value_.empty()) {
+                string_value_.swap(string_buffer_);
+                string_buffer_.clear();
+            }
             const std::int32_t entry = kReturnTable[state_];
             token_ = entry == ParserToken::Char ? input_char_ : entry;
             state_ = next_state_;
