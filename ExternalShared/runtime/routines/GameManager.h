@@ -9,6 +9,9 @@
 
 #include <functional>
 #include <limits>
+#include <optional>
+#include <string>
+#include <vector>
 
 // The framework's service for game time and level changes. Callers never set the engine's
 // time scale themselves: they put factors under keys of their own into one table, and the
@@ -101,6 +104,23 @@ public:
     // What BetweenSceneLoad calls to save the local storage; the storage installs it. Answers
     // whether the save succeeded. Default: nothing to save.
     static void SetStorageSaveAll(std::function<bool()> saveAll);
+
+    // ---- level loading (a change runs through the loading scene; see GameManagerLevels)
+
+    static void LoadLevel(int id);
+    static void LoadLevel(const std::string& name);
+    static void LoadLevel(const std::vector<int>& ids);
+    static void LoadLevel(const std::vector<std::string>& names);
+    static void LoadWithID(int id);
+    static void LoadWithName(const std::string& name);
+    static void LoadWithIDs(const std::vector<int>& ids);
+    static void LoadWithNames(const std::vector<std::string>& names);
+    static void ReloadLevel();
+    static const std::optional<std::string>& NextScene();
+    static int NextSceneID();
+    static const std::optional<std::vector<std::string>>& NextScenes();
+    static const std::optional<std::vector<int>>& NextScenesID();
+    static bool IsMultiple();
 
     static Vexo::Event<>& OnPause();
     static Vexo::Event<>& OnResume();

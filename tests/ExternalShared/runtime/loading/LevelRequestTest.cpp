@@ -4,24 +4,24 @@ namespace LoadingTests {
 
 TEST_F(LoadingTest, EachLoadFormRecordsItsRequest) {
     StartAt(1);
-    GameManagerLevels::LoadLevel(4);
-    EXPECT_FALSE(GameManagerLevels::NextScene().has_value());
-    EXPECT_EQ(GameManagerLevels::NextSceneID(), 4);
-    EXPECT_FALSE(GameManagerLevels::IsMultiple());
+    GameManager::LoadLevel(4);
+    EXPECT_FALSE(GameManager::NextScene().has_value());
+    EXPECT_EQ(GameManager::NextSceneID(), 4);
+    EXPECT_FALSE(GameManager::IsMultiple());
 
     // Requests during the change are dropped but still recorded.
-    GameManagerLevels::LoadLevel("GameScene");
-    EXPECT_EQ(GameManagerLevels::NextScene(), "GameScene");
-    EXPECT_EQ(GameManagerLevels::NextSceneID(), -1);
+    GameManager::LoadLevel("GameScene");
+    EXPECT_EQ(GameManager::NextScene(), "GameScene");
+    EXPECT_EQ(GameManager::NextSceneID(), -1);
 
-    GameManagerLevels::LoadLevel(std::vector<int>{4, 5});
-    EXPECT_TRUE(GameManagerLevels::IsMultiple());
-    EXPECT_FALSE(GameManagerLevels::NextScenes().has_value());
-    EXPECT_EQ(GameManagerLevels::NextScenesID(), (std::vector<int>{4, 5}));
+    GameManager::LoadLevel(std::vector<int>{4, 5});
+    EXPECT_TRUE(GameManager::IsMultiple());
+    EXPECT_FALSE(GameManager::NextScenes().has_value());
+    EXPECT_EQ(GameManager::NextScenesID(), (std::vector<int>{4, 5}));
 
-    GameManagerLevels::LoadLevel(std::vector<std::string>{"MainMenu"});
-    EXPECT_EQ(GameManagerLevels::NextScenes(), (std::vector<std::string>{"MainMenu"}));
-    EXPECT_FALSE(GameManagerLevels::NextScenesID().has_value());
+    GameManager::LoadLevel(std::vector<std::string>{"MainMenu"});
+    EXPECT_EQ(GameManager::NextScenes(), (std::vector<std::string>{"MainMenu"}));
+    EXPECT_FALSE(GameManager::NextScenesID().has_value());
     ASSERT_NE(RunChange(), -1);
 }
 
@@ -34,10 +34,10 @@ TEST_F(LoadingTest, ReloadLevelRepeatsTheRequestOrTheActiveScene) {
         bool multiple;
     };
     const std::vector<Case> cases = {
-        {"by id", [] { GameManagerLevels::LoadLevel(4); }, "MainMenu", false},
-        {"by names", [] { GameManagerLevels::LoadLevel(std::vector<std::string>{"GameScene"}); }, "GameScene",
+        {"by id", [] { GameManager::LoadLevel(4); }, "MainMenu", false},
+        {"by names", [] { GameManager::LoadLevel(std::vector<std::string>{"GameScene"}); }, "GameScene",
          true},
-        {"by ids", [] { GameManagerLevels::LoadLevel(std::vector<int>{5}); }, "GameScene", true},
+        {"by ids", [] { GameManager::LoadLevel(std::vector<int>{5}); }, "GameScene", true},
     };
     StartAt(1);
     for (const Case& c : cases) {
@@ -48,7 +48,7 @@ TEST_F(LoadingTest, ReloadLevelRepeatsTheRequestOrTheActiveScene) {
         const Engine::Scene before = Engine::Scenes::Active();
         Journal().clear();
 
-        GameManagerLevels::ReloadLevel();
+        GameManager::ReloadLevel();
         ASSERT_NE(RunChange(), -1);
         Steps(3);
 
@@ -56,9 +56,9 @@ TEST_F(LoadingTest, ReloadLevelRepeatsTheRequestOrTheActiveScene) {
         EXPECT_EQ(after.Name(), c.active);
         EXPECT_FALSE(after == before);
         EXPECT_FALSE(before.IsValid());
-        EXPECT_EQ(GameManagerLevels::IsMultiple(), c.multiple);
+        EXPECT_EQ(GameManager::IsMultiple(), c.multiple);
         if (!c.multiple) {
-            EXPECT_EQ(GameManagerLevels::NextScene(), c.active);
+            EXPECT_EQ(GameManager::NextScene(), c.active);
         }
         EXPECT_EQ(IndexOf("loaded " + std::to_string(after.BuildIndex())),
                   static_cast<int>(Journal().size()) - 4);
@@ -67,12 +67,12 @@ TEST_F(LoadingTest, ReloadLevelRepeatsTheRequestOrTheActiveScene) {
 
 TEST_F(LoadingTest, ReloadedMenuPreloadsOnlyItsNewComponents) {
     StartAt(1);
-    GameManagerLevels::LoadLevel("MainMenu");
+    GameManager::LoadLevel("MainMenu");
     ASSERT_NE(RunChange(), -1);
     Steps(3);
     const std::vector<PreloadProbe*> old = menuPreloads;
     Journal().clear();
-    GameManagerLevels::ReloadLevel();
+    GameManager::ReloadLevel();
     ASSERT_NE(RunChange(), -1);
     int preloads = 0;
     for (const auto& line : Journal())

@@ -25,7 +25,7 @@ TEST_F(LoadingTest, CompleteChangeRunsEveryStepInOrder) {
     auto kept = CallbackManager::OnUpdatePersistent(&receiver, 0);
     GameManager::AddTimeScaleModifier(10, 0.5f);
 
-    GameManagerLevels::LoadLevel(4);
+    GameManager::LoadLevel(4);
     EXPECT_FALSE(doomed.IsRunning());
     EXPECT_TRUE(kept.IsRunning());
     EXPECT_TRUE(LoadingHandler::IsLoading());
@@ -144,7 +144,7 @@ TEST_F(LoadingTest, PreloadStepsWithNothingToWaitForTakeOneFrame) {
 TEST_F(LoadingTest, PreloadsCompletingOneAfterAnotherReportThirds) {
     StartAt(1);
     menuPreloadsImmediate = false;
-    GameManagerLevels::LoadLevel("MainMenu");
+    GameManager::LoadLevel("MainMenu");
     for (int i = 0; i < 40 && menuPreloads.empty(); ++i)
         Steps(1);
     ASSERT_EQ(menuPreloads.size(), 3u);
@@ -168,7 +168,7 @@ TEST_F(LoadingTest, WithoutAPanelNothingIsReportedAndTheChangeEndsWithTheActivat
     GameManager::OnSceneActivatedListeners().Add([&](int index) {
         if (index == 4) activatedAt = host->FrameCount();
     });
-    GameManagerLevels::LoadLevel(4);
+    GameManager::LoadLevel(4);
     ASSERT_NE(RunChange(), -1);
     EXPECT_EQ(activatedAt, host->FrameCount());
     EXPECT_EQ(LoadingHandler::Interface(), nullptr);
@@ -180,7 +180,7 @@ TEST_F(LoadingTest, SaveBetweenSceneChangeFalseSavesNothing) {
     StartAt(1);
     HoldStorageObject();
     LoadingHandler::SetSaveBetweenSceneChange(false);
-    GameManagerLevels::LoadLevel(4);
+    GameManager::LoadLevel(4);
     ASSERT_NE(RunChange(), -1);
     EXPECT_EQ(IndexOf("storage saved"), -1);
     EXPECT_NE(IndexOf("before level loaded"), -1);
@@ -188,10 +188,10 @@ TEST_F(LoadingTest, SaveBetweenSceneChangeFalseSavesNothing) {
 
 TEST_F(LoadingTest, RequestDuringAChangeRaisesTheEventAndIsDropped) {
     StartAt(1);
-    GameManagerLevels::LoadLevel(4);
+    GameManager::LoadLevel(4);
     Steps(3);
-    GameManagerLevels::LoadLevel(5);
-    EXPECT_EQ(GameManagerLevels::NextSceneID(), 5);
+    GameManager::LoadLevel(5);
+    EXPECT_EQ(GameManager::NextSceneID(), 5);
     ASSERT_NE(RunChange(), -1);
     Steps(10);
 
@@ -207,7 +207,7 @@ TEST_F(LoadingTest, RequestDuringAChangeRaisesTheEventAndIsDropped) {
 
 TEST_F(LoadingTest, SeveralTargetsFinishOnceAfterTheLast) {
     StartAt(1);
-    GameManagerLevels::LoadLevel(std::vector<std::string>{"MainMenu", "GameScene"});
+    GameManager::LoadLevel(std::vector<std::string>{"MainMenu", "GameScene"});
     ASSERT_NE(RunChange(), -1);
     Steps(3);
 
@@ -228,12 +228,12 @@ TEST_F(LoadingTest, SeveralTargetsFinishOnceAfterTheLast) {
 
 TEST_F(LoadingTest, TargetTheEngineCannotLoadEndsTheChangeWithAnError) {
     StartAt(1);
-    GameManagerLevels::LoadLevel("Nowhere");
+    GameManager::LoadLevel("Nowhere");
     ASSERT_NE(RunChange(), -1);
     EXPECT_TRUE(Engine::Log::Contains("could not load the scene \"Nowhere\""));
     EXPECT_EQ(IndexOf("panel finish loading"), -1);
     // A new request goes through.
-    GameManagerLevels::LoadLevel(4);
+    GameManager::LoadLevel(4);
     ASSERT_NE(RunChange(), -1);
     Steps(3);
     EXPECT_EQ(Engine::Scenes::Active().Name(), "MainMenu");
@@ -241,7 +241,7 @@ TEST_F(LoadingTest, TargetTheEngineCannotLoadEndsTheChangeWithAnError) {
 
 TEST_F(LoadingTest, EmptyTargetListIsRefused) {
     StartAt(1);
-    GameManagerLevels::LoadLevel(std::vector<int>{});
+    GameManager::LoadLevel(std::vector<int>{});
     EXPECT_FALSE(LoadingHandler::IsLoading());
     EXPECT_TRUE(Engine::Log::Contains("without a target scene"));
     EXPECT_EQ(Engine::Scenes::Active().Name(), "Logo");
@@ -256,10 +256,10 @@ TEST_F(LoadingTest, ActiveSceneWhilePreloadingDependsOnTheForm) {
         const char* activeWhilePreloading;
     };
     const std::vector<Case> cases = {
-        {"name", [] { GameManagerLevels::LoadLevel("MainMenu"); }, "MainMenu"},
-        {"id", [] { GameManagerLevels::LoadLevel(4); }, "Loading"},
-        {"names", [] { GameManagerLevels::LoadLevel(std::vector<std::string>{"MainMenu"}); }, "Loading"},
-        {"ids", [] { GameManagerLevels::LoadLevel(std::vector<int>{4}); }, "Loading"},
+        {"name", [] { GameManager::LoadLevel("MainMenu"); }, "MainMenu"},
+        {"id", [] { GameManager::LoadLevel(4); }, "Loading"},
+        {"names", [] { GameManager::LoadLevel(std::vector<std::string>{"MainMenu"}); }, "Loading"},
+        {"ids", [] { GameManager::LoadLevel(std::vector<int>{4}); }, "Loading"},
     };
     StartAt(1);
     for (const Case& c : cases) {
