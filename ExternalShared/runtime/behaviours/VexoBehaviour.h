@@ -3,6 +3,8 @@
 #include "Engine/objects/RectTransform.h"
 #include "Engine/objects/Ref.h"
 #include "Engine/physics/Body2D.h"
+#include "Engine/physics/Body3D.h"
+#include "Engine/render/ClipAnimation.h"
 #include "ExternalShared/runtime/behaviours/BaseBehaviour.h"
 #include "ExternalShared/runtime/behaviours/VexoEvent.h"
 
@@ -19,6 +21,14 @@ class VexoBehaviour : public BaseBehaviour {
 public:
     using EventTable = std::unordered_map<std::string, std::vector<VexoEvent>>;
 
+    Engine::ClipAnimation* cachedAnimation() {
+        return CachedLookup(m_didCacheAnimation, m_cachedAnimation,
+                            [this] { return cachedGameObject().GetComponent<Engine::ClipAnimation>(); });
+    }
+    Engine::Body3D* cachedRigidbody() {
+        return CachedLookup(m_didCacheRigidbody, m_cachedRigidbody,
+                            [this] { return cachedGameObject().GetComponent<Engine::Body3D>(); });
+    }
     Engine::RectTransform* cachedRectTransform() {
         return CachedLookup(m_didCacheRectTransform, m_cachedRectTransform,
                             [this] { return cachedGameObject().GetRectTransform(); });
@@ -58,6 +68,10 @@ protected:
     }
 
 private:
+    bool m_didCacheAnimation = false;
+    Engine::Ref<Engine::ClipAnimation> m_cachedAnimation;
+    bool m_didCacheRigidbody = false;
+    Engine::Ref<Engine::Body3D> m_cachedRigidbody;
     bool m_didCacheRectTransform = false;
     Engine::Ref<Engine::RectTransform> m_cachedRectTransform;
     bool m_didCacheRigidbody2D = false;

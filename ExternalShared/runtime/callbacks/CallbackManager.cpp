@@ -2,6 +2,7 @@
 
 #include "Engine/loop/Host.h"
 #include "ExternalShared/runtime/callbacks/CallbackManagerBehaviour.h"
+#include "ExternalShared/runtime/routines/GameManager.h"
 
 #include <memory>
 #include <utility>
@@ -120,6 +121,9 @@ void CallbackManager::EnsureStarted() {
     state.started = true;
     if (!state.worker) state.worker = std::make_unique<Worker>();
     CallbackManagerBehaviour::Initialize();
+    // From the first use on, every level load cancels the jobs not marked persistent.
+    // Destroying the host object leaves this subscription in place.
+    GameManager::OnLevelLoadStarted().Add(&CallbackManager::CancelJobs);
 }
 
 CallbackManager::Worker& CallbackManager::BaseWorker() {

@@ -116,6 +116,7 @@ public:
     // The fixed-update runner, with the frame times of the last update pass.
     static void FixedUpdate();
     // Level-load cancellation: every live job that is not persistent goes, without calls.
+    // Subscribed to GameManager's level-load-started event at the scheduler's first use.
     static void CancelJobs();
 
     static Worker& BaseWorker();

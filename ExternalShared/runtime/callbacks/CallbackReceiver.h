@@ -2,6 +2,7 @@
 
 #include "Engine/objects/CloneMap.h"
 #include "ExternalShared/runtime/callbacks/CallbackInterfaces.h"
+#include "ExternalShared/runtime/callbacks/CallbackMarkers.h"
 #include "ExternalShared/runtime/callbacks/JobCancellationToken.h"
 
 #include <array>
@@ -9,22 +10,6 @@
 #include <span>
 
 namespace CallbackManagement {
-
-// The orders of a receiver's disable and destroy handlers (values of the class marker).
-struct CBClassAttribute {
-    static constexpr uint8_t DISABLE_BASE = 0;
-    static constexpr uint8_t DISABLE_CURRENT = 1;
-    static constexpr uint8_t DISABLE_PARTIAL = 2;
-    static constexpr uint8_t DESTROY_BASE = 10;
-    static constexpr uint8_t DESTROY_EVENT = 11;
-    static constexpr uint8_t DESTROY_PARTIAL = 12;
-    static constexpr bool DEFAULT_GENERATE_TYPE_SPECIFIC_FREE_METHOD = false;
-
-    static constexpr std::array<uint8_t, 3> DefaultDisableMethodOrder = {DISABLE_BASE, DISABLE_CURRENT,
-                                                                         DISABLE_PARTIAL};
-    static constexpr std::array<uint8_t, 3> DefaultDestroyMethodOrder = {DESTROY_PARTIAL, DESTROY_EVENT,
-                                                                         DESTROY_BASE};
-};
 
 // One callback method of a receiver: a member taking the tick's time or nothing, and the
 // token field it is scheduled through (none for a method used only as an end call).
@@ -56,7 +41,8 @@ private:
 // The members a scheduling component carries, written once. `Self` lists its callback
 // methods in `static std::span<const CallbackMethod<Self>> CallbackMethods()`, in the order of
 // its `MID_` constants (numbered from 0), and may declare `DisableMethodOrder`,
-// `DestroyMethodOrder` (arrays of the CBClassAttribute values) and `GenerateOnDisableMethod`.
+// `DestroyMethodOrder` (arrays of the CBClassAttribute values) and `GenerateOnDisableMethod`,
+// the choices its class marker would make.
 //
 // Once the component is destroyed `callbackDisabled` is set and OnCallback only cancels the
 // tokens. A clone starts with no tokens of its own.

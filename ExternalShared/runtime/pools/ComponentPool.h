@@ -4,6 +4,7 @@
 #include "Engine/objects/Lifetime.h"
 #include "Engine/objects/Ref.h"
 #include "Engine/physics/Shapes2D.h"
+#include "Engine/ui/Image.h"
 #include "ExternalShared/collections/LoopingIndex.h"
 #include "ExternalShared/runtime/behaviours/VexoBehaviour.h"
 
@@ -112,4 +113,5 @@ private:
 };
 
 class BehaviourPool : public ComponentPool<Engine::Behaviour> {};
+class ImagePool : public ComponentPool<Engine::Image> {};
 class EdgeCollider2DPool : public ComponentPool<Engine::EdgeCollider2D> {};

@@ -13,8 +13,9 @@ void GameObjectPool::Reset() {
     Initialized = true;
     if (Prefab && std::find(Container.begin(), Container.end(), Prefab) == Container.end()) Container.push_back(Prefab);
     std::erase_if(Container, [](const Engine::Ref<Engine::SceneObject>& entry) { return !entry; });
-    // The field, not the setter: nothing is shown on the way to OnAwake hiding it all.
-    currentCapacity = static_cast<int>(Container.size());
+    // Through the setter: every element is shown (and so woken) once before OnAwake hides
+    // them all, so their components are set up before the first capacity change.
+    Capacity(static_cast<int>(Container.size()));
     OnAwake();
 }
 

@@ -4,6 +4,7 @@
 #include "Engine/loop/Host.h"
 #include "Engine/loop/Time.h"
 #include "Engine/scenes/Scenes.h"
+#include "ExternalShared/runtime/startup/FrameworkStartup.h"
 #include "ExternalShared/runtime/startup/Global.h"
 #include "ExternalShared/services/ApplicationStateHandler.h"
 
@@ -12,8 +13,7 @@ namespace Managers {
 void ApplicationStateManager::Init() { Engine::Log::SetEnabled(Global::IsDebugBuild()); }
 
 void ApplicationStateManager::AddStartupMethods(Engine::Host& host) {
-    host.AddStartup(Engine::StartupWave::BeforeFirstScene, &DevelopmentBuildChecker::DevelopmentBuildCheck);
-    host.AddStartup(Engine::StartupWave::AfterFirstScene, &ApplicationStateManager::Init);
+    Vexo::AddFrameworkStartupMethods(host);
 }
 
 void ApplicationStateManager::BuildStartupScene() {

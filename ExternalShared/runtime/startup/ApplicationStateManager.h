@@ -17,7 +17,8 @@ public:
 
     // After the first scene: the engine's log is on exactly in debug builds.
     static void Init();
-    // Registers the development-build check (before the first scene) and Init (after it).
+    // Registers all the framework's start-up methods (Vexo::AddFrameworkStartupMethods),
+    // Init among them.
     static void AddStartupMethods(Engine::Host& host);
     // The builder of scene 0: one object carrying this component.
     static void BuildStartupScene();

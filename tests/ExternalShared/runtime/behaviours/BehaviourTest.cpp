@@ -8,6 +8,7 @@
 #include "ExternalShared/runtime/behaviours/SingletonReferenceAssigner.h"
 #include "ExternalShared/runtime/behaviours/VexoBehaviour.h"
 
+#include <functional>
 #include <string>
 
 namespace RuntimeTests {
@@ -50,6 +51,45 @@ TEST_F(RuntimeTest, CachedLookUpsKeepTheirFirstAnswer) {
 
     SceneObject* ui = SceneObject::Create("Panel", Engine::TransformKind::Rect);
     EXPECT_EQ(ui->AddComponent<Looker>()->cachedRectTransform(), ui->GetRectTransform());
+}
+
+// Each component cache of VexoBehaviour: the answer of the first read stays, whether the
+// component was there or not.
+struct ComponentCache {
+    const char* name;
+    std::function<Engine::Component*(SceneObject&)> add;
+    std::function<Engine::Component*(Looker&)> read;
+};
+
+template <class T, auto Read> ComponentCache CacheOf(const char* name) {
+    return {name, [](SceneObject& object) -> Engine::Component* { return object.AddComponent<T>(); },
+            [](Looker& looker) -> Engine::Component* { return (looker.*Read)(); }};
+}
+
+TEST_F(RuntimeTest, EachComponentCacheKeepsItsFirstAnswer) {
+    const ComponentCache caches[] = {
+        CacheOf<Engine::ClipAnimation, &VexoBehaviour::cachedAnimation>("cachedAnimation"),
+        CacheOf<Engine::Body3D, &VexoBehaviour::cachedRigidbody>("cachedRigidbody"),
+        CacheOf<Engine::Body2D, &VexoBehaviour::cachedRigidbody2D>("cachedRigidbody2D"),
+    };
+    for (const ComponentCache& cache : caches) {
+        SCOPED_TRACE(cache.name);
+        SceneObject* early = SceneObject::Create("Early");
+        Engine::Component* present = cache.add(*early);
+        Looker* found = early->AddComponent<Looker>();
+        EXPECT_EQ(cache.read(*found), present);
+        cache.add(*early); // a second one changes nothing
+        EXPECT_EQ(cache.read(*found), present);
+
+        SceneObject* late = SceneObject::Create("Late");
+        Looker* missed = late->AddComponent<Looker>();
+        EXPECT_EQ(cache.read(*missed), nullptr);
+        cache.add(*late);
+        EXPECT_EQ(cache.read(*missed), nullptr); // read before it was added: stays none
+
+        Engine::DestroyImmediate(present);
+        EXPECT_EQ(cache.read(*found), nullptr); // a destroyed component reads as none
+    }
 }
 
 TEST_F(RuntimeTest, VisibilityIsForwardedWhileTheReceiverLives) {

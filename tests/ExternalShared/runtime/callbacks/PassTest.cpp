@@ -8,6 +8,7 @@
 #include "Engine/objects/SceneObject.h"
 #include "Engine/scenes/Scenes.h"
 #include "ExternalShared/runtime/callbacks/CallbackManagerBehaviour.h"
+#include "ExternalShared/runtime/routines/GameManager.h"
 
 namespace SchedulerTests {
 namespace {
@@ -113,6 +114,24 @@ TEST_F(SchedulerTest, LevelLoadCancelsAllButPersistentJobsWithoutCalls) {
     std::vector<int> ticked;
     for (const Call& call : receiver.calls) ticked.push_back(call.methodID);
     EXPECT_EQ(ticked, (std::vector<int>{2, 3, 2, 3})); // runner 2 has no pass
+}
+
+TEST_F(SchedulerTest, LevelLoadStartedEventCancelsTheJobsFromTheFirstUseOn) {
+    JobCancellationToken plain = CallbackManager::OnUpdate(&receiver, 1);
+    JobCancellationToken kept = CallbackManager::OnUpdatePersistent(&receiver, 2);
+    GameManager::OnLevelLoadStarted().Invoke();
+    EXPECT_FALSE(plain.IsRunning());
+    EXPECT_TRUE(kept.IsRunning());
+
+    // Subscribed once, and the subscription outlives the host object.
+    CallbackManagerBehaviour::DestroyInstance();
+    CallbackManagerBehaviour::Initialize();
+    EXPECT_EQ(GameManager::OnLevelLoadStarted().Count(), 1u);
+    JobCancellationToken later = CallbackManager::OnUpdate(&receiver, 3);
+    GameManager::OnLevelLoadStarted().Invoke();
+    EXPECT_FALSE(later.IsRunning());
+    EXPECT_TRUE(kept.IsRunning());
+    EXPECT_TRUE(receiver.calls.empty());
 }
 
 TEST_F(SchedulerTest, LevelLoadInsideACallbackTicksNoJobTwice) {

@@ -10,6 +10,7 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 namespace SchedulerTests {
 namespace {
@@ -161,6 +162,29 @@ TEST_F(ReceiverTest, CloneStartsWithoutTheSourcesTokens) {
     EXPECT_FALSE(clone->MoveCameraToken.IsRunning());
     clone->FreeTokens();
     EXPECT_TRUE(mover->MoveCameraToken.IsRunning());
+}
+
+TEST(CallbackMarkers, DefaultsAreSharedAndTheDefaultMarkerIsMadeOnce) {
+    const CBClassAttribute marker;
+    EXPECT_TRUE(marker.GenerateOnDisableMethod);
+    EXPECT_FALSE(marker.UsedOnlyAsCallback);
+    EXPECT_FALSE(marker.GenerateTypeSpecificFreeMethod);
+    EXPECT_FALSE(marker.IsDefault);
+    EXPECT_EQ(marker.GetGenericTypeParams(), (std::vector<std::string>{"T", "W"}));
+    EXPECT_EQ(marker.DisableMethodOrder.data(), CBClassAttribute::DefaultDisableMethodOrder.data());
+    EXPECT_EQ(marker.DestroyMethodOrder.data(), CBClassAttribute::DefaultDestroyMethodOrder.data());
+    EXPECT_EQ(std::vector<uint8_t>(marker.DestroyMethodOrder.begin(), marker.DestroyMethodOrder.end()),
+              (std::vector<uint8_t>{12, 11, 10}));
+
+    CBClassAttribute named;
+    named.GenericTypeParams = std::vector<std::string>{"K"};
+    EXPECT_EQ(named.GetGenericTypeParams(), std::vector<std::string>{"K"});
+
+    EXPECT_TRUE(CBClassAttribute::Default().IsDefault);
+    EXPECT_EQ(&CBClassAttribute::Default(), &CBClassAttribute::Default());
+    EXPECT_TRUE(CBMethodAttribute().CreateToken);
+    EXPECT_FALSE(CBMethodAttribute(false).CreateToken);
+    EXPECT_EQ(GenerateAttribute(4).Order, 4);
 }
 
 } // namespace

@@ -128,6 +128,37 @@ TEST_F(RowPoolTest, GameObjectPoolRepairsItsStoredContainerOnWake) {
     EXPECT_TRUE(item->IsAlive());
 }
 
+// Counts the wake-ups of the pooled object it sits on.
+class WakeCounter : public Engine::Behaviour {
+public:
+    explicit WakeCounter(int* awakened) : awakened_(awakened) {}
+
+protected:
+    void Awake() override { ++*awakened_; }
+
+private:
+    int* awakened_;
+};
+
+TEST_F(RowPoolTest, GameObjectPoolShowsItsStoredElementsOnceOnWakeThenHidesThem) {
+    SceneObject* row = SceneObject::Create("Row");
+    row->SetActive(false);
+    SceneObject* item = SceneObject::Create("Item", row->GetTransform());
+    SceneObject* stored = SceneObject::Create("Stored", row->GetTransform());
+    stored->SetActive(false);
+    int awakened = 0;
+    stored->AddComponent<WakeCounter>(&awakened);
+    auto* pool = row->AddComponent<GameObjectPool>();
+    pool->Prefab = item;
+    pool->Container = {Ref<SceneObject>(stored)};
+    row->SetActive(true);
+
+    EXPECT_EQ(awakened, 1); // the stored element was shown on the way to capacity 0
+    EXPECT_EQ(pool->Capacity(), 0);
+    EXPECT_FALSE(stored->ActiveSelf());
+    EXPECT_FALSE(item->ActiveSelf());
+}
+
 TEST_F(RowPoolTest, GameObjectPoolSetsItselfUpAtTheFirstCapacityChange) {
     SceneObject* row = SceneObject::Create("Row");
     row->SetActive(false);
@@ -138,6 +169,17 @@ TEST_F(RowPoolTest, GameObjectPoolSetsItselfUpAtTheFirstCapacityChange) {
     EXPECT_EQ(pool->Container.size(), 2u);
     row->SetActive(true); // waking does not set it up again
     EXPECT_EQ(pool->Capacity(), 2);
+}
+
+TEST_F(RowPoolTest, ImagePoolClonesItsTemplateImage) {
+    SceneObject* row = SceneObject::Create("Row");
+    SceneObject* item = SceneObject::Create("Image", row->GetTransform());
+    ImagePool* pool = row->AddComponent<ImagePool>();
+    pool->Prefab = item->AddComponent<Engine::Image>();
+    pool->Capacity(2);
+    ASSERT_NE(pool->Item(1), nullptr);
+    EXPECT_NE(pool->Item(1), pool->Item(0));
+    EXPECT_EQ(pool->Item(1)->GetTransform().Parent(), &row->GetTransform());
 }
 
 class MarkerGroup : public HorizontalPrefabGroupBase<Marker> {};

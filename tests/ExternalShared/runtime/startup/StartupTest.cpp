@@ -6,9 +6,14 @@
 #include "Engine/loop/Time.h"
 #include "Engine/platform/Clipboard.h"
 #include "Engine/scenes/Scenes.h"
+#include "ExternalShared/runtime/routines/CoroutineHandler.h"
+#include "ExternalShared/runtime/routines/GameManager.h"
 #include "ExternalShared/runtime/startup/ApplicationStateManager.h"
+#include "ExternalShared/runtime/startup/FrameworkStartup.h"
 #include "ExternalShared/runtime/startup/Global.h"
+#include "ExternalShared/serialization/storage/StorageManager.h"
 
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -18,6 +23,7 @@ using Managers::ApplicationStateManager;
 class StartupTest : public RuntimeTests::FreshRuntimeTest {
 protected:
     void TearDown() override {
+        StorageManager::ResetForTests();
         Engine::Clipboard::ResetForTests();
         FreshRuntimeTest::TearDown();
     }
@@ -38,11 +44,13 @@ TEST_F(StartupTest, SceneZeroFixesTheFrameRateAndLoadsSceneOneDirectly) {
     EXPECT_EQ(Engine::Scenes::LoadedCount(), 1);
     EXPECT_FALSE(Engine::Scenes::ByName("Loading").IsValid());
     EXPECT_FALSE(Engine::Scenes::ByName("Startup").IsValid());
-    // The manager lives on with the permanent objects.
+    // The manager lives on with the permanent objects (beside the routine host).
     std::vector<Engine::SceneObject*> kept;
     Engine::Scenes::KeptAcrossLoads().GetRootObjects(kept);
-    ASSERT_EQ(kept.size(), 1u);
-    EXPECT_NE(kept[0]->GetComponent<ApplicationStateManager>(), nullptr);
+    int managers = 0;
+    for (Engine::SceneObject* object : kept)
+        managers += object->GetComponent<ApplicationStateManager>() ? 1 : 0;
+    EXPECT_EQ(managers, 1);
 }
 
 TEST_F(StartupTest, DebugBuildFlagSwitchesTheEnginesLog) {
@@ -64,6 +72,41 @@ TEST_F(StartupTest, DevelopmentBuildCheckRunsBeforeTheFirstSceneAndInitSeesIt) {
 #ifdef DEVELOPMENT_BUILD
     EXPECT_TRUE(Global::IsDebugBuild());
 #endif
+}
+
+TEST_F(StartupTest, FrameworkStartupMethodsRunInTheirWavesInOrder) {
+    using Engine::StartupWave;
+    struct Expected {
+        StartupWave wave;
+        std::string_view name;
+        void (*method)();
+    };
+    const Expected expected[] = {
+        {StartupWave::BeforeFirstScene, "DevelopmentBuildChecker.DevelopmentBuildCheck",
+         &DevelopmentBuildChecker::DevelopmentBuildCheck},
+        {StartupWave::AfterFirstScene, "CoroutineHandler.Initialize", &CoroutineHandler::Initialize},
+        {StartupWave::AfterFirstScene, "GameManager.Init", &GameManager::Init},
+        {StartupWave::AfterFirstScene, "StorageManager.Init", &StorageManager::Init},
+        {StartupWave::AfterFirstScene, "ApplicationStateManager.Init", &ApplicationStateManager::Init},
+    };
+    const auto methods = Vexo::FrameworkStartupMethods();
+    ASSERT_EQ(methods.size(), std::size(expected));
+    for (std::size_t i = 0; i < methods.size(); ++i) {
+        SCOPED_TRACE(expected[i].name);
+        EXPECT_EQ(methods[i].wave, expected[i].wave);
+        EXPECT_EQ(methods[i].name, expected[i].name);
+        EXPECT_EQ(methods[i].method, expected[i].method);
+    }
+}
+
+TEST_F(StartupTest, BootingWithTheFrameworkMethodsMakesTheRoutineHostAndSwitchesTheLog) {
+    Engine::Log::SetEnabled(!DevelopmentBuildChecker::IsDevelopmentBuild());
+    ASSERT_FALSE(CoroutineHandler::Initialized());
+    Vexo::AddFrameworkStartupMethods(*host);
+    host->Boot();
+    ASSERT_TRUE(CoroutineHandler::Initialized());
+    EXPECT_EQ(CoroutineHandler::Instance()->Owner().GetScene(), Engine::Scenes::KeptAcrossLoads());
+    EXPECT_EQ(Engine::Log::Enabled(), DevelopmentBuildChecker::IsDevelopmentBuild());
 }
 
 TEST_F(StartupTest, BuildTargetStartsAsAndroidAndClipboardGoesThroughTheEngine) {
