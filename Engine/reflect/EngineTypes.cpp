@@ -7,6 +7,8 @@
 #include "Engine/core/Vector2.h"
 #include "Engine/core/Vector3.h"
 #include "Engine/core/Vector4.h"
+#include "Engine/objects/Behaviour.h"
+#include "Engine/objects/Component.h"
 #include "Engine/reflect/ModuleBuilder.h"
 
 namespace Engine::Reflect {
@@ -43,6 +45,9 @@ void RegisterEngineTypes(ModuleBuilder& module) {
         .Field("g", &Color32::g)
         .Field("b", &Color32::b)
         .Field("a", &Color32::a);
+    // The component bases, so discovery can tell component classes by their base chain.
+    module.Class<Component>("Component", ns);
+    module.Class<Behaviour>("Behaviour", ns).Base<Component>();
 }
 
 void RegisterEngineModule() { Registry::RegisterModule(kEngineModuleName, &RegisterEngineTypes); }

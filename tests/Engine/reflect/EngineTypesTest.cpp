@@ -2,6 +2,7 @@
 #include "Engine/core/Color32.h"
 #include "Engine/core/Rect.h"
 #include "Engine/core/Vector3.h"
+#include "Engine/objects/Behaviour.h"
 #include "Engine/reflect/ModuleBuilder.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +47,7 @@ TEST_F(EngineTypesTest, MathValuesAreValueRecordsWithTheirFieldsInOrder) {
         {"Engine.Color", {"r", "g", "b", "a"}},
         {"Engine.Color32", {"r", "g", "b", "a"}},
     };
-    ASSERT_EQ(module->types.size(), std::size(cases));
+    ASSERT_GE(module->types.size(), std::size(cases));
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].full_name);
         const TypeInfo* info = Registry::FindByName(cases[i].full_name);
@@ -57,6 +58,21 @@ TEST_F(EngineTypesTest, MathValuesAreValueRecordsWithTheirFieldsInOrder) {
         EXPECT_EQ(MemberNames(*info), cases[i].fields);
     }
     EXPECT_EQ(TypeOf<Engine::Color32>().members[0].type, &TypeOf<std::uint8_t>());
+}
+
+TEST_F(EngineTypesTest, ComponentBasesFollowTheValues) {
+    const Module* module = Registry::FindModule(kEngineModuleName);
+    ASSERT_NE(module, nullptr);
+    ASSERT_EQ(module->types.size(), 9u);
+    const TypeInfo& component = TypeOf<Engine::Component>();
+    const TypeInfo& behaviour = TypeOf<Engine::Behaviour>();
+    EXPECT_EQ(module->types[7], &component);
+    EXPECT_EQ(module->types[8], &behaviour);
+    EXPECT_EQ(component.FullName(), "Engine.Component");
+    EXPECT_EQ(component.kind, Kind::Class);
+    EXPECT_EQ(component.create, nullptr); // attached by scene objects, never made alone
+    EXPECT_TRUE(behaviour.IsSubclassOf(component));
+    EXPECT_EQ(Registry::FindByName("Engine.Behaviour"), &behaviour);
 }
 
 TEST_F(EngineTypesTest, FieldsReachTheValue) {
