@@ -34,6 +34,19 @@ bool IsAscii(std::string_view text) {
     return true;
 }
 
+// The object's own run-time type where the registry can tell it (polymorphic records), else
+// the type given; `object` is moved to the start of the most derived object.
+std::type_index RunTimeType(const ISerializer::TypeInfo& type, const void*& object) {
+    if (object != nullptr && type.dynamic != nullptr) {
+        const Engine::Reflect::DynamicRef actual = type.dynamic(object);
+        if (actual.type != nullptr && actual.object != nullptr) {
+            object = actual.object;
+            return actual.type->id;
+        }
+    }
+    return type.id;
+}
+
 } // namespace
 
 // ---- registry ----
@@ -291,8 +304,10 @@ bool ByteSerializer::TryLoad(const TypeInfo& type, std::shared_ptr<void>& result
 
 bool ByteSerializer::Save(const TypeInfo& type, const std::shared_ptr<void>& object, const std::string& fileName) {
     try {
-        if (!object || !CanSerialize(type.id)) return false;
-        Serialize(object.get(), type.id);
+        const void* target = object.get();
+        const std::type_index actual = RunTimeType(type, target);
+        if (target == nullptr || !CanSerialize(actual)) return false;
+        Serialize(target, actual);
         // Straight from the shared buffer; the helper replaces the file crash-safe.
         return Vexo::Helpers::FileHelper::TryWriteAllBytes(fileName, Buffer, WriteOffset, 0);
     } catch (...) {
@@ -305,7 +320,8 @@ bool ByteSerializer::Save(const TypeInfo& /*type*/, Bytes bytes, const std::stri
 }
 
 std::vector<std::uint8_t> ByteSerializer::SerializeObject(const TypeInfo& type, const std::shared_ptr<void>& object) {
-    Serialize(object.get(), type.id);
+    const void* target = object.get();
+    Serialize(target, RunTimeType(type, target));
     return ToArray();
 }
 
@@ -329,7 +345,9 @@ std::optional<std::vector<std::uint8_t>> ByteSerializer::LoadFile(const TypeInfo
 }
 
 std::shared_ptr<void> ByteSerializer::DeepClone(const TypeInfo& type, const std::shared_ptr<void>& object) {
-    Serialize(object.get(), type.id);
+    const void* target = object.get();
+    const std::type_index actual = RunTimeType(type, target);
+    Serialize(target, actual);
     const std::vector<std::uint8_t> bytes = ToArray();
-    return Deserialize(bytes, type.id, nullptr);
+    return Deserialize(bytes, actual, nullptr);
 }

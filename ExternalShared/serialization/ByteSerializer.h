@@ -365,8 +365,10 @@ public:
     // Never raises: corrupt or empty data, an unregistered type and a read that yields no
     // object all give false and leave `result` untouched.
     bool TryLoad(const TypeInfo& type, std::shared_ptr<void>& result, Bytes bytes) override;
-    // Writes the object crash-safe; a null object or an unregistered type writes nothing and
-    // gives false, so the old file stays.
+    // Writes the object crash-safe through the writer of its own run-time type (for records
+    // the type registry can tell apart; `type` otherwise); a null object or an unregistered
+    // type writes nothing and gives false, so the old file stays. SerializeObject and
+    // DeepClone pick the writer the same way.
     bool Save(const TypeInfo& type, const std::shared_ptr<void>& object, const std::string& fileName) override;
     std::uint8_t VersionNumber() override { return Version; }
     bool IsSerializable(const TypeInfo& type) override { return CanSerialize(type.id); }

@@ -2,6 +2,8 @@
 #include "BinaryTestSupport.h"
 #include "TestRecords.h"
 
+#include "Engine/reflect/ModuleBuilder.h"
+#include "Engine/reflect/Registry.h"
 #include "ExternalShared/serialization/FileHelper.h"
 #include "ExternalShared/serialization/records/FrameworkRecordPairs.h"
 
@@ -216,6 +218,48 @@ TEST_F(SaveTest, RawBytesAreWrittenAsGiven) {
     EXPECT_EQ(S().LoadFile(TypeOf<EditorFileReference>(), file), bytes);
     ASSERT_TRUE(S().Save(TypeOf<EditorFileReference>(), S::Data(), file));
     EXPECT_EQ(S().LoadFile(TypeOf<EditorFileReference>(), file), Bytes());
+}
+
+// Polymorphic records that the type registry knows are written by their own run-time type.
+class RunTimeTypeTest : public SaveTest {
+protected:
+    void SetUp() override {
+        SaveTest::SetUp();
+        Engine::Reflect::Registry::ResetForTests();
+        Engine::Reflect::Registry::RegisterModule("BinaryRunTimeTypes", [](Engine::Reflect::ModuleBuilder& m) {
+            m.Class<TestBase>("TestBase");
+            m.Class<TestSub>("TestSub").Base<TestBase>();
+        });
+        RegisterTestRecords(); // TestBase's pair; TestSub has none of its own yet
+    }
+    void TearDown() override {
+        Engine::Reflect::Registry::ResetForTests();
+        SaveTest::TearDown();
+    }
+};
+
+TEST_F(RunTimeTypeTest, WholeObjectWritesGoByTheObjectsOwnType) {
+    auto sub = std::make_shared<TestSub>();
+    sub->Id = 3;
+    sub->Label = "x";
+    const std::shared_ptr<void> asBase = std::static_pointer_cast<TestBase>(sub);
+    // Its own type has no writer: nothing is written, not the base's fields.
+    EXPECT_FALSE(S().Save(TypeOf<TestBase>(), asBase, file));
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_TRUE(S().SerializeObject(TypeOf<TestBase>(), asBase).empty());
+
+    S::RegisterPair<TestSub, TestSubExtension>();
+    ASSERT_TRUE(S().Save(TypeOf<TestBase>(), asBase, file));
+    EXPECT_EQ(ToHex(FileBytes()), "0A 01 78");
+    const auto clone = std::static_pointer_cast<TestSub>(S().DeepClone(TypeOf<TestBase>(), asBase));
+    ASSERT_NE(clone, nullptr);
+    EXPECT_NE(clone, sub);
+    EXPECT_EQ(clone->Label, "x");
+
+    auto base = std::make_shared<TestBase>();
+    base->Id = 4;
+    ASSERT_TRUE(S().Save(TypeOf<TestBase>(), base, file));
+    EXPECT_EQ(ToHex(FileBytes()), "08 04");
 }
 
 // ---- module registrations ----
