@@ -23,10 +23,13 @@ public:
 
 namespace Detail {
 
-// A value as the generated source shows it: texts as they are, numbers in the invariant
-// format, enumerators by name.
+// A value as the generated source shows it: texts and characters as they are, numbers in the
+// invariant format, booleans as True/False, enumerators by name.
 template <class T> std::string TextOf(const T& value) {
-    if constexpr (std::is_enum_v<T>) {
+    if constexpr (std::is_same_v<T, char>) {
+        // A character is itself, not its code.
+        return std::string(1, value);
+    } else if constexpr (std::is_enum_v<T>) {
         const auto& info = Engine::Reflect::TypeOf<T>();
         const std::string* name = info.EnumName(static_cast<std::int64_t>(value));
         return name != nullptr ? *name : std::to_string(static_cast<std::int64_t>(value));

@@ -161,10 +161,12 @@ std::string TypeExtension::GetFullName(const TypeInfo& type) {
     if (IsGenericType(t)) {
         const std::vector<const TypeInfo*> arguments = GetGenericArguments(t);
         if (arguments.empty()) return ReplacePlus(t.FullName());
+        // The generic definition's own full name, cut at its argument list: the "+" of a
+        // nested definition stays, only non-generic names have it turned into ".".
         const GenericDefinition definition = GenericDefinition::Of(t);
         const std::string qualified =
             definition.Namespace.empty() ? definition.Name : definition.Namespace + "." + definition.Name;
-        return ReplacePlus(qualified) + "<" + JoinNames(arguments, true) + ">";
+        return qualified + "<" + JoinNames(arguments, true) + ">";
     }
     return ReplacePlus(t.FullName());
 }

@@ -2,14 +2,36 @@
 
 #include "Engine/core/Log.h"
 #include "ExternalShared/collections/Exceptions.h"
+#include "ExternalShared/runtime/FrameworkStatics.h"
 #include "ExternalShared/serialization/PathHelper.h"
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace Vexo::Loaders {
 
-std::string LocalisedText(std::string_view key) { return std::string(key); }
+namespace {
+
+LocalisedTextSource& Source() {
+    static LocalisedTextSource source;
+    return source;
+}
+
+void ResetSource() { Source() = nullptr; }
+
+} // namespace
+
+std::string LocalisedText(std::string_view key) {
+    const LocalisedTextSource& source = Source();
+    return source ? source(key) : std::string(key);
+}
+
+void SetLocalisedTextSource(LocalisedTextSource source) {
+    static const bool resetRegistered = (FrameworkStatics::AddReset(&ResetSource), true);
+    (void)resetRegistered;
+    Source() = std::move(source);
+}
 
 void DataSingleton::AsyncPreload(Callback onfinish) {
     if (!onfinish) throw Vexo::NullReferenceException();

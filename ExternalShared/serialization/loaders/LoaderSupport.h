@@ -3,15 +3,20 @@
 #include "ExternalShared/serialization/loaders/IPreloadSingleton.h"
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
 namespace Vexo::Loaders {
 
-// The progress label of every data singleton: the localised text of "loading". There is no
-// localisation table in this build, so a key shows as itself.
+// The progress label of every data singleton: the localised text of "loading". The text comes
+// from the source the localisation table sets (its Get); without one a key shows as itself.
 std::string LocalisedText(std::string_view key);
+
+using LocalisedTextSource = std::function<std::string(std::string_view key)>;
+// An empty source goes back to showing keys as themselves; the framework's test reset does too.
+void SetLocalisedTextSource(LocalisedTextSource source);
 
 inline constexpr std::string_view LoadingKey = "loading";
 

@@ -52,6 +52,16 @@ Held* Find(const TypeInfo& type) {
     return found == S().index.end() ? nullptr : &S().data[found->second];
 }
 
+// Stores the object in the type's slot, adding one at the end when the type is not held.
+void Hold(const TypeInfo& type, StorageManager::Object object) {
+    if (Held* held = Find(type)) {
+        held->object = std::move(object);
+        return;
+    }
+    S().index[&type] = S().data.size();
+    S().data.push_back({&type, std::move(object)});
+}
+
 void Remove(const TypeInfo& type) {
     const auto found = S().index.find(&type);
     if (found == S().index.end()) return;
@@ -112,21 +122,21 @@ void StorageManager::OnApplicationPause(bool paused) {
 StorageManager::Object StorageManager::Data(const TypeInfo& type) {
     if (Held* held = Find(type)) return held->object;
     Object object = Load(type);
-    S().index[&type] = S().data.size();
-    S().data.push_back({&type, object});
+    Hold(type, object);
     return object;
 }
 
 void StorageManager::Set(const TypeInfo& type, Object value, bool forceSave) {
     Stamp();
     if (Held* held = Find(type)) {
-        if (auto* old = As<IOnInvalidate>(type, held->object)) old->OnInvalidate();
-        held->object = value;
+        // The hook may use the storage, which can move or drop the slot; look it up again.
+        const Object old = held->object;
+        if (auto* invalidated = As<IOnInvalidate>(type, old)) invalidated->OnInvalidate();
+        Hold(type, value);
         if (auto* loaded = As<IOnLoaded>(type, value)) loaded->OnLoaded();
         if (auto* rebuilt = As<IOnReBuild>(type, value)) rebuilt->OnReBuild();
     } else {
-        S().index[&type] = S().data.size();
-        S().data.push_back({&type, std::move(value)});
+        Hold(type, std::move(value));
     }
     if (forceSave) Save(type, false);
 }
@@ -174,8 +184,10 @@ void StorageManager::Clear(const TypeInfo& type) {
 }
 
 void StorageManager::ClearAll() {
-    for (const Held& held : S().data) {
-        if (auto* invalidated = As<IOnInvalidate>(*held.type, held.object)) invalidated->OnInvalidate();
+    // A copy: a hook that uses the storage must not change the list being walked.
+    const std::vector<Held> held = S().data;
+    for (const Held& entry : held) {
+        if (auto* invalidated = As<IOnInvalidate>(*entry.type, entry.object)) invalidated->OnInvalidate();
     }
     S().data.clear();
     S().index.clear();

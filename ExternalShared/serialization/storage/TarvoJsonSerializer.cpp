@@ -28,12 +28,14 @@ std::shared_ptr<void> TarvoJsonSerializer::Parse(const TypeInfo& type, std::stri
 bool TarvoJsonSerializer::TryLoad(const TypeInfo& type, std::shared_ptr<void>& result,
                                   const std::string& fileName) {
     try {
-        if (!IsFile(fileName)) return false;
-        result = Parse(type, FileHelper::ReadAllText(fileName));
-        return true;
+        if (IsFile(fileName)) {
+            result = Parse(type, FileHelper::ReadAllText(fileName));
+            return true;
+        }
     } catch (...) {
-        return false;
     }
+    result = nullptr;
+    return false;
 }
 
 bool TarvoJsonSerializer::TryLoad(const TypeInfo& /*type*/, std::shared_ptr<void>& /*result*/,

@@ -18,7 +18,7 @@ public:
 
     using ISerializer::DeserializeObject;
 
-    // A missing file or text that does not parse gives false.
+    // A missing file or text that does not parse gives false and an empty result.
     bool TryLoad(const TypeInfo& type, std::shared_ptr<void>& result, const std::string& fileName) override;
     bool TryLoad(const TypeInfo& type, std::shared_ptr<void>& result, Bytes bytes) override;
     // Replaces the file crash-safe; none writes "{}". False when nothing was written.

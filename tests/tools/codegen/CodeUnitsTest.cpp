@@ -58,8 +58,31 @@ TEST_F(CodeUnitsTest, ArrayVariableWritesItsInitialiserWhenItHasDefaults) {
 
 TEST_F(CodeUnitsTest, DefaultValuesUseThePlainTextForm) {
     EXPECT_EQ(Compiled(DefaultValue<float>(1.5f)), "1.5");
+    EXPECT_EQ(Compiled(DefaultValue<float>(0.1f)), "0.1") << "seven digits, not the double's noise";
+    EXPECT_EQ(Compiled(DefaultValue<double>(1.0 / 3.0)), "0.333333333333333");
     EXPECT_EQ(Compiled(DefaultValue<int>(-3)), "-3");
-    EXPECT_EQ(Compiled(DefaultValue<std::string>("plain")), "plain");
+    EXPECT_EQ(Compiled(DefaultValue<bool>(true)), "True");
+    EXPECT_EQ(Compiled(DefaultValue<bool>(false)), "False");
+    EXPECT_EQ(Compiled(DefaultValue<char>('x')), "x") << "a character, not its code";
+    EXPECT_EQ(Compiled(DefaultValue<std::string>("plain")), "plain") << "no quotes are added";
+    EXPECT_EQ(Compiled(DefaultValue<int>(2, GComment("two"))), "2/*two*/");
+}
+
+TEST_F(CodeUnitsTest, UnitThatThrowsLeavesTheIndentRaised) {
+    Switch body;
+    body.InputParameterName = "index";
+    body.Options.push_back(nullptr);
+    std::string sb;
+    EXPECT_THROW(body.Compile(sb), Vexo::NullReferenceException);
+    EXPECT_EQ(GeneratorUtility::Indent(), 1);
+    EXPECT_EQ(sb, "switch (index)\n{\n");
+
+    StringExtension::Indent = 0;
+    GetMethodWithInput definition(std::make_shared<GMethod>("Get", Int),
+                                  std::make_shared<Switch>(std::move(body)));
+    sb.clear();
+    EXPECT_THROW(definition.Compile(sb), Vexo::NullReferenceException);
+    EXPECT_EQ(GeneratorUtility::Indent(), 2);
 }
 
 TEST_F(CodeUnitsTest, MethodWritesItsCommentUnindentedOnTheLineBefore) {

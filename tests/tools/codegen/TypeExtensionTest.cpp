@@ -27,6 +27,10 @@ struct Outer {
     struct Inner {};
     template <class T> struct Box {};
 };
+// Registered in the global namespace, as the generated language's own example.
+struct GlobalOuter {
+    struct Inner {};
+};
 class IntBufferList : public BufferedList<int> {};
 struct Plain {};
 struct Marked {};
@@ -38,6 +42,7 @@ protected:
         Engine::Reflect::Registry::RegisterModule("CodegenTypes", [](Engine::Reflect::ModuleBuilder& m) {
             m.Class<Outer>("Outer", "Game");
             m.Class<Outer::Inner>("Outer+Inner", "Game");
+            m.Class<GlobalOuter::Inner>("Outer+Inner");
             m.Class<BufferedList<int>>("BufferedList<Int32>").Generic();
             m.Class<Outer::Box<float>>("Outer+Box<Single>", "Game").Generic();
             m.Class<IntBufferList>("IntBufferList").Base<BufferedList<int>>();
@@ -67,6 +72,7 @@ TEST_F(TypeExtensionTest, NamesFollowTheGeneratedLanguage) {
         {TypeOf<std::string>(), "String", "System.String"},
         {TypeOf<Plain>(), "Plain", "Game.Plain"},
         {TypeOf<Outer::Inner>(), "Game.Outer.Inner", "Game.Outer.Inner"},
+        {TypeOf<GlobalOuter::Inner>(), "Outer.Inner", "Outer.Inner"},
         {TypeOf<std::vector<std::string>>(), "List<String>",
          "System.Collections.Generic.List<System.String>"},
         {TypeOf<StringToInts>(), "Dictionary<String, List<Int32>>",
@@ -78,7 +84,11 @@ TEST_F(TypeExtensionTest, NamesFollowTheGeneratedLanguage) {
         {TypeOf<std::optional<int>>(), "Nullable<Int32>", "System.Nullable<System.Int32>"},
         {TypeOf<BufferedList<int>>(), "BufferedList<Int32>", "BufferedList<System.Int32>"},
         {TypeOf<std::shared_ptr<Plain>>(), "Plain", "Game.Plain"},
-        {TypeOf<Outer::Box<float>>(), "Box<Single>", "Game.Outer.Box<System.Single>"},
+        // A nested generic: the simple name drops the outer type, the full name keeps the
+        // definition's "+" (only non-generic names have it turned into ".").
+        {TypeOf<Outer::Box<float>>(), "Box<Single>", "Game.Outer+Box<System.Single>"},
+        {TypeOf<std::vector<Outer::Box<float>>>(), "List<Box<Single>>",
+         "System.Collections.Generic.List<Game.Outer+Box<System.Single>>"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TypeExtension::GetName(c.type), c.name);

@@ -186,12 +186,17 @@ TEST_F(OverridingLoaderTest, UnreadableResourceFailsEveryRead) {
     }
 }
 
-TEST_F(LoaderTest, EmptyBinaryOverrideGivesTheConstructedObject) {
-    WriteFile(Documents() + "ColorTable_bs.bytes", std::string());
-    Engine::Resources::AddForTests("Generated/ColorTable_bs", ColorBytes(2));
-    const auto table = ColorTable::Instance();
-    EXPECT_EQ(table->Count, 0) << "the resource is not read";
-    EXPECT_EQ(table->AfterLoads, 1);
+TEST_F(LoaderTest, EmptyOrOneByteBinaryOverrideGivesTheConstructedObject) {
+    for (const std::string& content : {std::string(), std::string(1, '\0')}) {
+        SCOPED_TRACE(content.size());
+        ColorTable::ResetForTests();
+        WriteFile(Documents() + "ColorTable_bs.bytes", content);
+        Engine::Resources::AddForTests("Generated/ColorTable_bs", ColorBytes(2));
+        const auto table = ColorTable::Instance();
+        EXPECT_EQ(table->Count, 0) << "the resource is not read";
+        EXPECT_EQ(table->AfterLoads, 1);
+        EXPECT_FALSE(Engine::Log::Contains("could not be read")) << "an empty override is no damaged one";
+    }
 }
 
 TEST_F(LoaderTest, EveryAssignedInstanceGetsItsAfterLoadCall) {
@@ -270,6 +275,18 @@ TEST_F(LoaderTest, PreloadingFinishesAtOnceWithTheLoadingLabel) {
     }
     EXPECT_TRUE(colors.InBuild());
     EXPECT_TRUE(map.InBuild());
+}
+
+TEST_F(LoaderTest, LoadingLabelComesFromTheLocalisationOnceThereIsOne) {
+    Vexo::Loaders::SetLocalisedTextSource(
+        [](std::string_view key) { return key == "loading" ? std::string("Laden") : std::string(key); });
+    ColorTable colors;
+    MapTable map;
+    BundleTable bundle;
+    for (IPreloadSingleton* singleton : std::initializer_list<IPreloadSingleton*>{&colors, &map, &bundle})
+        EXPECT_EQ(singleton->Name(), "Laden");
+    Vexo::Loaders::SetLocalisedTextSource(nullptr);
+    EXPECT_EQ(colors.Name(), "loading") << "without a table a key shows as itself";
 }
 
 } // namespace

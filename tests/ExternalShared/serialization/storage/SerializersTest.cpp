@@ -48,6 +48,13 @@ TEST_F(SerializersTest, FilesThatCannotBeUsedAreFalseOrNone) {
     EXPECT_FALSE(mapper.Save(TypeOf<MapperRecord>(), std::make_shared<MapperRecord>(), File()));
     EXPECT_FALSE(engine.Save(TypeOf<EngineRecord>(), std::make_shared<EngineRecord>(), File()));
     EXPECT_EQ(result, nullptr);
+
+    // The engine JSON reader empties the result it was given when the text does not parse.
+    std::filesystem::remove(File());
+    WriteFile(File(), "{\"Coins\":");
+    result = std::make_shared<EngineRecord>();
+    EXPECT_FALSE(engine.TryLoad(TypeOf<EngineRecord>(), result, File()));
+    EXPECT_EQ(result, nullptr);
 }
 
 TEST_F(SerializersTest, EngineJsonIsCompactAndHasNoByteForm) {

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -23,6 +24,12 @@ namespace StorageTest {
 inline std::vector<std::string>& Calls() {
     static std::vector<std::string> calls;
     return calls;
+}
+
+// Run by every OnInvalidate of the fixture records, when set: a hook that uses the storage.
+inline std::function<void()>& InvalidateAction() {
+    static std::function<void()> action;
+    return action;
 }
 
 // A stored record that logs its hooks; the base of the three format variants below.
@@ -42,7 +49,10 @@ public:
         Log("OnSave");
         if (ThrowOnSave) throw std::runtime_error("save hook failed");
     }
-    void OnInvalidate() override { Log("OnInvalidate"); }
+    void OnInvalidate() override {
+        Log("OnInvalidate");
+        if (InvalidateAction()) InvalidateAction()();
+    }
 
     bool ThrowOnSave = false;
 
@@ -121,6 +131,7 @@ protected:
     }
 
     void TearDown() override {
+        InvalidateAction() = nullptr;
         StorageManager::ResetForTests();
         PersistenceFixture::TearDown();
     }

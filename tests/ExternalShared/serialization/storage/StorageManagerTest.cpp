@@ -156,6 +156,31 @@ TEST_F(StorageManagerTest, ClearLeavesTheFormatsEmptyForm) {
     }
 }
 
+TEST_F(StorageManagerTest, HooksThatUseTheStorageDuringSetAndClearAll) {
+    // The invalidated record loads two more types, so the held table grows under the hook.
+    InvalidateAction() = [] {
+        StorageManager::Data<MapperRecord>();
+        StorageManager::Data<BinaryRecord>();
+    };
+    StorageManager::Data<EngineRecord>()->Label = "old";
+    auto replacement = std::make_shared<EngineRecord>();
+    replacement->Label = "replacement";
+    StorageManager::Set<EngineRecord>(replacement, true);
+    EXPECT_EQ(StorageManager::Data<EngineRecord>(), replacement);
+    EXPECT_TRUE(StorageManager::IsHeld(TypeOf<MapperRecord>()));
+    EXPECT_TRUE(StorageManager::IsHeld(TypeOf<BinaryRecord>()));
+    EXPECT_EQ(StorageManager::Data<EngineRecord>(), replacement) << "still one slot per type";
+
+    // During ClearAll a hook that asks for a type again gets it, and the table still ends empty.
+    InvalidateAction() = [] { StorageManager::Data<SyncRecord>(); };
+    Calls().clear();
+    StorageManager::ClearAll();
+    EXPECT_EQ(Calls(), (Strings{"replacement.OnInvalidate", "new.OnInvalidate", "new.OnInvalidate"}));
+    for (const TypeInfo* type : {&TypeOf<EngineRecord>(), &TypeOf<MapperRecord>(), &TypeOf<BinaryRecord>(),
+                                 &TypeOf<SyncRecord>()})
+        EXPECT_FALSE(StorageManager::IsHeld(*type)) << type->FullName();
+}
+
 TEST_F(StorageManagerTest, SerializerIsChosenByPreference) {
     EXPECT_EQ(StorageManager::GetSerializerForType(TypeOf<BinaryRecord>()).VersionNumber(), 3)
         << "binary wins over the engine JSON marker";
