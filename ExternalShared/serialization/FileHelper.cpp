@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
+#include <sstream>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -147,10 +149,22 @@ FileLines::Iterator FileLines::begin() {
         struct stat info {};
         if (::fstat(probe.Get(), &info) == 0 && S_ISDIR(info.st_mode)) ThrowFor(EISDIR, path_);
     }
-    stream_ = std::make_unique<std::ifstream>(path_, std::ios::binary);
-    if (!stream_->is_open()) {
-        stream_.reset();
-        throw IOException("Could not open '" + path_ + "'.");
+    auto file = std::make_unique<std::ifstream>(path_, std::ios::binary);
+    if (!file->is_open()) throw IOException("Could not open '" + path_ + "'.");
+    std::uint8_t head[4] = {};
+    file->read(reinterpret_cast<char*>(head), sizeof head);
+    const auto headLength = static_cast<std::size_t>(file->gcount());
+    file->clear();
+    file->seekg(0);
+    std::size_t markLength = 0;
+    const Engine::Utf::TextEncoding encoding =
+        Engine::Utf::DetectEncoding(std::span<const std::uint8_t>(head, headLength), markLength);
+    if (encoding == Engine::Utf::TextEncoding::Utf8) {
+        stream_ = std::move(file);
+    } else {
+        // Wide text is decoded whole; its lines are then served from memory.
+        const std::string bytes{std::istreambuf_iterator<char>(*file), std::istreambuf_iterator<char>()};
+        stream_ = std::make_unique<std::istringstream>(Engine::Utf::DecodeText(std::string_view(bytes)));
     }
     if (!Next()) return end();
     // The first line loses a UTF-8 byte-order mark.
@@ -174,6 +188,7 @@ bool FileLines::Next() {
         }
         current_.push_back(static_cast<char>(c));
     }
+    if (!Engine::Utf::IsValidUtf8(current_)) current_ = Engine::Utf::Utf8Sanitize(current_);
     return true;
 }
 

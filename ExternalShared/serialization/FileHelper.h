@@ -30,9 +30,10 @@ public:
     explicit UnauthorizedAccessException(const std::string& message) : IOException(message) {}
 };
 
-// A one-pass sequence of the lines of a UTF-8 file. Nothing is opened until the first step
-// (begin()); the file closes at the end or when the sequence is destroyed. A second begin()
-// is a NotSupportedException.
+// A one-pass sequence of the lines of a text file, read as UTF-8 unless a byte-order mark
+// names UTF-16 or UTF-32 (ill-formed text comes out as U+FFFD). Nothing is opened until the
+// first step (begin()); the file closes at the end or when the sequence is destroyed. A
+// second begin() is a NotSupportedException.
 class FileLines {
 public:
     class Iterator {
@@ -60,13 +61,13 @@ public:
 
     Iterator begin();
     Iterator end() { return Iterator(); }
-    bool IsOpen() const { return stream_ != nullptr && stream_->is_open(); }
+    bool IsOpen() const { return stream_ != nullptr; }
 
 private:
     bool Next();
 
     std::string path_;
-    std::unique_ptr<std::ifstream> stream_;
+    std::unique_ptr<std::istream> stream_; // the file, or its decoded text for UTF-16 and UTF-32
     std::string current_;
     bool started_ = false;
 };
