@@ -55,7 +55,11 @@ void CollectFiles(const std::string& dir, std::string_view filter, std::vector<F
     for (const fs::path& file : files) {
         const std::string name = file.filename().string();
         if (!DirectoryHelper::MatchesWildcard(name, filter)) continue;
-        out.push_back({name, file.string(), DirectoryHelper::ExtensionOf(name), file.parent_path().string()});
+        // Full paths also when the folder was named relative to the working folder.
+        std::error_code ec;
+        fs::path full = fs::absolute(file, ec);
+        if (ec) full = file;
+        out.push_back({name, full.string(), DirectoryHelper::ExtensionOf(name), full.parent_path().string()});
     }
     for (const fs::path& folder : folders)
         CollectFiles(folder.string(), filter, out);

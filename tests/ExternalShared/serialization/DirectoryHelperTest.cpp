@@ -51,6 +51,14 @@ TEST(DirectoryHelperTest, GetFilesWalksEveryDepthWithAPattern) {
     EXPECT_EQ(Relative(DirectoryHelper::GetFiles(folder.Path(), "to?.*"), folder),
               (std::vector<std::string>{"top.asmdef", "top.txt"}));
     EXPECT_THROW(DirectoryHelper::GetFiles(folder / "none"), DirectoryNotFoundException);
+
+    // A folder named relative to the working folder still gives full paths.
+    const std::string relative = std::filesystem::relative(folder.Path(), std::filesystem::current_path()).string();
+    const auto fromRelative = DirectoryHelper::GetFiles(relative, "top.txt");
+    ASSERT_EQ(fromRelative.size(), 1u);
+    EXPECT_TRUE(std::filesystem::path(fromRelative[0].FullName).is_absolute());
+    EXPECT_TRUE(std::filesystem::equivalent(fromRelative[0].FullName, folder / "top.txt"));
+    EXPECT_TRUE(std::filesystem::path(fromRelative[0].DirectoryName).is_absolute());
 }
 
 TEST(DirectoryHelperTest, WildcardsAndExtensions) {
