@@ -83,7 +83,8 @@ void InterfaceHelper::InitInterfaceToComponentMapping() {
         if (inherited.empty()) continue;
         Types components;
         for (const TypeInfo* t : inherited) {
-            if (IsComponentClass(*t) && std::find(components.begin(), components.end(), t) == components.end()) {
+            if (IsComponentClass(*t) &&
+                std::find(components.begin(), components.end(), t) == components.end()) {
                 components.push_back(t);
             }
         }

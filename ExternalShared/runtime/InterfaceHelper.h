@@ -30,8 +30,7 @@ public:
     static Types GetAllTypes();
     // Every type that can be assigned to `type` and is a strict subclass of Engine::Component.
     static Types GetTypesInheritedFromInterface(const TypeInfo& type);
-    template <class T>
-    static Types GetTypesInheritedFromInterface() {
+    template <class T> static Types GetTypesInheritedFromInterface() {
         return GetTypesInheritedFromInterface(Engine::Reflect::TypeOf<T>());
     }
     // Rebuilds the mapping from a fresh walk of all types; run once on first use anyway.
@@ -41,8 +40,7 @@ public:
     static const Types* ComponentTypesOf(const TypeInfo& interfaceType);
 
     // Look-ups by interface over the live components (scene-wide, or on one component's owner).
-    template <class T>
-    static std::vector<T*> FindObjects(bool firstOnly = false) {
+    template <class T> static std::vector<T*> FindObjects(bool firstOnly = false) {
         std::vector<T*> found;
         if (firstOnly) {
             if (T* first = Engine::FindComponent<T>()) found.push_back(first);
@@ -51,12 +49,10 @@ public:
         }
         return found;
     }
+    template <class T> static T* FindObject() { return Engine::FindComponent<T>(); }
     template <class T>
-    static T* FindObject() {
-        return Engine::FindComponent<T>();
-    }
-    template <class T>
-    static std::vector<T*> GetInterfaceComponents(const Engine::Component& component, bool firstOnly = false) {
+    static std::vector<T*> GetInterfaceComponents(const Engine::Component& component,
+                                                  bool firstOnly = false) {
         std::vector<T*> found;
         if (firstOnly) {
             if (T* first = component.GetComponent<T>()) found.push_back(first);
@@ -65,8 +61,7 @@ public:
         }
         return found;
     }
-    template <class T>
-    static T* GetInterfaceComponent(const Engine::Component& component) {
+    template <class T> static T* GetInterfaceComponent(const Engine::Component& component) {
         return component.GetComponent<T>();
     }
 

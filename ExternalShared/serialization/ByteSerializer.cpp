@@ -80,7 +80,8 @@ void ByteSerializer::EnsureRegistry() {
     Vexo::ByteSerializerRegistration::RegisterAsSerializer();
     // A copy: a routine that adds another module runs that one at once (registry built).
     const std::vector<ModuleRegistration> pending = modules;
-    for (const ModuleRegistration registration : pending) registration();
+    for (const ModuleRegistration registration : pending)
+        registration();
 }
 
 void ByteSerializer::ResetForTests() {
@@ -116,9 +117,11 @@ void ByteSerializer::Serialize(int key, const void* object) {
 void ByteSerializer::Grow(int count) {
     const std::int64_t needed = static_cast<std::int64_t>(WriteOffset) + count;
     std::int64_t size = std::max<std::int64_t>(static_cast<std::int64_t>(Buffer.size()), 1);
-    while (needed >= size) size *= 2;
+    while (needed >= size)
+        size *= 2;
     // Offsets are 32-bit: a record can never be 2 GiB or more.
-    if (count < 0 || size > (std::int64_t{1} << 30)) throw Vexo::ArgumentOutOfRangeException("Record too large.", "count");
+    if (count < 0 || size > (std::int64_t{1} << 30))
+        throw Vexo::ArgumentOutOfRangeException("Record too large.", "count");
     Buffer.resize(static_cast<std::size_t>(size));
 }
 
@@ -174,7 +177,8 @@ void ByteSerializer::EndOffset(int writeOffset, int value) {
 
 // ---- reading ----
 
-std::shared_ptr<void> ByteSerializer::Deserialize(Data data, std::type_index type, std::shared_ptr<void> value) {
+std::shared_ptr<void> ByteSerializer::Deserialize(Data data, std::type_index type,
+                                                  std::shared_ptr<void> value) {
     InitializeRead();
     const int key = GetKey(type);
     if (key < 0) return value;
@@ -238,14 +242,21 @@ int ByteSerializer::TryReadUInt64Variant(Data data, std::uint64_t& value) {
 void ByteSerializer::ReadSkip(Data data) {
     std::int64_t skip = 0;
     switch (CurrentWireType) {
-    case static_cast<int>(WireType::Variant): ReadUInt64Variant(data); return;
-    case static_cast<int>(WireType::Fixed64): skip = 8; break;
+    case static_cast<int>(WireType::Variant):
+        ReadUInt64Variant(data);
+        return;
+    case static_cast<int>(WireType::Fixed64):
+        skip = 8;
+        break;
     case static_cast<int>(WireType::Length):
         skip = ReadInt32Variant(data);
         if (skip < 0) throw ByteSerializerException("Negative field length");
         break;
-    case static_cast<int>(WireType::Fixed32): skip = 4; break;
-    default: return;
+    case static_cast<int>(WireType::Fixed32):
+        skip = 4;
+        break;
+    default:
+        return;
     }
     if (skip > Remaining(data)) ThrowEOF();
     ReadOffset += static_cast<int>(skip);
@@ -274,7 +285,8 @@ int ByteSerializer::ReadCount(Data data) {
 std::optional<std::string> ByteSerializer::ReadString(Data data) {
     const int length = ReadInt32Variant(data);
     if (length == -1) return std::nullopt;
-    if (length < 0 || length > Remaining(data)) throw ByteSerializerException("String length outside the data");
+    if (length < 0 || length > Remaining(data))
+        throw ByteSerializerException("String length outside the data");
     const std::string_view bytes(reinterpret_cast<const char*>(data.data()) + ReadOffset,
                                  static_cast<std::size_t>(length));
     ReadOffset += length;
@@ -284,7 +296,8 @@ std::optional<std::string> ByteSerializer::ReadString(Data data) {
 
 // ---- whole objects ----
 
-bool ByteSerializer::TryLoad(const TypeInfo& type, std::shared_ptr<void>& result, const std::string& fileName) {
+bool ByteSerializer::TryLoad(const TypeInfo& type, std::shared_ptr<void>& result,
+                             const std::string& fileName) {
     const std::optional<std::vector<std::uint8_t>> bytes = LoadFile(type, fileName);
     if (!bytes) return false;
     return TryLoad(type, result, Bytes(*bytes));
@@ -302,7 +315,8 @@ bool ByteSerializer::TryLoad(const TypeInfo& type, std::shared_ptr<void>& result
     }
 }
 
-bool ByteSerializer::Save(const TypeInfo& type, const std::shared_ptr<void>& object, const std::string& fileName) {
+bool ByteSerializer::Save(const TypeInfo& type, const std::shared_ptr<void>& object,
+                          const std::string& fileName) {
     try {
         const void* target = object.get();
         const std::type_index actual = RunTimeType(type, target);
@@ -316,10 +330,12 @@ bool ByteSerializer::Save(const TypeInfo& type, const std::shared_ptr<void>& obj
 }
 
 bool ByteSerializer::Save(const TypeInfo& /*type*/, Bytes bytes, const std::string& fileName) {
-    return Vexo::Helpers::FileHelper::TryWriteAllBytes(fileName, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    return Vexo::Helpers::FileHelper::TryWriteAllBytes(fileName,
+                                                       std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
 }
 
-std::vector<std::uint8_t> ByteSerializer::SerializeObject(const TypeInfo& type, const std::shared_ptr<void>& object) {
+std::vector<std::uint8_t> ByteSerializer::SerializeObject(const TypeInfo& type,
+                                                          const std::shared_ptr<void>& object) {
     const void* target = object.get();
     Serialize(target, RunTimeType(type, target));
     return ToArray();
@@ -334,7 +350,8 @@ std::shared_ptr<void> ByteSerializer::DeserializeObject(const TypeInfo& type, By
     return Deserialize(bytes, type.id, std::move(defaultValue));
 }
 
-std::optional<std::vector<std::uint8_t>> ByteSerializer::LoadFile(const TypeInfo& /*type*/, const std::string& fileName) {
+std::optional<std::vector<std::uint8_t>> ByteSerializer::LoadFile(const TypeInfo& /*type*/,
+                                                                  const std::string& fileName) {
     try {
         std::error_code error;
         if (!std::filesystem::is_regular_file(fileName, error)) return std::nullopt;

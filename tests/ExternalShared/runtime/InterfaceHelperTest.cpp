@@ -24,9 +24,7 @@ struct IUnused {
     virtual ~IUnused() = default;
 };
 // One interface per skipped name fragment, all implemented by one component.
-template <int N> struct Skipped {
-    virtual ~Skipped() = default;
-};
+template <int N> struct Skipped { virtual ~Skipped() = default; };
 
 struct Walker : Engine::Behaviour, virtual IMover {
     int Speed() const override { return 1; }
@@ -39,8 +37,15 @@ struct PlainMover : IMover { // not a component
     int Speed() const override { return 0; }
 };
 struct Everything : Engine::Behaviour,
-                    Skipped<0>, Skipped<1>, Skipped<2>, Skipped<3>, Skipped<4>,
-                    Skipped<5>, Skipped<6>, Skipped<7>, Skipped<8> {};
+                    Skipped<0>,
+                    Skipped<1>,
+                    Skipped<2>,
+                    Skipped<3>,
+                    Skipped<4>,
+                    Skipped<5>,
+                    Skipped<6>,
+                    Skipped<7>,
+                    Skipped<8> {};
 struct LateMover : Engine::Behaviour, IMover {
     int Speed() const override { return 3; }
 };
@@ -52,9 +57,15 @@ struct SkippedName {
 // Full names lower-cased contain, in turn: tarvo, system., serializ, json, log., logging,
 // test, editor, debug.
 constexpr SkippedName kSkipped[] = {
-    {"IRenderHook", "TarvoEngine.Rendering"}, {"IComparable", "System"}, {"ISerializable", "Vexo"},
-    {"IJsonReceiver", "Vexo"},               {"ILogSink", "Vexo.Log"},  {"ILoggingTarget", "Vexo"},
-    {"IUnitTestHook", "Vexo"},               {"IEditorPanel", "Vexo"},  {"IDebugOverlay", "Vexo"},
+    {"IRenderHook", "TarvoEngine.Rendering"},
+    {"IComparable", "System"},
+    {"ISerializable", "Vexo"},
+    {"IJsonReceiver", "Vexo"},
+    {"ILogSink", "Vexo.Log"},
+    {"ILoggingTarget", "Vexo"},
+    {"IUnitTestHook", "Vexo"},
+    {"IEditorPanel", "Vexo"},
+    {"IDebugOverlay", "Vexo"},
 };
 
 template <int... N> void RegisterSkipped(ModuleBuilder& m, std::integer_sequence<int, N...>) {
@@ -83,7 +94,8 @@ void RegisterGame(ModuleBuilder& m) {
 
 std::vector<std::string> Names(const std::vector<const TypeInfo*>& types) {
     std::vector<std::string> names;
-    for (const TypeInfo* t : types) names.push_back(t->Name());
+    for (const TypeInfo* t : types)
+        names.push_back(t->Name());
     return names;
 }
 
@@ -166,12 +178,10 @@ TEST_F(InterfaceHelperTest, LookUpsFindLiveComponentsByInterface) {
     Engine::SceneObject* second = Engine::SceneObject::Create("Second");
     LateMover* late = second->AddComponent<LateMover>();
 
-    EXPECT_EQ(InterfaceHelper::FindObjects<IMover>(),
-              (std::vector<IMover*>{walker, runner, late}));
+    EXPECT_EQ(InterfaceHelper::FindObjects<IMover>(), (std::vector<IMover*>{walker, runner, late}));
     EXPECT_EQ(InterfaceHelper::FindObjects<IMover>(true), std::vector<IMover*>{walker});
     EXPECT_EQ(InterfaceHelper::FindObject<IFastMover>(), runner);
-    EXPECT_EQ(InterfaceHelper::GetInterfaceComponents<IMover>(*late),
-              std::vector<IMover*>{late});
+    EXPECT_EQ(InterfaceHelper::GetInterfaceComponents<IMover>(*late), std::vector<IMover*>{late});
     EXPECT_EQ(InterfaceHelper::GetInterfaceComponents<IMover>(*runner).size(), 2u);
     EXPECT_EQ(InterfaceHelper::GetInterfaceComponents<IMover>(*runner, true), std::vector<IMover*>{walker});
     EXPECT_EQ(InterfaceHelper::GetInterfaceComponent<IFastMover>(*walker), runner);

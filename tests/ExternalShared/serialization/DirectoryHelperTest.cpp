@@ -53,7 +53,8 @@ TEST(DirectoryHelperTest, GetFilesWalksEveryDepthWithAPattern) {
     EXPECT_THROW(DirectoryHelper::GetFiles(folder / "none"), DirectoryNotFoundException);
 
     // A folder named relative to the working folder still gives full paths.
-    const std::string relative = std::filesystem::relative(folder.Path(), std::filesystem::current_path()).string();
+    const std::string relative =
+        std::filesystem::relative(folder.Path(), std::filesystem::current_path()).string();
     const auto fromRelative = DirectoryHelper::GetFiles(relative, "top.txt");
     ASSERT_EQ(fromRelative.size(), 1u);
     EXPECT_TRUE(std::filesystem::path(fromRelative[0].FullName).is_absolute());

@@ -169,17 +169,23 @@ TEST_F(FileHelperTest, LineReadersHonourAByteOrderMark) {
     // The lines "a" and "hé" in every encoding a mark can name, and without a mark.
     const std::pair<const char*, std::string> cases[] = {
         {"none", "a\nh\xC3\xA9"},
-        {"utf-8", "\xEF\xBB\xBF" "a\nh\xC3\xA9"},
-        {"utf-16 le", std::string("\xFF\xFE" "a\0\n\0h\0\xE9\0", 10)},
+        {"utf-8", "\xEF\xBB\xBF"
+                  "a\nh\xC3\xA9"},
+        {"utf-16 le", std::string("\xFF\xFE"
+                                  "a\0\n\0h\0\xE9\0",
+                                  10)},
         {"utf-16 be", std::string("\xFE\xFF\0a\0\n\0h\0\xE9", 10)},
-        {"utf-32 le", std::string("\xFF\xFE\0\0" "a\0\0\0\n\0\0\0h\0\0\0\xE9\0\0\0", 20)},
+        {"utf-32 le", std::string("\xFF\xFE\0\0"
+                                  "a\0\0\0\n\0\0\0h\0\0\0\xE9\0\0\0",
+                                  20)},
         {"utf-32 be", std::string("\0\0\xFE\xFF\0\0\0a\0\0\0\n\0\0\0h\0\0\0\xE9", 20)},
     };
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);
         folder_.Put("in.txt", bytes);
         std::vector<std::string> lines;
-        for (const std::string& line : FileHelper::GetFileByLines(folder_ / "in.txt")) lines.push_back(line);
+        for (const std::string& line : FileHelper::GetFileByLines(folder_ / "in.txt"))
+            lines.push_back(line);
         EXPECT_EQ(lines, (std::vector<std::string>{"a", "h\xC3\xA9"}));
         EXPECT_TRUE(FileHelper::ContainsString(folder_ / "in.txt", "h\xC3\xA9"));
     }

@@ -188,7 +188,8 @@ TEST_F(SaveTest, AnInterruptedWriteKeepsTheOldFile) {
     reference->LocalIdentifier = 1;
     ASSERT_TRUE(S().Save(TypeOf<EditorFileReference>(), reference, file));
     const Bytes before = FileBytes();
-    Vexo::Helpers::FileHelper::SetBeforeReplaceHookForTests([](const std::string&) { throw std::runtime_error("power cut"); });
+    Vexo::Helpers::FileHelper::SetBeforeReplaceHookForTests(
+        [](const std::string&) { throw std::runtime_error("power cut"); });
     reference->LocalIdentifier = 2;
     EXPECT_FALSE(S().Save(TypeOf<EditorFileReference>(), reference, file));
     Vexo::Helpers::FileHelper::ResetForTests();
@@ -226,10 +227,11 @@ protected:
     void SetUp() override {
         SaveTest::SetUp();
         Engine::Reflect::Registry::ResetForTests();
-        Engine::Reflect::Registry::RegisterModule("BinaryRunTimeTypes", [](Engine::Reflect::ModuleBuilder& m) {
-            m.Class<TestBase>("TestBase");
-            m.Class<TestSub>("TestSub").Base<TestBase>();
-        });
+        Engine::Reflect::Registry::RegisterModule("BinaryRunTimeTypes",
+                                                  [](Engine::Reflect::ModuleBuilder& m) {
+                                                      m.Class<TestBase>("TestBase");
+                                                      m.Class<TestSub>("TestSub").Base<TestBase>();
+                                                  });
         RegisterTestRecords(); // TestBase's pair; TestSub has none of its own yet
     }
     void TearDown() override {
@@ -270,11 +272,13 @@ std::vector<std::string> moduleCalls;
 
 void ModuleA() {
     moduleCalls.push_back("A");
-    S::RegisterSerializer(typeid(ModuleARecord), [](const void*) {}, [](std::shared_ptr<void> v, S::Data) { return v; });
+    S::RegisterSerializer(
+        typeid(ModuleARecord), [](const void*) {}, [](std::shared_ptr<void> v, S::Data) { return v; });
 }
 void ModuleB() {
     moduleCalls.push_back("B");
-    S::RegisterSerializer(typeid(ModuleBRecord), [](const void*) {}, [](std::shared_ptr<void> v, S::Data) { return v; });
+    S::RegisterSerializer(
+        typeid(ModuleBRecord), [](const void*) {}, [](std::shared_ptr<void> v, S::Data) { return v; });
 }
 
 TEST_F(WholeObjectTest, ModulesRegisterInOrderAfterTheBuiltIns) {
