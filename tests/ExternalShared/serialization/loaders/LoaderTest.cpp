@@ -233,11 +233,17 @@ TEST_F(LoaderTest, PathsFollowTheNameAndFormat) {
     EXPECT_EQ(bytes.SERIALIZED_FILE, "ColorTable_bs");
     EXPECT_EQ(bytes.SERIALIZED_RESOURCES_FILENAME, "Generated/ColorTable_bs");
     EXPECT_EQ(bytes.SERIALIZED_ASSET_FILENAME, "Assets/Resources/Generated/ColorTable_bs.bytes");
+    EXPECT_EQ(bytes.SERIALIZED_FILENAME_WITHEXTENSION, "ColorTable_bs.bytes");
     EXPECT_EQ(bytes.SERIALIZED_PERSISTENT_FILENAME, Documents() + "ColorTable_bs.bytes");
+    EXPECT_EQ(bytes.SERIALIZED_PROJECT_FILENAME,
+              Engine::Paths::ApplicationDataPath() + "/Resources/Generated/ColorTable_bs.bytes");
     EXPECT_EQ(bytes.Serializer->VersionNumber(), 3);
 
     const auto& engineJson = MapTable::Static();
+    EXPECT_EQ(engineJson.LOADER_IDENTIFIER, "_bs") << "the binary loader's identifier";
     EXPECT_EQ(engineJson.SERIALIZED_FILE, "MapTable_bs") << "the simple name, without namespace";
+    EXPECT_EQ(engineJson.SERIALIZED_RESOURCES_FILENAME, "Generated/MapTable_bs");
+    EXPECT_EQ(engineJson.SERIALIZED_ASSET_FILENAME, "Assets/Resources/Generated/MapTable_bs.txt");
     EXPECT_EQ(engineJson.SERIALIZED_PERSISTENT_FILENAME, Documents() + "MapTable_bs.txt");
     EXPECT_EQ(engineJson.Serializer->VersionNumber(), 2);
 
