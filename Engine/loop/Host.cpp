@@ -555,7 +555,7 @@ void Host::ReleaseSilently(SceneObject& root) {
 }
 
 void Host::FreeGraveyard() {
-    if (callbackDepth_ != 0 || graveyard_.empty()) return;
+    if (callbackDepth_ != 0 || graveyard_.empty() || (routines_ && routines_->Busy())) return;
     // Destructors may destroy more; keep freeing until nothing is left.
     while (!graveyard_.empty()) {
         std::vector<std::unique_ptr<Object>> dead;

@@ -19,7 +19,10 @@ const std::string& Component::Name() const { return owner_ != nullptr ? owner_->
 
 RoutineHandle Component::StartRoutine(Routine body) {
     // A routine on an object that is not running could never be stopped by deactivation.
-    if (owner_ == nullptr || !IsAlive() || !owner_->ActiveInHierarchy() || owner_->IsTemplate()) {
+    // Nor on one being destroyed: its routines were stopped already and nothing would stop a
+    // new one before the component is freed.
+    if (owner_ == nullptr || !IsAlive() || destroying_ || owner_->IsDestroying() || !owner_->ActiveInHierarchy() ||
+        owner_->IsTemplate()) {
         Log::Error("a routine cannot start on a component whose object is inactive or gone", this);
         return RoutineHandle();
     }

@@ -56,6 +56,8 @@ public:
     bool IsTemplate() const;
     // Destroy was called and runs at the end of the frame.
     bool IsDestroyQueued() const { return destroyQueued_; }
+    // Its destruction is running (callbacks under way); it is gone once they are done.
+    bool IsDestroying() const { return destroying_; }
 
     // Appends a new T. On an object active in the hierarchy it wakes (Awake, then OnEnable
     // when enabled) before this returns; otherwise it waits for the first activation.

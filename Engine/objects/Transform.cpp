@@ -102,6 +102,12 @@ void Transform::SetSubtreeScene(SceneRecord* scene) {
 void Transform::SetParent(Transform* parent, bool keepWorld) {
     if (parent == parent_) return;
     SceneObject& object = Owner();
+    // A tree being torn down keeps its shape until it is gone: a child that left it would
+    // live on after its own OnDestroy, and one hung under it would be freed unannounced.
+    if (object.destroying_ || (parent != nullptr && parent->Owner().destroying_)) {
+        Log::Error("an object being destroyed cannot change its parent, nor take new children", this);
+        return;
+    }
     if (parent != nullptr) {
         if (parent->IsChildOf(*this)) {
             Log::Error("an object cannot be parented under itself or its own descendant", this);

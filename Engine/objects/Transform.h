@@ -21,7 +21,8 @@ public:
     Transform* Parent() const { return parent_; }
     // Keeps the world placement when `keepWorld`, else the local values. Parenting under a
     // descendant, or between a template and a live object, is refused with a log error.
-    // nullptr makes the object a root of its scene.
+    // nullptr makes the object a root of its scene. Refused as well while this object or
+    // `parent` is being destroyed.
     void SetParent(Transform* parent, bool keepWorld = true);
     Transform& Root();
 

@@ -44,6 +44,9 @@ public:
     // Routines still running.
     std::size_t Count() const { return running_; }
     std::size_t CountOwnedBy(std::uint64_t owner) const;
+    // A routine step (or a pass) is on the stack: what it destroys must stay in memory
+    // until it is back, since the step may still touch its own component.
+    bool Busy() const { return depth_ != 0; }
 
 private:
     using StatePtr = std::shared_ptr<detail::RoutineState>;

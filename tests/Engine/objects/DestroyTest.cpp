@@ -190,4 +190,87 @@ TEST_F(DestroyTest, RoutinesCannotStartOnAnInactiveObject) {
     EXPECT_TRUE(Engine::Log::Contains("routine cannot start", Engine::LogLevel::Error));
 }
 
+// A routine body that outlives nothing: it touches its own component after every wait.
+class Ticker : public Engine::Behaviour {
+public:
+    int ticks = 0;
+    bool destroyOwnerFirst = false;
+    bool startInOnDestroy = false;
+
+    Engine::Routine Tick() {
+        if (destroyOwnerFirst) Engine::DestroyImmediate(&Owner());
+        for (;;) {
+            ++ticks;
+            co_await Engine::NextFrame{};
+        }
+    }
+
+protected:
+    void OnDestroy() override {
+        if (startInOnDestroy) started = static_cast<bool>(StartRoutine(Tick()));
+    }
+
+public:
+    bool started = false;
+};
+
+TEST_F(DestroyTest, ARoutineThatDestroysItsOwnObjectOutsideAFrameFinishesItsStepSafely) {
+    SceneObject* object = SceneObject::Create("Self");
+    Ticker* ticker = object->AddComponent<Ticker>();
+    ticker->destroyOwnerFirst = true;
+    Ref<Ticker> ref(ticker);
+    // Started from plain code, not from a callback: the component must stay in memory
+    // until the step that destroyed it is back.
+    ticker->StartRoutine(ticker->Tick());
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(host->Routines().Count(), 0u);
+    host->Step(0.25f);
+    EXPECT_EQ(host->Routines().Count(), 0u);
+}
+
+TEST_F(DestroyTest, NoRoutineStartsOnAComponentBeingDestroyed) {
+    SceneObject* object = SceneObject::Create("Dying");
+    Ticker* ticker = object->AddComponent<Ticker>();
+    ticker->startInOnDestroy = true;
+    Engine::Destroy(object);
+    host->Step(0.25f);
+    EXPECT_EQ(host->Routines().Count(), 0u);
+    host->Step(0.25f); // a routine left behind would touch the freed component here
+
+    SceneObject* other = SceneObject::Create("Other");
+    Ticker* alone = other->AddComponent<Ticker>();
+    alone->startInOnDestroy = true;
+    Engine::DestroyImmediate(alone);
+    EXPECT_EQ(host->Routines().Count(), 0u);
+    host->Step(0.25f);
+    EXPECT_TRUE(Engine::Log::Contains("routine cannot start", Engine::LogLevel::Error));
+}
+
+TEST_F(DestroyTest, ADyingChildCannotLeaveItsTreeAndSurvive) {
+    SceneObject* root = SceneObject::Create("Root");
+    SceneObject* child = SceneObject::Create("Child", root->GetTransform());
+    SceneObject* refuge = SceneObject::Create("Refuge");
+    Recorder* recorder = AddRecorder(*child, "child");
+    recorder->recordFrames = false;
+    recorder->onDestroy = [&](Recorder& self) { self.GetTransform().SetParent(nullptr); };
+    Ref<SceneObject> childRef(child);
+    Engine::Destroy(root);
+    host->Step(0.25f);
+    EXPECT_FALSE(childRef);
+    EXPECT_TRUE(Engine::FindComponents<Recorder>().empty());
+    EXPECT_TRUE(Engine::Log::Contains("being destroyed", Engine::LogLevel::Error));
+
+    // Nor can a live object be hung under one that is being torn down.
+    SceneObject* doomed = SceneObject::Create("Doomed");
+    SceneObject* mover = SceneObject::Create("Mover");
+    Recorder* watcher = AddRecorder(*doomed, "doomed");
+    watcher->recordFrames = false;
+    watcher->onDestroy = [&](Recorder& self) { mover->GetTransform().SetParent(&self.GetTransform()); };
+    Ref<SceneObject> moverRef(mover);
+    Engine::DestroyImmediate(doomed);
+    EXPECT_TRUE(moverRef);
+    EXPECT_EQ(mover->GetTransform().Parent(), nullptr);
+    EXPECT_EQ(refuge->GetTransform().ChildCount(), 0u);
+}
+
 } // namespace
