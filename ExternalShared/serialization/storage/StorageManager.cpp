@@ -195,7 +195,7 @@ void StorageManager::ClearAll() {
 
 bool StorageManager::HasLocalSave(const TypeInfo& type) {
     std::error_code error;
-    return std::filesystem::exists(GetFileName(type), error);
+    return std::filesystem::is_regular_file(GetFileName(type), error);
 }
 
 bool StorageManager::IsHeld(const TypeInfo& type) { return Find(type) != nullptr; }

@@ -187,7 +187,8 @@ TEST_F(OverridingLoaderTest, UnreadableResourceFailsEveryRead) {
 }
 
 TEST_F(LoaderTest, EmptyOrOneByteBinaryOverrideGivesTheConstructedObject) {
-    for (const std::string& content : {std::string(), std::string(1, '\0')}) {
+    // One byte is too short for a field: even a field key reads as the end of the record.
+    for (const std::string& content : {std::string(), std::string("\x08")}) {
         SCOPED_TRACE(content.size());
         ColorTable::ResetForTests();
         WriteFile(Documents() + "ColorTable_bs.bytes", content);

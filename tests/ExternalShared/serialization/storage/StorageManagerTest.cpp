@@ -226,6 +226,7 @@ TEST_F(StorageManagerTest, SaveAllGoesOnAfterAThrowingOrFailingWriter) {
     std::filesystem::create_directories(StorageManager::GetFileName(TypeOf<BinaryRecord>()));
 
     EXPECT_FALSE(StorageManager::SaveAll());
+    EXPECT_FALSE(StorageManager::HasLocalSave<BinaryRecord>()) << "a folder is no saved file";
     EXPECT_TRUE(StorageManager::HasLocalSave<MapperRecord>()) << "written after the throwing one";
     EXPECT_FALSE(StorageManager::HasLocalSave<EngineRecord>());
     EXPECT_TRUE(Engine::Log::Contains("save hook failed"));
