@@ -2,7 +2,6 @@
 
 #include "Engine/scenes/Scenes.h"
 #include "ExternalShared/runtime/FrameworkStatics.h"
-#include "ExternalShared/runtime/callbacks/CallbackManager.h"
 #include "ExternalShared/runtime/loading/LoadingHandler.h"
 #include "ExternalShared/runtime/routines/CoroutineHandler.h"
 #include "ExternalShared/runtime/routines/GameManager.h"
@@ -26,11 +25,9 @@ RequestState& State() {
     return state;
 }
 
-void LevelLoadStarted() {
-    // The scheduler's own reaction to the event: every job not marked persistent goes.
-    CallbackManagement::CallbackManager::CancelJobs();
-    GameManager::OnLevelLoadStarted().Invoke();
-}
+// The frame-job scheduler subscribes its cancellation of non-persistent jobs from its first
+// use; nothing here cancels on its behalf.
+void LevelLoadStarted() { GameManager::OnLevelLoadStarted().Invoke(); }
 
 void StartChange(Engine::Routine change) { CoroutineHandler::Instance()->StartRoutine(std::move(change)); }
 

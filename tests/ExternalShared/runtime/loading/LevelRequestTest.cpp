@@ -112,6 +112,37 @@ TEST_F(LoadingTest, AssignedPreloadTableSkipsTheLookUp) {
     GeneratedTable::IPreloadSingletons.clear();
 }
 
+// Only a public static field of the generated class is taken as the table.
+TEST_F(LoadingTest, PreloadTableNeedsAPublicStaticField) {
+    GeneratedTable::IPreloadSingletons = {std::make_shared<DataProbe>("generated")};
+    struct Case {
+        const char* what;
+        std::function<void(Engine::Reflect::ClassBuilder<GeneratedTable>&)> declare;
+    };
+    const std::vector<Case> cases = {
+        {"private field",
+         [](auto& c) {
+             c.StaticField("IPreloadSingletons", &GeneratedTable::IPreloadSingletons,
+                           Engine::Reflect::MemberFlags::Private);
+         }},
+        {"static property",
+         [](auto& c) { c.StaticProperty("IPreloadSingletons", [] { return GeneratedTable::IPreloadSingletons; }); }},
+        {"field of another name", [](auto& c) { c.StaticField("Singletons", &GeneratedTable::IPreloadSingletons); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine::Reflect::Registry::ResetForTests();
+        AssemblyTypeResolver::ResetForTests();
+        LoadingHandler::ResetForTests();
+        Engine::Reflect::Registry::RegisterModule("Assembly-Scripts", [&](Engine::Reflect::ModuleBuilder& m) {
+            auto generated = m.Class<GeneratedTable>("LoadingHandlerGenerated");
+            c.declare(generated);
+        });
+        EXPECT_FALSE(LoadingHandler::IPreloadSingletons().has_value());
+    }
+    GeneratedTable::IPreloadSingletons.clear();
+}
+
 TEST_F(LoadingTest, WithoutAGeneratedClassThereIsNoTable) {
     EXPECT_FALSE(LoadingHandler::IPreloadSingletons().has_value());
 }

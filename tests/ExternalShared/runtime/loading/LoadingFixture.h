@@ -147,6 +147,10 @@ protected:
             if (!withPanel) return;
             panel = Engine::SceneObject::Create("LoadingGUI")->AddComponent<ScriptedPanel>();
             Engine::SceneObject::Create("Carried over");
+            if (!withOverlayParts) return;
+            Engine::SceneObject* overlay = Engine::SceneObject::Create("Overlay");
+            overlay->AddComponent<PreloadProbe>()->label = "overlay";
+            overlay->AddComponent<SingletonProbe>()->label = "overlay singleton";
         });
         Engine::Scenes::Register("Logo", [] { Engine::SceneObject::Create("Logo"); });
         Engine::Scenes::Register("MainMenu", [this] { BuildMenu(); });
@@ -234,6 +238,8 @@ protected:
     }
 
     bool withPanel = true;
+    // The overlay also carries a preloadable component and a scene singleton of its own.
+    bool withOverlayParts = false;
     bool menuPreloadsImmediate = true;
     std::function<void()> preloadHook;
     ScriptedPanel* panel = nullptr;

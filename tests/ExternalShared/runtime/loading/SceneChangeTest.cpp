@@ -16,6 +16,7 @@ public:
 };
 
 TEST_F(LoadingTest, CompleteChangeRunsEveryStepInOrder) {
+    withOverlayParts = true;
     StartAt(1);
     HoldStorageObject();
     LoadingHandler::SetIPreloadSingletons(
@@ -35,14 +36,16 @@ TEST_F(LoadingTest, CompleteChangeRunsEveryStepInOrder) {
         "level load started",
         "panel initialize loading",
         "panel initialize done loading",
+        "prewarm overlay singleton",
         "activated 2",
         "storage saved",
         "unloaded 1",
+        "preload overlay",
         "before level loaded",
         "progress 0 colors",
-        "singleton colors @9",
+        "singleton colors @8",
         "progress 0 maps",
-        "singleton maps @9",
+        "singleton maps @8",
         "progress 0 loading",
         "progress 0.5 loading",
         "progress 1 loading",

@@ -33,6 +33,29 @@ TEST_F(PoolTest, ReleasedLastIsSpawnedNextAtTheNewPlaceAndParent) {
     EXPECT_EQ(EffectPool().FirstAvailableIndex(), 3);
 }
 
+// Once the last free record is reused the free block starts at the size; a release from
+// there must still move the record behind the in-use block.
+TEST_F(PoolTest, ReleaseAfterTheLastFreeRecordWasReused) {
+    Engine::SceneObject* a = SpawnEffect();
+    Engine::SceneObject* b = SpawnEffect();
+    Engine::SceneObject* c = SpawnEffect();
+    Despawn(c);
+    ASSERT_EQ(SpawnEffect(), c);
+    PoolManagement::SimpleGameObjectPool& pool = EffectPool();
+    ASSERT_EQ(pool.FirstAvailableIndex(), 3);
+
+    Despawn(a);
+    EXPECT_EQ(pool.FirstAvailableIndex(), 2);
+    EXPECT_EQ(pool.RecordAt(2)->gameObject.Get(), a);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(pool.RecordAt(i)->Index, i);
+    EXPECT_TRUE(pool.RecordAt(0)->IsInUse());
+    EXPECT_TRUE(pool.RecordAt(1)->IsInUse());
+    EXPECT_TRUE(b->ActiveSelf());
+    EXPECT_EQ(SpawnEffect(), a);
+    EXPECT_EQ(pool.Count(), 3);
+}
+
 TEST_F(PoolTest, SpawnWithEveryRecordInUseClonesUnderTheTemplateName) {
     Engine::SceneObject* first = SpawnEffect();
     Engine::SceneObject* second = SpawnEffect();
