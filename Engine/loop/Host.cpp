@@ -550,7 +550,14 @@ void Host::FinishDestroy(SceneObject& root) {
 void Host::ReleaseSilently(SceneObject& root) {
     std::vector<SceneObject*> objects;
     CollectObjects(root, objects);
-    for (SceneObject* object : objects) object->destroying_ = true;
+    const bool mayHaveRoutines = !root.IsTemplate();
+    for (SceneObject* object : objects) {
+        object->destroying_ = true;
+        // No callbacks, but nothing the tree started may run on after it is freed.
+        if (mayHaveRoutines) {
+            for (auto& component : object->components_) routines_->StopOwnedBy(component->Id());
+        }
+    }
     FinishDestroy(root);
 }
 

@@ -82,11 +82,16 @@ public:
         if (rotation != nullptr) transform.SetRotation(*rotation);
         transform.RefreshActive(parent == nullptr || parent->Owner().activeInHierarchy_);
 
+        // A copy hung under a tree being torn down goes with it, unwoken.
+        const bool dying = parent != nullptr && parent->Owner().destroying_;
+        if (dying) {
+            for (SceneObject* object : made) object->destroying_ = true;
+        }
         if (record->kind != SceneRecord::Kind::Templates) {
             for (SceneObject* object : made) {
                 for (auto& component : object->components_) host.RegisterComponent(*component);
             }
-            if (root->activeInHierarchy_ && record->LifeCycleRuns()) host.WakeSubtree(*root);
+            if (root->activeInHierarchy_ && !dying && record->LifeCycleRuns()) host.WakeSubtree(*root);
         }
         return root;
     }

@@ -52,9 +52,13 @@ SceneObject* SceneObject::Create(std::string name, Transform& parent, TransformK
     object->transform_->parent_ = &parent;
     parent.children_.push_back(object->transform_);
     object->activeInHierarchy_ = parentObject.activeInHierarchy_;
+    // Under a tree being torn down the child goes with it; it must never wake, or what it
+    // starts would outlive it.
+    object->destroying_ = parentObject.destroying_;
     if (object->scene_->kind != SceneRecord::Kind::Templates) {
         host.RegisterComponent(*object->transform_);
-        if (object->activeInHierarchy_ && object->scene_->LifeCycleRuns()) host.WakeSubtree(*object);
+        if (object->activeInHierarchy_ && !object->destroying_ && object->scene_->LifeCycleRuns())
+            host.WakeSubtree(*object);
     }
     return object;
 }

@@ -273,4 +273,31 @@ TEST_F(DestroyTest, ADyingChildCannotLeaveItsTreeAndSurvive) {
     EXPECT_EQ(refuge->GetTransform().ChildCount(), 0u);
 }
 
+TEST_F(DestroyTest, WhatIsHungUnderADyingTreeGoesWithItUnwoken) {
+    SceneObject* prototype = SceneObject::Create("Prototype");
+    AddRecorder(*prototype, "copy")->recordFrames = false;
+    prototype->SetActive(false); // its copies keep the flag; switched on below
+    SceneObject* root = SceneObject::Create("Root");
+    Recorder* recorder = AddRecorder(*root, "root");
+    recorder->recordFrames = false;
+    Ref<SceneObject> made, copied;
+    recorder->onDestroy = [&](Recorder& self) {
+        SceneObject* child = SceneObject::Create("Late", self.GetTransform());
+        AddRecorder(*child, "late");
+        made = child;
+        prototype->SetActive(true);
+        copied = Engine::Instantiate(*prototype, &self.GetTransform());
+        prototype->SetActive(false);
+    };
+    Take();
+    Engine::DestroyImmediate(root);
+    EXPECT_FALSE(made);
+    EXPECT_FALSE(copied);
+    const Journal lines = Take();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "late:Awake"), 0);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "copy:Awake"), 0);
+    EXPECT_TRUE(Engine::FindComponents<Recorder>().empty());
+    host->Step(0.25f);
+}
+
 } // namespace

@@ -227,4 +227,35 @@ TEST_F(SceneLoadingTest, ARoutineAwaitingALoadResumesInTheFrameItCompletes) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), "resumed:loaded"), lines.end());
 }
 
+Engine::Routine TouchEveryFrame(Engine::Ref<Recorder> recorder) {
+    for (;;) {
+        recorder->recordFrames = false; // throws once the recorder is gone
+        co_await Engine::NextFrame{};
+    }
+}
+
+TEST_F(SceneLoadingTest, AnObjectMovedIntoAnUnloadingSceneTakesItsRoutinesWithIt) {
+    Scenes::LoadAdditiveAsync("Loading");
+    host->Step(0.25f);
+    host->Step(0.25f);
+    std::vector<SceneObject*> roots;
+    Scene loading = Scenes::ByName("Loading");
+    loading.GetRootObjects(roots);
+    ASSERT_EQ(roots.size(), 1u);
+    SceneObject* latecomer = SceneObject::Create("Latecomer");
+    Recorder* busy = AddRecorder(*latecomer, "busy");
+    busy->recordFrames = false;
+    busy->StartRoutine(TouchEveryFrame(busy));
+    EXPECT_EQ(host->Routines().Count(), 1u);
+    // Joins the scene after its own objects were destroyed: it goes without callbacks.
+    roots[0]->GetComponent<Recorder>()->onDestroy = [&](Recorder&) { Scenes::MoveToScene(*latecomer, loading); };
+    Scenes::UnloadAsync("Loading");
+    host->Step(0.25f);
+    host->Step(0.25f);
+    EXPECT_FALSE(Scenes::ByName("Loading").IsValid());
+    EXPECT_EQ(host->Routines().Count(), 0u);
+    host->Step(0.25f);
+    EXPECT_FALSE(Engine::Log::Contains("destroyed or missing"));
+}
+
 } // namespace
