@@ -382,10 +382,20 @@ public:
     std::optional<std::vector<std::uint8_t>> LoadFile(const TypeInfo& type, const std::string& fileName);
     // A new object built from the object's bytes.
     std::shared_ptr<void> DeepClone(const TypeInfo& type, const std::shared_ptr<void>& object);
+    // Written and read back by the object's own run-time type. A clone of a subclass is
+    // handed out as a T through the type registry's base chain; nullptr when that type has no
+    // pair or the registry cannot relate it to T.
     template <class T>
     static std::shared_ptr<T> DeepClone(const T& object) {
         const std::vector<std::uint8_t> bytes = SerializeReturn(object);
-        return Deserialize<T>(bytes, nullptr);
+        if (typeid(object) == typeid(T)) return Deserialize<T>(bytes, nullptr);
+        InitializeRead();
+        const int key = GetKey(typeid(object));
+        if (key < 0) return nullptr;
+        const std::shared_ptr<void> clone = Deserialize(bytes, key, nullptr);
+        const Engine::Reflect::TypeInfo* actual = Engine::Reflect::Registry::Find(typeid(object));
+        void* base = clone && actual ? actual->Upcast(clone.get(), Engine::Reflect::TypeOf<T>()) : nullptr;
+        return base ? std::shared_ptr<T>(clone, static_cast<T*>(base)) : nullptr;
     }
 
     // Back to a fresh process: registry rebuilt on next use, module list emptied, a new

@@ -249,6 +249,7 @@ TEST_F(RunTimeTypeTest, WholeObjectWritesGoByTheObjectsOwnType) {
     EXPECT_FALSE(S().Save(TypeOf<TestBase>(), asBase, file));
     EXPECT_FALSE(std::filesystem::exists(file));
     EXPECT_TRUE(S().SerializeObject(TypeOf<TestBase>(), asBase).empty());
+    EXPECT_EQ(S::DeepClone<TestBase>(*sub), nullptr);
 
     S::RegisterPair<TestSub, TestSubExtension>();
     ASSERT_TRUE(S().Save(TypeOf<TestBase>(), asBase, file));
@@ -257,6 +258,10 @@ TEST_F(RunTimeTypeTest, WholeObjectWritesGoByTheObjectsOwnType) {
     ASSERT_NE(clone, nullptr);
     EXPECT_NE(clone, sub);
     EXPECT_EQ(clone->Label, "x");
+
+    const std::shared_ptr<TestBase> typed = S::DeepClone<TestBase>(*sub);
+    ASSERT_NE(std::dynamic_pointer_cast<TestSub>(typed), nullptr);
+    EXPECT_EQ(std::dynamic_pointer_cast<TestSub>(typed)->Label, "x");
 
     auto base = std::make_shared<TestBase>();
     base->Id = 4;
