@@ -153,10 +153,10 @@ void Deliver(Collider2D& own, Collider2D& other, const ContactEvent& event, bool
         }
     }
     for (const auto& [component, id] : receivers) {
-        // An earlier receiver may have destroyed this one, or either collider.
-        if (!ObjectTable::IsAlive(id) || !ObjectTable::IsAlive(event.idA) || !ObjectTable::IsAlive(event.idB))
-            return;
-        if (!component->IsActiveAndEnabled()) continue;
+        // An earlier receiver may have destroyed either collider (the contact is over) or
+        // just this receiver (the others still hear of it).
+        if (!ObjectTable::IsAlive(event.idA) || !ObjectTable::IsAlive(event.idB)) return;
+        if (!ObjectTable::IsAlive(id) || !component->IsActiveAndEnabled()) continue;
         auto* listener = dynamic_cast<ContactListener2D*>(component);
         try {
             if (event.trigger) {

@@ -268,6 +268,18 @@ TEST_F(World2D, ReceiversMayDestroyAndCreateBodiesDuringDelivery) {
     EXPECT_EQ(PhysicsWorld2D::BodyCount(), 2u);
 }
 
+TEST_F(World2D, AReceiverDestroyedByAnotherLeavesTheRestListening) {
+    std::vector<std::string> lines;
+    BoxCollider2D* ground = Box("ground", {0.0f, 0.0f}, {10.0f, 1.0f});
+    ContactLog* first = ground->Owner().AddComponent<ContactLog>(&lines);
+    ContactLog* second = ground->Owner().AddComponent<ContactLog>(&lines);
+    ground->Owner().AddComponent<ContactLog>(&lines);
+    first->onContact = [&] { DestroyImmediate(second); };
+    Crate("crate", {0.0f, 2.0f});
+    StepFor(60);
+    EXPECT_EQ(lines, (std::vector<std::string>{"ground=>crate", "ground=>crate"}));
+}
+
 TEST_F(World2D, AReceiverThatThrowsIsLoggedAndDeliveryGoesOn) {
     std::vector<std::string> lines;
     BoxCollider2D* ground = Box("ground", {0.0f, 0.0f}, {10.0f, 1.0f});
