@@ -11,6 +11,10 @@ namespace {
 [[noreturn]] void NotHeld(const char* what) {
     throw std::logic_error(std::string("JsonData instance doesn't hold ") + what);
 }
+// The explicit conversions word their error the other way round.
+[[noreturn]] void CannotCast(const char* what) {
+    throw std::logic_error(std::string("Instance of JsonData doesn't hold ") + what);
+}
 } // namespace
 
 JsonData::JsonData(bool value) : type_(JsonType::Boolean), boolean_(value) {}
@@ -38,6 +42,23 @@ void JsonData::SetJsonType(JsonType type) {
     if (type == JsonType::Array) array_ = std::make_shared<std::vector<JsonData>>();
     type_ = type;
     Changed();
+}
+
+JsonData::operator double() const {
+    if (type_ != JsonType::Double) CannotCast("a double");
+    return double_;
+}
+JsonData::operator std::int32_t() const {
+    if (type_ != JsonType::Int) CannotCast("an int");
+    return int_;
+}
+JsonData::operator std::int64_t() const {
+    if (type_ != JsonType::Long) CannotCast("a long");
+    return long_;
+}
+JsonData::operator std::string() const {
+    if (type_ != JsonType::String) CannotCast("a string");
+    return string_;
 }
 
 bool JsonData::GetBoolean() const {

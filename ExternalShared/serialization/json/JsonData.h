@@ -37,6 +37,14 @@ public:
     JsonData(std::string value);
     JsonData(const char* value) : JsonData(std::string(value)) {}
 
+    // The held value when the kind matches exactly, else a std::logic_error ("Instance of
+    // JsonData doesn't hold a double" and so on). There is no conversion to bool: it would
+    // also serve `if (data)`; GetBoolean is the way to ask for one.
+    explicit operator double() const;
+    explicit operator std::int32_t() const;
+    explicit operator std::int64_t() const;
+    explicit operator std::string() const;
+
     JsonType GetJsonType() const { return type_; }
     // Makes a fresh empty container or the zero scalar of that kind; nothing when already it.
     void SetJsonType(JsonType type);

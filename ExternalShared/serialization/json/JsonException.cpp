@@ -27,16 +27,16 @@ JsonException::JsonException(const std::string& message) : std::runtime_error(me
 JsonException::JsonException(const std::string& message, std::exception_ptr inner)
     : std::runtime_error(message), inner_(std::move(inner)) {}
 
-JsonException JsonException::InvalidToken(std::int32_t token) {
+JsonException JsonException::InvalidToken(std::int32_t token, std::exception_ptr inner) {
     const char* name = ParserTokenName(token);
     const std::string shown = name != nullptr ? std::string(name) : std::to_string(token);
-    return JsonException("Invalid token '" + shown + "' in input string");
+    return JsonException("Invalid token '" + shown + "' in input string", std::move(inner));
 }
 
-JsonException JsonException::InvalidCharacter(char32_t character) {
+JsonException JsonException::InvalidCharacter(char32_t character, std::exception_ptr inner) {
     std::string shown;
     Engine::Utf::AppendUtf8(shown, character);
-    return JsonException("Invalid character '" + shown + "' in input string");
+    return JsonException("Invalid character '" + shown + "' in input string", std::move(inner));
 }
 
 } // namespace WJson

@@ -17,9 +17,9 @@ public:
 
     // "Invalid token '{0}' in input string": a grammar symbol shows its name, a structural
     // character its code (93 for ']').
-    static JsonException InvalidToken(std::int32_t token);
+    static JsonException InvalidToken(std::int32_t token, std::exception_ptr inner = nullptr);
     // "Invalid character '{0}' in input string" with the character itself (UTF-8).
-    static JsonException InvalidCharacter(char32_t character);
+    static JsonException InvalidCharacter(char32_t character, std::exception_ptr inner = nullptr);
 
     // The error that caused this one, if any.
     std::exception_ptr Inner() const { return inner_; }

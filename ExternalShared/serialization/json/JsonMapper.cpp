@@ -789,8 +789,8 @@ bool ReadCurrent(const TypeInfo& type, JsonReader& reader, void* dst, bool fresh
     return false;
 }
 
-JsonData ReadData(JsonReader& reader) {
-    reader.Read();
+// The dynamic value of the token just read (null for no value, JSON null or a closing token).
+JsonData ReadDataCurrent(JsonReader& reader) {
     switch (reader.Token()) {
     case JsonToken::String:
         return JsonData(reader.StringValue());
@@ -805,11 +805,12 @@ JsonData ReadData(JsonReader& reader) {
     case JsonToken::ArrayStart: {
         JsonData array;
         array.SetJsonType(JsonType::Array);
+        // The end is told by the token before an element, so a nested array's own end does
+        // not close this one.
         for (;;) {
-            JsonData element = ReadData(reader);
+            if (!reader.Read()) ThrowIncomplete();
             if (reader.Token() == JsonToken::ArrayEnd) return array;
-            if (reader.Token() == JsonToken::None) ThrowIncomplete();
-            array.Add(std::move(element));
+            array.Add(ReadDataCurrent(reader));
         }
     }
     case JsonToken::ObjectStart: {
@@ -819,12 +820,18 @@ JsonData ReadData(JsonReader& reader) {
             if (!reader.Read()) ThrowIncomplete();
             if (reader.Token() == JsonToken::ObjectEnd) return object;
             const std::string name = reader.StringValue();
-            object.Set(name, ReadData(reader));
+            if (!reader.Read()) ThrowIncomplete();
+            object.Set(name, ReadDataCurrent(reader));
         }
     }
     default:
         return JsonData();
     }
+}
+
+JsonData ReadData(JsonReader& reader) {
+    reader.Read();
+    return ReadDataCurrent(reader);
 }
 
 } // namespace
@@ -895,6 +902,11 @@ JsonData JsonMapper::ToObject(std::string_view json) {
 }
 
 JsonData JsonMapper::ToObject(JsonReader& reader) { return ReadData(reader); }
+
+JsonData JsonMapper::ToObject(std::istream& source) {
+    JsonReader reader(&source);
+    return ReadData(reader);
+}
 
 void JsonMapper::RegisterImporter(const TypeInfo& json, const TypeInfo& target, ImporterFunc importer) {
     MapperState& state = State();

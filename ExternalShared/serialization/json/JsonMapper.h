@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -86,12 +87,18 @@ public:
     template <class T> static std::shared_ptr<T> ToObject(JsonReader& reader) {
         return std::static_pointer_cast<T>(ToObject(reader, Engine::Reflect::TypeOf<T>()));
     }
+    // The same over a text source (read to its end; not closed).
+    template <class T> static std::shared_ptr<T> ToObject(std::istream& source) {
+        JsonReader reader(&source);
+        return ToObject<T>(reader);
+    }
     // Reads the next value into an existing object of `type`.
     static void ReadInto(JsonReader& reader, const TypeInfo& type, void* target);
 
     // The dynamic tree of the next value.
     static JsonData ToObject(std::string_view json);
     static JsonData ToObject(JsonReader& reader);
+    static JsonData ToObject(std::istream& source);
 
     // Adds or replaces the custom conversion from the JSON value type TJson.
     template <class TJson, class TValue>

@@ -32,6 +32,9 @@ struct WriterContext {
 // takes back whatever was written.
 class JsonWriter {
 public:
+    // Public switch kept for callers that toggle it; the writer itself never reads it.
+    static inline bool Test = false;
+
     // Writes into its own text; ToString returns it.
     JsonWriter();
     // Appends to the caller's text; ToString then returns the empty string.

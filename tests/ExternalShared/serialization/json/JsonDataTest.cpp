@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <sstream>
 #include <stdexcept>
 
 using WJson::JsonData;
@@ -27,6 +29,23 @@ TEST(JsonData, ReadsATreeAndWritesItBack) {
     EXPECT_EQ(data.ToJson(), text);
 }
 
+// Containers nested in arrays: the end of an inner array must not end the outer one.
+class JsonDataTexts : public testing::TestWithParam<std::string> {};
+
+TEST_P(JsonDataTexts, ReadsAndWritesBackTheSameText) {
+    EXPECT_EQ(JsonMapper::ToObject(GetParam()).ToJson(), GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Nesting, JsonDataTexts,
+                         testing::Values("[[1],2]", "[[],[[]],3]", R"([{"a":[1]},[{"b":{}}],"c"])",
+                                         R"({"a":[[1],[2,[3]]],"b":2})", "[null,[null],null]"));
+
+TEST(JsonData, ReadsFromATextSource) {
+    std::istringstream source(R"({"a":[1,2]})");
+    const JsonData data = JsonMapper::ToObject(source);
+    EXPECT_EQ(data.At("a").Count(), 2);
+}
+
 TEST(JsonData, RepeatedNameKeepsItsPlaceAndTakesTheLastValue) {
     const JsonData data = JsonMapper::ToObject(R"({"x":1,"y":2,"x":3})");
     EXPECT_EQ(data.Keys(), (std::vector<std::string>{"x", "y"}));
@@ -44,6 +63,58 @@ TEST(JsonData, KindMismatchesAreErrors) {
     object.Set("a", JsonData(1));
     EXPECT_THROW(object.At("b"), std::out_of_range);
     EXPECT_THROW(object.Add("a", JsonData(2)), std::invalid_argument);
+}
+
+struct CastCase {
+    const char* name;
+    std::function<void(const JsonData&)> cast;
+    std::string message;
+};
+
+class JsonDataCasts : public testing::TestWithParam<CastCase> {};
+
+TEST_P(JsonDataCasts, OtherKindsAreRefusedWithTheirMessage) {
+    const JsonData boolean(true);
+    try {
+        GetParam().cast(boolean);
+        FAIL() << "no error";
+    } catch (const std::logic_error& e) {
+        EXPECT_STREQ(e.what(), GetParam().message.c_str());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, JsonDataCasts,
+    testing::Values(
+        CastCase{"Double", [](const JsonData& d) { (void)static_cast<double>(d); },
+                 "Instance of JsonData doesn't hold a double"},
+        CastCase{"Int", [](const JsonData& d) { (void)static_cast<std::int32_t>(d); },
+                 "Instance of JsonData doesn't hold an int"},
+        CastCase{"Long", [](const JsonData& d) { (void)static_cast<std::int64_t>(d); },
+                 "Instance of JsonData doesn't hold a long"},
+        CastCase{"String", [](const JsonData& d) { (void)static_cast<std::string>(d); },
+                 "Instance of JsonData doesn't hold a string"},
+        CastCase{"GetDouble", [](const JsonData& d) { (void)d.GetDouble(); },
+                 "JsonData instance doesn't hold a double"},
+        CastCase{"GetInt", [](const JsonData& d) { (void)d.GetInt(); }, "JsonData instance doesn't hold an int"},
+        CastCase{"GetLong", [](const JsonData& d) { (void)d.GetLong(); }, "JsonData instance doesn't hold a long"},
+        CastCase{"GetString", [](const JsonData& d) { (void)d.GetString(); },
+                 "JsonData instance doesn't hold a string"},
+        CastCase{"GetBooleanOfInt", [](const JsonData&) { (void)JsonData(1).GetBoolean(); },
+                 "JsonData instance doesn't hold a boolean"},
+        CastCase{"CountOfScalar", [](const JsonData& d) { (void)d.Count(); },
+                 "The JsonData instance has to be initialized first"},
+        CastCase{"ScalarAsList", [](const JsonData&) { JsonData(1).Add(JsonData(2)); },
+                 "Instance of JsonData is not a list"},
+        CastCase{"ScalarAsDictionary", [](const JsonData&) { JsonData(1).Set("a", JsonData(2)); },
+                 "Instance of JsonData is not a dictionary"}),
+    [](const testing::TestParamInfo<CastCase>& info) { return std::string(info.param.name); });
+
+TEST(JsonData, MatchingCastsGiveTheValue) {
+    EXPECT_EQ(static_cast<double>(JsonData(0.5)), 0.5);
+    EXPECT_EQ(static_cast<std::int32_t>(JsonData(7)), 7);
+    EXPECT_EQ(static_cast<std::int64_t>(JsonData(std::int64_t{1} << 40)), std::int64_t{1} << 40);
+    EXPECT_EQ(static_cast<std::string>(JsonData("s")), "s");
 }
 
 TEST(JsonData, EditsInvalidateTheCachedText) {
