@@ -153,6 +153,8 @@ void Host::RunStartupWave(StartupWave wave) {
             methods[i]();
         } catch (const std::exception& error) {
             Log::Exception(error);
+        } catch (...) {
+            Log::Exception("something that is not an exception was thrown");
         }
         --callbackDepth_;
     }
@@ -193,6 +195,8 @@ void Host::Step(float unscaledDelta) {
         routines_->RunFramePass();
     } catch (const std::exception& error) {
         Log::Exception(error);
+    } catch (...) {
+        Log::Exception("something that is not an exception was thrown");
     }
     RunList(kLateList, &ComponentCalls::LateUpdate);
     for (FramePhase phase : {FramePhase::InterfaceRebuild, FramePhase::Render}) {
@@ -204,6 +208,8 @@ void Host::Step(float unscaledDelta) {
                 hook.hook();
             } catch (const std::exception& error) {
                 Log::Exception(error);
+            } catch (...) {
+                Log::Exception("something that is not an exception was thrown");
             }
         }
     }
@@ -240,6 +246,8 @@ void Host::RunFixedSteps() {
             routines_->RunFixedStep();
         } catch (const std::exception& error) {
             Log::Exception(error);
+        } catch (...) {
+            Log::Exception("something that is not an exception was thrown");
         }
         inFixedStep_ = false;
     }
@@ -277,6 +285,8 @@ void Host::RunEndOfFrame() {
             work();
         } catch (const std::exception& error) {
             Log::Exception(error);
+        } catch (...) {
+            Log::Exception("something that is not an exception was thrown");
         }
     }
     running_.clear();

@@ -48,6 +48,10 @@ public:
             Log::Exception(error, &source);
             Discard(made);
             return nullptr;
+        } catch (...) {
+            Log::Exception("a copy constructor threw something that is not an exception", &source);
+            Discard(made);
+            return nullptr;
         }
         root->name_ = source.Name() + kCloneSuffix;
 

@@ -8,6 +8,7 @@
 #include "Engine/scenes/Scenes.h"
 #include "support/CountingAllocator.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <thread>
 
@@ -118,6 +119,26 @@ TEST_F(FrameLoopTest, AnExceptionInACallbackIsLoggedAndTheFrameGoesOn) {
     EXPECT_EQ(Take(), (Journal{"a:Start", "b:Start", "a:Update", "b:Update", "a:LateUpdate", "b:LateUpdate"}));
     ASSERT_TRUE(Engine::Log::Contains("bad update", Engine::LogLevel::Exception));
     EXPECT_EQ(Engine::Log::Captured().back().context, thrower);
+}
+
+TEST_F(FrameLoopTest, WorkThatThrowsANonExceptionIsLoggedAndTheHostGoesOn) {
+    AddRecorder(*SceneObject::Create("Steady"), "a")->recordFrames = false;
+    host->AddStartup(Engine::StartupWave::BeforeFirstScene, [] { throw 7; });
+    host->AddStartup(Engine::StartupWave::BeforeFirstScene, [this] { journal.push_back("second startup"); });
+    host->Boot();
+    host->AddFrameHook(Engine::FramePhase::Render, [] { throw 1; });
+    int hooked = 0;
+    host->AddFrameHook(Engine::FramePhase::Render, [&] { ++hooked; });
+    host->Post([] { throw "posted"; });
+    host->Post([this] { journal.push_back("second post"); });
+    host->Step(0.25f);
+    host->Step(0.25f);
+    EXPECT_EQ(hooked, 2);
+    EXPECT_EQ(host->FrameCount(), 2); // the first frame was finished, so the second one ran
+    const Journal lines = Take();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "second startup"), 1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "second post"), 1);
+    EXPECT_TRUE(Engine::Log::Contains("not an exception", Engine::LogLevel::Exception));
 }
 
 TEST_F(FrameLoopTest, StartupWavesSurroundTheFirstScene) {
