@@ -220,7 +220,9 @@ Routine LoadingHandler::LoadTargets(std::vector<Target> targets) {
         co_await LoadTarget(target, scene);
         if (!scene->IsLoaded()) {
             // Nothing would ever report it loaded: end the change rather than wait for ever.
-            Engine::Log::Error("Scene change could not load the scene \"" + target.name + "\"");
+            const std::string which =
+                target.byId ? "at build index " + std::to_string(target.id) : "\"" + target.name + "\"";
+            Engine::Log::Error("Scene change could not load the scene " + which);
             State().isLoading = false;
             co_return;
         }

@@ -25,6 +25,13 @@ TEST_F(LoadingTest, CompleteChangeRunsEveryStepInOrder) {
     auto doomed = CallbackManager::OnUpdate(&receiver, 0);
     auto kept = CallbackManager::OnUpdatePersistent(&receiver, 0);
     GameManager::AddTimeScaleModifier(10, 0.5f);
+    // While the target preloads, the previous scene is gone and the overlay still up.
+    bool previousGone = false;
+    bool overlayUp = false;
+    preloadHook = [&] {
+        previousGone = !Engine::Scenes::ByName("Logo").IsValid();
+        overlayUp = Engine::Scenes::ByName("Loading").IsLoaded();
+    };
 
     GameManager::LoadLevel(4);
     EXPECT_FALSE(doomed.IsRunning());
@@ -63,6 +70,8 @@ TEST_F(LoadingTest, CompleteChangeRunsEveryStepInOrder) {
         "unloaded 2",
     };
     EXPECT_EQ(Journal(), expected);
+    EXPECT_TRUE(previousGone);
+    EXPECT_TRUE(overlayUp);
     EXPECT_EQ(LoadingHandler::Interface(), panel);
     EXPECT_FLOAT_EQ(GameManager::CurrentTimeScale(), 1.0f);
     EXPECT_EQ(GameManager::TimeScaleModifiers().Count(), 0);
@@ -230,16 +239,32 @@ TEST_F(LoadingTest, SeveralTargetsFinishOnceAfterTheLast) {
 }
 
 TEST_F(LoadingTest, TargetTheEngineCannotLoadEndsTheChangeWithAnError) {
+    struct Case {
+        const char* what;
+        std::function<void()> load;
+        const char* logged;
+    };
+    const std::vector<Case> cases = {
+        {"unknown name", [] { GameManager::LoadLevel("Nowhere"); }, "could not load the scene \"Nowhere\""},
+        {"index outside the table", [] { GameManager::LoadLevel(9); }, "could not load the scene at build index 9"},
+        {"unknown name among several", [] { GameManager::LoadLevel(std::vector<std::string>{"MainMenu", "Nowhere"}); },
+         "could not load the scene \"Nowhere\""},
+    };
     StartAt(1);
-    GameManager::LoadLevel("Nowhere");
-    ASSERT_NE(RunChange(), -1);
-    EXPECT_TRUE(Engine::Log::Contains("could not load the scene \"Nowhere\""));
-    EXPECT_EQ(IndexOf("panel finish loading"), -1);
-    // A new request goes through.
-    GameManager::LoadLevel(4);
-    ASSERT_NE(RunChange(), -1);
-    Steps(3);
-    EXPECT_EQ(Engine::Scenes::Active().Name(), "MainMenu");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine::Log::ClearCaptured();
+        Journal().clear();
+        c.load();
+        ASSERT_NE(RunChange(), -1);
+        EXPECT_TRUE(Engine::Log::Contains(c.logged));
+        EXPECT_EQ(IndexOf("panel finish loading"), -1);
+        // A new request goes through.
+        GameManager::LoadLevel(4);
+        ASSERT_NE(RunChange(), -1);
+        Steps(3);
+        EXPECT_EQ(Engine::Scenes::Active().Name(), "MainMenu");
+    }
 }
 
 TEST_F(LoadingTest, EmptyTargetListIsRefused) {
@@ -275,6 +300,39 @@ TEST_F(LoadingTest, ActiveSceneWhilePreloadingDependsOnTheForm) {
         EXPECT_EQ(seen, c.activeWhilePreloading);
         EXPECT_EQ(Engine::Scenes::Active().Name(), "MainMenu");
     }
+}
+
+} // namespace LoadingTests
+
+namespace LoadingTests {
+
+// The change clears every time-scale factor in its middle, but what runs on the routine host
+// and the persistent jobs goes on: a running factor interpolation writes its factor again.
+TEST_F(LoadingTest, RoutinesAndPersistentInterpolationOutliveTheChange) {
+    StartAt(1);
+    int steps = 0;
+    auto counter = [](int& count) -> Engine::Routine {
+        for (;;) {
+            ++count;
+            co_await Engine::NextFrame{};
+        }
+    };
+    Engine::RoutineHandle routine = CoroutineHandler::Instance()->StartRoutine(counter(steps));
+    GameManager::LerpTimeModifier(7, 1.0f, 0.5f, 1000.0f);
+
+    GameManager::LoadLevel(4);
+    ASSERT_NE(RunChange(), -1);
+    const int atEnd = steps;
+    Steps(2);
+
+    EXPECT_TRUE(routine.IsRunning());
+    EXPECT_GT(steps, atEnd);
+    bool hasValue = false;
+    float value = 0.0f;
+    GameManager::GetTimeScaleModifier(7, hasValue, value);
+    EXPECT_TRUE(hasValue);
+    EXPECT_LT(value, 1.0f);
+    CoroutineHandler::Instance()->StopRoutine(routine);
 }
 
 } // namespace LoadingTests
