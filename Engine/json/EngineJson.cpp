@@ -174,8 +174,11 @@ void ReadInteger(const TypeInfo& type, const Json& j, void* dst, const std::stri
         value = static_cast<I>(s);
     } else if (j.is_number_float()) {
         const double d = j.get<double>();
-        if (!(d == std::floor(d)) || d < static_cast<double>(std::numeric_limits<I>::min()) ||
-            d > static_cast<double>(std::numeric_limits<I>::max())) {
+        // The upper bound is exclusive: the 64-bit maxima round up to a power of two as doubles,
+        // and converting that power would be undefined.
+        const double below = static_cast<double>(std::numeric_limits<I>::min());
+        const double above = static_cast<double>(std::numeric_limits<I>::max()) + 1.0;
+        if (!(d == std::floor(d)) || !(d >= below) || !(d < above)) {
             Fail(where + ": " + j.dump() + " is not a whole number in range");
         }
         value = static_cast<I>(d);

@@ -179,16 +179,19 @@ std::uint8_t TokenOf(const TypeInfo& type) {
 }
 
 std::unique_ptr<std::vector<PropertyMetadata>> BuildTypeProperties(const TypeInfo& type) {
+    // Properties first, as the reading side lists them too; writing passes them over.
     auto list = std::make_unique<std::vector<PropertyMetadata>>();
-    for (Group group : {Group::PublicInstance, Group::Static, Group::NonPublicInstance}) {
-        ForEachSelected(type, group, true, [&](const MemberInfo& m) {
-            PropertyMetadata p;
-            p.Info = &m;
-            p.IsField = true;
-            p.IsLiteral = m.is_const;
-            p.Token = TokenOf(*m.type);
-            list->push_back(p);
-        });
+    for (bool fields : {false, true}) {
+        for (Group group : {Group::PublicInstance, Group::Static, Group::NonPublicInstance}) {
+            ForEachSelected(type, group, fields, [&](const MemberInfo& m) {
+                PropertyMetadata p;
+                p.Info = &m;
+                p.IsField = fields;
+                p.IsLiteral = fields && m.is_const;
+                p.Token = TokenOf(*m.type);
+                list->push_back(p);
+            });
+        }
     }
     return list;
 }

@@ -175,6 +175,38 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"DeepInUnknownKey", R"({"x":)" + std::string(600, '[') + std::string(600, ']') + "}"}),
     [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
 
+// Whole numbers written with a fraction or exponent, at the edges of the integer types.
+struct EdgeCase {
+    const char* name;
+    std::function<void()> read;
+    bool fits;
+};
+
+class EngineJsonIntegerEdges : public EngineJsonTest, public testing::WithParamInterface<EdgeCase> {};
+
+TEST_P(EngineJsonIntegerEdges, ReadsOnlyWhatFits) {
+    if (GetParam().fits) {
+        EXPECT_NO_THROW(GetParam().read());
+    } else {
+        EXPECT_THROW(GetParam().read(), EJ::JsonError);
+    }
+}
+
+template <class I> std::function<void()> ReadList(std::string text) {
+    return [text] { EJ::FromJson<std::vector<I>>(text); };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, EngineJsonIntegerEdges,
+    testing::Values(EdgeCase{"Int64TwoToThe63", ReadList<std::int64_t>("[9223372036854775808.0]"), false},
+                    EdgeCase{"Int64MinusTwoToThe63", ReadList<std::int64_t>("[-9.223372036854775808e18]"), true},
+                    EdgeCase{"UInt64TwoToThe64", ReadList<std::uint64_t>("[1.8446744073709551616e19]"), false},
+                    EdgeCase{"UInt64Negative", ReadList<std::uint64_t>("[-1.0]"), false},
+                    EdgeCase{"Int32Max", ReadList<std::int32_t>("[2147483647.0]"), true},
+                    EdgeCase{"Int32AboveMax", ReadList<std::int32_t>("[2147483648.0]"), false},
+                    EdgeCase{"Int32Huge", ReadList<std::int32_t>("[1e300]"), false}),
+    [](const testing::TestParamInfo<EdgeCase>& info) { return std::string(info.param.name); });
+
 TEST_F(EngineJsonTest, NestingUpToTheLimitReads) {
     std::string text = R"({"inner":)";
     for (int i = 0; i < 200; ++i)

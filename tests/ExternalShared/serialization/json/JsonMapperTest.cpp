@@ -472,13 +472,15 @@ TEST_F(JsonMapperTest, CustomImportersReplaceAndCanBeRemoved) {
 
 TEST_F(JsonMapperTest, MemberRecordsDescribeThemselves) {
     const auto& list = JsonMapper::GetTypeProperties(Engine::Reflect::TypeOf<Members>());
-    ASSERT_EQ(list.size(), 4u);
+    ASSERT_EQ(list.size(), 5u);
     std::string names;
     for (const auto& p : list)
         names += p.Info->name + " ";
-    EXPECT_EQ(names, "a s_marked kMax c ");
-    EXPECT_EQ(list[0].ToString(), "Info: a IsField: True IsLiteral: False Type: System.Int32 Token: 13");
-    EXPECT_TRUE(list[2].IsLiteral);
+    // Properties before fields; only the fields are ever written.
+    EXPECT_EQ(names, "b a s_marked kMax c ");
+    EXPECT_EQ(list[0].ToString(), "Info: b IsField: False IsLiteral: False Type: System.Int32 Token: 13");
+    EXPECT_EQ(list[1].ToString(), "Info: a IsField: True IsLiteral: False Type: System.Int32 Token: 13");
+    EXPECT_TRUE(list[3].IsLiteral);
 }
 
 TEST_F(JsonMapperTest, SharedWriterIsSafeAcrossThreads) {

@@ -209,6 +209,12 @@ TEST(JsonWriter, EscapeFlagWrapsEveryStringInBackslashQuote) {
     writer.Write("x");
     writer.WriteObjectEnd();
     EXPECT_EQ(writer.ToString(), R"({\"k\":\"x\"})");
+    // The escapes inside the text are not doubled.
+    writer.Reset(true);
+    writer.WriteArrayStart();
+    writer.Write("a\"b\\");
+    writer.WriteArrayEnd();
+    EXPECT_EQ(writer.ToString(), R"([\"a\"b\\\"])");
     writer.Reset(false);
     EXPECT_EQ(writer.ToString(), "");
 }
