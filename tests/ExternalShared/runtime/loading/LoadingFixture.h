@@ -46,8 +46,13 @@ inline std::string Loading() { return LoadingHandler::IsLoading() ? " loading" :
 class ScriptedPanel : public Engine::Behaviour, public ILoadingGUI {
 public:
     int fadeFrames = 2;
+    // Runs once the fade-in of Initialize is over.
+    std::function<void()> afterFadeIn;
 
-    Engine::Routine Initialize() override { return Fade("initialize"); }
+    Engine::Routine Initialize() override {
+        co_await Fade("initialize");
+        if (afterFadeIn) afterFadeIn();
+    }
     Engine::Routine OnFinish() override { return Fade("finish"); }
     void OnProgressChanged(float progress, const std::string& name) override {
         std::ostringstream line;
@@ -146,6 +151,7 @@ protected:
         Engine::Scenes::Register("Loading", [this] {
             if (!withPanel) return;
             panel = Engine::SceneObject::Create("LoadingGUI")->AddComponent<ScriptedPanel>();
+            panel->afterFadeIn = panelAfterFadeIn;
             Engine::SceneObject::Create("Carried over");
             if (!withOverlayParts) return;
             Engine::SceneObject* overlay = Engine::SceneObject::Create("Overlay");
@@ -238,6 +244,7 @@ protected:
     }
 
     bool withPanel = true;
+    std::function<void()> panelAfterFadeIn;
     // The overlay also carries a preloadable component and a scene singleton of its own.
     bool withOverlayParts = false;
     bool menuPreloadsImmediate = true;

@@ -2,6 +2,9 @@
 
 #include "Engine/core/Log.h"
 #include "ExternalShared/runtime/callbacks/CallbackManager.h"
+#include "Engine/objects/Templates.h"
+#include "ExternalShared/runtime/pools/management/BaseBehaviourPoolable.h"
+#include "ExternalShared/runtime/pools/management/ObjectPool.h"
 #include "ExternalShared/runtime/routines/CoroutineHandler.h"
 
 namespace LoadingTests {
@@ -333,6 +336,47 @@ TEST_F(LoadingTest, RoutinesAndPersistentInterpolationOutliveTheChange) {
     EXPECT_TRUE(hasValue);
     EXPECT_LT(value, 1.0f);
     CoroutineHandler::Instance()->StopRoutine(routine);
+}
+
+} // namespace LoadingTests
+
+namespace LoadingTests {
+
+class PooledSpark : public BaseBehaviourPoolable {};
+
+// Pooled objects of the old scene go with it. Whether or not the panel empties the pools once
+// its fade-in covers the screen, the template stays cached and the next spawn is a live clone.
+TEST_F(LoadingTest, PooledObjectsOfTheOldSceneAreNeverHandedOutAgain) {
+    using PoolManagement::ObjectPool;
+    Engine::Templates::Register("Effects/Spark",
+                                [](Engine::SceneObject& root) { root.AddComponent<PooledSpark>(); });
+    for (bool clearing : {true, false}) {
+        SCOPED_TRACE(clearing ? "panel clears the pools" : "panel leaves the pools");
+        ObjectPool::ResetForTests();
+        panelAfterFadeIn = clearing ? std::function<void()>(&ObjectPool::ClearCache) : nullptr;
+        StartAt(1);
+        Engine::Ref<Engine::SceneObject> used = ObjectPool::Spawn("Effects/Spark", {});
+        Engine::Ref<Engine::SceneObject> freed = ObjectPool::Spawn("Effects/Spark", {});
+        freed->GetComponent<PooledSpark>()->Despawn(false);
+        const Engine::SceneObject* source = ObjectPool::GetGameObject("Effects/Spark");
+
+        GameManager::LoadLevel(4);
+        ASSERT_NE(RunChange(), -1);
+        Steps(3);
+        ASSERT_EQ(used.Get(), nullptr);
+        ASSERT_EQ(freed.Get(), nullptr);
+
+        EXPECT_EQ(ObjectPool::GetGameObject("Effects/Spark"), source);
+        Engine::SceneObject* first = ObjectPool::Spawn("Effects/Spark", {});
+        Engine::SceneObject* second = ObjectPool::Spawn("Effects/Spark", {});
+        ASSERT_TRUE(first && second);
+        EXPECT_NE(first, second);
+        EXPECT_TRUE(first->IsAlive() && first->ActiveSelf());
+        EXPECT_TRUE(second->IsAlive() && second->ActiveSelf());
+        EXPECT_EQ(first->GetScene().Name(), "MainMenu");
+        ASSERT_NE(first->GetComponent<PooledSpark>(), nullptr);
+        EXPECT_EQ(first->GetComponent<PooledSpark>()->PooledObject()->Index, clearing ? 0 : 1);
+    }
 }
 
 } // namespace LoadingTests
