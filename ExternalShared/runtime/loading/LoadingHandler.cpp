@@ -107,8 +107,8 @@ const std::optional<LoadingHandler::PreloadTable>& LoadingHandler::IPreloadSingl
         AssemblyTypeResolver::ResolveClassByType(isGenerated, &AssemblyTypeResolver::CoreAssemblies());
     if (generated == nullptr) return state.preloadSingletons;
     const Engine::Reflect::MemberInfo* field = generated->FindMember(GeneratedFieldName);
-    if (field != nullptr && field->is_field && field->is_static && field->access == Engine::Reflect::Access::Public &&
-        field->CanRead() && field->type != nullptr &&
+    if (field != nullptr && field->is_field && field->is_static &&
+        field->access == Engine::Reflect::Access::Public && field->CanRead() && field->type != nullptr &&
         field->type->id == std::type_index(typeid(PreloadTable))) {
         PreloadTable table;
         field->Read(nullptr, &table);

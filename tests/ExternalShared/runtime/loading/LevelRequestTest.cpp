@@ -126,8 +126,11 @@ TEST_F(LoadingTest, PreloadTableNeedsAPublicStaticField) {
                            Engine::Reflect::MemberFlags::Private);
          }},
         {"static property",
-         [](auto& c) { c.StaticProperty("IPreloadSingletons", [] { return GeneratedTable::IPreloadSingletons; }); }},
-        {"field of another name", [](auto& c) { c.StaticField("Singletons", &GeneratedTable::IPreloadSingletons); }},
+         [](auto& c) {
+             c.StaticProperty("IPreloadSingletons", [] { return GeneratedTable::IPreloadSingletons; });
+         }},
+        {"field of another name",
+         [](auto& c) { c.StaticField("Singletons", &GeneratedTable::IPreloadSingletons); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

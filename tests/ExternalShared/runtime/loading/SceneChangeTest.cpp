@@ -1,8 +1,8 @@
 #include "LoadingFixture.h"
 
 #include "Engine/core/Log.h"
-#include "ExternalShared/runtime/callbacks/CallbackManager.h"
 #include "Engine/objects/Templates.h"
+#include "ExternalShared/runtime/callbacks/CallbackManager.h"
 #include "ExternalShared/runtime/pools/management/BaseBehaviourPoolable.h"
 #include "ExternalShared/runtime/pools/management/ObjectPool.h"
 #include "ExternalShared/runtime/routines/CoroutineHandler.h"
@@ -249,8 +249,12 @@ TEST_F(LoadingTest, TargetTheEngineCannotLoadEndsTheChangeWithAnError) {
     };
     const std::vector<Case> cases = {
         {"unknown name", [] { GameManager::LoadLevel("Nowhere"); }, "could not load the scene \"Nowhere\""},
-        {"index outside the table", [] { GameManager::LoadLevel(9); }, "could not load the scene at build index 9"},
-        {"unknown name among several", [] { GameManager::LoadLevel(std::vector<std::string>{"MainMenu", "Nowhere"}); },
+        {"index outside the table", [] { GameManager::LoadLevel(9); },
+         "could not load the scene at build index 9"},
+        {"unknown name among several",
+         [] {
+             GameManager::LoadLevel(std::vector<std::string>{"MainMenu", "Nowhere"});
+         },
          "could not load the scene \"Nowhere\""},
     };
     StartAt(1);
