@@ -56,9 +56,13 @@ public:
     // A value-type record member is always written, an all-zero one as the empty block.
     template <class Pair, class T>
     static void ValueRecord(int field, const T& value) {
-        const int offset = S::WriteBlockField(field);
-        Pair::ToBSArray(value);
-        S::EndOffset(offset);
+        if constexpr (requires { Pair::WriteField(field, value); }) {
+            Pair::WriteField(field, value); // the same bytes, written in one pass
+        } else {
+            const int offset = S::WriteBlockField(field);
+            Pair::ToBSArray(value);
+            S::EndOffset(offset);
+        }
     }
     template <class Pair, class T>
     static void Record(int field, const std::shared_ptr<T>& value) {

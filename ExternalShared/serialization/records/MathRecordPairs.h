@@ -45,6 +45,26 @@ inline void WriteFloats(const float* components) {
     ByteSerializer::Commit(p);
 }
 
+// A member of N floats as one length field: key, length and components in one reservation.
+// The content is at most N * 6 bytes, so for N up to 16 the length is always one byte.
+template <int N>
+inline void WriteFloatsField(int fieldNumber, const float* components) {
+    static_assert(N * 6 < 128);
+    std::uint8_t* p =
+        ByteSerializer::PutVarint32(ByteSerializer::Reserve(ByteSerializer::Variant32Size + 1 + N * 6),
+                                    ByteSerializer::Key(fieldNumber, WireType::Length));
+    std::uint8_t* const length = p++;
+    std::uint8_t* const start = p;
+    for (int i = 0; i < N; ++i) {
+        if (components[i] == 0.0f) continue;
+        p = ByteSerializer::PutVarint32(p, ByteSerializer::Key(i + 1, WireType::Fixed32));
+        p = ByteSerializer::PutFixed32(p, std::bit_cast<std::uint32_t>(components[i]));
+    }
+    *length = static_cast<std::uint8_t>(p - start);
+    ByteSerializer::CurrentWireType = static_cast<int>(p != start ? WireType::Fixed32 : WireType::Length);
+    ByteSerializer::Commit(p);
+}
+
 // The pair of a value type made of N floats, through its accessors Get (value -> floats)
 // and Set (floats -> value).
 template <class T, int N, void (*Get)(const T&, float*), T (*Set)(const float*)>
@@ -53,6 +73,12 @@ struct FloatRecordPair {
         float c[N];
         Get(value, c);
         WriteFloats<N>(c);
+    }
+    // The value as a member record under `fieldNumber` (ByteSerializerFields::ValueRecord).
+    static void WriteField(int fieldNumber, const T& value) {
+        float c[N];
+        Get(value, c);
+        WriteFloatsField<N>(fieldNumber, c);
     }
     static T FromBSArray(T value, ByteSerializer::Data data) {
         float c[N];
