@@ -287,8 +287,16 @@ Routine LoadingHandler::Preload(Scene scene, Engine::Ref<ILoadingGUI> interf) {
             if (ILoadingGUI* panel = interf.Get()) panel->OnProgressChanged(progress, name);
         };
     }
-    for (IPreload* component : *components)
-        component->AsyncPreload([waiting] { waiting->OnAsyncCompleted(); });
+    // A preload may destroy another component at once; handles keep the walk safe, and a
+    // component gone before its turn counts as done so the change does not wait for it.
+    std::vector<Engine::Ref<IPreload>> live(components->begin(), components->end());
+    for (const Engine::Ref<IPreload>& ref : live) {
+        if (IPreload* component = ref.Get()) {
+            component->AsyncPreload([waiting] { waiting->OnAsyncCompleted(); });
+        } else {
+            waiting->OnAsyncCompleted();
+        }
+    }
     co_await *waiting;
     Lists::Release(components);
 }

@@ -1,5 +1,7 @@
 #include "LoadingFixture.h"
 
+#include <algorithm>
+
 #include "Engine/core/Log.h"
 #include "Engine/objects/Templates.h"
 #include "ExternalShared/runtime/callbacks/CallbackManager.h"
@@ -154,6 +156,17 @@ TEST_F(LoadingTest, PreloadStepsWithNothingToWaitForTakeOneFrame) {
         }
         EXPECT_EQ(frames, c.frames);
     }
+}
+
+TEST_F(LoadingTest, APreloadThatDestroysALaterOneAtOnceDoesNotStopTheChange) {
+    StartAt(1);
+    preloadHook = [this] {
+        ASSERT_EQ(menuPreloads.size(), 3u);
+        Engine::DestroyImmediate(&menuPreloads[1]->Owner());
+    };
+    GameManager::LoadLevel("MainMenu");
+    EXPECT_NE(RunChange(), -1);
+    EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "preload hidden"), 0);
 }
 
 TEST_F(LoadingTest, PreloadsCompletingOneAfterAnotherReportThirds) {
