@@ -176,7 +176,7 @@ void Host::Step(float unscaledDelta) {
         Log::Error("Step was called from inside a frame; ignored");
         return;
     }
-    if (!(unscaledDelta >= 0.0f)) unscaledDelta = 0.0f; // negative and NaN
+    if (!(unscaledDelta >= 0.0f) || !std::isfinite(unscaledDelta)) unscaledDelta = 0.0f;
     inStep_ = true;
 
     ++frameCount_;
@@ -184,6 +184,7 @@ void Host::Step(float unscaledDelta) {
 
     unscaledDelta_ = unscaledDelta;
     delta_ = unscaledDelta * timeScale_;
+    if (!std::isfinite(delta_)) delta_ = 0.0f;
     time_ += delta_;
     unscaledTime_ += unscaledDelta_;
 

@@ -52,7 +52,8 @@ public:
     void Boot();
     bool Booted() const { return booted_; }
 
-    // Runs one frame; a negative or NaN delta counts as 0.
+    // Runs one frame; a negative or non-finite delta counts as 0, and so does a scaled delta
+    // that a non-finite time scale made non-finite (the fixed steps could never catch up).
     void Step(float unscaledDelta);
 
     RoutineScheduler& Routines() { return *routines_; }

@@ -9,6 +9,8 @@
 #include "support/CountingAllocator.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <thread>
 
@@ -81,6 +83,31 @@ TEST_F(FrameLoopTest, FixedStepsFollowScaledTime) {
     Time::SetTimeScale(0.5f);
     host->Step(0.25f); // 0.125 scaled, plus 0.01 carried
     EXPECT_EQ(fixedSteps, 31);
+}
+
+TEST_F(FrameLoopTest, NonFiniteDeltasAndTimeScalesCountAsNoTime) {
+    int fixedSteps = 0;
+    Recorder* recorder = AddRecorder(*SceneObject::Create("Object"), "a");
+    recorder->recordFrames = false;
+    recorder->onFixedUpdate = [&](Recorder&) { ++fixedSteps; };
+    host->Step(0.0f);
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float delta;
+        float scale;
+    };
+    for (const Case c : {Case{inf, 1.0f}, Case{-inf, 1.0f}, Case{std::nanf(""), 1.0f}, Case{0.25f, inf},
+                         Case{0.25f, std::nanf("")}}) {
+        Time::SetTimeScale(c.scale);
+        host->Step(c.delta); // would never finish its fixed steps
+        EXPECT_EQ(Time::DeltaTime(), 0.0f);
+        EXPECT_EQ(fixedSteps, 0);
+    }
+    EXPECT_EQ(Time::TimeSinceStart(), 0.0f);
+    EXPECT_EQ(Time::UnscaledTime(), 0.5f); // the real time of the two frames with a bad scale
+    Time::SetTimeScale(1.0f);
+    host->Step(0.25f);
+    EXPECT_EQ(fixedSteps, 12);
 }
 
 TEST_F(FrameLoopTest, TimeValuesOfAFrame) {
