@@ -1,17 +1,11 @@
 #include "ExternalShared/serialization/json/JsonWriter.h"
 
-#include "Engine/core/Color.h"
 #include "Engine/core/NumberFormat.h"
-#include "Engine/core/Quaternion.h"
-#include "Engine/core/Rect.h"
-#include "Engine/core/Utf.h"
-#include "Engine/core/Vector2.h"
-#include "Engine/core/Vector3.h"
-#include "Engine/core/Vector4.h"
 #include "ExternalShared/collections/text/IntExtension.h"
+#include "ExternalShared/serialization/json/JsonCompactForm.h"
+#include "ExternalShared/serialization/json/JsonEscape.h"
 #include "ExternalShared/serialization/json/JsonException.h"
 
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <ostream>
@@ -63,16 +57,6 @@ template <class F> void AppendNumber(std::string& out, F value) {
         AppendGeneral(out, value);
     }
 }
-
-constexpr char kHex[] = "0123456789ABCDEF";
-
-// Characters copied as they are: printable ASCII other than the quote and the backslash.
-constexpr std::array<bool, 256> kPlain = [] {
-    std::array<bool, 256> plain{};
-    for (int c = 32; c <= 126; ++c)
-        plain[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
-    return plain;
-}();
 
 } // namespace
 
@@ -166,66 +150,7 @@ void JsonWriter::PutString(std::string_view text) {
     Put({});
     if (escape_strings_) Raw('\\');
     Raw('"');
-    std::size_t run = 0;
-    std::size_t i = 0;
-    char escape[12];
-    while (i < text.size()) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (kPlain[c]) {
-            ++i;
-            continue;
-        }
-        if (i > run) Raw(text.substr(run, i - run));
-        if (c < 0x80) {
-            ++i;
-            switch (c) {
-            case '"':
-                Raw("\\\"");
-                break;
-            case '\\':
-                Raw("\\\\");
-                break;
-            case '\b':
-                Raw("\\b");
-                break;
-            case '\t':
-                Raw("\\t");
-                break;
-            case '\n':
-                Raw("\\n");
-                break;
-            case '\f':
-                Raw("\\f");
-                break;
-            case '\r':
-                Raw("\\r");
-                break;
-            default:
-                escape[0] = '\\';
-                escape[1] = 'u';
-                escape[2] = '0';
-                escape[3] = '0';
-                escape[4] = kHex[c >> 4];
-                escape[5] = kHex[c & 15];
-                Raw(std::string_view(escape, 6));
-                break;
-            }
-        } else {
-            char16_t units[2];
-            const int count = Engine::Utf::EncodeUtf16(Engine::Utf::DecodeNext(text, i), units);
-            for (int u = 0; u < count; ++u) {
-                escape[0] = '\\';
-                escape[1] = 'u';
-                escape[2] = kHex[(units[u] >> 12) & 15];
-                escape[3] = kHex[(units[u] >> 8) & 15];
-                escape[4] = kHex[(units[u] >> 4) & 15];
-                escape[5] = kHex[units[u] & 15];
-                Raw(std::string_view(escape, 6));
-            }
-        }
-        run = i;
-    }
-    if (i > run) Raw(text.substr(run, i - run));
+    EscapeJsonString(text, [this](std::string_view piece) { Raw(piece); });
     if (escape_strings_) Raw('\\');
     Raw('"');
 }
@@ -327,57 +252,20 @@ void JsonWriter::Write(std::string_view value) {
 
 void JsonWriter::WriteNull() { PutScalar("null"); }
 
-void JsonWriter::WriteCompact(const char* const* names, const float* values, int count) {
+void JsonWriter::WriteCompact(const CompactForm& form) {
     DoValidation(Condition::Value);
     PutNewline();
     scratch_.clear();
-    scratch_ += '{';
-    for (int i = 0; i < count; ++i) {
-        if (i > 0) scratch_ += ',';
-        scratch_ += '"';
-        scratch_ += names[i];
-        scratch_ += "\":";
-        AppendNumber(scratch_, values[i]);
-    }
-    scratch_ += '}';
+    AppendCompact(scratch_, form, [](std::string& out, float value) { AppendNumber(out, value); });
     Raw(scratch_);
     ctx_stack_.back().ExpectingValue = false;
 }
 
-void JsonWriter::Write(const Engine::Vector2& v) {
-    static const char* const names[] = {"x", "y"};
-    const float values[] = {v.x, v.y};
-    WriteCompact(names, values, 2);
-}
-
-void JsonWriter::Write(const Engine::Vector3& v) {
-    static const char* const names[] = {"x", "y", "z"};
-    const float values[] = {v.x, v.y, v.z};
-    WriteCompact(names, values, 3);
-}
-
-void JsonWriter::Write(const Engine::Vector4& v) {
-    static const char* const names[] = {"x", "y", "z", "w"};
-    const float values[] = {v.x, v.y, v.z, v.w};
-    WriteCompact(names, values, 4);
-}
-
-void JsonWriter::Write(const Engine::Quaternion& q) {
-    static const char* const names[] = {"x", "y", "z", "w"};
-    const float values[] = {q.x, q.y, q.z, q.w};
-    WriteCompact(names, values, 4);
-}
-
-void JsonWriter::Write(const Engine::Rect& r) {
-    static const char* const names[] = {"x", "y", "width", "height"};
-    const float values[] = {r.x, r.y, r.width, r.height};
-    WriteCompact(names, values, 4);
-}
-
-void JsonWriter::Write(const Engine::Color& c) {
-    static const char* const names[] = {"r", "g", "b", "a"};
-    const float values[] = {c.r, c.g, c.b, c.a};
-    WriteCompact(names, values, 4);
-}
+void JsonWriter::Write(const Engine::Vector2& value) { WriteCompact(CompactOf(value)); }
+void JsonWriter::Write(const Engine::Vector3& value) { WriteCompact(CompactOf(value)); }
+void JsonWriter::Write(const Engine::Vector4& value) { WriteCompact(CompactOf(value)); }
+void JsonWriter::Write(const Engine::Quaternion& value) { WriteCompact(CompactOf(value)); }
+void JsonWriter::Write(const Engine::Rect& value) { WriteCompact(CompactOf(value)); }
+void JsonWriter::Write(const Engine::Color& value) { WriteCompact(CompactOf(value)); }
 
 } // namespace WJson

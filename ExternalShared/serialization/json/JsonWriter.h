@@ -17,6 +17,8 @@ struct Color;
 
 namespace WJson {
 
+struct CompactForm;
+
 enum class Condition { InArray = 0, InObject = 1, NotAProperty = 2, Property = 3, Value = 4 };
 
 struct WriterContext {
@@ -106,7 +108,7 @@ private:
     void RawToStream(std::string_view text);
     void PutScalar(std::string_view text);
     void PopContext();
-    void WriteCompact(const char* const* names, const float* values, int count);
+    void WriteCompact(const CompactForm& form);
 
     std::string own_text_;
     bool own_ = false;

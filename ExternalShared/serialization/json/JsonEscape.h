@@ -1,0 +1,89 @@
+#pragma once
+
+#include "Engine/core/Utf.h"
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+namespace WJson {
+
+namespace Detail {
+
+// Printable ASCII other than the quote and the backslash is copied as it stands.
+inline constexpr std::array<bool, 256> kPlainJsonChar = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 32; c <= 126; ++c)
+        plain[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
+    return plain;
+}();
+
+} // namespace Detail
+
+// Four upper-case hexadecimal digits of a UTF-16 code unit.
+inline void IntToHex(int n, char hex[4]) {
+    constexpr char digits[] = "0123456789ABCDEF";
+    for (int i = 3; i >= 0; --i) {
+        hex[i] = digits[n & 15];
+        n >>= 4;
+    }
+}
+
+// The escaped contents of a JSON string (no quotes), handed to `put` as pieces: runs of plain
+// characters whole, the quote and the backslash after a backslash, the named control escapes,
+// and everything else below 32 or above 126 as \u escapes of its UTF-16 units, so the text is
+// plain ASCII (a character beyond 16 bits gives two escapes).
+template <class Put> void EscapeJsonString(std::string_view text, Put&& put) {
+    std::size_t run = 0;
+    std::size_t i = 0;
+    char escape[6] = {'\\', 'u', '0', '0', '0', '0'};
+    while (i < text.size()) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (Detail::kPlainJsonChar[c]) {
+            ++i;
+            continue;
+        }
+        if (i > run) put(text.substr(run, i - run));
+        if (c < 0x80) {
+            ++i;
+            switch (c) {
+            case '"':
+                put(std::string_view("\\\""));
+                break;
+            case '\\':
+                put(std::string_view("\\\\"));
+                break;
+            case '\b':
+                put(std::string_view("\\b"));
+                break;
+            case '\t':
+                put(std::string_view("\\t"));
+                break;
+            case '\n':
+                put(std::string_view("\\n"));
+                break;
+            case '\f':
+                put(std::string_view("\\f"));
+                break;
+            case '\r':
+                put(std::string_view("\\r"));
+                break;
+            default:
+                IntToHex(c, escape + 2);
+                put(std::string_view(escape, 6));
+                break;
+            }
+        } else {
+            char16_t units[2];
+            const int count = Engine::Utf::EncodeUtf16(Engine::Utf::DecodeNext(text, i), units);
+            for (int u = 0; u < count; ++u) {
+                IntToHex(units[u], escape + 2);
+                put(std::string_view(escape, 6));
+            }
+        }
+        run = i;
+    }
+    if (i > run) put(text.substr(run, i - run));
+}
+
+} // namespace WJson
