@@ -103,7 +103,10 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   R"({\"RequestTime\":5,\"URL\":\"u\"})"},
         WriteCase{"EmptyPointerIsNull", [] { return JsonMapper::ToJson(Nested{}); },
-                  R"({"level":0,"next":null})"}),
+                  R"({"level":0,"next":null})"},
+        // A negative 64-bit enumeration keeps its sign, so it reads back.
+        WriteCase{"WideAndUnsignedEnums", [] { return JsonMapper::ToJson(Wides{}); },
+                  R"({"wide":-2,"bits":2147483648})"}),
     [](const testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
 
 TEST_F(JsonMapperTest, WritesEveryValueKind) {
@@ -298,6 +301,13 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ(v.suit, Suit::Spades);
                      EXPECT_EQ(v.maybe, 4);
                      EXPECT_EQ(v.tag.text, "#7");
+                 }},
+        ReadCase{"WideAndUnsignedEnums",
+                 [] {
+                     const Wides w = Read<Wides>(JsonMapper::ToJson(Wides{}));
+                     EXPECT_EQ(w.wide, Wide::Low);
+                     EXPECT_EQ(w.bits, Bits::Top);
+                     EXPECT_EQ(Read<Wides>(R"({"wide":5000000000})").wide, Wide::High);
                  }},
         ReadCase{"NullIntoReferenceMembers",
                  [] {

@@ -21,6 +21,14 @@ namespace MapperTest {
 using Engine::Reflect::MemberFlags;
 
 enum class Suit { Hearts = 0, Spades = 1, Clubs = 2 };
+enum class Wide : std::int64_t { Low = -2, High = 5000000000 };
+enum class Bits : std::uint32_t { Clear = 0, Top = 0x80000000u };
+
+// Enumerations over wide and unsigned integers.
+struct Wides {
+    Wide wide = Wide::Low;
+    Bits bits = Bits::Top;
+};
 
 // a: public; b: property; c: private and marked; hidden: private; ignored: public but ignored;
 // s_plain / s_marked: statics without and with the mark; kMax: a constant.
@@ -125,6 +133,9 @@ inline void RegisterTypes(Engine::Reflect::ModuleBuilder& m) {
         .Value("Hearts", Suit::Hearts)
         .Value("Spades", Suit::Spades)
         .Value("Clubs", Suit::Clubs);
+    m.Enum<Wide>("Wide", ns).Value("Low", Wide::Low).Value("High", Wide::High);
+    m.Enum<Bits>("Bits", ns).Value("Clear", Bits::Clear).Value("Top", Bits::Top);
+    m.Class<Wides>("Wides", ns).Field("wide", &Wides::wide).Field("bits", &Wides::bits);
     m.Class<Members>("Members", ns)
         .Field("a", &Members::a)
         .Field("ignored", &Members::ignored, MemberFlags::JsonIgnore)
