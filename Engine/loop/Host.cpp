@@ -411,29 +411,62 @@ void Host::WakeComponent(Component& component) {
     if (component.enabled_ && !component.destroying_ && owner.ActiveInHierarchy()) EnableComponent(component);
 }
 
+// Takes one set of scratch lists for the length of a subtree walk.
+class Host::ScratchLease {
+public:
+    explicit ScratchLease(Host& host) : host_(host) {
+        if (host.subtreeScratchInUse_ == host.subtreeScratch_.size())
+            host.subtreeScratch_.push_back(std::make_unique<SubtreeScratch>());
+        lists_ = host.subtreeScratch_[host.subtreeScratchInUse_++].get();
+        lists_->objects.clear();
+        lists_->items.clear();
+    }
+    ~ScratchLease() { --host_.subtreeScratchInUse_; }
+    ScratchLease(const ScratchLease&) = delete;
+    ScratchLease& operator=(const ScratchLease&) = delete;
+    SubtreeScratch& Lists() { return *lists_; }
+
+private:
+    Host& host_;
+    SubtreeScratch* lists_ = nullptr;
+};
+
+namespace {
+void SnapshotComponents(const std::vector<SceneObject*>& objects, bool activeOnly,
+                        std::vector<std::pair<Component*, uint64_t>>& items) {
+    for (const SceneObject* object : objects) {
+        if (activeOnly && !object->ActiveInHierarchy()) continue;
+        for (std::size_t i = 0; i < object->ComponentCount(); ++i) {
+            Component* component = object->ComponentAt(i);
+            items.emplace_back(component, component->Id());
+        }
+    }
+}
+} // namespace
+
 void Host::WakeSubtree(SceneObject& root) {
     if (!LifeCycleRuns(root) || !root.ActiveInHierarchy()) return;
-    std::vector<SceneObject*> objects;
-    CollectObjects(root, objects);
-    Snapshot snapshot;
-    snapshot.Add(objects, true);
+    ScratchLease lease(*this);
+    CollectObjects(root, lease.Lists().objects);
+    std::vector<std::pair<Component*, uint64_t>>& items = lease.Lists().items;
+    SnapshotComponents(lease.Lists().objects, true, items);
     ++callbackDepth_;
-    for (std::size_t i = 0; i < snapshot.items.size(); ++i) {
-        if (snapshot.Alive(i)) WakeComponent(*snapshot.items[i].first);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (ObjectTable::IsAlive(items[i].second)) WakeComponent(*items[i].first);
     }
     --callbackDepth_;
 }
 
 void Host::DeactivateSubtree(SceneObject& root) {
     if (!LifeCycleRuns(root)) return;
-    std::vector<SceneObject*> objects;
-    CollectObjects(root, objects);
-    Snapshot snapshot;
-    snapshot.Add(objects, false);
+    ScratchLease lease(*this);
+    CollectObjects(root, lease.Lists().objects);
+    std::vector<std::pair<Component*, uint64_t>>& items = lease.Lists().items;
+    SnapshotComponents(lease.Lists().objects, false, items);
     ++callbackDepth_;
-    for (std::size_t i = 0; i < snapshot.items.size(); ++i) {
-        if (!snapshot.Alive(i)) continue;
-        Component& component = *snapshot.items[i].first;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (!ObjectTable::IsAlive(items[i].second)) continue;
+        Component& component = *items[i].first;
         // An OnDisable that switched the object back on has re-enabled it already.
         if (component.Owner().ActiveInHierarchy()) continue;
         DisableComponent(component);

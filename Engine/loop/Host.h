@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -174,6 +175,16 @@ private:
     std::vector<std::function<void()>> running_;
 
     int callbackDepth_ = 0;
+
+    // Reused lists for walking a subtree when it is switched on or off, one set per nesting
+    // level (callbacks may switch other objects), so activation allocates nothing once warm.
+    struct SubtreeScratch {
+        std::vector<SceneObject*> objects;
+        std::vector<std::pair<Component*, uint64_t>> items;
+    };
+    std::vector<std::unique_ptr<SubtreeScratch>> subtreeScratch_;
+    std::size_t subtreeScratchInUse_ = 0;
+    class ScratchLease;
     bool inStep_ = false;
     bool booted_ = false;
     bool paused_ = false;

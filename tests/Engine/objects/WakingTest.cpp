@@ -1,6 +1,7 @@
 #include "Engine/HostTestSupport.h"
 
 #include "Engine/objects/Transform.h"
+#include "support/CountingAllocator.h"
 
 using Engine::SceneObject;
 using HostTests::HostTest;
@@ -117,6 +118,53 @@ TEST_F(WakingTest, ComponentAddedDuringUpdateStartsInTheNextFrame) {
     EXPECT_EQ(Take(), (Journal{"spawner:Awake", "spawner:OnEnable", "spawner:Start", "late:Awake", "late:OnEnable"}));
     host->Step(0.25f);
     EXPECT_EQ(Take(), (Journal{"late:Start", "late:Update", "late:LateUpdate"}));
+}
+
+} // namespace
+
+namespace {
+
+class Toggler : public Engine::Behaviour {
+public:
+    explicit Toggler(SceneObject* other) : other_(other) {}
+    int enables = 0;
+    int disables = 0;
+
+protected:
+    // Switching another object on and off from inside a callback nests a second subtree walk.
+    void OnEnable() override {
+        ++enables;
+        if (other_ != nullptr) {
+            other_->SetActive(false);
+            other_->SetActive(true);
+        }
+    }
+    void OnDisable() override { ++disables; }
+
+private:
+    SceneObject* other_;
+};
+
+TEST_F(WakingTest, SwitchingAWarmSubtreeOnAndOffAllocatesNothing) {
+    SceneObject* inner = SceneObject::Create("Inner");
+    inner->AddComponent<Toggler>(nullptr);
+    SceneObject* root = SceneObject::Create("Root");
+    auto* outer = root->AddComponent<Toggler>(inner);
+    for (int i = 0; i < 3; ++i) SceneObject::Create("Child", root->GetTransform())->AddComponent<Toggler>(nullptr);
+    for (int i = 0; i < 2; ++i) {
+        root->SetActive(false);
+        root->SetActive(true);
+    }
+    const int enablesBefore = outer->enables;
+
+    TestSupport::AllocationScope scope;
+    for (int i = 0; i < 10; ++i) {
+        root->SetActive(false);
+        root->SetActive(true);
+    }
+    EXPECT_EQ(scope.Count(), 0u);
+    EXPECT_EQ(outer->enables, enablesBefore + 10);
+    EXPECT_EQ(outer->disables, 12);
 }
 
 } // namespace
