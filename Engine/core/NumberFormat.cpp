@@ -436,6 +436,8 @@ void AppendCustom(std::string& out, std::string_view text, const Pattern& p, con
             emitIntPlace(place);
             ++intSeen;
         } else if (i == p.pointAt) {
+            // With no digit place before the point the whole integer part goes right before it.
+            if (p.intPlaceholders == 0) out.append(intDigits);
             afterPoint = true;
             if (fracShown > 0) out.push_back('.');
         } else if (c == ',' && !afterPoint) {

@@ -42,6 +42,8 @@ TEST(NumberFormatTest, DoubleGeneralHasFifteenDigitsAndTwoDigitExponents) {
         {0.00001, "", "1E-05"},
         {1.5e20, "", "1.5E+20"},
         {1.0 / 3.0, "", "0.333333333333333"},
+        {2.0 / 3.0, "", "0.666666666666667"},
+        {2.0 / 3.0 * 1e-5, "", "6.66666666666667E-06"},
         {3.0, "", "3"},
         {-1234.5, "", "-1234.5"},
         {0.1 + 0.2, "", "0.3"},
@@ -53,6 +55,7 @@ TEST(NumberFormatTest, DoubleGeneralHasFifteenDigitsAndTwoDigitExponents) {
         // Rounding to 15 digits carries into the exponent, which then picks the layout.
         {999999999999999.9, "", "1E+15"},
         {9.999999999999999e-5, "", "0.0001"},
+        {9.9999999999999991e-6, "", "1E-05"},
         {1e-300, "", "1E-300"},
         {1e100, "", "1E+100"},
         {std::numeric_limits<double>::max(), "", "1.79769313486232E+308"},
@@ -71,6 +74,10 @@ TEST(NumberFormatTest, FloatGeneralHasSevenDigitsOfTheWidenedValue) {
     const FloatCase cases[] = {
         {0.1f, "", "0.1"},
         {0.3f, "", "0.3"},
+        {0.1f + 0.2f, "", "0.3"},
+        {1999999.875f, "", "2000000"}, // the seventh digit carries through the others
+        {0.99999994f, "", "0.9999999"},
+        {9.9999988e-6f, "", "9.999999E-06"},
         {1.0f / 3.0f, "", "0.3333333"},
         {123456789.0f, "", "1.234568E+08"},
         {1234567.0f, "", "1234567"},
@@ -171,6 +178,11 @@ TEST(NumberFormatTest, CustomPatterns) {
         {0.5, "#.##", ".5"},
         {1.0, "#.##", "1"},
         {3.14159, "00.00", "03.14"},
+        // No digit place before the point: the integer part still shows, right before it.
+        {12.345, ".00", "12.35"},
+        {-1234.5, ".0", "-1234.5"},
+        {0.5, ".00", ".50"},
+        {12.345, "'x'.0", "x12.3"},
         {1234.5, "#,##0.00", "1,234.50"},
         {0.0, "#,##0.00", "0.00"},
         {1234567890.0, "0,,", "1235"},

@@ -41,6 +41,8 @@ TEST(NumberParseTest, Int32AcceptsOnlyWholeSignedDecimalsInRange) {
             {"0", 0},
             {"-42", -42},
             {"+7", 7},
+            {"-0", 0},
+            {"+0", 0},
             {"007", 7},
             {"2147483647", 2147483647},
             {"-2147483648", std::numeric_limits<std::int32_t>::min()},
@@ -63,9 +65,17 @@ TEST(NumberParseTest, Int32AcceptsOnlyWholeSignedDecimalsInRange) {
 }
 
 TEST(NumberParseTest, WhitespaceIsAcceptedOnlyWhenAsked) {
-    CheckCases<std::int32_t>({{" 12\t", 12}, {"\n-3\r\n", -3}, {"   ", std::nullopt}, {"1 2", std::nullopt}},
+    CheckCases<std::int32_t>({{" 12\t", 12},
+                              {"\n-3\r\n", -3},
+                              {"\v7\f", 7},
+                              {"   ", std::nullopt},
+                              {"1 2", std::nullopt},
+                              {"- 5", std::nullopt},
+                              {"+ 5", std::nullopt}},
                              Engine::TryParseInt32, ParseStyle::AllowWhitespace);
-    CheckCases<double>({{" 1.5 ", 1.5}, {"\t", std::nullopt}}, Engine::TryParseDouble, ParseStyle::AllowWhitespace);
+    CheckCases<double>({{" 1.5 ", 1.5}, {"\t", std::nullopt}, {"- 1.5", std::nullopt}, {"1.5 e3", std::nullopt}},
+                       Engine::TryParseDouble, ParseStyle::AllowWhitespace);
+    CheckCases<double>({{" 1.5", std::nullopt}, {"1.5\n", std::nullopt}}, Engine::TryParseDouble);
 }
 
 TEST(NumberParseTest, Int64AndUInt64ReportOverflow) {
@@ -104,6 +114,7 @@ TEST(NumberParseTest, DoubleOverflowFailsAndUnderflowReadsAsZero) {
             {"1e-400", 0.0},
             {"0.0000000000000000000000000000001e-300", 0.0},
             {"1e309", std::nullopt},
+            {"1e400", std::nullopt},
             {"-1e309", std::nullopt},
             {"1.7976931348623159e308", std::nullopt},
             {"1000000000000000000000e300", std::nullopt},
@@ -134,6 +145,11 @@ TEST(NumberParseTest, DoubleOverflowFailsAndUnderflowReadsAsZero) {
     ASSERT_TRUE(Engine::TryParseDouble("-1e-400", negativeTiny));
     EXPECT_EQ(negativeTiny, 0.0);
     EXPECT_TRUE(std::signbit(negativeTiny));
+
+    double negativeZero = 1;
+    ASSERT_TRUE(Engine::TryParseDouble("-0", negativeZero));
+    EXPECT_EQ(negativeZero, 0.0);
+    EXPECT_TRUE(std::signbit(negativeZero));
 
     double nan = 0;
     ASSERT_TRUE(Engine::TryParseDouble("NaN", nan));

@@ -104,6 +104,9 @@ TEST(UtfTest, SanitizeReplacesEachMaximalSubpart) {
         {"\xF4\x90\x80\x80", r + r + r + r}, // above U+10FFFF
         {"\xF0\x9F\x98", r},
         {"\xF5\xFF", r + r},
+        {"\xF0\x80\x80\x80", r + r + r + r},             // overlong four-byte form
+        {"\xC1\xBF", r + r},                             // overlong two-byte form
+        {"\xED\xA0\xBD\xED\xB8\x80", r + r + r + r + r + r}, // a surrogate pair encoded one by one
         // The example of the Unicode standard.
         {"\x61\xF1\x80\x80\xE1\x80\xC2\x62\x80\x63\x80\xBF\x64", "a" + r + r + r + "b" + r + "c" + r + r + "d"},
     };
@@ -130,6 +133,10 @@ TEST(UtfTest, DecodesByteBuffersByTheirMark) {
         {{0xFF, 0xFE, 0x3D, 0xD8, 0x00, 0xDE}, "\xF0\x9F\x98\x80"},
         {{0xFF, 0xFE, 0x3D, 0xD8, 'b', 0x00}, kReplacement + "b"},
         {{0xFF, 0xFE, 'a', 0x00, 'b'}, "a" + kReplacement}, // odd trailing byte
+        {{0xFE, 0xFF, 0x00, 'a', 0x20}, "a" + kReplacement},
+        {{0xFF, 0xFE, 0x3D, 0xD8, 'x'}, kReplacement + kReplacement}, // waiting high surrogate, then odd byte
+        {{0xFE, 0xFF, 0xDC, 0x00, 0xD8, 0x3D}, kReplacement + kReplacement},
+        {{0xEF, 0xBB}, kReplacement}, // a cut mark is ill-formed UTF-8
         {{0xFF, 0xFE, 0x00, 0x00, 'a', 0x00, 0x00, 0x00, 0x00, 0xF6, 0x01, 0x00}, "a\xF0\x9F\x98\x80"},
         {{0x00, 0x00, 0xFE, 0xFF, 0x00, 0x00, 0x00, 'a'}, "a"},
         {{0x00, 0x00, 0xFE, 0xFF, 0x00, 0x11, 0x00, 0x00}, kReplacement}, // above U+10FFFF
