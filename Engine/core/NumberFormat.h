@@ -22,10 +22,12 @@ concept FormattableInteger = std::integral<T> && !std::same_as<T, bool>;
 //   "En"         scientific, n decimals (default 6), exponent sign and three digits
 //   "Dn"         integers only: decimal, zero-padded to n digits, sign first
 //   anything else is a custom pattern of "0" (digit), "#" (digit if significant), "."
-//   (decimal point), "," (group separator between digit places; a run of commas right
-//   before the point or the end divides by 1000 each), "\x" and '...'/"..." literals;
-//   other characters are copied. A value that rounds to zero drops its sign, so
-//   "###,###" gives "" for 0. Custom patterns of floating values work on the G7/G15 digits.
+//   (decimal point; with no digit place before it the integer digits go right before
+//   it, so ".00" gives "12.35" for 12.345), "," (group separator between digit places;
+//   a run of commas right before the point or the end divides by 1000 each), "\x" and
+//   '...'/"..." literals; other characters are copied. A value that rounds to zero
+//   drops its sign, so "###,###" gives "" for 0. Custom patterns of floating values
+//   work on the G7/G15 digits.
 // Non-finite values give "NaN", "Infinity", "-Infinity" in every format; negative zero
 // keeps its sign in the standard formats ("-0", "-0.00"). Floating values are rounded
 // correctly from their exact binary value (as printf does, so an exact tie goes to the
