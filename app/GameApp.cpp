@@ -24,8 +24,13 @@ bool DisplayAvailable() {
     return (x && *x) || (w && *w);
 }
 
-// The scenes by build index. Scene 0 holds the application state manager, which keeps
-// itself across loads and loads scene 1 directly.
+} // namespace
+
+void RegisterModules() {
+    Engine::Reflect::RegisterEngineModule();
+    Vexo::RegisterFrameworkModule();
+}
+
 void RegisterScenes() {
     Engine::Scenes::SetBuildTable({"Startup", "Logo", "Loading", "Intro", "MainMenu", "GameScene"});
     Engine::Scenes::Register("Startup", [] { Managers::ApplicationStateManager::BuildStartupScene(); });
@@ -33,8 +38,10 @@ void RegisterScenes() {
         Engine::Scenes::Register(name, [] {});
 }
 
-constexpr float kFrameTime = 1.0f / 64.0f; // an exact binary fraction near 60 frames per second
-} // namespace
+void SetUpGame(Engine::Host& host) {
+    RegisterScenes();
+    Managers::ApplicationStateManager::AddStartupMethods(host);
+}
 
 int RunGame(const CommandLine& options) {
     std::signal(SIGINT, OnSignal);
@@ -43,12 +50,9 @@ int RunGame(const CommandLine& options) {
     if (!headless) {
         std::puts("quabb: no window front end yet, running headless.");
     }
-    // The type registry's modules in load order: engine, framework, then the game.
-    Engine::Reflect::RegisterEngineModule();
-    Vexo::RegisterFrameworkModule();
+    RegisterModules();
     Engine::Host host;
-    RegisterScenes();
-    Managers::ApplicationStateManager::AddStartupMethods(host);
+    SetUpGame(host);
     host.Boot();
     // A counted run goes as fast as it can; an open-ended one keeps real time.
     const bool paced = options.frames < 0;
