@@ -28,7 +28,7 @@ constexpr std::string_view kCurrencySign = "\xC2\xA4"; // the generic currency s
 
 // A standard format is one letter and an optional precision; everything else is a
 // custom pattern.
-struct Spec {
+struct FormatCode {
     char letter = 'G';
     int precision = -1; // -1: none given
     bool custom = false;
@@ -37,35 +37,35 @@ struct Spec {
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-Spec ParseSpec(std::string_view format) {
-    Spec spec;
-    if (format.empty()) return spec;
+FormatCode ParseFormatCode(std::string_view format) {
+    FormatCode code;
+    if (format.empty()) return code;
     if (!IsAsciiLetter(format[0])) {
-        spec.custom = true;
-        return spec;
+        code.custom = true;
+        return code;
     }
     for (std::size_t i = 1; i < format.size(); ++i) {
         if (!IsDigit(format[i])) {
-            spec.custom = true;
-            return spec;
+            code.custom = true;
+            return code;
         }
     }
-    spec.letter = format[0];
+    code.letter = format[0];
     if (format.size() > 1) {
         if (format.size() > 3) ThrowBadFormat(format, "precision above 99");
-        spec.precision = 0;
-        for (std::size_t i = 1; i < format.size(); ++i) spec.precision = spec.precision * 10 + (format[i] - '0');
+        code.precision = 0;
+        for (std::size_t i = 1; i < format.size(); ++i) code.precision = code.precision * 10 + (format[i] - '0');
     }
-    switch (spec.letter) {
+    switch (code.letter) {
     case 'G': case 'g': case 'R': case 'r': case 'F': case 'f': case 'N': case 'n':
     case 'C': case 'c': case 'E': case 'e': case 'D': case 'd':
-        return spec;
+        return code;
     default:
         ThrowBadFormat(format, "unknown format letter");
     }
 }
 
-int PrecisionOr(const Spec& spec, int fallback) { return spec.precision < 0 ? fallback : spec.precision; }
+int PrecisionOr(const FormatCode& code, int fallback) { return code.precision < 0 ? fallback : code.precision; }
 
 // A finite value as significant digits: value = d0.d1d2... x 10^exponent. Zero is the one
 // digit "0" with exponent 0.
@@ -472,17 +472,17 @@ bool AppendNonFinite(std::string& out, double value) {
 
 // Custom, general and scientific layouts of digits. `d` holds at least the digits each
 // needs; extra ones are rounded off half away from zero.
-void AppendFromDecimal(std::string& out, std::string_view format, const Spec& spec, Decimal& d,
+void AppendFromDecimal(std::string& out, std::string_view format, const FormatCode& code, Decimal& d,
                        int generalPrecision) {
-    if (spec.custom) {
+    if (code.custom) {
         AppendCustomFromDecimal(out, format, d);
-    } else if (spec.letter == 'E' || spec.letter == 'e') {
-        const int decimals = PrecisionOr(spec, 6);
+    } else if (code.letter == 'E' || code.letter == 'e') {
+        const int decimals = PrecisionOr(code, 6);
         d.RoundTo(decimals + 1);
-        AppendScientific(out, d, decimals, ExponentLetter(spec.letter));
+        AppendScientific(out, d, decimals, ExponentLetter(code.letter));
     } else {
         d.RoundTo(generalPrecision);
-        AppendGeneral(out, d, generalPrecision, ExponentLetter(spec.letter));
+        AppendGeneral(out, d, generalPrecision, ExponentLetter(code.letter));
     }
 }
 
@@ -492,16 +492,16 @@ bool IsFixedLetter(char letter) {
 
 // `value` is the float widened exactly when `isFloat`; G and R then work on float digits.
 void AppendFloating(std::string& out, double value, bool isFloat, std::string_view format) {
-    const Spec spec = ParseSpec(format);
-    if (spec.letter == 'D' || spec.letter == 'd')
+    const FormatCode code = ParseFormatCode(format);
+    if (code.letter == 'D' || code.letter == 'd')
         ThrowBadFormat(format, "\"D\" needs an integer value");
     if (AppendNonFinite(out, value)) return;
     const int defaultPrecision = isFloat ? 7 : 15;
     Decimal d;
-    if (spec.custom) {
+    if (code.custom) {
         DecimalFromDouble(value, defaultPrecision, d);
-        AppendFromDecimal(out, format, spec, d, defaultPrecision);
-    } else if (spec.letter == 'R' || spec.letter == 'r') {
+        AppendFromDecimal(out, format, code, d, defaultPrecision);
+    } else if (code.letter == 'R' || code.letter == 'r') {
         if (isFloat) {
             DecimalShortest(static_cast<float>(value), d);
         } else {
@@ -509,44 +509,44 @@ void AppendFloating(std::string& out, double value, bool isFloat, std::string_vi
         }
         d.StripTrailingZeros();
         AppendGeneral(out, d, std::max(d.count, defaultPrecision), 'E');
-    } else if (IsFixedLetter(spec.letter)) {
+    } else if (IsFixedLetter(code.letter)) {
         Fixed fixed;
-        FixedFromDouble(value, PrecisionOr(spec, 2), fixed);
-        AppendStandardFixed(out, fixed, spec.letter);
-    } else if (spec.letter == 'E' || spec.letter == 'e') {
-        DecimalFromDouble(value, PrecisionOr(spec, 6) + 1, d);
-        AppendFromDecimal(out, format, spec, d, defaultPrecision);
+        FixedFromDouble(value, PrecisionOr(code, 2), fixed);
+        AppendStandardFixed(out, fixed, code.letter);
+    } else if (code.letter == 'E' || code.letter == 'e') {
+        DecimalFromDouble(value, PrecisionOr(code, 6) + 1, d);
+        AppendFromDecimal(out, format, code, d, defaultPrecision);
     } else {
-        const int precision = spec.precision > 0 ? spec.precision : defaultPrecision;
+        const int precision = code.precision > 0 ? code.precision : defaultPrecision;
         DecimalFromDouble(value, precision, d);
-        AppendFromDecimal(out, format, spec, d, precision);
+        AppendFromDecimal(out, format, code, d, precision);
     }
 }
 
 void AppendInteger(std::string& out, bool negative, std::uint64_t magnitude, std::string_view format) {
-    const Spec spec = ParseSpec(format);
-    if (spec.custom) {
+    const FormatCode code = ParseFormatCode(format);
+    if (code.custom) {
         // handled with the digit layouts below
-    } else if (IsFixedLetter(spec.letter)) {
+    } else if (IsFixedLetter(code.letter)) {
         Fixed fixed;
-        FixedFromInteger(negative, magnitude, PrecisionOr(spec, 2), fixed);
-        AppendStandardFixed(out, fixed, spec.letter);
+        FixedFromInteger(negative, magnitude, PrecisionOr(code, 2), fixed);
+        AppendStandardFixed(out, fixed, code.letter);
         return;
-    } else if (spec.letter == 'D' || spec.letter == 'd' || spec.letter == 'R' || spec.letter == 'r' ||
-               ((spec.letter == 'G' || spec.letter == 'g') && spec.precision <= 0)) {
+    } else if (code.letter == 'D' || code.letter == 'd' || code.letter == 'R' || code.letter == 'r' ||
+               ((code.letter == 'G' || code.letter == 'g') && code.precision <= 0)) {
         // Plain decimal; "D" pads it with zeros to the precision.
         char buffer[24];
         const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude);
         const int digits = static_cast<int>(result.ptr - buffer);
         if (negative) out.push_back('-');
-        const bool pad = spec.letter == 'D' || spec.letter == 'd';
-        if (pad && spec.precision > digits) out.append(static_cast<std::size_t>(spec.precision - digits), '0');
+        const bool pad = code.letter == 'D' || code.letter == 'd';
+        if (pad && code.precision > digits) out.append(static_cast<std::size_t>(code.precision - digits), '0');
         out.append(buffer, result.ptr);
         return;
     }
     Decimal d;
     DecimalFromInteger(negative, magnitude, d);
-    AppendFromDecimal(out, format, spec, d, spec.precision);
+    AppendFromDecimal(out, format, code, d, code.precision);
 }
 
 template <class T>
