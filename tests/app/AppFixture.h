@@ -1,0 +1,187 @@
+#pragma once
+
+// The game's real start-up on fresh engine and framework state: the launcher's modules, scenes
+// and start-up methods on a new host, a temporary persistent data folder, a test loading panel
+// in the "Loading" scene, a data singleton in the preload table and a held storage object.
+
+#include "Engine/core/Log.h"
+#include "Engine/input/Input.h"
+#include "Engine/loop/Host.h"
+#include "Engine/objects/Behaviour.h"
+#include "Engine/objects/Layers.h"
+#include "Engine/objects/SceneObject.h"
+#include "Engine/objects/Templates.h"
+#include "Engine/platform/Paths.h"
+#include "Engine/reflect/ModuleBuilder.h"
+#include "Engine/reflect/Registry.h"
+#include "Engine/resources/Resources.h"
+#include "Engine/routines/Routine.h"
+#include "Engine/scenes/Scenes.h"
+#include "ExternalShared/runtime/AssemblyTypeResolver.h"
+#include "ExternalShared/runtime/FrameworkStatics.h"
+#include "ExternalShared/runtime/loading/GameManagerLevels.h"
+#include "ExternalShared/runtime/loading/ILoadingGUI.h"
+#include "ExternalShared/runtime/loading/LoadingHandler.h"
+#include "ExternalShared/runtime/pools/management/ObjectPool.h"
+#include "ExternalShared/serialization/FileHelper.h"
+#include "ExternalShared/serialization/PathHelper.h"
+#include "ExternalShared/serialization/storage/StorageHooks.h"
+#include "ExternalShared/serialization/storage/StorageManager.h"
+#include "app/GameApp.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace AppTests {
+
+// Stands in for the game's loading panel: a short fade each way; once the fade-in covers the
+// screen it empties the pools, as the game's panel does.
+class TestLoadingPanel : public Engine::Behaviour, public ILoadingGUI {
+public:
+    static inline int initializeCount = 0;
+    static inline int finishCount = 0;
+
+    Engine::Routine Initialize() override {
+        ++initializeCount;
+        for (int i = 0; i < 2; ++i)
+            co_await Engine::NextFrame{};
+        PoolManagement::ObjectPool::ClearCache();
+    }
+    Engine::Routine OnFinish() override {
+        ++finishCount;
+        for (int i = 0; i < 2; ++i)
+            co_await Engine::NextFrame{};
+    }
+    void OnProgressChanged(float, const std::string&) override {}
+};
+
+class TestDataSingleton : public IPreloadSingleton {
+public:
+    int preloads = 0;
+    void Preload() override {}
+    void AsyncPreload(Callback onfinish) override {
+        ++preloads;
+        onfinish();
+    }
+    std::string Name() override { return "test data"; }
+};
+
+class StoredRecord : public IOnSave {
+public:
+    static inline int saves = 0;
+    int Score = 0;
+    void OnSave() override { ++saves; }
+};
+
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::Log::ResetForTests();
+        Engine::Log::SetStandardOutput(false);
+        Engine::Log::SetCapture(true);
+        Engine::Input::ResetForTests();
+        Engine::Layers::ResetForTests();
+        Engine::Resources::ResetForTests();
+        Engine::Templates::ResetForTests();
+        FrameworkStatics::ResetForTests();
+        ResetFrameworkFacades();
+        Engine::Reflect::Registry::ResetForTests();
+        AssemblyTypeResolver::ResetForTests();
+        TestLoadingPanel::initializeCount = 0;
+        TestLoadingPanel::finishCount = 0;
+        StoredRecord::saves = 0;
+
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("app-test-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        Engine::Paths::SetPersistentDataPath(folder_.string());
+
+        Quabb::RegisterModules();
+        Engine::Reflect::Registry::RegisterModule("AppTests", [](Engine::Reflect::ModuleBuilder& m) {
+            m.Class<StoredRecord>("StoredRecord", "AppTests").Field("Score", &StoredRecord::Score);
+        });
+
+        host = std::make_unique<Engine::Host>();
+        Quabb::SetUpGame(*host);
+        Engine::Scenes::Register("Loading",
+                                 [] { Engine::SceneObject::Create("LoadingGUI")->AddComponent<TestLoadingPanel>(); });
+        // What the game's generated table hands over before the first scene.
+        data = std::make_shared<TestDataSingleton>();
+        host->AddStartup(Engine::StartupWave::BeforeFirstScene, [this] {
+            LoadingHandler::SetScenes(
+                std::vector<std::string>{"Startup", "Logo", "Loading", "Intro", "MainMenu", "GameScene"});
+            LoadingHandler::SetIPreloadSingletons(LoadingHandler::PreloadTable{data});
+        });
+    }
+
+    void TearDown() override {
+        FrameworkStatics::ResetForTests();
+        host.reset();
+        ResetFrameworkFacades();
+        Engine::Reflect::Registry::ResetForTests();
+        AssemblyTypeResolver::ResetForTests();
+        Engine::Templates::ResetForTests();
+        Engine::Resources::ResetForTests();
+        Engine::Paths::ResetForTests();
+        Engine::Log::ResetForTests();
+        std::filesystem::remove_all(folder_);
+    }
+
+    // Boots and runs until scene 1 is the active scene.
+    void BootToLogo() {
+        host->Boot();
+        for (int frame = 0; frame < 10 && Engine::Scenes::Active().Name() != "Logo"; ++frame)
+            Step();
+        ASSERT_EQ(Engine::Scenes::Active().Name(), "Logo");
+    }
+
+    void Step(int count = 1) {
+        for (int i = 0; i < count; ++i)
+            host->Step(Quabb::kFrameTime);
+    }
+
+    // Frames until the change has ended; -1 when it has not within `limit` frames.
+    int RunChange(int limit = 120) {
+        for (int frame = 1; frame <= limit; ++frame) {
+            Step();
+            if (!LoadingHandler::IsLoading()) return frame;
+        }
+        return -1;
+    }
+
+    static std::shared_ptr<StoredRecord> HoldRecord() {
+        auto record = std::make_shared<StoredRecord>();
+        record->Score = 42;
+        StorageManager::Set<StoredRecord>(record, false);
+        return record;
+    }
+
+    static std::filesystem::path RecordFile() {
+        return std::filesystem::path(Vexo::Helpers::PathHelper::Documents()) /
+               StorageManager::GetFileName(Engine::Reflect::TypeOf<StoredRecord>());
+    }
+
+    std::unique_ptr<Engine::Host> host;
+    std::shared_ptr<TestDataSingleton> data;
+
+private:
+    static void ResetFrameworkFacades() {
+        StorageManager::ResetForTests();
+        LoadingHandler::ResetForTests();
+        GameManagerLevels::ResetForTests();
+        PoolManagement::ObjectPool::ResetForTests();
+        Vexo::Helpers::FileHelper::ResetForTests();
+        Vexo::Helpers::PathHelper::ResetForTests();
+    }
+
+    std::filesystem::path folder_;
+};
+
+} // namespace AppTests
