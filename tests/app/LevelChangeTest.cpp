@@ -161,3 +161,32 @@ TEST_F(AppTest, PoolTemplatesSurviveWhileThePanelEmptiesThePools) {
 }
 
 } // namespace AppTests
+
+namespace AppTests {
+
+// A change asked for the moment the previous one has ended finds the old overlay still
+// unloading; the new change must put up and take down its own overlay and end in its target.
+TEST_F(AppTest, ChangeRequestedAsThePreviousEndsRunsWhole) {
+    BootToLogo();
+    HoldRecord();
+    GameManager::LoadLevel(kMainMenu);
+    ASSERT_NE(RunChange(), -1);
+    ASSERT_TRUE(Engine::Scenes::ByName("Loading").IsValid()) << "the old overlay should still be unloading";
+
+    GameManager::LoadLevel(5);
+    EXPECT_TRUE(LoadingHandler::IsLoading());
+    ASSERT_NE(RunChange(), -1);
+    for (int frame = 0; frame < 5 && Engine::Scenes::LoadedCount() > 1; ++frame)
+        Step();
+
+    EXPECT_EQ(Engine::Scenes::Active().Name(), "GameScene");
+    EXPECT_EQ(Engine::Scenes::LoadedCount(), 1);
+    EXPECT_FALSE(Engine::Scenes::ByName("Loading").IsValid());
+    EXPECT_FALSE(Engine::Scenes::ByName("MainMenu").IsValid());
+    EXPECT_EQ(TestLoadingPanel::initializeCount, 2);
+    EXPECT_EQ(TestLoadingPanel::finishCount, 2);
+    EXPECT_EQ(data->preloads, 2);
+    EXPECT_EQ(StoredRecord::saves, 2);
+}
+
+} // namespace AppTests
