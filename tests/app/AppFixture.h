@@ -23,8 +23,11 @@
 #include "ExternalShared/runtime/loading/ILoadingGUI.h"
 #include "ExternalShared/runtime/loading/LoadingHandler.h"
 #include "ExternalShared/runtime/pools/management/ObjectPool.h"
+#include "ExternalShared/serialization/ByteSerializer.h"
 #include "ExternalShared/serialization/FileHelper.h"
 #include "ExternalShared/serialization/PathHelper.h"
+#include "ExternalShared/serialization/json/JsonMapper.h"
+#include "ExternalShared/serialization/json/JsonTokenizer.h"
 #include "ExternalShared/serialization/storage/StorageHooks.h"
 #include "ExternalShared/serialization/storage/StorageManager.h"
 #include "app/GameApp.h"
@@ -172,8 +175,12 @@ protected:
     std::shared_ptr<TestDataSingleton> data;
 
 private:
+    // The serializers cache what they read from the type registry, which every test rebuilds.
     static void ResetFrameworkFacades() {
         StorageManager::ResetForTests();
+        ByteSerializer::ResetForTests();
+        WJson::JsonMapper::ResetForTests();
+        WJson::JsonTokenizer::ResetForTests();
         LoadingHandler::ResetForTests();
         GameManagerLevels::ResetForTests();
         PoolManagement::ObjectPool::ResetForTests();

@@ -4,6 +4,7 @@
 #include "AppFixture.h"
 
 #include "Engine/loop/Time.h"
+#include "ExternalShared/runtime/callbacks/CallbackManager.h"
 #include "ExternalShared/runtime/routines/CoroutineHandler.h"
 #include "ExternalShared/runtime/routines/GameManager.h"
 #include "ExternalShared/runtime/startup/ApplicationStateManager.h"
@@ -21,6 +22,19 @@ int KeptManagers() {
         managers += object->GetComponent<Managers::ApplicationStateManager>() ? 1 : 0;
     return managers;
 }
+
+Engine::SceneObject* KeptObjectNamed(std::string_view name) {
+    std::vector<Engine::SceneObject*> kept;
+    Engine::Scenes::KeptAcrossLoads().GetRootObjects(kept);
+    for (Engine::SceneObject* object : kept)
+        if (object->Name() == name) return object;
+    return nullptr;
+}
+
+class IdleReceiver : public CallbackManagement::ICallbackReceiver {
+public:
+    void OnCallback(int, float) override {}
+};
 
 } // namespace
 
@@ -83,14 +97,27 @@ TEST_F(AppTest, BootRunsBothWavesAroundSceneZeroWhichLoadsTheLogoDirectly) {
     EXPECT_EQ(Engine::Time::TargetFrameRate(), 60);
 }
 
-// The manager of scene 0 is kept across every later load, and nothing makes a second one.
-TEST_F(AppTest, ApplicationStateManagerOutlivesALevelChange) {
+// The manager of scene 0, the routine host and the scheduler's host object (made on the
+// scheduler's first use, here inside the logo scene) are kept across every later load, and
+// nothing makes a second of any of them.
+TEST_F(AppTest, FrameworkHostsOutliveALevelChange) {
     BootToLogo();
+    EXPECT_EQ(KeptObjectNamed("CallbackManager"), nullptr);
+    IdleReceiver receiver;
+    CallbackManagement::CallbackManager::CallOncePersistent(&receiver, 0);
+    Engine::Ref<Engine::SceneObject> scheduler = KeptObjectNamed("CallbackManager");
+    ASSERT_NE(scheduler.Get(), nullptr);
+    Engine::Ref<Engine::SceneObject> routines = &CoroutineHandler::Instance()->Owner();
+
     GameManager::LoadLevel(4);
     ASSERT_NE(RunChange(), -1);
+    Step(3);
+
     EXPECT_EQ(Engine::Scenes::Active().Name(), "MainMenu");
     EXPECT_EQ(KeptManagers(), 1);
     EXPECT_EQ(Engine::Time::TargetFrameRate(), 60);
+    EXPECT_EQ(KeptObjectNamed("CallbackManager"), scheduler.Get());
+    EXPECT_EQ(&CoroutineHandler::Instance()->Owner(), routines.Get());
 }
 
 } // namespace AppTests
