@@ -113,8 +113,8 @@ protected:
 
         host = std::make_unique<Engine::Host>();
         Quabb::SetUpGame(*host);
-        Engine::Scenes::Register("Loading",
-                                 [] { Engine::SceneObject::Create("LoadingGUI")->AddComponent<TestLoadingPanel>(); });
+        Engine::Scenes::Register(
+            "Loading", [] { Engine::SceneObject::Create("LoadingGUI")->AddComponent<TestLoadingPanel>(); });
         // What the game's generated table hands over before the first scene.
         data = std::make_shared<TestDataSingleton>();
         host->AddStartup(Engine::StartupWave::BeforeFirstScene, [this] {

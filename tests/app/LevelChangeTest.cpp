@@ -9,6 +9,8 @@
 #include "ExternalShared/runtime/routines/CoroutineHandler.h"
 #include "ExternalShared/runtime/routines/GameManager.h"
 
+#include <fstream>
+
 namespace AppTests {
 
 using namespace CallbackManagement;
@@ -138,7 +140,8 @@ TEST_F(AppTest, RoutinesAndNamedInvocationsSurviveTheChange) {
 // next spawn clones the same template into the new scene.
 TEST_F(AppTest, PoolTemplatesSurviveWhileThePanelEmptiesThePools) {
     using PoolManagement::ObjectPool;
-    Engine::Templates::Register("Effects/Spark", [](Engine::SceneObject& root) { root.AddComponent<PooledSpark>(); });
+    Engine::Templates::Register("Effects/Spark",
+                                [](Engine::SceneObject& root) { root.AddComponent<PooledSpark>(); });
     BootToLogo();
     Engine::Ref<Engine::SceneObject> used = ObjectPool::Spawn("Effects/Spark", Engine::Vector3{});
     Engine::SceneObject* freed = ObjectPool::Spawn("Effects/Spark", Engine::Vector3{});
@@ -159,10 +162,6 @@ TEST_F(AppTest, PoolTemplatesSurviveWhileThePanelEmptiesThePools) {
     EXPECT_TRUE(fresh->IsAlive() && fresh->ActiveSelf());
     EXPECT_EQ(fresh->GetScene().Name(), "MainMenu");
 }
-
-} // namespace AppTests
-
-namespace AppTests {
 
 // A change asked for the moment the previous one has ended finds the old overlay still
 // unloading; the new change must put up and take down its own overlay and end in its target.
@@ -187,6 +186,25 @@ TEST_F(AppTest, ChangeRequestedAsThePreviousEndsRunsWhole) {
     EXPECT_EQ(TestLoadingPanel::finishCount, 2);
     EXPECT_EQ(data->preloads, 2);
     EXPECT_EQ(StoredRecord::saves, 2);
+}
+
+// A documents folder that cannot be made (a file stands in its place) fails the save between
+// scenes, not the change.
+TEST_F(AppTest, UnwritableDocumentsFolderDoesNotStopTheChange) {
+    BootToLogo();
+    HoldRecord();
+    const std::filesystem::path blocker =
+        std::filesystem::temp_directory_path() / ("app-test-blocker-" + std::to_string(::getpid()));
+    { std::ofstream(blocker) << "not a folder"; }
+    Engine::Paths::SetPersistentDataPath((blocker / "data").string());
+
+    GameManager::LoadLevel(kMainMenu);
+    const int frames = RunChange();
+    std::filesystem::remove(blocker);
+
+    ASSERT_NE(frames, -1);
+    EXPECT_EQ(Engine::Scenes::Active().Name(), "MainMenu");
+    EXPECT_EQ(StorageManager::Data<StoredRecord>()->Score, 42) << "the object in memory is kept";
 }
 
 } // namespace AppTests
