@@ -1,5 +1,7 @@
 #include "Engine/reflect/Registry.h"
 
+#include <algorithm>
+
 #include "Engine/core/Log.h"
 #include "Engine/reflect/ModuleBuilder.h"
 
@@ -216,16 +218,31 @@ TypeInfo& Registry::Slot(std::type_index id, void (*init)(TypeInfo&)) {
     return *info;
 }
 
+namespace {
+std::vector<Registry::ResetListener>& ResetListeners() {
+    static std::vector<Registry::ResetListener> listeners;
+    return listeners;
+}
+} // namespace
+
+void Registry::AddResetListener(ResetListener listener) {
+    std::vector<ResetListener>& listeners = ResetListeners();
+    if (std::find(listeners.begin(), listeners.end(), listener) == listeners.end()) listeners.push_back(listener);
+}
+
 void Registry::ResetForTests() {
-    State& s = S();
-    std::lock_guard lock(s.mutex);
-    for (TypeInfo* info : s.registered)
-        Restore(*info);
-    s.registered.clear();
-    for (auto& m : s.modules)
-        s.forgotten.push_back(std::move(m));
-    s.modules.clear();
-    s.order.clear();
+    {
+        State& s = S();
+        std::lock_guard lock(s.mutex);
+        for (TypeInfo* info : s.registered)
+            Restore(*info);
+        s.registered.clear();
+        for (auto& m : s.modules)
+            s.forgotten.push_back(std::move(m));
+        s.modules.clear();
+        s.order.clear();
+    }
+    for (ResetListener listener : ResetListeners()) listener();
 }
 
 } // namespace Engine::Reflect

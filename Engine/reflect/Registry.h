@@ -37,8 +37,12 @@ public:
     // The entry of a C++ type if TypeOf has made one.
     static const TypeInfo* Find(std::type_index id);
 
-    // Forgets every module and every registration; template entries stay.
+    // Forgets every module and every registration; template entries stay. Then calls the
+    // reset listeners, so caches built from member lists drop them before they dangle.
     static void ResetForTests();
+    using ResetListener = void (*)();
+    // Listeners stay for the life of the process; adding one twice keeps one.
+    static void AddResetListener(ResetListener listener);
 
     // The entry for `id`, made and initialised by `init` on first use. Used by TypeOf.
     static TypeInfo& Slot(std::type_index id, void (*init)(TypeInfo&));

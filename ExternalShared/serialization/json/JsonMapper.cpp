@@ -1,5 +1,7 @@
 #include "ExternalShared/serialization/json/JsonMapper.h"
 
+#include "Engine/reflect/Registry.h"
+
 #include "Engine/core/Color.h"
 #include "Engine/core/NumberFormat.h"
 #include "Engine/core/NumberParse.h"
@@ -82,9 +84,22 @@ struct MapperState {
     }
 };
 
+void ClearMetadataCaches();
+
 MapperState& State() {
     static MapperState state;
+    // The metadata points into the registry's member lists; a registry reset must drop it.
+    static const bool listening = (Engine::Reflect::Registry::AddResetListener(&ClearMetadataCaches), true);
+    (void)listening;
     return state;
+}
+
+void ClearMetadataCaches() {
+    MapperState& state = State();
+    std::unique_lock a(state.object_lock), b(state.properties_lock), c(state.array_lock);
+    state.object_metadata.clear();
+    state.type_properties.clear();
+    state.array_metadata.clear();
 }
 
 template <class Map, class Build>
@@ -960,12 +975,7 @@ const std::vector<PropertyMetadata>& JsonMapper::GetTypeProperties(const TypeInf
 
 void JsonMapper::ResetForTests() {
     MapperState& state = State();
-    {
-        std::unique_lock a(state.object_lock), b(state.properties_lock), c(state.array_lock);
-        state.object_metadata.clear();
-        state.type_properties.clear();
-        state.array_metadata.clear();
-    }
+    ClearMetadataCaches();
     state.ResetImporters();
     std::lock_guard lock(state.writer_lock);
     state.writer.Reset(false);

@@ -517,3 +517,20 @@ TEST_F(JsonMapperTest, SharedWriterIsSafeAcrossThreads) {
 }
 
 } // namespace
+
+namespace {
+
+// The mapper caches member lists taken from the type registry; a registry reset (which every
+// test binary that registers its own types may do) must not leave it reading freed lists.
+TEST_F(JsonMapperTest, ARegistryResetDropsTheMetadataBuiltFromIt) {
+    EXPECT_EQ(JsonMapper::ToJson(AnalyticsEntry{1, "u"}), R"({"RequestTime":1,"URL":"u"})");
+    Engine::Reflect::Registry::ResetForTests();
+    Engine::Reflect::Registry::RegisterModule("MapperTestAgain", [](Engine::Reflect::ModuleBuilder& m) {
+        m.Class<AnalyticsEntry>("AnalyticsEntry", "MapperTest").Field("URL", &AnalyticsEntry::URL);
+    });
+    EXPECT_EQ(JsonMapper::ToJson(AnalyticsEntry{1, "u"}), R"({"URL":"u"})");
+    Engine::Reflect::Registry::ResetForTests();
+    EnsureRegistered();
+}
+
+} // namespace
