@@ -112,6 +112,10 @@ INSTANTIATE_TEST_SUITE_P(
                     TokenCase{"IntLimits", "[2147483647,-2147483648]", "[ i:2147483647 i:-2147483648 ] |"},
                     TokenCase{"LongAboveInt", "[2147483648,9223372036854775807]",
                               "[ l:2147483648 l:9223372036854775807 ] |"},
+                    TokenCase{"LongBelowIntAndAroundEighteenDigits",
+                              "[-2147483649,999999999999999999,1000000000000000000,-9223372036854775808]",
+                              "[ l:-2147483649 l:999999999999999999 l:1000000000000000000 "
+                              "l:-9223372036854775808 ] |"},
                     TokenCase{"TwentyDigitsReadAsIntZero", "[12345678901234567890]", "[ i:0 ] |"},
                     TokenCase{"NegativeZeroIsInt", "[-0]", "[ i:0 ] |"},
                     TokenCase{"ExponentIsDouble", "[1E2,2e-1,1.5]", "[ d:100 d:0.2 d:1.5 ] |"},
