@@ -10,6 +10,7 @@
 #include <pugixml.hpp>
 
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <type_traits>
 #include <vector>
@@ -511,8 +512,12 @@ std::string XMLExtension::ToXml(const void* obj, const TypeInfo& type) { return 
 
 void XMLExtension::ToXml(const void* obj, const TypeInfo& type, const std::string& filename) {
     const std::string text = Serialize(obj, type);
-    std::vector<std::uint8_t> bytes = {0xEF, 0xBB, 0xBF};
-    bytes.insert(bytes.end(), text.begin(), text.end());
+    // Sized once and copied into: GCC 12 at -O3 misreads an insert after a three-byte start.
+    std::vector<std::uint8_t> bytes(text.size() + 3);
+    bytes[0] = 0xEF;
+    bytes[1] = 0xBB;
+    bytes[2] = 0xBF;
+    if (!text.empty()) std::memcpy(bytes.data() + 3, text.data(), text.size());
     Vexo::Helpers::FileHelper::WriteAllBytes(filename, bytes);
 }
 

@@ -214,8 +214,9 @@ TEST_F(JsonWrapperTest, UnregisteringDropsEveryExtraImporter) {
         EXPECT_THROW(JsonMapper::ToObject<Stamp>(text), JsonException) << text;
     // The built-in double to float stays; a new registration is consulted first.
     EXPECT_EQ(JsonMapper::ToObject<Stamp>(R"({"ratio":1.5})")->ratio, 1.5f);
-    JsonMapper::RegisterImporter<std::int32_t, std::string>([](const std::int32_t& n) { return "#" + std::to_string(n); });
-    EXPECT_EQ(JsonMapper::ToObject<Stamp>(R"({"text":5})")->text, "#5");
+    JsonMapper::RegisterImporter<std::int32_t, std::string>(
+        [](const std::int32_t& n) { return std::string(static_cast<std::size_t>(n), '#'); });
+    EXPECT_EQ(JsonMapper::ToObject<Stamp>(R"({"text":5})")->text, "#####");
     EXPECT_EQ(WJson::JsonExtend::IntToString(-7), "-7");
 }
 
