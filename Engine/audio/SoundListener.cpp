@@ -1,0 +1,16 @@
+#include "Engine/audio/SoundListener.h"
+
+#include "Engine/audio/SoundSystem.h"
+#include "Engine/loop/Host.h"
+
+namespace Engine {
+
+void SoundListener::OnEnable() {
+    if (Host* host = Host::CurrentOrNull()) host->Sound().AddListener(*this);
+}
+
+void SoundListener::OnDisable() {
+    if (Host* host = Host::CurrentOrNull()) host->Sound().RemoveListener(*this);
+}
+
+} // namespace Engine
