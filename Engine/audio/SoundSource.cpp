@@ -39,6 +39,8 @@ void SoundSource::Awake() {
     if (playOnLoad && clip_) Play();
 }
 
+void SoundSource::OnDisable() { Stop(); }
+
 void SoundSource::OnDestroy() { Detach(); }
 
 void SoundSource::SetClip(std::shared_ptr<const SoundClip> clip) {

@@ -142,8 +142,9 @@ TEST_F(MixerTest, MutedDelayedAndInactiveSources) {
     hidden.Play();
     hidden.Owner().SetActive(false);
     ExpectSamples(Left(Mix(1)), {0.0f}, "inactive object");
+    EXPECT_FALSE(hidden.IsPlaying());
     hidden.Owner().SetActive(true);
-    ExpectSamples(Left(Mix(1)), {0.5f}, "active again, from where it stood");
+    ExpectSamples(Left(Mix(1)), {0.0f}, "switching off stopped it");
 }
 
 TEST_F(MixerTest, LinearRollOffBetweenMinimumAndMaximumDistance) {
