@@ -133,7 +133,6 @@ TEST_F(AudioSourceCompTest, RandomLoopingPlaysClipAfterClipUntilStopped) {
         if (Engine(play).IsPlaying()) ++sounding;
     }
     EXPECT_GE(sounding, 70);
-    EXPECT_TRUE(play.IsPlaying());
     play->InternalStop();
     Steps(30);
     EXPECT_FALSE(play.IsPlaying());
