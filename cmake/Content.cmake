@@ -4,6 +4,9 @@ set(QUABB_GENERATED_RESOURCES ${CMAKE_BINARY_DIR}/content/Resources)
 
 add_executable(quabb_soundgen tools/soundgen/SoundGen.cpp)
 quabb_target_options(quabb_soundgen)
+# Ogg Vorbis encoding for the music loops.
+pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
+target_link_libraries(quabb_soundgen PRIVATE PkgConfig::VORBISENC)
 
 set(sound_stamp ${CMAKE_BINARY_DIR}/content/sounds.stamp)
 add_custom_command(

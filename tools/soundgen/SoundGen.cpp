@@ -8,7 +8,8 @@
 //       tone wave=<sine|square|saw|tri|noise> f=<hz>[:<hz>] amp= env=<attack>,<decay>
 //            [at=<s>] [vib=<hz>,<semitones>] [trem=<hz>,<depth>] [lp=<hz>] [hp=<hz>]
 //     music <path> style=<swing|calm> bpm= bars= root=<midi note> seed= [peak=]
-// Every sound is written as 16-bit PCM WAV at 44100 Hz (effects mono, music stereo).
+// Sounds are written at 44100 Hz (effects mono, music stereo): as 16-bit PCM WAV, or as Ogg
+// Vorbis when the path ends in ".ogg".
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +22,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <vorbis/vorbisenc.h>
 
 namespace {
 
@@ -172,6 +175,68 @@ void WriteWav(const std::filesystem::path& file, const std::vector<double>& samp
     if (!out) throw std::runtime_error("cannot write " + file.string());
 }
 
+void WriteOgg(const std::filesystem::path& file, const std::vector<double>& samples, int channels) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary);
+    vorbis_info info;
+    vorbis_info_init(&info);
+    if (vorbis_encode_init_vbr(&info, channels, kRate, 0.5f) != 0) throw std::runtime_error("vorbis set-up failed");
+    vorbis_comment comment;
+    vorbis_comment_init(&comment);
+    vorbis_dsp_state dsp;
+    vorbis_block block;
+    vorbis_analysis_init(&dsp, &info);
+    vorbis_block_init(&dsp, &block);
+    ogg_stream_state stream;
+    ogg_stream_init(&stream, 1);
+    ogg_page page;
+    ogg_packet header, commentPacket, codebooks;
+    vorbis_analysis_headerout(&dsp, &comment, &header, &commentPacket, &codebooks);
+    ogg_stream_packetin(&stream, &header);
+    ogg_stream_packetin(&stream, &commentPacket);
+    ogg_stream_packetin(&stream, &codebooks);
+    auto writePage = [&] {
+        out.write(reinterpret_cast<const char*>(page.header), page.header_len);
+        out.write(reinterpret_cast<const char*>(page.body), page.body_len);
+    };
+    while (ogg_stream_flush(&stream, &page) != 0) writePage();
+    auto drain = [&] {
+        ogg_packet packet;
+        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
+            vorbis_analysis(&block, nullptr);
+            vorbis_bitrate_addblock(&block);
+            while (vorbis_bitrate_flushpacket(&dsp, &packet) != 0) {
+                ogg_stream_packetin(&stream, &packet);
+                while (ogg_stream_pageout(&stream, &page) != 0) writePage();
+            }
+        }
+    };
+    const std::size_t frames = samples.size() / static_cast<std::size_t>(channels);
+    for (std::size_t at = 0; at < frames; at += 1024) {
+        const std::size_t n = std::min<std::size_t>(1024, frames - at);
+        float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(n));
+        for (std::size_t i = 0; i < n; ++i)
+            for (int ch = 0; ch < channels; ++ch)
+                buffer[ch][i] = static_cast<float>(samples[(at + i) * static_cast<std::size_t>(channels) + static_cast<std::size_t>(ch)]);
+        vorbis_analysis_wrote(&dsp, static_cast<int>(n));
+        drain();
+    }
+    vorbis_analysis_wrote(&dsp, 0);
+    drain();
+    while (ogg_stream_flush(&stream, &page) != 0) writePage();
+    ogg_stream_clear(&stream);
+    vorbis_block_clear(&block);
+    vorbis_dsp_clear(&dsp);
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
+    if (!out) throw std::runtime_error("cannot write " + file.string());
+}
+
+void WriteSound(const std::filesystem::path& file, const std::vector<double>& samples, int channels) {
+    if (file.extension() == ".ogg") WriteOgg(file, samples, channels);
+    else WriteWav(file, samples, channels);
+}
+
 // ---- music
 
 double Midi(double note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
@@ -311,7 +376,7 @@ void WriteEffect(const Effect& effect, const std::filesystem::path& folder) {
     for (const Tone& tone : effect.tones) RenderTone(tone, effect, samples);
     Normalise(samples, effect.peak);
     Finish(samples, effect.loop);
-    WriteWav(folder / effect.path, samples, 1);
+    WriteSound(folder / effect.path, samples, 1);
 }
 
 } // namespace
@@ -364,7 +429,7 @@ int main(int argc, char** argv) {
                     const Words words = Parse(line);
                     std::vector<double> music = Music(words);
                     Normalise(music, Number(words, "peak", 0.7));
-                    WriteWav(folder / path, music, 2);
+                    WriteSound(folder / path, music, 2);
                     ++count;
                 } else {
                     throw std::runtime_error("unknown line kind '" + head + "'");

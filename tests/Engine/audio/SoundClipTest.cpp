@@ -1,6 +1,7 @@
 // Clip decoding: the WAV forms the game ships, and clear refusals for everything else.
 
 #include "Engine/audio/SoundClip.h"
+#include "Engine/resources/Resources.h"
 #include "support/WavBytes.h"
 
 #include <gtest/gtest.h>
@@ -80,6 +81,26 @@ TEST(SoundClipTest, SamplesMadeInCodeMustBeWholeFrames) {
     EXPECT_EQ(SoundClip::FromSamples("b", 2, 8, {0, 0, 1}), nullptr);
     EXPECT_EQ(SoundClip::FromSamples("c", 3, 8, {0, 0, 0}), nullptr);
     EXPECT_EQ(SoundClip::FromSamples("d", 1, 0, {0}), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SoundClipTest, DecodesOggVorbisAndRefusesACutStream) {
+    Engine::Resources::ResetForTests();
+    const auto bytes = Engine::Resources::LoadBytes("Sounds/Music/main_menu.ogg");
+    ASSERT_TRUE(bytes) << "the generated music (target quabb_content)";
+    std::string error;
+    auto clip = Engine::SoundClip::Decode(*bytes, "menu", &error);
+    ASSERT_NE(clip, nullptr) << error;
+    EXPECT_EQ(clip->Channels(), 2);
+    EXPECT_EQ(clip->SampleRate(), 44100);
+    EXPECT_NEAR(clip->Length(), 8 * 4 * 60.0f / 92.0f, 0.01f);
+
+    const std::vector<std::uint8_t> cut(bytes->begin(), bytes->begin() + 200);
+    EXPECT_EQ(Engine::SoundClip::Decode(cut, "cut", &error), nullptr);
+    EXPECT_NE(error.find("Ogg 'cut'"), std::string::npos) << error;
 }
 
 } // namespace
