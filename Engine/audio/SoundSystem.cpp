@@ -87,7 +87,7 @@ void SoundSystem::Mix(std::span<float> out) {
 
 void SoundSystem::MixSource(SoundSource& source, float* out, std::size_t frames, const float listener[3]) {
     if (!source.playing_ || source.paused_ || !source.clip_) return;
-    if (!source.Enabled() || !source.Owner().ActiveInHierarchy()) return;
+    if (!source.Enabled() || !source.Owner().ActiveInTree()) return;
     const SoundClip& clip = *source.clip_;
     const std::size_t clipFrames = clip.Frames();
     if (clipFrames == 0) {

@@ -3,7 +3,7 @@
 #include "AudioTestSupport.h"
 
 #include "Engine/objects/SceneObject.h"
-#include "Engine/physics/Collider2D.h"
+#include "Engine/physics/Shape2D.h"
 #include "ExternalShared/media/audio/AudioManagerPlayer.h"
 #include "ExternalShared/media/audio/CollisionSound.h"
 #include "ExternalShared/media/audio/SoundEntry.h"
