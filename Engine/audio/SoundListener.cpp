@@ -5,6 +5,10 @@
 
 namespace Engine {
 
+SoundListener::~SoundListener() {
+    if (Host* host = Host::CurrentOrNull()) host->Sound().RemoveListener(*this);
+}
+
 void SoundListener::OnEnable() {
     if (Host* host = Host::CurrentOrNull()) host->Sound().AddListener(*this);
 }

@@ -40,6 +40,7 @@ void SoundSystem::SetVolume(float volume) {
 }
 
 int SoundSystem::AddTap(Tap tap) {
+    if (!mixing_) std::erase_if(taps_, [](const TapEntry& entry) { return entry.id == 0; });
     const int id = nextTapId_++;
     taps_.push_back({id, std::move(tap)});
     return id;
@@ -80,9 +81,11 @@ void SoundSystem::Mix(std::span<float> out) {
         for (SoundSource* source : sources_) MixSource(*source, out.data(), frames, listener);
     }
     framesMixed_ += frames;
+    mixing_ = true;
     for (std::size_t i = 0; i < taps_.size(); ++i) {
         if (taps_[i].tap) taps_[i].tap(std::span<const float>(out.data(), frames * kChannels), kChannels);
     }
+    mixing_ = false;
 }
 
 void SoundSystem::MixSource(SoundSource& source, float* out, std::size_t frames, const float listener[3]) {

@@ -87,6 +87,7 @@ private:
     int outputRate_ = kDefaultRate;
     float volume_ = 1.0f;
     bool paused_ = false;
+    bool mixing_ = false; // taps are being called: removed entries stay in place
     double pumpCarry_ = 0.0;
     std::uint64_t framesMixed_ = 0;
 

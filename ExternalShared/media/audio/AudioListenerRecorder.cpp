@@ -16,6 +16,10 @@ AudioListenerRecorder::AudioListenerRecorder(const AudioListenerRecorder& other)
     : BaseBehaviour(other), outputRate(other.outputRate), headerSize(other.headerSize) {}
 
 AudioListenerRecorder::~AudioListenerRecorder() {
+    // Freed without callbacks (a host tearing down): the tap must not outlive the component.
+    if (tap_ != 0) {
+        if (Engine::Host* host = Engine::Host::CurrentOrNull()) host->Sound().RemoveTap(tap_);
+    }
     if (fileStream != nullptr) std::fclose(fileStream);
 }
 
