@@ -22,8 +22,10 @@ void BM_MixThirtyTwoSourcesForOneSecond(benchmark::State& state) {
     Engine::SoundSystem& sound = host.Sound();
     sound.SetOutputRate(44100);
     std::vector<float> mono(22050), stereo(2 * 24000);
-    for (std::size_t i = 0; i < mono.size(); ++i) mono[i] = std::sin(static_cast<float>(i) * 0.05f);
-    for (std::size_t i = 0; i < stereo.size(); ++i) stereo[i] = std::sin(static_cast<float>(i) * 0.031f);
+    for (std::size_t i = 0; i < mono.size(); ++i)
+        mono[i] = std::sin(static_cast<float>(i) * 0.05f);
+    for (std::size_t i = 0; i < stereo.size(); ++i)
+        stereo[i] = std::sin(static_cast<float>(i) * 0.031f);
     auto monoClip = Engine::SoundClip::FromSamples("mono", 1, 22050, mono);
     auto stereoClip = Engine::SoundClip::FromSamples("stereo", 2, 48000, stereo);
     Engine::SceneObject::Create("ear")->AddComponent<Engine::SoundListener>();
@@ -40,7 +42,8 @@ void BM_MixThirtyTwoSourcesForOneSecond(benchmark::State& state) {
         source->maxDistance = 40.0f;
         sources.push_back(source);
     }
-    for (Engine::SoundSource* source : sources) source->Play();
+    for (Engine::SoundSource* source : sources)
+        source->Play();
     for (auto _ : state) {
         sound.Pump(1.0);
         benchmark::DoNotOptimize(sound.FramesMixed());

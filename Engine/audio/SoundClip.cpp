@@ -21,9 +21,7 @@ std::uint32_t Read32(const std::uint8_t* at) {
     return static_cast<std::uint32_t>(at[0]) | static_cast<std::uint32_t>(at[1]) << 8 |
            static_cast<std::uint32_t>(at[2]) << 16 | static_cast<std::uint32_t>(at[3]) << 24;
 }
-std::uint16_t Read16(const std::uint8_t* at) {
-    return static_cast<std::uint16_t>(at[0] | at[1] << 8);
-}
+std::uint16_t Read16(const std::uint8_t* at) { return static_cast<std::uint16_t>(at[0] | at[1] << 8); }
 
 struct WavFormat {
     int tag = 0;
@@ -107,7 +105,8 @@ std::shared_ptr<const SoundClip> SoundClip::DecodeWav(std::span<const std::uint8
             samples[i] = value;
         }
     }
-    return std::shared_ptr<const SoundClip>(new SoundClip(std::move(name), f.channels, f.rate, std::move(samples)));
+    return std::shared_ptr<const SoundClip>(
+        new SoundClip(std::move(name), f.channels, f.rate, std::move(samples)));
 }
 
 std::shared_ptr<const SoundClip> SoundClip::DecodeOgg(std::span<const std::uint8_t> bytes, std::string name,
@@ -126,15 +125,19 @@ std::shared_ptr<const SoundClip> SoundClip::DecodeOgg(std::span<const std::uint8
     if (rate <= 0 || rate > kMaxRate) return Fail(error, what + "sample rate " + std::to_string(rate));
     const std::size_t count = static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels);
     std::vector<float> samples(count);
-    for (std::size_t i = 0; i < count; ++i) samples[i] = static_cast<float>(output[i]) / 32768.0f;
-    return std::shared_ptr<const SoundClip>(new SoundClip(std::move(name), channels, rate, std::move(samples)));
+    for (std::size_t i = 0; i < count; ++i)
+        samples[i] = static_cast<float>(output[i]) / 32768.0f;
+    return std::shared_ptr<const SoundClip>(
+        new SoundClip(std::move(name), channels, rate, std::move(samples)));
 }
 
 std::shared_ptr<const SoundClip> SoundClip::FromSamples(std::string name, int channels, int sampleRate,
                                                         std::vector<float> samples) {
-    if ((channels != 1 && channels != 2) || sampleRate <= 0 || samples.size() % static_cast<std::size_t>(channels))
+    if ((channels != 1 && channels != 2) || sampleRate <= 0 ||
+        samples.size() % static_cast<std::size_t>(channels))
         return nullptr;
-    return std::shared_ptr<const SoundClip>(new SoundClip(std::move(name), channels, sampleRate, std::move(samples)));
+    return std::shared_ptr<const SoundClip>(
+        new SoundClip(std::move(name), channels, sampleRate, std::move(samples)));
 }
 
 } // namespace Engine

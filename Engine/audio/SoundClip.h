@@ -36,7 +36,8 @@ public:
 
 private:
     SoundClip(std::string name, int channels, int sampleRate, std::vector<float> samples)
-        : name_(std::move(name)), channels_(channels), sampleRate_(sampleRate), samples_(std::move(samples)) {}
+        : name_(std::move(name)), channels_(channels), sampleRate_(sampleRate), samples_(std::move(samples)) {
+    }
 
     std::string name_;
     int channels_;

@@ -26,7 +26,8 @@ std::unique_ptr<SoundDevice> SoundDevice::Open(int requestedRate, int channels) 
     want.userdata = device.get();
     SDL_AudioSpec have{};
     // Opened paused: the callback cannot run before the ring exists.
-    const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    const SDL_AudioDeviceID id =
+        SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (id == 0) {
         Log::Warning(std::string("No sound output: ") + SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -37,7 +38,8 @@ std::unique_ptr<SoundDevice> SoundDevice::Open(int requestedRate, int channels) 
     const std::size_t perSecond = static_cast<std::size_t>(have.freq) * static_cast<std::size_t>(channels);
     device->ring_ = std::make_unique<SampleRing>(perSecond / 2);
     // About 80 ms ahead: enough for an uneven frame, short enough to feel immediate.
-    device->targetFill_ = std::max<std::size_t>(perSecond / 12, static_cast<std::size_t>(have.samples) * 2 * channels);
+    device->targetFill_ =
+        std::max<std::size_t>(perSecond / 12, static_cast<std::size_t>(have.samples) * 2 * channels);
     SDL_PauseAudioDevice(id, 0);
     return device;
 }

@@ -11,8 +11,8 @@ class SoundClip;
 class SoundSystem;
 
 // Plays one clip from a scene object. The host's sound system mixes every playing source of
-// an active object in creation order; switching the source or its object off stops it. Volume, pitch, pan and the rest are read at each mix, so
-// changes are heard from the next block on.
+// an active object in creation order; switching the source or its object off stops it. Volume, pitch, pan and
+// the rest are read at each mix, so changes are heard from the next block on.
 class SoundSource : public Behaviour {
 public:
     SoundSource();

@@ -21,7 +21,8 @@ SoundSystem::SoundSystem() : scratch_(kBlockFrames * kChannels) {
 
 SoundSystem::~SoundSystem() {
     CloseDevice();
-    for (SoundSource* source : sources_) source->system_ = nullptr;
+    for (SoundSource* source : sources_)
+        source->system_ = nullptr;
 }
 
 void SoundSystem::SetOutputRate(int rate) {
@@ -78,7 +79,8 @@ void SoundSystem::Mix(std::span<float> out) {
             listener[1] = at.y;
             listener[2] = at.z;
         }
-        for (SoundSource* source : sources_) MixSource(*source, out.data(), frames, listener);
+        for (SoundSource* source : sources_)
+            MixSource(*source, out.data(), frames, listener);
     }
     framesMixed_ += frames;
     mixing_ = true;
@@ -136,7 +138,8 @@ void SoundSystem::MixSource(SoundSource& source, float* out, std::size_t frames,
         float l, r;
         if (stereo) {
             const float l0 = samples[index * 2], r0 = samples[index * 2 + 1];
-            const float l1 = haveNext ? samples[next * 2] : 0.0f, r1 = haveNext ? samples[next * 2 + 1] : 0.0f;
+            const float l1 = haveNext ? samples[next * 2] : 0.0f,
+                        r1 = haveNext ? samples[next * 2 + 1] : 0.0f;
             l = l0 + (l1 - l0) * frac;
             r = r0 + (r1 - r0) * frac;
         } else {
@@ -182,7 +185,8 @@ void SoundSystem::MixBlockToDevice(std::size_t frames) {
     if (frames == 0) return;
     std::span<float> block(scratch_.data(), frames * kChannels);
     Mix(block);
-    for (float& sample : block) sample = std::clamp(sample, -1.0f, 1.0f);
+    for (float& sample : block)
+        sample = std::clamp(sample, -1.0f, 1.0f);
     device_->Queue().Write(block);
 }
 

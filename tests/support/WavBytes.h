@@ -11,11 +11,13 @@
 namespace TestSupport {
 
 inline void PutLe(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
 inline void PutTag(std::vector<std::uint8_t>& out, const char* tag) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(tag[i]));
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<std::uint8_t>(tag[i]));
 }
 
 // A RIFF/WAVE file with one "fmt " chunk and one "data" chunk holding `data` as given.
@@ -36,13 +38,15 @@ inline std::vector<std::uint8_t> WavFile(int formatTag, int channels, int rate, 
     PutLe(out, static_cast<std::uint32_t>(bits), 2);
     PutTag(out, "data");
     PutLe(out, static_cast<std::uint32_t>(data.size()), 4);
-    for (std::uint8_t b : data) out.push_back(b);
+    for (std::uint8_t b : data)
+        out.push_back(b);
     return out;
 }
 
 inline std::vector<std::uint8_t> Pcm16(const std::vector<std::int16_t>& samples) {
     std::vector<std::uint8_t> out;
-    for (std::int16_t s : samples) PutLe(out, static_cast<std::uint16_t>(s), 2);
+    for (std::int16_t s : samples)
+        PutLe(out, static_cast<std::uint16_t>(s), 2);
     return out;
 }
 
@@ -59,7 +63,8 @@ inline std::vector<std::uint8_t> Float32(const std::vector<float>& samples) {
 // Reads a little-endian field of a WAV (or any) byte buffer.
 inline std::uint32_t ReadLe(const std::vector<std::uint8_t>& bytes, std::size_t at, int width) {
     std::uint32_t value = 0;
-    for (int i = 0; i < width; ++i) value |= static_cast<std::uint32_t>(bytes[at + i]) << (8 * i);
+    for (int i = 0; i < width; ++i)
+        value |= static_cast<std::uint32_t>(bytes[at + i]) << (8 * i);
     return value;
 }
 

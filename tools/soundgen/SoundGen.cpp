@@ -105,7 +105,8 @@ void RenderTone(const Tone& tone, const Effect& effect, std::vector<double>& out
         const double t = static_cast<double>(i - start) / kRate;
         double env = 1;
         if (!effect.loop) {
-            env = t < tone.attack ? t / tone.attack : std::exp(-(t - tone.attack) / std::max(tone.decay, 1e-4));
+            env =
+                t < tone.attack ? t / tone.attack : std::exp(-(t - tone.attack) / std::max(tone.decay, 1e-4));
             if (env < 1e-4 && t > tone.attack) break;
         }
         double f = f0;
@@ -126,9 +127,11 @@ void RenderTone(const Tone& tone, const Effect& effect, std::vector<double>& out
 
 void Normalise(std::vector<double>& samples, double peak) {
     double top = 0;
-    for (double s : samples) top = std::max(top, std::abs(s));
+    for (double s : samples)
+        top = std::max(top, std::abs(s));
     if (top <= 0) return;
-    for (double& s : samples) s *= peak / top;
+    for (double& s : samples)
+        s *= peak / top;
 }
 
 // Short fades at both ends of an effect; a loop instead blends its tail into its head.
@@ -145,15 +148,18 @@ void Finish(std::vector<double>& samples, bool loop) {
         samples.resize(n - blend);
         return;
     }
-    for (std::size_t i = 0; i < edge / 4; ++i) samples[i] *= static_cast<double>(i) / (edge / 4);
-    for (std::size_t i = 0; i < edge; ++i) samples[n - 1 - i] *= static_cast<double>(i) / edge;
+    for (std::size_t i = 0; i < edge / 4; ++i)
+        samples[i] *= static_cast<double>(i) / (edge / 4);
+    for (std::size_t i = 0; i < edge; ++i)
+        samples[n - 1 - i] *= static_cast<double>(i) / edge;
 }
 
 void WriteWav(const std::filesystem::path& file, const std::vector<double>& samples, int channels) {
     std::filesystem::create_directories(file.parent_path());
     std::ofstream out(file, std::ios::binary);
     auto put = [&](std::uint32_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xff));
+        for (int i = 0; i < bytes; ++i)
+            out.put(static_cast<char>((v >> (8 * i)) & 0xff));
     };
     const auto data = static_cast<std::uint32_t>(samples.size() * 2);
     out.write("RIFF", 4);
@@ -180,7 +186,8 @@ void WriteOgg(const std::filesystem::path& file, const std::vector<double>& samp
     std::ofstream out(file, std::ios::binary);
     vorbis_info info;
     vorbis_info_init(&info);
-    if (vorbis_encode_init_vbr(&info, channels, kRate, 0.5f) != 0) throw std::runtime_error("vorbis set-up failed");
+    if (vorbis_encode_init_vbr(&info, channels, kRate, 0.5f) != 0)
+        throw std::runtime_error("vorbis set-up failed");
     vorbis_comment comment;
     vorbis_comment_init(&comment);
     vorbis_dsp_state dsp;
@@ -199,7 +206,8 @@ void WriteOgg(const std::filesystem::path& file, const std::vector<double>& samp
         out.write(reinterpret_cast<const char*>(page.header), page.header_len);
         out.write(reinterpret_cast<const char*>(page.body), page.body_len);
     };
-    while (ogg_stream_flush(&stream, &page) != 0) writePage();
+    while (ogg_stream_flush(&stream, &page) != 0)
+        writePage();
     auto drain = [&] {
         ogg_packet packet;
         while (vorbis_analysis_blockout(&dsp, &block) == 1) {
@@ -207,7 +215,8 @@ void WriteOgg(const std::filesystem::path& file, const std::vector<double>& samp
             vorbis_bitrate_addblock(&block);
             while (vorbis_bitrate_flushpacket(&dsp, &packet) != 0) {
                 ogg_stream_packetin(&stream, &packet);
-                while (ogg_stream_pageout(&stream, &page) != 0) writePage();
+                while (ogg_stream_pageout(&stream, &page) != 0)
+                    writePage();
             }
         }
     };
@@ -217,13 +226,15 @@ void WriteOgg(const std::filesystem::path& file, const std::vector<double>& samp
         float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(n));
         for (std::size_t i = 0; i < n; ++i)
             for (int ch = 0; ch < channels; ++ch)
-                buffer[ch][i] = static_cast<float>(samples[(at + i) * static_cast<std::size_t>(channels) + static_cast<std::size_t>(ch)]);
+                buffer[ch][i] = static_cast<float>(
+                    samples[(at + i) * static_cast<std::size_t>(channels) + static_cast<std::size_t>(ch)]);
         vorbis_analysis_wrote(&dsp, static_cast<int>(n));
         drain();
     }
     vorbis_analysis_wrote(&dsp, 0);
     drain();
-    while (ogg_stream_flush(&stream, &page) != 0) writePage();
+    while (ogg_stream_flush(&stream, &page) != 0)
+        writePage();
     ogg_stream_clear(&stream);
     vorbis_block_clear(&block);
     vorbis_dsp_clear(&dsp);
@@ -233,8 +244,10 @@ void WriteOgg(const std::filesystem::path& file, const std::vector<double>& samp
 }
 
 void WriteSound(const std::filesystem::path& file, const std::vector<double>& samples, int channels) {
-    if (file.extension() == ".ogg") WriteOgg(file, samples, channels);
-    else WriteWav(file, samples, channels);
+    if (file.extension() == ".ogg")
+        WriteOgg(file, samples, channels);
+    else
+        WriteWav(file, samples, channels);
 }
 
 // ---- music
@@ -254,8 +267,8 @@ struct Stereo {
 };
 
 // One note: a wave through an envelope, with an optional gentle low-pass and vibrato.
-void Note(Stereo& mix, double start, double length, double freq, const std::string& wave, double amp, double pan,
-          double attack, double release, double lp, double vibrato, Lcg& noise) {
+void Note(Stereo& mix, double start, double length, double freq, const std::string& wave, double amp,
+          double pan, double attack, double release, double lp, double vibrato, Lcg& noise) {
     const auto first = static_cast<std::size_t>(start * kRate);
     const auto count = static_cast<std::size_t>((length + release) * kRate);
     OnePole filter;
@@ -264,7 +277,8 @@ void Note(Stereo& mix, double start, double length, double freq, const std::stri
         const double t = static_cast<double>(i) / kRate;
         double env = t < attack ? t / attack : 1.0;
         if (t > length) env *= std::max(0.0, 1 - (t - length) / release);
-        const double f = freq * (vibrato > 0 ? std::pow(2.0, 0.15 / 12 * std::sin(2 * kPi * vibrato * t)) : 1.0);
+        const double f =
+            freq * (vibrato > 0 ? std::pow(2.0, 0.15 / 12 * std::sin(2 * kPi * vibrato * t)) : 1.0);
         phase += f / kRate;
         double x = Wave(wave, phase, noise);
         if (lp > 0) x = filter.Low(x, lp);
@@ -313,30 +327,36 @@ std::vector<double> Music(const Words& words) {
     const double swingLate = swing ? beat * 2.0 / 3.0 : beat / 2.0; // the swung "and"
     int melodyIndex = 3;
     for (int bar = 0; bar < bars; ++bar) {
-        const int (&chord)[3] = swing ? progression[bar % 4] : calm[bar % 4];
+        const int(&chord)[3] = swing ? progression[bar % 4] : calm[bar % 4];
         const double barStart = bar * 4 * beat;
         for (int b = 0; b < 4; ++b) {
             const double t = barStart + b * beat;
             if (swing) {
-                if (b % 2 == 0) Drum(mix, t, "kick", 0.9, noise);
-                else Drum(mix, t, "snare", 0.45, noise);
+                if (b % 2 == 0)
+                    Drum(mix, t, "kick", 0.9, noise);
+                else
+                    Drum(mix, t, "snare", 0.45, noise);
                 Drum(mix, t, "hat", 0.18, noise);
                 Drum(mix, t + swingLate, "hat", 0.12, noise);
                 // Walking bass: root, fifth, octave, fifth.
                 const int walk[4] = {0, 7, 12, 7};
-                Note(mix, t, beat * 0.55, Midi(root - 24 + chord[0] + walk[b]), "tri", 0.5, 0.0, 0.005, 0.05, 900, 0, noise);
+                Note(mix, t, beat * 0.55, Midi(root - 24 + chord[0] + walk[b]), "tri", 0.5, 0.0, 0.005, 0.05,
+                     900, 0, noise);
                 // Chord stabs on the swung offbeat.
                 for (int k = 0; k < 3; ++k)
-                    Note(mix, t + swingLate, beat * 0.18, Midi(root + chord[k]), "saw", 0.07, -0.35, 0.004, 0.06, 2200, 0, noise);
+                    Note(mix, t + swingLate, beat * 0.18, Midi(root + chord[k]), "saw", 0.07, -0.35, 0.004,
+                         0.06, 2200, 0, noise);
             } else {
                 if (b == 0) Drum(mix, t, "kick", 0.35, noise);
                 Drum(mix, t + beat / 2, "hat", 0.06, noise);
-                Note(mix, t, beat * 0.9, Midi(root - 24 + chord[0] + (b % 2 ? 7 : 0)), "sine", 0.45, 0.0, 0.01, 0.1, 0, 0, noise);
+                Note(mix, t, beat * 0.9, Midi(root - 24 + chord[0] + (b % 2 ? 7 : 0)), "sine", 0.45, 0.0,
+                     0.01, 0.1, 0, 0, noise);
             }
         }
         if (!swing) { // soft pad under the whole bar
             for (int k = 0; k < 3; ++k)
-                Note(mix, barStart, 4 * beat - 0.25, Midi(root - 12 + chord[k]), "tri", 0.08, k == 1 ? 0.4 : -0.4, 0.35, 0.25, 1400, 4.5, noise);
+                Note(mix, barStart, 4 * beat - 0.25, Midi(root - 12 + chord[k]), "tri", 0.08,
+                     k == 1 ? 0.4 : -0.4, 0.35, 0.25, 1400, 4.5, noise);
         }
         // The tune: eighth notes on the pentatonic scale, a step or two at a time, some rests.
         const int steps = 8;
@@ -373,7 +393,8 @@ Words Parse(std::istringstream& line) {
 
 void WriteEffect(const Effect& effect, const std::filesystem::path& folder) {
     std::vector<double> samples(static_cast<std::size_t>(effect.length * kRate));
-    for (const Tone& tone : effect.tones) RenderTone(tone, effect, samples);
+    for (const Tone& tone : effect.tones)
+        RenderTone(tone, effect, samples);
     Normalise(samples, effect.peak);
     Finish(samples, effect.loop);
     WriteSound(folder / effect.path, samples, 1);
@@ -435,10 +456,12 @@ int main(int argc, char** argv) {
                     throw std::runtime_error("unknown line kind '" + head + "'");
                 }
             } catch (const std::exception& error) {
-                throw std::runtime_error(std::string(argv[1]) + ":" + std::to_string(lineNumber) + ": " + error.what());
+                throw std::runtime_error(std::string(argv[1]) + ":" + std::to_string(lineNumber) + ": " +
+                                         error.what());
             }
         }
-        for (const Effect& effect : effects) WriteEffect(effect, folder);
+        for (const Effect& effect : effects)
+            WriteEffect(effect, folder);
         count += static_cast<int>(effects.size());
         std::ofstream(argv[3]) << count << " sounds\n";
         std::cout << "soundgen: " << count << " sounds in " << folder.string() << "\n";

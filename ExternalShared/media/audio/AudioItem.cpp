@@ -8,8 +8,6 @@
 #include <algorithm>
 #include <utility>
 
-
-
 std::shared_ptr<const Engine::SoundClip> ClipReference::Load() const {
     Engine::Host* host = Engine::Host::CurrentOrNull();
     if (host == nullptr || Path.empty()) return nullptr;
@@ -24,7 +22,8 @@ std::shared_ptr<const Engine::SoundClip> Clips::operator[](int i) const {
 int Clips::GetRandom() const { return Length() > 0 ? Engine::Random::Range(0, Length()) : 0; }
 
 void Clips::Preload() const {
-    for (const ClipReference& clip : bundleObjects) clip.Load();
+    for (const ClipReference& clip : bundleObjects)
+        clip.Load();
 }
 
 void Clips::Swap(int from, int to) {
@@ -32,10 +31,13 @@ void Clips::Swap(int from, int to) {
     std::swap(bundleObjects[static_cast<std::size_t>(from)], bundleObjects[static_cast<std::size_t>(to)]);
 }
 
-int AudioItem::BundleID() const { return AudioClips.bundleObjects.empty() ? 0 : AudioClips.bundleObjects[0].BundleID; }
+int AudioItem::BundleID() const {
+    return AudioClips.bundleObjects.empty() ? 0 : AudioClips.bundleObjects[0].BundleID;
+}
 
 void AudioItem::SetBundleID(int id) {
-    for (ClipReference& clip : AudioClips.bundleObjects) clip.BundleID = id;
+    for (ClipReference& clip : AudioClips.bundleObjects)
+        clip.BundleID = id;
 }
 
 void AudioItem::Preload() const { AudioClips.Preload(); }
@@ -64,5 +66,3 @@ int AudioItem::GetClipIndex(int index) {
     lastUsedClip_ = chosen;
     return chosen;
 }
-
-

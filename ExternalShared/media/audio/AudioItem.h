@@ -8,8 +8,6 @@ namespace Engine {
 class SoundClip;
 }
 
-
-
 enum class SoundType { SoundEffect = 0, Music = 1 };
 enum class PlayMode { RandomAntiRepeat = 0, Random = 1, Sequential = 2, Reverse = 3 };
 enum class MusicTypeEnum {
@@ -80,12 +78,12 @@ struct AudioItem {
     // The clip index for the next play: `index` when given (the sequence stays where it is),
     // else by Mode; 0 for a single sound.
     int GetClipIndex(int index = -1);
-    std::shared_ptr<const Engine::SoundClip> GetClip(int index = -1) { return AudioClips[GetClipIndex(index)]; }
+    std::shared_ptr<const Engine::SoundClip> GetClip(int index = -1) {
+        return AudioClips[GetClipIndex(index)];
+    }
 
     int lastUsedClip() const { return lastUsedClip_; }
 
 private:
     int lastUsedClip_ = -1;
 };
-
-

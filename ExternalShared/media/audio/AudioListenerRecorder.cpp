@@ -26,7 +26,8 @@ AudioListenerRecorder::~AudioListenerRecorder() {
 void AudioListenerRecorder::VexoAwake() {
     Engine::SoundSystem& sound = Engine::Host::Current().Sound();
     sound.SetOutputRate(outputRate);
-    tap_ = sound.AddTap([this](std::span<const float> samples, int channels) { OnMixedOutput(samples, channels); });
+    tap_ = sound.AddTap(
+        [this](std::span<const float> samples, int channels) { OnMixedOutput(samples, channels); });
 }
 
 void AudioListenerRecorder::OnDestroy() {

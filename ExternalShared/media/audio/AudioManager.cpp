@@ -65,7 +65,8 @@ AudioManager& AudioManager::Instance() {
         if (std::optional<std::string> text = Engine::Resources::LoadText("AudioManager")) {
             std::vector<std::string> errors;
             manager->AudioItems = ParseSoundTable(*text, &errors);
-            for (const std::string& error : errors) Engine::Log::Error("Sound table: " + error);
+            for (const std::string& error : errors)
+                Engine::Log::Error("Sound table: " + error);
         }
         manager->Settings.OverlayVolumeModifier = 1.0f;
         state.instance = std::move(manager);
@@ -138,7 +139,8 @@ AudioSourceComp* AudioManager::ChooseSource() {
     if (!state.poolMade) {
         state.poolMade = true;
         state.audioSources.reserve(POOL_COUNT);
-        for (int i = 0; i < POOL_COUNT; ++i) state.audioSources.emplace_back(NewSource());
+        for (int i = 0; i < POOL_COUNT; ++i)
+            state.audioSources.emplace_back(NewSource());
     }
     for (Engine::Ref<AudioSourceComp>& entry : state.audioSources) {
         AudioSourceComp* comp = entry.Get();
@@ -213,7 +215,8 @@ AudioPlayHandle AudioManager::PlaySound(std::string_view name, int clipIndex, En
 AudioPlayHandle AudioManager::PlaySound(std::string_view name, float volume) {
     return PlaySound(name, volume, std::nullopt, nullptr, std::nullopt, -1);
 }
-AudioPlayHandle AudioManager::PlaySound(std::string_view name, float volume, const Engine::Vector3& position) {
+AudioPlayHandle AudioManager::PlaySound(std::string_view name, float volume,
+                                        const Engine::Vector3& position) {
     return PlaySound(name, volume, position, nullptr, std::nullopt, -1);
 }
 AudioPlayHandle AudioManager::PlaySound(std::string_view name, const Engine::Vector3& position) {
@@ -371,8 +374,7 @@ void AudioManager::UpdateVolumeSettings() {
 }
 
 namespace {
-template <class Visit>
-void ForEachSourceWithItem(Visit visit) {
+template <class Visit> void ForEachSourceWithItem(Visit visit) {
     AudioManager::Instance().RemoveAllMissingSources();
     for (const Engine::Ref<AudioSourceComp>& ref : AudioManager::Pool()) {
         AudioSourceComp* comp = ref.Get();

@@ -80,7 +80,8 @@ public:
     static AudioPlayHandle PlaySound(std::string_view name, float volume);
     static AudioPlayHandle PlaySound(std::string_view name, float volume, const Engine::Vector3& position);
     static AudioPlayHandle PlaySound(std::string_view name, const Engine::Vector3& position);
-    static AudioPlayHandle PlaySound(std::string_view name, const Engine::Vector3& position, Engine::Transform* parent);
+    static AudioPlayHandle PlaySound(std::string_view name, const Engine::Vector3& position,
+                                     Engine::Transform* parent);
     static AudioPlayHandle PlaySound(std::string_view name, float volume, Engine::Transform* parent);
     static AudioPlayHandle PlaySound(float pitch, std::string_view name);
     static AudioPlayHandle PlaySound(std::string_view name, Engine::Transform* parent);
@@ -96,8 +97,8 @@ public:
     // The item core.
     static AudioPlayHandle PlaySound(AudioItem& item, std::optional<float> volume = std::nullopt,
                                      std::optional<Engine::Vector3> position = std::nullopt,
-                                     Engine::Transform* parent = nullptr, std::optional<float> pitch = std::nullopt,
-                                     int clipIndex = -1);
+                                     Engine::Transform* parent = nullptr,
+                                     std::optional<float> pitch = std::nullopt, int clipIndex = -1);
     static AudioPlayHandle PlayOverlay(std::string_view name, float volumeModifier);
     static AudioPlayHandle PlayButtonSound();
     static AudioPlayHandle Hello(std::string_view name) { return PlaySound(name); }

@@ -29,6 +29,8 @@ void AudioManagerPlayer::Stop(int index) {
     if (!Sounds[static_cast<std::size_t>(index)].Enabled()) return;
     if (static_cast<std::size_t>(index) >= SourceComponents.size()) return;
     const AudioPlayHandle& played = SourceComponents[static_cast<std::size_t>(index)];
-    if (FadeDuration > 0.0f) AudioSourceCompExtension::Stop(played, FadeDuration);
-    else AudioSourceCompExtension::Stop(played);
+    if (FadeDuration > 0.0f)
+        AudioSourceCompExtension::Stop(played, FadeDuration);
+    else
+        AudioSourceCompExtension::Stop(played);
 }

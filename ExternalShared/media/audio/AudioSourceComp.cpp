@@ -93,15 +93,18 @@ void AudioSourceComp::SetTime(float seconds) {
 
 // ---- plays
 
-void AudioSourceComp::ApplySettingsToAudioSource(const AudioItem& playItem, std::optional<float> volumeValue) {
+void AudioSourceComp::ApplySettingsToAudioSource(const AudioItem& playItem,
+                                                 std::optional<float> volumeValue) {
     InternalStop();
-    originVolume = volumeValue ? *volumeValue
-                               : playItem.Volume + Engine::Random::Range(-playItem.RandomVolume, playItem.RandomVolume);
+    originVolume =
+        volumeValue ? *volumeValue
+                    : playItem.Volume + Engine::Random::Range(-playItem.RandomVolume, playItem.RandomVolume);
     PreInitialize();
     item = &playItem;
     Engine::SoundSource* s = source.Get();
     if (s != nullptr) {
-        s->pitch = s->pitch - 1.0f + playItem.Pitch + Engine::Random::Range(-playItem.RandomPitch, playItem.RandomPitch);
+        s->pitch = s->pitch - 1.0f + playItem.Pitch +
+                   Engine::Random::Range(-playItem.RandomPitch, playItem.RandomPitch);
         s->loop = playItem.Loop;
         s->pan = playItem.Pan2D;
         s->priority = playItem.Priority;
@@ -179,7 +182,8 @@ void AudioSourceComp::Pause() {
 void AudioSourceComp::Pause(float fadeDuration) {
     volumeModifier_ = 1.0f;
     UpdateVolumeToken.Cancel();
-    UpdateVolumeToken = CallbackManager::PeriodicCallbackInverse(this, MID_UPDATE_VOLUME, MID_PAUSE, fadeDuration);
+    UpdateVolumeToken =
+        CallbackManager::PeriodicCallbackInverse(this, MID_UPDATE_VOLUME, MID_PAUSE, fadeDuration);
 }
 
 void AudioSourceComp::Resume() {
@@ -240,7 +244,8 @@ void AudioSourceComp::WaitForMusicEnd(Action action) {
     host->StartRoutine(WaitForEnd(Engine::Ref<AudioSourceComp>(this), playSerial, std::move(action)));
 }
 
-Engine::Routine AudioSourceComp::WaitForEnd(Engine::Ref<AudioSourceComp> self, std::uint64_t serial, Action action) {
+Engine::Routine AudioSourceComp::WaitForEnd(Engine::Ref<AudioSourceComp> self, std::uint64_t serial,
+                                            Action action) {
     AudioSourceComp* comp = self.Get();
     if (comp == nullptr) {
         co_return;

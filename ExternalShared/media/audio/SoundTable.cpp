@@ -9,7 +9,8 @@ namespace {
 std::optional<float> ParseFloat(std::string_view text) {
     float value = 0.0f;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        return std::nullopt;
     return value;
 }
 
@@ -45,15 +46,23 @@ std::optional<std::string> Apply(AudioItem& item, std::string_view key, std::str
     if (key == "name") {
         item.Name = std::string(value);
     } else if (key == "type") {
-        if (value == "SoundEffect") item.Type = SoundType::SoundEffect;
-        else if (value == "Music") item.Type = SoundType::Music;
-        else return "unknown type '" + std::string(value) + "'";
+        if (value == "SoundEffect")
+            item.Type = SoundType::SoundEffect;
+        else if (value == "Music")
+            item.Type = SoundType::Music;
+        else
+            return "unknown type '" + std::string(value) + "'";
     } else if (key == "mode") {
-        if (value == "RandomAntiRepeat") item.Mode = PlayMode::RandomAntiRepeat;
-        else if (value == "Random") item.Mode = PlayMode::Random;
-        else if (value == "Sequential") item.Mode = PlayMode::Sequential;
-        else if (value == "Reverse") item.Mode = PlayMode::Reverse;
-        else return "unknown mode '" + std::string(value) + "'";
+        if (value == "RandomAntiRepeat")
+            item.Mode = PlayMode::RandomAntiRepeat;
+        else if (value == "Random")
+            item.Mode = PlayMode::Random;
+        else if (value == "Sequential")
+            item.Mode = PlayMode::Sequential;
+        else if (value == "Reverse")
+            item.Mode = PlayMode::Reverse;
+        else
+            return "unknown mode '" + std::string(value) + "'";
     } else if (key == "volume") {
         return number(item.Volume);
     } else if (key == "pitch") {
@@ -71,8 +80,10 @@ std::optional<std::string> Apply(AudioItem& item, std::string_view key, std::str
         item.Is3DDistanceOverridden = true;
         return number(item.MaxVolumeDistance);
     } else if (key == "priority") {
-        if (auto v = ParseInt(value)) item.Priority = *v;
-        else return "'priority' needs a whole number, not '" + std::string(value) + "'";
+        if (auto v = ParseInt(value))
+            item.Priority = *v;
+        else
+            return "'priority' needs a whole number, not '" + std::string(value) + "'";
     } else if (key == "loop") {
         return flag(item.Loop);
     } else if (key == "is3d") {
@@ -84,7 +95,8 @@ std::optional<std::string> Apply(AudioItem& item, std::string_view key, std::str
         while (start <= value.size()) {
             std::size_t end = value.find(';', start);
             if (end == std::string_view::npos) end = value.size();
-            if (end > start) item.AudioClips.bundleObjects.push_back({std::string(value.substr(start, end - start)), 0});
+            if (end > start)
+                item.AudioClips.bundleObjects.push_back({std::string(value.substr(start, end - start)), 0});
             start = end + 1;
         }
         item.IsCollection = item.AudioClips.Length() > 1;
@@ -112,10 +124,12 @@ std::vector<AudioItem> ParseSoundTable(std::string_view text, std::vector<std::s
         bool any = false;
         std::size_t pos = 0;
         while (pos < line.size() && !fault) {
-            while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t' || line[pos] == '\r')) ++pos;
+            while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t' || line[pos] == '\r'))
+                ++pos;
             if (pos >= line.size()) break;
             std::size_t stop = pos;
-            while (stop < line.size() && line[stop] != ' ' && line[stop] != '\t' && line[stop] != '\r') ++stop;
+            while (stop < line.size() && line[stop] != ' ' && line[stop] != '\t' && line[stop] != '\r')
+                ++stop;
             const std::string_view word = line.substr(pos, stop - pos);
             pos = stop;
             const std::size_t equals = word.find('=');

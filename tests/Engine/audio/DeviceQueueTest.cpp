@@ -28,7 +28,8 @@ TEST(SampleRingTest, WritesWhatFitsAndReadsWhatIsThere) {
     EXPECT_EQ(ring.Filled(), 8u);
     std::vector<float> all(10);
     EXPECT_EQ(ring.Read(all), 8u);
-    EXPECT_EQ(std::vector<float>(all.begin(), all.begin() + 8), (std::vector<float>{5, 6, 7, 8, 9, 10, 11, 12}));
+    EXPECT_EQ(std::vector<float>(all.begin(), all.begin() + 8),
+              (std::vector<float>{5, 6, 7, 8, 9, 10, 11, 12}));
     EXPECT_EQ(ring.Read(all), 0u);
 }
 
@@ -41,7 +42,8 @@ TEST(SampleRingTest, AProducerAndAConsumerThreadKeepEverySampleInOrder) {
         bool ordered = true;
         while (expected < kCount) {
             const std::size_t got = ring.Read(block);
-            for (std::size_t i = 0; i < got; ++i) ordered = ordered && block[i] == static_cast<float>(expected++);
+            for (std::size_t i = 0; i < got; ++i)
+                ordered = ordered && block[i] == static_cast<float>(expected++);
         }
         EXPECT_TRUE(ordered);
     });
@@ -49,8 +51,10 @@ TEST(SampleRingTest, AProducerAndAConsumerThreadKeepEverySampleInOrder) {
     std::vector<float> block(13);
     while (next < kCount) {
         const int n = std::min<int>(13, kCount - next);
-        for (int i = 0; i < n; ++i) block[static_cast<std::size_t>(i)] = static_cast<float>(next + i);
-        next += static_cast<int>(ring.Write(std::span<const float>(block.data(), static_cast<std::size_t>(n))));
+        for (int i = 0; i < n; ++i)
+            block[static_cast<std::size_t>(i)] = static_cast<float>(next + i);
+        next +=
+            static_cast<int>(ring.Write(std::span<const float>(block.data(), static_cast<std::size_t>(n))));
     }
     consumer.join();
 }

@@ -50,12 +50,14 @@ protected:
     }
     static std::vector<float> Left(const std::vector<float>& mix) {
         std::vector<float> out;
-        for (std::size_t i = 0; i < mix.size(); i += 2) out.push_back(mix[i]);
+        for (std::size_t i = 0; i < mix.size(); i += 2)
+            out.push_back(mix[i]);
         return out;
     }
     static std::vector<float> Right(const std::vector<float>& mix) {
         std::vector<float> out;
-        for (std::size_t i = 1; i < mix.size(); i += 2) out.push_back(mix[i]);
+        for (std::size_t i = 1; i < mix.size(); i += 2)
+            out.push_back(mix[i]);
         return out;
     }
 
@@ -64,7 +66,8 @@ protected:
 
 void ExpectSamples(const std::vector<float>& actual, const std::vector<float>& expected, const char* what) {
     ASSERT_EQ(actual.size(), expected.size()) << what;
-    for (std::size_t i = 0; i < actual.size(); ++i) EXPECT_NEAR(actual[i], expected[i], 1e-6f) << what << " [" << i << "]";
+    for (std::size_t i = 0; i < actual.size(); ++i)
+        EXPECT_NEAR(actual[i], expected[i], 1e-6f) << what << " [" << i << "]";
 }
 
 TEST_F(MixerTest, TwoSourcesSumWithVolumePanPitchAndLoop) {
@@ -157,7 +160,7 @@ TEST_F(MixerTest, LinearRollOffBetweenMinimumAndMaximumDistance) {
         float gain;
     };
     const Case cases[] = {
-        {0.0f, 1.0f, 1.0f},  {1.0f, 1.0f, 1.0f},  {5.5f, 1.0f, 0.5f}, {10.0f, 1.0f, 0.0f},
+        {0.0f, 1.0f, 1.0f},  {1.0f, 1.0f, 1.0f},  {5.5f, 1.0f, 0.5f},  {10.0f, 1.0f, 0.0f},
         {20.0f, 1.0f, 0.0f}, {5.5f, 0.5f, 0.75f}, {20.0f, 0.0f, 1.0f},
     };
     for (const Case& c : cases) {
@@ -212,8 +215,11 @@ TEST_F(MixerTest, ListenerVolumePauseAndTap) {
 TEST_F(MixerTest, TheFramePumpMixesTheFramesShareOfOutputTime) {
     sound().SetOutputRate(44100);
     std::size_t frames = 0;
-    sound().AddTap([&](std::span<const float> samples, int c) { frames += samples.size() / static_cast<std::size_t>(c); });
-    for (int i = 0; i < 64; ++i) host->Step(1.0f / 64.0f);
+    sound().AddTap([&](std::span<const float> samples, int c) {
+        frames += samples.size() / static_cast<std::size_t>(c);
+    });
+    for (int i = 0; i < 64; ++i)
+        host->Step(1.0f / 64.0f);
     EXPECT_EQ(frames, 44100u);
     EXPECT_EQ(sound().FramesMixed(), 44100u);
     host->Step(0.0f);
@@ -223,7 +229,8 @@ TEST_F(MixerTest, TheFramePumpMixesTheFramesShareOfOutputTime) {
 TEST_F(MixerTest, MixingAllocatesNothing) {
     sound().SetOutputRate(44100);
     std::vector<float> tone(4410);
-    for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = static_cast<float>(i % 100) / 100.0f;
+    for (std::size_t i = 0; i < tone.size(); ++i)
+        tone[i] = static_cast<float>(i % 100) / 100.0f;
     auto clip = SoundClip::FromSamples("tone", 1, 22050, tone);
     SceneObject* ear = SceneObject::Create("ear");
     ear->AddComponent<SoundListener>();

@@ -20,8 +20,15 @@ TEST(SoundClipTest, DecodesPcmAndFloatWav) {
         std::vector<float> samples;
     };
     const Case cases[] = {
-        {"8-bit mono", WavFile(1, 1, 8000, 8, {0, 128, 255, 192}), 1, 8000, {-1.0f, 0.0f, 127.0f / 128, 0.5f}},
-        {"16-bit stereo", WavFile(1, 2, 22050, 16, Pcm16({-32768, 16384, 0, 32767})), 2, 22050,
+        {"8-bit mono",
+         WavFile(1, 1, 8000, 8, {0, 128, 255, 192}),
+         1,
+         8000,
+         {-1.0f, 0.0f, 127.0f / 128, 0.5f}},
+        {"16-bit stereo",
+         WavFile(1, 2, 22050, 16, Pcm16({-32768, 16384, 0, 32767})),
+         2,
+         22050,
          {-1.0f, 0.5f, 0.0f, 32767.0f / 32768}},
         {"float mono", WavFile(3, 1, 48000, 32, Float32({0.25f, -1.5f})), 1, 48000, {0.25f, -1.5f}},
         {"odd trailing byte ignored", WavFile(1, 1, 8000, 16, {0x00, 0x40, 0x7f}), 1, 8000, {0.5f}},
@@ -40,8 +47,10 @@ TEST(SoundClipTest, SkipsUnknownChunksAndReadsTheLength) {
     const std::vector<std::uint8_t> plain = WavFile(1, 1, 4, 16, Pcm16({1, 2, 3, 4, 5, 6, 7, 8}));
     // A "LIST" chunk of odd size (padded) between the header and "fmt ".
     std::vector<std::uint8_t> bytes(plain.begin(), plain.begin() + 12);
-    for (int b : {int('L'), int('I'), int('S'), int('T'), 3, 0, 0, 0, int('a'), int('b'), int('c'), 0}) bytes.push_back(static_cast<std::uint8_t>(b));
-    for (std::size_t i = 12; i < plain.size(); ++i) bytes.push_back(plain[i]);
+    for (int b : {int('L'), int('I'), int('S'), int('T'), 3, 0, 0, 0, int('a'), int('b'), int('c'), 0})
+        bytes.push_back(static_cast<std::uint8_t>(b));
+    for (std::size_t i = 12; i < plain.size(); ++i)
+        bytes.push_back(plain[i]);
     auto clip = SoundClip::DecodeWav(bytes, "t");
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->Frames(), 8u);

@@ -45,17 +45,21 @@ TEST_F(AudioListenerRecorderTest, ARecordedMixReadsBackAsTheSameSamplesAtTheActu
     EXPECT_EQ(host->Sound().OutputRate(), 44100) << "the recorder sets its rate when made";
     host->Sound().SetOutputRate(22050); // as if the device had accepted only this rate
     std::vector<float> tone(2205);
-    for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = static_cast<float>(i % 50) / 50.0f - 0.5f;
+    for (std::size_t i = 0; i < tone.size(); ++i)
+        tone[i] = static_cast<float>(i % 50) / 50.0f - 0.5f;
     auto* source = Engine::SceneObject::Create("s")->AddComponent<Engine::SoundSource>();
     source->SetClip(Engine::SoundClip::FromSamples("tone", 1, 22050, tone));
     source->pan = 0.5f;
     source->Play();
 
     std::vector<float> heard;
-    host->Sound().AddTap([&](std::span<const float> samples, int) { heard.insert(heard.end(), samples.begin(), samples.end()); });
+    host->Sound().AddTap([&](std::span<const float> samples, int) {
+        heard.insert(heard.end(), samples.begin(), samples.end());
+    });
     const std::filesystem::path file = folder / "mix.wav";
     recorder->StartRecord(file.string());
-    for (int i = 0; i < 8; ++i) host->Step(1.0f / 64.0f);
+    for (int i = 0; i < 8; ++i)
+        host->Step(1.0f / 64.0f);
     recorder->Stop();
     EXPECT_FALSE(recorder->recOutput());
 
@@ -87,10 +91,11 @@ TEST_F(AudioListenerRecorderTest, HeaderFields) {
         std::uint32_t value;
     };
     const Field fields[] = {
-        {4, 4, 36}, {16, 4, 16}, {20, 2, 1}, {22, 2, 2}, {24, 4, 44100}, {28, 4, 176400}, {32, 2, 4}, {34, 2, 16},
-        {40, 4, 0},
+        {4, 4, 36},      {16, 4, 16}, {20, 2, 1},  {22, 2, 2}, {24, 4, 44100},
+        {28, 4, 176400}, {32, 2, 4},  {34, 2, 16}, {40, 4, 0},
     };
-    for (const Field& f : fields) EXPECT_EQ(ReadLe(bytes, f.at, f.width), f.value) << "offset " << f.at;
+    for (const Field& f : fields)
+        EXPECT_EQ(ReadLe(bytes, f.at, f.width), f.value) << "offset " << f.at;
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "RIFF");
     EXPECT_EQ(std::string(bytes.begin() + 8, bytes.begin() + 16), "WAVEfmt ");
     EXPECT_EQ(std::string(bytes.begin() + 36, bytes.begin() + 40), "data");
@@ -104,9 +109,10 @@ TEST_F(AudioListenerRecorderTest, SamplesBeyondFullScaleAreClipped) {
         float in;
         std::int16_t out;
     };
-    const Case cases[] = {{0.0f, 0}, {0.5f, 16383}, {-0.5f, -16383}, {1.0f, 32767}, {3.0f, 32767},
-                          {-1.0f, -32767}, {-7.0f, -32767}, {0.99999f, 32766}};
-    for (const Case& c : cases) EXPECT_EQ(AudioListenerRecorder::ToPcm16(c.in), c.out) << c.in;
+    const Case cases[] = {{0.0f, 0},     {0.5f, 16383},   {-0.5f, -16383}, {1.0f, 32767},
+                          {3.0f, 32767}, {-1.0f, -32767}, {-7.0f, -32767}, {0.99999f, 32766}};
+    for (const Case& c : cases)
+        EXPECT_EQ(AudioListenerRecorder::ToPcm16(c.in), c.out) << c.in;
 
     const std::filesystem::path file = folder / "loud.wav";
     recorder->StartRecord(file.string());

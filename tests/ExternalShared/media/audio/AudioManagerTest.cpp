@@ -18,9 +18,11 @@ class AudioManagerTest : public AudioTest {};
 TEST_F(AudioManagerTest, TwentyOneSoundsAtOnceLeaveAPoolOfTwentyOne) {
     Table({Item("long"), Item("short", {"Sounds/short.wav"})});
     std::vector<AudioPlayHandle> plays;
-    for (int i = 0; i < 21; ++i) plays.push_back(AudioManager::PlaySound("long"));
+    for (int i = 0; i < 21; ++i)
+        plays.push_back(AudioManager::PlaySound("long"));
     EXPECT_EQ(AudioManager::Pool().size(), 21u);
-    for (const AudioPlayHandle& play : plays) EXPECT_TRUE(play.IsPlaying());
+    for (const AudioPlayHandle& play : plays)
+        EXPECT_TRUE(play.IsPlaying());
 
     // A free source is taken from the front; the pool does not shrink.
     AudioSourceCompExtension::Stop(plays[3]);
@@ -70,7 +72,8 @@ TEST_F(AudioManagerTest, ClipOrdersOfACollection) {
         AudioItem item = Item("set", {"Sounds/c0.wav", "Sounds/c1.wav", "Sounds/c2.wav"});
         item.Mode = c.mode;
         std::vector<int> got;
-        for (int index : c.explicitAt) got.push_back(item.GetClipIndex(index));
+        for (int index : c.explicitAt)
+            got.push_back(item.GetClipIndex(index));
         EXPECT_EQ(got, c.expected) << static_cast<int>(c.mode);
     }
     // A play gives the chosen clip to the source; a single sound always plays clip 0.
@@ -101,9 +104,12 @@ TEST_F(AudioManagerTest, MuteRulesPerType) {
         bool muted;
     };
     const Case cases[] = {
-        {false, false, false, SoundType::Music, false},      {false, true, false, SoundType::Music, true},
-        {false, true, false, SoundType::SoundEffect, false}, {false, false, true, SoundType::SoundEffect, true},
-        {false, false, true, SoundType::Music, false},       {true, false, false, SoundType::Music, true},
+        {false, false, false, SoundType::Music, false},
+        {false, true, false, SoundType::Music, true},
+        {false, true, false, SoundType::SoundEffect, false},
+        {false, false, true, SoundType::SoundEffect, true},
+        {false, false, true, SoundType::Music, false},
+        {true, false, false, SoundType::Music, true},
         {true, false, false, SoundType::SoundEffect, true},
     };
     for (const Case& c : cases) {
@@ -241,7 +247,8 @@ TEST_F(AudioManagerTest, ThePlayPlacesTheSource) {
     item.Pitch = 1.25f;
     Table({item});
     Engine::SceneObject* owner = Engine::SceneObject::Create("owner");
-    const AudioPlayHandle under = AudioManager::PlaySound("thud", Engine::Vector3{1, 2, 3}, &owner->GetTransform());
+    const AudioPlayHandle under =
+        AudioManager::PlaySound("thud", Engine::Vector3{1, 2, 3}, &owner->GetTransform());
     EXPECT_EQ(under->GetTransform().Parent(), &owner->GetTransform());
     EXPECT_FLOAT_EQ(under->panLevel(), 1.0f);
     EXPECT_FLOAT_EQ(under->pitch(), 1.25f);

@@ -25,12 +25,14 @@ protected:
         host->Sound().SetOutputRate(8);
         Clip("Sounds/short.wav", 4); // half a second
         Clip("Sounds/long.wav", 80); // ten seconds
-        for (int i = 0; i < 3; ++i) Clip("Sounds/c" + std::to_string(i) + ".wav", 8 + i);
+        for (int i = 0; i < 3; ++i)
+            Clip("Sounds/c" + std::to_string(i) + ".wav", 8 + i);
     }
 
     static void Clip(const std::string& path, int frames) {
         Engine::Resources::AddForTests(
-            path, TestSupport::WavFile(1, 1, 8, 16, TestSupport::Pcm16(std::vector<std::int16_t>(frames, 8192))));
+            path,
+            TestSupport::WavFile(1, 1, 8, 16, TestSupport::Pcm16(std::vector<std::int16_t>(frames, 8192))));
     }
 
     static AudioItem Item(std::string name, std::vector<std::string> clips = {"Sounds/long.wav"},
@@ -38,7 +40,8 @@ protected:
         AudioItem item;
         item.Name = std::move(name);
         item.Type = type;
-        for (std::string& clip : clips) item.AudioClips.bundleObjects.push_back({std::move(clip), 0});
+        for (std::string& clip : clips)
+            item.AudioClips.bundleObjects.push_back({std::move(clip), 0});
         item.IsCollection = item.AudioClips.Length() > 1;
         return item;
     }

@@ -46,8 +46,10 @@ TEST_F(SoundEntryTest, PlacementByPanAndGlobalSettings) {
         float volume;
     };
     const Case cases[] = {
-        {"thud", AudioPan::Auto, false, false, 0.0f, 0.5f},    {"thud", AudioPan::Force2D, false, false, 0.0f, 0.5f},
-        {"thud", AudioPan::Force3D, false, true, 1.0f, 0.5f},  {"thud", AudioPan::Auto, true, true, 1.0f, 1.0f},
+        {"thud", AudioPan::Auto, false, false, 0.0f, 0.5f},
+        {"thud", AudioPan::Force2D, false, false, 0.0f, 0.5f},
+        {"thud", AudioPan::Force3D, false, true, 1.0f, 0.5f},
+        {"thud", AudioPan::Auto, true, true, 1.0f, 1.0f},
         {"flat", AudioPan::Force3D, true, false, 0.0f, 1.0f},
     };
     for (const Case& c : cases) {
@@ -93,7 +95,8 @@ TEST_F(SoundEntryTest, StopReachesOnlyTheEntrysOwnPlay) {
 
 TEST_F(SoundEntryTest, ThePlayerPlaysAndStopsItsEntries) {
     Engine::SceneObject* object = Engine::SceneObject::Create("player");
-    auto* player = object->AddComponent<AudioManagerPlayer>(std::vector<SoundEntry>{Entry("drone"), Entry("None")});
+    auto* player =
+        object->AddComponent<AudioManagerPlayer>(std::vector<SoundEntry>{Entry("drone"), Entry("None")});
     EXPECT_EQ(player->SourceComponents.size(), 2u);
     player->FadeDuration = 0.5f;
     player->ForceOnce = true;

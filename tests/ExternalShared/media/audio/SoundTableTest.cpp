@@ -36,8 +36,11 @@ TEST(SoundTableTextTest, ReadsItemsAndReportsFaultyLinesByNumber) {
     EXPECT_FLOAT_EQ(items[1].MaxVolumeDistance, 9.0f);
     EXPECT_EQ(items[1].Priority, 3);
     const std::vector<std::string> expected = {
-        "line 4: 'volume' needs a number, not 'loud'", "line 5: unknown type 'Sfx'", "line 6: unknown key 'colour'",
-        "line 7: an item without a name",             "line 8: 'is3d' needs 0 or 1, not '2'",
+        "line 4: 'volume' needs a number, not 'loud'",
+        "line 5: unknown type 'Sfx'",
+        "line 6: unknown key 'colour'",
+        "line 7: an item without a name",
+        "line 8: 'is3d' needs 0 or 1, not '2'",
         "line 9: 'justaword' is not key=value",
     };
     EXPECT_EQ(errors, expected);
@@ -54,8 +57,10 @@ protected:
 TEST_F(ShippedSoundsTest, EverySoundOfTheTableIsThereAndSoundsRight) {
     AudioManager& manager = AudioManager::Instance();
     EXPECT_TRUE(Engine::Log::Captured().empty()) << Engine::Log::Captured().front().message;
-    std::vector<std::string_view> names(AudioManagerGenerated::Names.begin(), AudioManagerGenerated::Names.end());
-    for (std::string_view ui : {"SFX/UI/Button", "SFX/UI/Buttons/Open", "SFX/UI/Buttons/Close"}) names.push_back(ui);
+    std::vector<std::string_view> names(AudioManagerGenerated::Names.begin(),
+                                        AudioManagerGenerated::Names.end());
+    for (std::string_view ui : {"SFX/UI/Button", "SFX/UI/Buttons/Open", "SFX/UI/Buttons/Close"})
+        names.push_back(ui);
     EXPECT_EQ(manager.AudioItems.size(), names.size());
     int music = 0;
     for (std::string_view name : names) {
@@ -87,7 +92,8 @@ TEST_F(ShippedSoundsTest, EverySoundOfTheTableIsThereAndSoundsRight) {
             const std::span<const float> s = clip->Samples();
             const std::size_t c = static_cast<std::size_t>(clip->Channels());
             double largest = 0;
-            for (std::size_t i = c; i < s.size(); ++i) largest = std::max(largest, static_cast<double>(std::abs(s[i] - s[i - c])));
+            for (std::size_t i = c; i < s.size(); ++i)
+                largest = std::max(largest, static_cast<double>(std::abs(s[i] - s[i - c])));
             EXPECT_LE(std::abs(s[0] - s[s.size() - c]), largest + 1e-6);
         }
     }
