@@ -1,7 +1,7 @@
 #include "Engine/resources/Resources.h"
 
-#include "Engine/core/Utf.h"
 #include "Engine/platform/Paths.h"
+#include "Engine/core/Utf.h"
 
 #include <filesystem>
 #include <fstream>
@@ -121,8 +121,7 @@ std::shared_ptr<void>* Resources::FindSettings(std::string_view name, const void
     return found == state.settings.end() ? nullptr : &found->second;
 }
 
-std::shared_ptr<void>& Resources::AddSettings(std::string_view name, const void* type,
-                                              std::shared_ptr<void> value) {
+std::shared_ptr<void>& Resources::AddSettings(std::string_view name, const void* type, std::shared_ptr<void> value) {
     return State().settings[SettingsKey{std::string(name), type}] = std::move(value);
 }
 

@@ -19,8 +19,8 @@ namespace Engine {
 class Resources {
 public:
     // Entries added for tests first, then the files <root>/<path> + ".bytes", ".txt", ".json", ""
-    // in that order, then the same under the generated root. None for a missing file, an unreadable one, and
-    // a path that is empty, absolute or climbs out of the root with "..".
+    // in that order, then the same under the generated root. None for a missing file, an unreadable one, and a path that is empty,
+    // absolute or climbs out of the root with "..".
     static std::optional<std::vector<std::uint8_t>> LoadBytes(std::string_view path);
     // The same asset as text, decoded to UTF-8 by its byte-order mark (UTF-8 without one;
     // ill-formed sequences become U+FFFD).
@@ -44,11 +44,14 @@ public:
     // The settings asset of type T under `name`, created default-constructed when missing and
     // kept from then on, so every caller shares one object. The same name with another type is
     // another asset.
-    template <class T> static T& LoadSettings(std::string_view name);
+    template <class T>
+    static T& LoadSettings(std::string_view name);
     // Makes `value` the settings asset of type T under `name`. An asset already handed out is
     // assigned in place, so references to it stay valid.
-    template <class T> static T& RegisterSettings(std::string_view name, T value);
-    template <class T> static bool HasSettings(std::string_view name);
+    template <class T>
+    static T& RegisterSettings(std::string_view name, T value);
+    template <class T>
+    static bool HasSettings(std::string_view name);
 
     // Releases every loaded resource that nothing references. Nothing is held, so it only counts
     // the call; the returned operation is already done.
@@ -58,19 +61,22 @@ public:
     static void ResetForTests();
 
 private:
-    template <class T> struct TypeTag { static inline const char tag = 0; };
+    template <class T>
+    struct TypeTag {
+        static inline const char tag = 0;
+    };
     static std::shared_ptr<void>* FindSettings(std::string_view name, const void* type);
-    static std::shared_ptr<void>& AddSettings(std::string_view name, const void* type,
-                                              std::shared_ptr<void> value);
+    static std::shared_ptr<void>& AddSettings(std::string_view name, const void* type, std::shared_ptr<void> value);
 };
 
-template <class T> T& Resources::LoadSettings(std::string_view name) {
-    if (std::shared_ptr<void>* found = FindSettings(name, &TypeTag<T>::tag))
-        return *static_cast<T*>(found->get());
+template <class T>
+T& Resources::LoadSettings(std::string_view name) {
+    if (std::shared_ptr<void>* found = FindSettings(name, &TypeTag<T>::tag)) return *static_cast<T*>(found->get());
     return *static_cast<T*>(AddSettings(name, &TypeTag<T>::tag, std::make_shared<T>()).get());
 }
 
-template <class T> T& Resources::RegisterSettings(std::string_view name, T value) {
+template <class T>
+T& Resources::RegisterSettings(std::string_view name, T value) {
     if (std::shared_ptr<void>* found = FindSettings(name, &TypeTag<T>::tag)) {
         T& existing = *static_cast<T*>(found->get());
         existing = std::move(value);
@@ -79,7 +85,8 @@ template <class T> T& Resources::RegisterSettings(std::string_view name, T value
     return *static_cast<T*>(AddSettings(name, &TypeTag<T>::tag, std::make_shared<T>(std::move(value))).get());
 }
 
-template <class T> bool Resources::HasSettings(std::string_view name) {
+template <class T>
+bool Resources::HasSettings(std::string_view name) {
     return FindSettings(name, &TypeTag<T>::tag) != nullptr;
 }
 
