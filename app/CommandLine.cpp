@@ -27,6 +27,20 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
                 return false;
             }
             out.frames = value;
+        } else if (std::strcmp(arg, "--map") == 0) {
+            if (i + 1 >= argc) {
+                error = "--map needs a map number";
+                return false;
+            }
+            const char* text = argv[++i];
+            const char* end = text + std::strlen(text);
+            int value = 0;
+            auto [ptr, ec] = std::from_chars(text, end, value);
+            if (ec != std::errc() || ptr != end || value < 0) {
+                error = std::string("--map needs a map number, not \"") + text + "\"";
+                return false;
+            }
+            out.map = value;
         } else {
             error = std::string("unknown option \"") + arg + "\"";
             return false;
@@ -36,9 +50,10 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
 }
 
 const char* CommandLineUsage() {
-    return "usage: quabb [--headless] [--frames N]\n"
+    return "usage: quabb [--headless] [--frames N] [--map N]\n"
            "  --headless   run without a window\n"
-           "  --frames N   run N frames, then exit\n";
+           "  --frames N   run N frames, then exit\n"
+           "  --map N      load story map N into the game scene after start-up\n";
 }
 
 } // namespace Quabb
