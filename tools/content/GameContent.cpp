@@ -2,6 +2,7 @@
 
 #include "Engine/json/EngineJson.h"
 #include "Engine/reflect/EngineTypes.h"
+#include "Engine/reflect/Registry.h"
 #include "ExternalShared/FrameworkModule.h"
 #include "ExternalShared/serialization/ByteSerializer.h"
 #include "Scripts/ScriptsModule.h"
@@ -288,13 +289,10 @@ MapManifest BuildManifest(const std::vector<MapSpec>& specs) {
 }
 
 void RegisterTypes() {
-    static const bool registered = [] {
-        Engine::Reflect::RegisterEngineModule();
-        Vexo::RegisterFrameworkModule();
-        RegisterScriptsModule();
-        return true;
-    }();
-    (void)registered;
+    if (Engine::Reflect::Registry::FindModule(kScriptsModuleName) != nullptr) return;
+    Engine::Reflect::RegisterEngineModule();
+    Vexo::RegisterFrameworkModule();
+    RegisterScriptsModule();
 }
 
 int Generate(const std::string& assets, const std::string& outRoot) {

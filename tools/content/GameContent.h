@@ -40,7 +40,7 @@ std::vector<MapSpec> ParseStoryMaps(std::string_view text, std::vector<std::stri
 MapData GenerateMap(const MapSpec& spec, int mapCount);
 MapManifest BuildManifest(const std::vector<MapSpec>& specs);
 
-// Registers the engine's, the framework's and the game's types once per process.
+// Registers the engine's, the framework's and the game's types unless the game's already are.
 void RegisterTypes();
 
 // Reads <assets>/Content, checks everything and writes Generated/PlatformData_bs.bytes,
