@@ -181,6 +181,10 @@ protected:
                StorageManager::GetFileName(Engine::Reflect::TypeOf<StoredRecord>());
     }
 
+    static std::string ReadTextFile(const std::string& path) {
+        return Vexo::Helpers::FileHelper::ReadAllText(path);
+    }
+
     std::unique_ptr<Engine::Host> host;
     std::shared_ptr<TestDataSingleton> data;
 
