@@ -36,7 +36,7 @@ MapState& State() {
 std::shared_ptr<MapData> Parse(const std::string& text, int expectedId, std::string& problem) {
     auto map = std::make_shared<MapData>();
     try {
-        Engine::EngineJson::FromJsonOverwrite(text, *map);
+        Engine::EngineJson::FromJsonInto(text, *map);
     } catch (const std::exception& error) {
         problem = std::string("it does not parse: ") + error.what();
         return nullptr;

@@ -362,7 +362,7 @@ int CheckMapFiles(const std::string& assets, const std::vector<std::string>& fil
         } else {
             MapData map;
             try {
-                Engine::EngineJson::FromJsonOverwrite(*text, map);
+                Engine::EngineJson::FromJsonInto(*text, map);
                 MapValidator::CheckPlay(map, mapCount, *matrix, mapProblems);
             } catch (const std::exception& error) {
                 mapProblems.push_back(std::string("does not parse: ") + error.what());
