@@ -23,12 +23,11 @@
 #include "Scripts/core/MapController.h"
 #include "Scripts/core/QuabbDataController.h"
 #include "app/GameApp.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -61,13 +60,8 @@ protected:
     }
 
     static std::string Documents() { return Vexo::Helpers::PathHelper::Documents(); }
-    static std::string ReadFile(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-    static void WriteFile(const std::string& path, const std::string& content) {
-        std::ofstream(path, std::ios::binary) << content;
-    }
+    static std::string ReadFile(const std::string& path) { return TestFiles::Read(path); }
+    static void WriteFile(const std::string& path, const std::string& content) { TestFiles::Write(path, content); }
     const std::filesystem::path& Folder() const { return folder_; }
 
     std::unique_ptr<Engine::Host> host;

@@ -31,8 +31,7 @@ std::string SourceDir() {
 
 std::shared_ptr<PlatformData> ShippedMatrix() {
     std::vector<std::string> problems;
-    std::ifstream in(SourceDir() + "/Assets/Content/CollisionMatrix.txt");
-    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    const std::string text = TestFiles::Read(SourceDir() + "/Assets/Content/CollisionMatrix.txt");
     auto matrix = Quabb::Content::ParseCollisionMatrix(text, problems);
     EXPECT_TRUE(problems.empty());
     return matrix;
@@ -239,8 +238,7 @@ TEST_F(MapValidatorTest, SourcesWithMistakesAreRefused) {
 
 TEST_F(MapValidatorTest, GeneratorIsDeterministicAndItsToolChecksFiles) {
     std::vector<std::string> problems;
-    std::ifstream in(SourceDir() + "/Assets/Content/StoryMaps.txt");
-    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    const std::string text = TestFiles::Read(SourceDir() + "/Assets/Content/StoryMaps.txt");
     const std::vector<Quabb::Content::MapSpec> specs = Quabb::Content::ParseStoryMaps(text, problems);
     ASSERT_TRUE(problems.empty());
     ASSERT_EQ(static_cast<int>(specs.size()), kMaps);
