@@ -86,6 +86,7 @@ TEST_F(MapControllerTest, UnusableDownloadFallsBackToTheBuiltInMapWithALogLine) 
         {"a terrain id beyond the table", Engine::EngineJson::ToJson(badTerrain)},
         {"no finish platform", Engine::EngineJson::ToJson(noFinish)},
         {"empty file", ""},
+        {"the id as text", "{\"a\":[{\"a\":{\"x\":0,\"y\":0},\"b\":0,\"c\":1},{\"a\":{\"x\":9,\"y\":0},\"b\":1,\"c\":1}],\"b\":\"3\",\"g\":[1]}"},
     };
     BuiltIn(MapOf(3, {PlatformTypes::Standard}));
     for (const auto& [name, text] : downloads) {
