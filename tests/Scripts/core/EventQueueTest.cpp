@@ -2,6 +2,7 @@
 // called, and events nobody has touched.
 
 #include "Scripts/core/EventQueue.h"
+#include "support/CountingAllocator.h"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +156,29 @@ TEST_F(EventQueueTest, NestedNotifyRunsInsideTheOuterCall) {
     EventQueue::OnLevelStartedListeners().Add(&outer);
     EventQueue::NotifyOnLevelStarted(3);
     EXPECT_EQ(journal, "L3score7 ");
+}
+
+} // namespace
+
+namespace {
+
+class PositionCounter : public Quabb::IOnPlayerPositionChangedListener {
+public:
+    int calls = 0;
+    void OnPlayerPositionChanged(const Engine::Vector3&) override { ++calls; }
+};
+
+// The position event goes out every frame to many listeners: a notify walks the list in place.
+TEST_F(EventQueueTest, NotifyAllocatesNothing) {
+    std::vector<PositionCounter> counters(15);
+    for (PositionCounter& counter : counters)
+        EventQueue::OnPlayerPositionChangedListeners().Add(&counter);
+    EventQueue::NotifyOnPlayerPositionChanged(Engine::Vector3(0.0f, 0.0f, 0.0f)); // warm
+    TestSupport::AllocationScope scope;
+    for (int frame = 0; frame < 100; ++frame)
+        EventQueue::NotifyOnPlayerPositionChanged(Engine::Vector3(static_cast<float>(frame), 1.0f, 0.0f));
+    EXPECT_EQ(scope.Count(), 0u);
+    EXPECT_EQ(counters.front().calls, 101);
 }
 
 } // namespace
