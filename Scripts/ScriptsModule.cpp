@@ -62,7 +62,8 @@ void RegisterTypes(Engine::Reflect::ModuleBuilder& module) {
         .Field("n", &QuabbData::TutorialsSeen)
         .Field("o", &QuabbData::AccessoriesIndex)
         .Field("p", &QuabbData::CloudID);
-    module.Class<PlatformData>("PlatformData", kNamespace).Field("CollisionMatrix", &PlatformData::CollisionMatrix);
+    module.Class<PlatformData>("PlatformData", kNamespace)
+        .Field("CollisionMatrix", &PlatformData::CollisionMatrix);
 }
 
 } // namespace

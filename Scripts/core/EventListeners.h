@@ -36,7 +36,8 @@ public:
 class IOnPlayerDiedListener {
 public:
     virtual ~IOnPlayerDiedListener() = default;
-    virtual void OnPlayerDied(const Engine::Vector3& deathPosition, PlatformTypes platform, PlayerForms form) = 0;
+    virtual void OnPlayerDied(const Engine::Vector3& deathPosition, PlatformTypes platform,
+                              PlayerForms form) = 0;
 };
 
 class IOnPlayerFormChangedListener {

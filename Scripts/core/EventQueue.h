@@ -68,7 +68,8 @@ public:
     static void NotifyOnPlayerPositionChanged(const Engine::Vector3& newPosition);
     static void NotifyOnPlayerSpawned(const Engine::Vector3& spawnPosition);
     static void NotifyOnCurrentPlatformIndexChanged(int index);
-    static void NotifyOnPlayerDied(const Engine::Vector3& deathPosition, PlatformTypes platform, PlayerForms form);
+    static void NotifyOnPlayerDied(const Engine::Vector3& deathPosition, PlatformTypes platform,
+                                   PlayerForms form);
     static void NotifyOnPlayerFormChanged(PlayerForms previousForm, PlayerForms newForm, bool needAnimation);
     static void NotifyOnPlayerJumpTimeChanged(float percentile);
     static void NotifyOnLandedStateChangedListener(bool isLanded);

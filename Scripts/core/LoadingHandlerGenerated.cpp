@@ -6,7 +6,8 @@
 namespace Quabb {
 
 const std::vector<std::string>& LoadingHandlerGenerated::Scenes() {
-    static const std::vector<std::string> scenes = {"Startup", "Logo", "Loading", "Intro", "MainMenu", "GameScene"};
+    static const std::vector<std::string> scenes = {"Startup", "Logo",     "Loading",
+                                                    "Intro",   "MainMenu", "GameScene"};
     return scenes;
 }
 

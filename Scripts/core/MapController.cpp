@@ -79,8 +79,8 @@ std::shared_ptr<MapData> MapController::GetMap(int mapIndex) {
     if (const std::optional<std::string> text = ReadDownloaded(path)) {
         std::string problem;
         if (std::shared_ptr<MapData> map = Parse(*text, mapIndex, problem)) return map;
-        Engine::Log::Warning("MapController: downloaded map " + std::to_string(mapIndex) + " is not usable (" + problem +
-                             "); using the built-in map");
+        Engine::Log::Warning("MapController: downloaded map " + std::to_string(mapIndex) +
+                             " is not usable (" + problem + "); using the built-in map");
     }
     return GetBuiltInMap(mapIndex);
 }
@@ -90,7 +90,9 @@ std::shared_ptr<MapData> MapController::GetBuiltInMap(int mapIndex) {
     if (!text) return nullptr;
     std::string problem;
     std::shared_ptr<MapData> map = Parse(*text, mapIndex, problem);
-    if (!map) Engine::Log::Error("MapController: built-in map " + std::to_string(mapIndex) + " is not usable (" + problem + ")");
+    if (!map)
+        Engine::Log::Error("MapController: built-in map " + std::to_string(mapIndex) + " is not usable (" +
+                           problem + ")");
     return map;
 }
 
@@ -105,7 +107,8 @@ bool MapController::LoadMap(std::shared_ptr<MapData> mapToLoad) {
     for (const MapObject& object : state.current->Objects) {
         Engine::SceneObject* created = LoadMapObject(object);
         if (created == nullptr) continue;
-        if (Platform* platform = created->GetComponent<Platform>()) state.platforms.Add(Engine::Ref<Platform>(platform));
+        if (Platform* platform = created->GetComponent<Platform>())
+            state.platforms.Add(Engine::Ref<Platform>(platform));
     }
     EventQueue::NotifyOnMapLoadFinished();
     return true;
@@ -138,7 +141,8 @@ MapObject MapController::SaveMapObject(Engine::SceneObject& object) {
 
 int MapController::TotalMapCount() { return StorageManager::Data<MapManifest>()->DistinctMapCount(); }
 
-void MapController::GetPossiblePlatformsTypes(int fromIndex, int amountToCheck, BufferedList<PlatformTypes>& buffer) {
+void MapController::GetPossiblePlatformsTypes(int fromIndex, int amountToCheck,
+                                              BufferedList<PlatformTypes>& buffer) {
     buffer.Clear();
     const BufferedList<Engine::Ref<Platform>>& platforms = State().platforms;
     int end = amountToCheck < 0 ? platforms.Length : fromIndex + amountToCheck;

@@ -42,7 +42,8 @@ public:
     static int TotalMapCount();
     // The distinct kinds of platforms fromIndex .. fromIndex + amountToCheck - 1 (all from
     // fromIndex on when amountToCheck is negative), in order of first appearance.
-    static void GetPossiblePlatformsTypes(int fromIndex, int amountToCheck, BufferedList<PlatformTypes>& buffer);
+    static void GetPossiblePlatformsTypes(int fromIndex, int amountToCheck,
+                                          BufferedList<PlatformTypes>& buffer);
 
     static std::string GetMapPath(int index);
     static std::string DownloadedMapPath(int id);

@@ -1,6 +1,5 @@
 #include "Scripts/core/MapManifest.h"
 
-
 #include <unordered_set>
 
 namespace Quabb {

@@ -43,8 +43,10 @@ bool MapValidator::CheckStructure(const MapData& map, std::vector<std::string>& 
             problems.push_back(At(i) + "position is not a finite number");
     }
     if (idsValid) {
-        if (objects.front().ID != TerrainTemplates::StartID) problems.push_back("the first platform is not a start platform");
-        if (objects.back().ID != TerrainTemplates::FinishID) problems.push_back("the last platform is not a finish platform");
+        if (objects.front().ID != TerrainTemplates::StartID)
+            problems.push_back("the first platform is not a start platform");
+        if (objects.back().ID != TerrainTemplates::FinishID)
+            problems.push_back("the last platform is not a finish platform");
         for (std::size_t i = 1; i + 1 < count; ++i) {
             if (objects[i].ID == TerrainTemplates::StartID || objects[i].ID == TerrainTemplates::FinishID)
                 problems.push_back(At(i) + "a start or finish platform inside the map");
@@ -93,7 +95,8 @@ bool MapValidator::CheckPlay(const MapData& map, int mapCount, const PlatformDat
             problems.push_back(gap + "platforms touch or overlap");
         } else {
             if (span < shortest)
-                problems.push_back(gap + "span " + std::to_string(span) + " is shorter than " + std::to_string(shortest) +
+                problems.push_back(gap + "span " + std::to_string(span) + " is shorter than " +
+                                   std::to_string(shortest) +
                                    (tutorial ? " (the tutorial's slow-down)" : " at the map's speed"));
             if (span > MaxSpan) problems.push_back(gap + "span " + std::to_string(span) + " is too long");
         }
@@ -116,14 +119,16 @@ bool MapValidator::CheckPlay(const MapData& map, int mapCount, const PlatformDat
             if (fish && first == PlayerForms::Humanoid) humanoidAfterFish = true;
         }
         if (!humanoidAfterFish)
-            problems.push_back("the first map needs a platform taken as Fish followed by one taken as Humanoid");
+            problems.push_back(
+                "the first map needs a platform taken as Fish followed by one taken as Humanoid");
     }
     return problems.size() == before;
 }
 
 bool MapValidator::CheckMatrix(const PlatformData& matrix, std::vector<std::string>& problems) {
     const std::size_t before = problems.size();
-    if (!matrix.CollisionMatrix || matrix.CollisionMatrix->size() != static_cast<std::size_t>(PlatformTypeCount)) {
+    if (!matrix.CollisionMatrix ||
+        matrix.CollisionMatrix->size() != static_cast<std::size_t>(PlatformTypeCount)) {
         problems.push_back("the collision matrix needs one entry per platform kind");
         return false;
     }

@@ -28,7 +28,8 @@ public:
 // nothing at all for no list.
 struct PlatformDataExtension {
     static void ToBSArray(const PlatformData& value);
-    static std::shared_ptr<PlatformData> FromBSArray(std::shared_ptr<PlatformData> value, ByteSerializer::Data data);
+    static std::shared_ptr<PlatformData> FromBSArray(std::shared_ptr<PlatformData> value,
+                                                     ByteSerializer::Data data);
 };
 
 } // namespace Quabb

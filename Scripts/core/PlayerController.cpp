@@ -29,7 +29,9 @@ bool FirstAccepted(int mask, const BufferedList<PlayerForms>* skip, PlayerForms&
 
 } // namespace
 
-bool PlayerController::MayStand(PlatformTypes kind, PlayerForms form) { return MayStand(Loaded(), kind, form); }
+bool PlayerController::MayStand(PlatformTypes kind, PlayerForms form) {
+    return MayStand(Loaded(), kind, form);
+}
 
 bool PlayerController::MayStand(const PlatformData& data, PlatformTypes kind, PlayerForms form) {
     return Vexo::Extensions::IntExtension::HasBit(data.MaskOf(kind), static_cast<int>(form));
@@ -39,13 +41,15 @@ PlayerForms PlayerController::GetFirstSuitablePlayerform(PlatformTypes platformT
     return GetFirstSuitablePlayerform(Loaded(), platformType);
 }
 
-PlayerForms PlayerController::GetFirstSuitablePlayerform(const PlatformData& data, PlatformTypes platformType) {
+PlayerForms PlayerController::GetFirstSuitablePlayerform(const PlatformData& data,
+                                                         PlatformTypes platformType) {
     PlayerForms form = PlayerForms::Humanoid;
     FirstAccepted(data.MaskOf(platformType), nullptr, form);
     return form;
 }
 
-void PlayerController::GetFirstSuitablePlayerForms(PlatformTypes platformType, BufferedList<PlayerForms>& buffer) {
+void PlayerController::GetFirstSuitablePlayerForms(PlatformTypes platformType,
+                                                   BufferedList<PlayerForms>& buffer) {
     buffer.Clear();
     PlayerForms form = PlayerForms::None;
     if (FirstAccepted(Loaded().MaskOf(platformType), nullptr, form)) buffer.Add(form);

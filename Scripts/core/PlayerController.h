@@ -30,7 +30,8 @@ public:
     // per kind and no form twice.
     static void GetFirstSuitablePlayerForms(const BufferedList<PlatformTypes>& platformTypes,
                                             BufferedList<PlayerForms>& buffer);
-    static void GetFirstSuitablePlayerForms(const PlatformData& data, const BufferedList<PlatformTypes>& platformTypes,
+    static void GetFirstSuitablePlayerForms(const PlatformData& data,
+                                            const BufferedList<PlatformTypes>& platformTypes,
                                             BufferedList<PlayerForms>& buffer);
 };
 

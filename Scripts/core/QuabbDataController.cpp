@@ -79,7 +79,9 @@ void QuabbDataController::EndlessBestScore(int value) {
     if (value > Data().EndlessBestScore) Data().EndlessBestScore = value;
 }
 int QuabbDataController::DifficultyBalancer() { return Data().DifficultyBalancer; }
-void QuabbDataController::DifficultyBalancer(int value) { Data().DifficultyBalancer = std::clamp(value, 0, 100); }
+void QuabbDataController::DifficultyBalancer(int value) {
+    Data().DifficultyBalancer = std::clamp(value, 0, 100);
+}
 const std::optional<std::string>& QuabbDataController::CloudID() { return Data().CloudID; }
 void QuabbDataController::CloudID(std::optional<std::string> value) { Data().CloudID = std::move(value); }
 
@@ -127,7 +129,9 @@ void QuabbDataController::MarkTutorialCompleted(int id) {
 void QuabbDataController::RemoveTutorial(int id) {
     Data().TutorialsSeen = IntExtension::RemoveBit(Data().TutorialsSeen, id);
 }
-bool QuabbDataController::IsTutorialCompleted(int id) { return IntExtension::HasBit(Data().TutorialsSeen, id); }
+bool QuabbDataController::IsTutorialCompleted(int id) {
+    return IntExtension::HasBit(Data().TutorialsSeen, id);
+}
 void QuabbDataController::ResetTutorials() { Data().TutorialsSeen = 0; }
 
 bool QuabbDataController::SaveData() {

@@ -45,8 +45,10 @@ std::uint8_t TerrainTemplates::IdOf(PlatformTypes kind) {
 
 Engine::SceneObject* TerrainTemplates::Create(int id) {
     const Entry& entry = Get(id);
-    if (const Engine::SceneObject* source = Engine::Templates::Find(entry.path)) return Engine::Instantiate(*source);
-    Engine::SceneObject* object = Engine::SceneObject::Create(std::string(entry.path.substr(entry.path.find('/') + 1)));
+    if (const Engine::SceneObject* source = Engine::Templates::Find(entry.path))
+        return Engine::Instantiate(*source);
+    Engine::SceneObject* object =
+        Engine::SceneObject::Create(std::string(entry.path.substr(entry.path.find('/') + 1)));
     Platform* platform = object->AddComponent<Platform>();
     platform->ID = id;
     platform->PlatformType = entry.kind;

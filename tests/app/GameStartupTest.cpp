@@ -106,9 +106,11 @@ TEST_F(GameStartupTest, BootsThroughTheRealStartUpToTheMainMenu) {
     ASSERT_GT(RunUntil("MainMenu"), 0);
     EXPECT_EQ(visited, (std::vector<std::string>{"Startup", "Logo", "Loading", "MainMenu"}));
     EXPECT_EQ(journal.seen, (std::vector<std::string>{"before 4", "after 4", "finished"}));
-    EXPECT_EQ(MapController::TotalMapCount(), Quabb::DefaultMapManifest::Instance()->MapManifest().DistinctMapCount());
+    EXPECT_EQ(MapController::TotalMapCount(),
+              Quabb::DefaultMapManifest::Instance()->MapManifest().DistinctMapCount());
     EXPECT_EQ(AppController::Instance(), app) << "the controller outlives the scene changes";
-    EXPECT_TRUE(std::filesystem::exists(StorageManager::GetFileName(Engine::Reflect::TypeOf<Quabb::QuabbData>())))
+    EXPECT_TRUE(
+        std::filesystem::exists(StorageManager::GetFileName(Engine::Reflect::TypeOf<Quabb::QuabbData>())))
         << "the record is saved on the way to the main menu";
     EventQueue::BeforeSceneChangeListeners().Remove(&journal);
     EventQueue::AfterSceneChangeListeners().Remove(&journal);

@@ -61,7 +61,9 @@ protected:
 
     static std::string Documents() { return Vexo::Helpers::PathHelper::Documents(); }
     static std::string ReadFile(const std::string& path) { return TestFiles::Read(path); }
-    static void WriteFile(const std::string& path, const std::string& content) { TestFiles::Write(path, content); }
+    static void WriteFile(const std::string& path, const std::string& content) {
+        TestFiles::Write(path, content);
+    }
     const std::filesystem::path& Folder() const { return folder_; }
 
     std::unique_ptr<Engine::Host> host;

@@ -26,15 +26,17 @@ namespace Quabb::Content {
 namespace {
 
 constexpr std::array<std::string_view, PlatformTypeCount> kKindNames = {
-    "None", "Standard", "Water", "Ventillator", "Ice", "Minefield", "Web", "Turretfield", "Wall", "ElectricField",
-    "GasField"};
+    "None", "Standard",    "Water", "Ventillator",   "Ice",     "Minefield",
+    "Web",  "Turretfield", "Wall",  "ElectricField", "GasField"};
 constexpr std::array<std::string_view, PlayerFormCount> kFormNames = {
-    "None", "Humanoid", "Balloon", "Spiked", "Fish", "Skate", "Spider", "Mole", "Bulletproof", "GasMask",
-    "LightningRod"};
+    "None",   "Humanoid", "Balloon",     "Spiked",  "Fish",        "Skate",
+    "Spider", "Mole",     "Bulletproof", "GasMask", "LightningRod"};
 
 std::string_view Trim(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\r')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\r'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
+        text.remove_suffix(1);
     return text;
 }
 
@@ -47,7 +49,8 @@ std::vector<std::pair<int, std::string_view>> Lines(std::string_view text) {
         const std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        if (const std::size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        if (const std::size_t hash = line.find('#'); hash != std::string_view::npos)
+            line = line.substr(0, hash);
         line = Trim(line);
         if (!line.empty()) lines.emplace_back(number, line);
     }
@@ -76,7 +79,8 @@ std::optional<int> Number(std::string_view text) {
 // A small generator of our own, so every machine draws the same maps.
 class Draw {
 public:
-    explicit Draw(int seed) : state_(0x9E3779B97F4A7C15ull ^ (static_cast<std::uint64_t>(seed) * 0xBF58476D1CE4E5B9ull)) {}
+    explicit Draw(int seed)
+        : state_(0x9E3779B97F4A7C15ull ^ (static_cast<std::uint64_t>(seed) * 0xBF58476D1CE4E5B9ull)) {}
     std::uint64_t Next() {
         state_ ^= state_ >> 12;
         state_ ^= state_ << 25;
@@ -84,7 +88,9 @@ public:
         return state_ * 0x2545F4914F6CDD1Dull;
     }
     // [low, high]
-    int Int(int low, int high) { return low + static_cast<int>(Next() % static_cast<std::uint64_t>(high - low + 1)); }
+    int Int(int low, int high) {
+        return low + static_cast<int>(Next() % static_cast<std::uint64_t>(high - low + 1));
+    }
     // [low, high), in steps of 1/16 so the numbers stay exact in JSON.
     float Float(float low, float high) {
         const int steps = std::max(1, static_cast<int>((high - low) * 16.0f));
@@ -136,7 +142,8 @@ std::optional<PlayerForms> FormNamed(std::string_view name) {
     return std::nullopt;
 }
 
-std::shared_ptr<PlatformData> ParseCollisionMatrix(std::string_view text, std::vector<std::string>& problems) {
+std::shared_ptr<PlatformData> ParseCollisionMatrix(std::string_view text,
+                                                   std::vector<std::string>& problems) {
     const std::size_t before = problems.size();
     auto data = std::make_shared<PlatformData>();
     data->CollisionMatrix = std::vector<int>(PlatformTypeCount, 0);
@@ -152,7 +159,8 @@ std::shared_ptr<PlatformData> ParseCollisionMatrix(std::string_view text, std::v
         for (std::string_view name : Split(line.substr(colon + 1), ',')) {
             const std::optional<PlayerForms> form = FormNamed(name);
             if (!form || *form == PlayerForms::None) {
-                problems.push_back(Problem("CollisionMatrix.txt", number, "not a living form: " + std::string(name)));
+                problems.push_back(
+                    Problem("CollisionMatrix.txt", number, "not a living form: " + std::string(name)));
                 continue;
             }
             mask |= 1 << static_cast<int>(*form);
@@ -191,13 +199,15 @@ std::vector<MapSpec> ParseStoryMaps(std::string_view text, std::vector<std::stri
                 if (ok) spec.kinds.push_back(*kind);
             }
             ok = ok && !spec.kinds.empty() &&
-                 std::any_of(spec.kinds.begin(), spec.kinds.end(), [](PlatformTypes k) { return k != PlatformTypes::Wall; });
+                 std::any_of(spec.kinds.begin(), spec.kinds.end(),
+                             [](PlatformTypes k) { return k != PlatformTypes::Wall; });
         } else {
             ok = false;
         }
         if (!ok) {
-            problems.push_back(Problem("StoryMaps.txt", number, "expected map " + std::to_string(specs.size()) +
-                                                                    " with stars and a sequence or platforms and kinds"));
+            problems.push_back(Problem("StoryMaps.txt", number,
+                                       "expected map " + std::to_string(specs.size()) +
+                                           " with stars and a sequence or platforms and kinds"));
             continue;
         }
         spec.id = *id;
@@ -219,9 +229,9 @@ MapData GenerateMap(const MapSpec& spec, int mapCount) {
 
     // Gaps that leave room to pick a form at the map's highest speed, with a little to spare.
     const float speed = StorySpeed(mapCount, spec.id, 100);
-    const float shortest = spec.id == 0
-                               ? speed * MapValidator::TutorialSlowdownTime + MapValidator::TutorialMargin + 0.5f
-                               : speed * MapValidator::MinAirTime + 0.25f;
+    const float shortest =
+        spec.id == 0 ? speed * MapValidator::TutorialSlowdownTime + MapValidator::TutorialMargin + 0.5f
+                     : speed * MapValidator::MinAirTime + 0.25f;
     const float longest = std::min(MapValidator::MaxSpan - 0.5f, shortest + 2.0f);
     constexpr float kWallLength = Platform::PlainLength(0);
     const float overWall = std::max(shortest, kWallLength + 2.0f);
@@ -235,9 +245,12 @@ MapData GenerateMap(const MapSpec& spec, int mapCount) {
         const PlatformTypes newest = spec.kinds.back();
         PlatformTypes previous = PlatformTypes::Standard;
         for (int i = 0; i < spec.platforms; ++i) {
-            PlatformTypes kind = draw.Int(0, 99) < 35 ? newest : spec.kinds[static_cast<std::size_t>(draw.Int(0, static_cast<int>(spec.kinds.size()) - 1))];
+            PlatformTypes kind = draw.Int(0, 99) < 35 ? newest
+                                                      : spec.kinds[static_cast<std::size_t>(draw.Int(
+                                                            0, static_cast<int>(spec.kinds.size()) - 1))];
             // A wall needs ground on both sides: not first, not twice, not before the finish.
-            if (kind == PlatformTypes::Wall && (i == 0 || previous == PlatformTypes::Wall || i == spec.platforms - 1))
+            if (kind == PlatformTypes::Wall &&
+                (i == 0 || previous == PlatformTypes::Wall || i == spec.platforms - 1))
                 kind = PlatformTypes::Standard;
             kinds.push_back(kind);
             previous = kind;
@@ -255,8 +268,10 @@ MapData GenerateMap(const MapSpec& spec, int mapCount) {
     float end = Platform::PlainLength(4);
     float y = 0.0f;
     auto next = [&](std::uint8_t id, int size, bool wallBefore) {
-        const float span = wallBefore ? draw.Float(overWall, MapValidator::MaxSpan - 0.25f) : draw.Float(shortest, longest);
-        if (wallBefore) place(TerrainTemplates::IdOf(PlatformTypes::Wall), end + (span - kWallLength) / 2.0f, y, 0);
+        const float span =
+            wallBefore ? draw.Float(overWall, MapValidator::MaxSpan - 0.25f) : draw.Float(shortest, longest);
+        if (wallBefore)
+            place(TerrainTemplates::IdOf(PlatformTypes::Wall), end + (span - kWallLength) / 2.0f, y, 0);
         y = std::clamp(y + draw.Float(-roughness, roughness), -4.0f, 4.0f);
         const float x = Sixteenths(end + span);
         place(id, x, y, size);
@@ -328,14 +343,18 @@ int Generate(const std::string& assets, const std::string& outRoot) {
 
     const std::filesystem::path root(outRoot);
     const std::vector<std::uint8_t> matrixBytes = ByteSerializer::SerializeReturn(*matrix);
-    bool written = WriteFile(root / "Generated" / "PlatformData_bs.bytes",
-                             std::string_view(reinterpret_cast<const char*>(matrixBytes.data()), matrixBytes.size()));
+    bool written =
+        WriteFile(root / "Generated" / "PlatformData_bs.bytes",
+                  std::string_view(reinterpret_cast<const char*>(matrixBytes.data()), matrixBytes.size()));
     DefaultMapManifest manifest;
     manifest.Manifest = BuildManifest(specs);
-    written = WriteFile(root / "Generated" / "DefaultMapManifest_bs.txt", Engine::EngineJson::ToJson(manifest, true)) && written;
+    written = WriteFile(root / "Generated" / "DefaultMapManifest_bs.txt",
+                        Engine::EngineJson::ToJson(manifest, true)) &&
+              written;
     for (const MapData& map : maps)
         written = WriteFile(root / "Maps" / ("MapData_" + std::to_string(map.MapID) + ".txt"),
-                            Engine::EngineJson::ToJson(map, true)) && written;
+                            Engine::EngineJson::ToJson(map, true)) &&
+                  written;
     if (!written) {
         Print({"cannot write under " + root.string()});
         return 1;
@@ -348,7 +367,8 @@ int CheckMapFiles(const std::string& assets, const std::vector<std::string>& fil
     std::vector<std::string> problems;
     const std::optional<std::string> matrixText =
         ReadFile(std::filesystem::path(assets) / "Content" / "CollisionMatrix.txt");
-    const std::shared_ptr<PlatformData> matrix = matrixText ? ParseCollisionMatrix(*matrixText, problems) : nullptr;
+    const std::shared_ptr<PlatformData> matrix =
+        matrixText ? ParseCollisionMatrix(*matrixText, problems) : nullptr;
     if (!matrix) {
         problems.push_back("cannot read the collision matrix source");
         Print(problems);

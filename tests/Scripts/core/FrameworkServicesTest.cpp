@@ -63,8 +63,9 @@ TEST_F(FrameworkServicesTest, DocumentsFolderAndStoredObjects) {
     manifest->Info.push_back({"0.11", 2, 9});
     StorageManager::Set<Quabb::MapManifest>(manifest, true);
     EXPECT_TRUE(StorageManager::HasLocalSave<Quabb::MapManifest>());
-    EXPECT_NE(ReadFile(StorageManager::GetFileName(Engine::Reflect::TypeOf<Quabb::MapManifest>())).find("\"d\""),
-              std::string::npos)
+    EXPECT_NE(
+        ReadFile(StorageManager::GetFileName(Engine::Reflect::TypeOf<Quabb::MapManifest>())).find("\"d\""),
+        std::string::npos)
         << "the manifest is stored as engine JSON with its one-letter keys";
 }
 

@@ -1,8 +1,8 @@
 // The shared flags of a running map and the shared scratch lists.
 
+#include "Scripts/core/GameState.h"
 #include "Scripts/core/Common.h"
 #include "Scripts/core/EventQueue.h"
-#include "Scripts/core/GameState.h"
 
 #include <gtest/gtest.h>
 
@@ -48,8 +48,9 @@ TEST_F(GameStateTest, ResetClearsOneVisitAndKeepsTheRest) {
     GameState::IsFirstDeath = GameState::IsFromVideo = true;
     GameState::Reset();
     EXPECT_EQ(flags.seen, "resumed no-highlight ") << "raised even when already false";
-    EXPECT_FALSE(GameState::IsInGame || GameState::IsEndlessMode || GameState::IsPauseMode || GameState::IsFirstDeath ||
-                 GameState::IsFromVideo || GameState::IsPaused() || GameState::hasHighlight());
+    EXPECT_FALSE(GameState::IsInGame || GameState::IsEndlessMode || GameState::IsPauseMode ||
+                 GameState::IsFirstDeath || GameState::IsFromVideo || GameState::IsPaused() ||
+                 GameState::hasHighlight());
     EXPECT_EQ(GameState::LastFinishedLevel, 7);
     EXPECT_TRUE(GameState::CheatMode);
 }

@@ -49,7 +49,8 @@ protected:
         Quabb::EventQueue::OnMapLoadProgressListeners().Add(&progress);
     }
     static void BuiltIn(const MapData& map) {
-        Engine::Resources::AddTextForTests(MapController::GetMapPath(map.MapID), Engine::EngineJson::ToJson(map));
+        Engine::Resources::AddTextForTests(MapController::GetMapPath(map.MapID),
+                                           Engine::EngineJson::ToJson(map));
     }
     static void Downloaded(int id, const std::string& text) {
         WriteFile(MapController::DownloadedMapPath(id), text);
@@ -81,12 +82,14 @@ TEST_F(MapControllerTest, UnusableDownloadFallsBackToTheBuiltInMapWithALogLine) 
     noFinish.Objects.pop_back();
     const std::vector<std::pair<const char*, std::string>> downloads = {
         {"not JSON", "{\"a\": [ {\"b\": "},
-        {"a byte field out of range", "{\"a\":[{\"a\":{\"x\":0,\"y\":0},\"b\":300,\"c\":1}],\"b\":3,\"g\":[0]}"},
+        {"a byte field out of range",
+         "{\"a\":[{\"a\":{\"x\":0,\"y\":0},\"b\":300,\"c\":1}],\"b\":3,\"g\":[0]}"},
         {"another map's id", Engine::EngineJson::ToJson(wrongId)},
         {"a terrain id beyond the table", Engine::EngineJson::ToJson(badTerrain)},
         {"no finish platform", Engine::EngineJson::ToJson(noFinish)},
         {"empty file", ""},
-        {"the id as text", "{\"a\":[{\"a\":{\"x\":0,\"y\":0},\"b\":0,\"c\":1},{\"a\":{\"x\":9,\"y\":0},\"b\":1,\"c\":1}],\"b\":\"3\",\"g\":[1]}"},
+        {"the id as text", "{\"a\":[{\"a\":{\"x\":0,\"y\":0},\"b\":0,\"c\":1},{\"a\":{\"x\":9,\"y\":0},\"b\":"
+                           "1,\"c\":1}],\"b\":\"3\",\"g\":[1]}"},
     };
     BuiltIn(MapOf(3, {PlatformTypes::Standard}));
     for (const auto& [name, text] : downloads) {
@@ -124,7 +127,8 @@ TEST_F(MapControllerTest, LoadingBuildsPlacedAndSizedPlatformsBetweenTheTwoEvent
     EXPECT_EQ(MapController::CurrentMapData()->MapID, 1);
 
     // Authoring goes the other way.
-    const MapObject saved = MapController::SaveMapObject(const_cast<Quabb::Platform*>(water)->cachedGameObject());
+    const MapObject saved =
+        MapController::SaveMapObject(const_cast<Quabb::Platform*>(water)->cachedGameObject());
     EXPECT_EQ(saved.ID, source.Objects[1].ID);
     EXPECT_EQ(saved.Size, 2);
     EXPECT_EQ(saved.Position.x, 8.0f);
@@ -143,8 +147,9 @@ TEST_F(MapControllerTest, EmptyMapLoadsNothingAndStillRaisesBothEvents) {
 
 TEST_F(MapControllerTest, KindsOfAStretchTable) {
     // Start (Standard), Water, Ice, Water, Web, Standard, finish (Standard): seven platforms.
-    ASSERT_TRUE(MapController::LoadMap(std::make_shared<MapData>(MapOf(
-        2, {PlatformTypes::Water, PlatformTypes::Ice, PlatformTypes::Water, PlatformTypes::Web, PlatformTypes::Standard}))));
+    ASSERT_TRUE(MapController::LoadMap(
+        std::make_shared<MapData>(MapOf(2, {PlatformTypes::Water, PlatformTypes::Ice, PlatformTypes::Water,
+                                            PlatformTypes::Web, PlatformTypes::Standard}))));
     ASSERT_EQ(MapController::PlatformList().Length, 7);
     struct Case {
         int from, amount;
@@ -171,8 +176,8 @@ TEST_F(MapControllerTest, KindsOfAStretchTable) {
 }
 
 TEST_F(MapControllerTest, ManifestEntriesAndCounts) {
-    const auto manifest =
-        Engine::EngineJson::FromJson<Quabb::MapManifest>(R"({"a":[{"a":"0.11","d":4},{"a":"0.11","c":2,"d":5},{"d":4}]})");
+    const auto manifest = Engine::EngineJson::FromJson<Quabb::MapManifest>(
+        R"({"a":[{"a":"0.11","d":4},{"a":"0.11","c":2,"d":5},{"d":4}]})");
     ASSERT_EQ(manifest.Info.size(), 3u);
     EXPECT_EQ(manifest.Info[0].MapVersion, 0) << "no key c is version 0";
     EXPECT_EQ(manifest.Info[1].MapVersion, 2);

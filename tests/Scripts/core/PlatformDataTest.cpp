@@ -80,15 +80,30 @@ TEST_F(PlatformDataTest, FormsForAListOfKindsTable) {
         std::vector<int> forms;
     };
     const std::vector<Case> cases = {
-        {"a repeated kind offers its second form", {0, Bits({1, 5})}, {PlatformTypes::Standard, PlatformTypes::Standard}, {1, 5}},
-        {"a repeated kind with one form offers it once", {0, Bits({1})}, {PlatformTypes::Standard, PlatformTypes::Standard}, {1}},
+        {"a repeated kind offers its second form",
+         {0, Bits({1, 5})},
+         {PlatformTypes::Standard, PlatformTypes::Standard},
+         {1, 5}},
+        {"a repeated kind with one form offers it once",
+         {0, Bits({1})},
+         {PlatformTypes::Standard, PlatformTypes::Standard},
+         {1}},
         {"a later kind whose only form is taken adds nothing",
          {0, Bits({4}), Bits({4})},
          {PlatformTypes::Standard, PlatformTypes::Water},
          {4}},
-        {"kinds in list order", {0, Bits({1}), Bits({4})}, {PlatformTypes::Water, PlatformTypes::Standard}, {4, 1}},
-        {"a kind that accepts nothing adds nothing", {0, 0, Bits({4})}, {PlatformTypes::Standard, PlatformTypes::Water}, {4}},
-        {"a kind beyond the matrix accepts nothing", {0, Bits({1})}, {static_cast<PlatformTypes>(40), PlatformTypes::Standard}, {1}},
+        {"kinds in list order",
+         {0, Bits({1}), Bits({4})},
+         {PlatformTypes::Water, PlatformTypes::Standard},
+         {4, 1}},
+        {"a kind that accepts nothing adds nothing",
+         {0, 0, Bits({4})},
+         {PlatformTypes::Standard, PlatformTypes::Water},
+         {4}},
+        {"a kind beyond the matrix accepts nothing",
+         {0, Bits({1})},
+         {static_cast<PlatformTypes>(40), PlatformTypes::Standard},
+         {1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -156,11 +171,16 @@ TEST_F(PlatformDataTest, ShippedMatrixGivesEachKindItsOwnForm) {
     const std::shared_ptr<PlatformData> data = PlatformData::Instance();
     ASSERT_TRUE(data->CollisionMatrix.has_value()) << "the generated asset is found";
     const std::vector<std::pair<PlatformTypes, PlayerForms>> pairs = {
-        {PlatformTypes::Standard, PlayerForms::Humanoid}, {PlatformTypes::Water, PlayerForms::Fish},
-        {PlatformTypes::Ventillator, PlayerForms::Balloon}, {PlatformTypes::Ice, PlayerForms::Skate},
-        {PlatformTypes::Minefield, PlayerForms::Mole},     {PlatformTypes::Web, PlayerForms::Spider},
-        {PlatformTypes::Turretfield, PlayerForms::Bulletproof}, {PlatformTypes::Wall, PlayerForms::Spiked},
-        {PlatformTypes::ElectricField, PlayerForms::LightningRod}, {PlatformTypes::GasField, PlayerForms::GasMask},
+        {PlatformTypes::Standard, PlayerForms::Humanoid},
+        {PlatformTypes::Water, PlayerForms::Fish},
+        {PlatformTypes::Ventillator, PlayerForms::Balloon},
+        {PlatformTypes::Ice, PlayerForms::Skate},
+        {PlatformTypes::Minefield, PlayerForms::Mole},
+        {PlatformTypes::Web, PlayerForms::Spider},
+        {PlatformTypes::Turretfield, PlayerForms::Bulletproof},
+        {PlatformTypes::Wall, PlayerForms::Spiked},
+        {PlatformTypes::ElectricField, PlayerForms::LightningRod},
+        {PlatformTypes::GasField, PlayerForms::GasMask},
     };
     for (const auto& [kind, form] : pairs) {
         EXPECT_EQ(data->MaskOf(kind), 1 << static_cast<int>(form)) << static_cast<int>(kind);

@@ -213,7 +213,8 @@ TEST_F(QuabbDataTest, CorruptStoredRecordIsKeptAsideAndANewOneStarts) {
     const QuabbData& data = QuabbDataController::Data();
     EXPECT_EQ(data.DifficultyBalancer, 100);
     EXPECT_TRUE(QuabbData::IsUserId(data.UserID));
-    EXPECT_EQ(ReadFile(RecordFile() + ".corrupt"), "{\"a\": [ {\"a\": 1, ") << "the player's old bytes are kept";
+    EXPECT_EQ(ReadFile(RecordFile() + ".corrupt"), "{\"a\": [ {\"a\": 1, ")
+        << "the player's old bytes are kept";
 }
 
 TEST_F(QuabbDataTest, FailedSaveIsReportedAndLogged) {

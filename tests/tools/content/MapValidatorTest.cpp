@@ -60,7 +60,9 @@ MapData Good(std::vector<PlatformTypes> kinds, int id = 5) {
     return map;
 }
 
-std::vector<PlatformTypes> Plain() { return {PlatformTypes::Standard, PlatformTypes::Water, PlatformTypes::Ice}; }
+std::vector<PlatformTypes> Plain() {
+    return {PlatformTypes::Standard, PlatformTypes::Water, PlatformTypes::Ice};
+}
 
 class MapValidatorTest : public GameFixture {};
 
@@ -78,7 +80,8 @@ TEST_F(MapValidatorTest, EveryShippedMapPassesThePlayRules) {
         const MapData map = Engine::EngineJson::FromJson<MapData>(text);
         EXPECT_EQ(map.MapID, id);
         std::vector<std::string> problems;
-        EXPECT_TRUE(MapValidator::CheckPlay(map, kMaps, *matrix, problems)) << ::testing::PrintToString(problems);
+        EXPECT_TRUE(MapValidator::CheckPlay(map, kMaps, *matrix, problems))
+            << ::testing::PrintToString(problems);
         // Rising difficulty: never slower, never shorter.
         const float speed = Quabb::StorySpeed(kMaps, id, 100);
         EXPECT_GE(speed, previousSpeed);
@@ -101,33 +104,51 @@ TEST_F(MapValidatorTest, BrokenMapsAreRejected) {
     const std::uint8_t wall = TerrainTemplates::IdOf(PlatformTypes::Wall);
     const std::vector<Case> cases = {
         {"unknown platform id", [](MapData& m) { m.Objects[2].ID = 99; }, "unknown platform id 99"},
-        {"no start platform", [](MapData& m) { m.Objects[0].ID = TerrainTemplates::IdOf(PlatformTypes::Standard); },
+        {"no start platform",
+         [](MapData& m) { m.Objects[0].ID = TerrainTemplates::IdOf(PlatformTypes::Standard); },
          "not a start platform"},
-        {"no finish platform", [](MapData& m) { m.Objects.back().ID = TerrainTemplates::IdOf(PlatformTypes::Ice); },
+        {"no finish platform",
+         [](MapData& m) { m.Objects.back().ID = TerrainTemplates::IdOf(PlatformTypes::Ice); },
          "not a finish platform"},
-        {"a start platform inside", [](MapData& m) { m.Objects[2].ID = TerrainTemplates::StartID; }, "inside the map"},
+        {"a start platform inside", [](MapData& m) { m.Objects[2].ID = TerrainTemplates::StartID; },
+         "inside the map"},
         {"second-to-last is a wall", [wall](MapData& m) { m.Objects[m.Objects.size() - 2].ID = wall; },
          "second-to-last platform is a wall"},
-        {"two walls in a row", [wall](MapData& m) { m.Objects[1].ID = m.Objects[2].ID = wall; }, "two walls in a row"},
+        {"two walls in a row", [wall](MapData& m) { m.Objects[1].ID = m.Objects[2].ID = wall; },
+         "two walls in a row"},
         {"no phases", [](MapData& m) { m.Phases.clear(); }, "no phases"},
-        {"phases not ascending", [](MapData& m) { m.Phases = {3, 3}; }, "does not end after"},
-        {"phase beyond the list", [](MapData& m) { m.Phases = {1, 40}; }, "ends outside"},
+        {"phases not ascending",
+         [](MapData& m) {
+             m.Phases = {3, 3};
+         },
+         "does not end after"},
+        {"phase beyond the list",
+         [](MapData& m) {
+             m.Phases = {1, 40};
+         },
+         "ends outside"},
         {"stars out of order", [](MapData& m) { m.Start2Score = 90; }, "star thresholds"},
         {"too few platforms", [](MapData& m) { m.Objects.resize(1); }, "needs a start and a finish"},
         {"platforms overlap", [](MapData& m) { m.Objects[2].Position.x = m.Objects[1].Position.x + 1.0f; },
          "touch or overlap"},
         {"gap too short for the speed", [](MapData& m) { m.Objects[2].Position.x -= 2.5f; }, "shorter than"},
-        {"gap too long", [](MapData& m) { m.Objects[3].Position.x += 6.0f; for (std::size_t i = 4; i < m.Objects.size(); ++i) m.Objects[i].Position.x += 6.0f; },
+        {"gap too long",
+         [](MapData& m) {
+             m.Objects[3].Position.x += 6.0f;
+             for (std::size_t i = 4; i < m.Objects.size(); ++i)
+                 m.Objects[i].Position.x += 6.0f;
+         },
          "too long"},
         {"step too high", [](MapData& m) { m.Objects[2].Position.y = 5.0f; }, "too high"},
-        {"not a finite position", [](MapData& m) { m.Objects[1].Position.y = std::numeric_limits<float>::quiet_NaN(); },
-         "finite"},
+        {"not a finite position",
+         [](MapData& m) { m.Objects[1].Position.y = std::numeric_limits<float>::quiet_NaN(); }, "finite"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MapData map = Good(Plain());
         std::vector<std::string> problems;
-        ASSERT_TRUE(MapValidator::CheckPlay(map, kMaps, *matrix, problems)) << ::testing::PrintToString(problems);
+        ASSERT_TRUE(MapValidator::CheckPlay(map, kMaps, *matrix, problems))
+            << ::testing::PrintToString(problems);
         c.breakIt(map);
         EXPECT_FALSE(MapValidator::CheckPlay(map, kMaps, *matrix, problems));
         EXPECT_NE(::testing::PrintToString(problems).find(c.expected), std::string::npos)
@@ -167,7 +188,8 @@ TEST_F(MapValidatorTest, FirstMapRules) {
     EXPECT_NE(::testing::PrintToString(problems).find("tutorial"), std::string::npos);
     problems.clear();
     shortGap.MapID = 1;
-    EXPECT_TRUE(MapValidator::CheckPlay(shortGap, kMaps, *matrix, problems)) << ::testing::PrintToString(problems);
+    EXPECT_TRUE(MapValidator::CheckPlay(shortGap, kMaps, *matrix, problems))
+        << ::testing::PrintToString(problems);
 
     MapData noFish = Good({PlatformTypes::Standard, PlatformTypes::Ice, PlatformTypes::Standard}, 0);
     problems.clear();
@@ -176,7 +198,8 @@ TEST_F(MapValidatorTest, FirstMapRules) {
     fishLast.Objects.back().ID = TerrainTemplates::FinishID;
     // The finish is Standard, so it counts as the Humanoid platform after the Fish one.
     problems.clear();
-    EXPECT_TRUE(MapValidator::CheckPlay(fishLast, kMaps, *matrix, problems)) << ::testing::PrintToString(problems);
+    EXPECT_TRUE(MapValidator::CheckPlay(fishLast, kMaps, *matrix, problems))
+        << ::testing::PrintToString(problems);
 }
 
 TEST_F(MapValidatorTest, MatrixChecks) {

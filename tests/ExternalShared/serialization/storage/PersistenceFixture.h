@@ -50,7 +50,9 @@ protected:
 
     static std::string Documents() { return Vexo::Helpers::PathHelper::Documents(); }
     static std::string ReadFile(const std::string& path) { return TestFiles::Read(path); }
-    static void WriteFile(const std::string& path, const std::string& content) { TestFiles::Write(path, content); }
+    static void WriteFile(const std::string& path, const std::string& content) {
+        TestFiles::Write(path, content);
+    }
     static void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
         TestFiles::Write(path, bytes);
     }
