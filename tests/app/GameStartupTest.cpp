@@ -159,6 +159,7 @@ TEST_F(GameStartupTest, SendingTheGameAwayDuringPlaySavesTheRecord) {
 TEST_F(GameStartupTest, UnknownMapInTheGameSceneIsLoggedAndBuildsNothing) {
     host->Boot();
     ASSERT_GT(RunUntil("MainMenu"), 0);
+    Engine::Log::SetEnabled(true); // a release build's start-up turns the log off
     AppController::LoadMap(4242);
     ASSERT_GT(RunUntil("GameScene"), 0);
     EXPECT_TRUE(Engine::Log::Contains("there is no map 4242", Engine::LogLevel::Error));
