@@ -9,6 +9,8 @@
 #include "Engine/objects/SceneObject.h"
 #include "Engine/objects/TemplateStore.h"
 #include "Engine/objects/Transform.h"
+#include "Engine/render/Asset.h"
+#include "Engine/render/Drawing.h"
 #include "Engine/scenes/SceneManager.h"
 #include "Engine/scenes/SceneRecord.h"
 
@@ -101,6 +103,7 @@ Host::Host() {
     templates_ = std::make_unique<TemplateStore>(*this);
     scenes_ = std::make_unique<SceneManager>(*this);
     current_ = this;
+    drawing_ = std::make_unique<Drawing>(*this);
 }
 
 Host::~Host() {
@@ -115,6 +118,7 @@ Host::~Host() {
     templates_.reset();
     scenes_.reset();
     routines_.reset();
+    drawing_.reset();
     current_ = nullptr;
 }
 
@@ -213,6 +217,11 @@ void Host::Step(float unscaledDelta) {
                 Log::Exception("something that is not an exception was thrown");
             }
         }
+    }
+    try {
+        drawing_->RenderFrame();
+    } catch (const std::exception& error) {
+        Log::Exception(error);
     }
     RunEndOfFrame();
 
@@ -506,6 +515,11 @@ void Host::QueueDestroy(Object& object) {
     } else if (auto* component = dynamic_cast<Component*>(&object)) {
         if (component->destroyQueued_ || component->destroying_) return;
         component->destroyQueued_ = true;
+    } else if (dynamic_cast<Asset*>(&object) != nullptr) {
+        // Drawing resources carry no flag; a second Destroy in the frame finds the first.
+        for (uint64_t queued : destroyQueue_) {
+            if (queued == object.Id()) return;
+        }
     } else {
         return;
     }
@@ -514,6 +528,10 @@ void Host::QueueDestroy(Object& object) {
 
 void Host::DestroyNow(Object& object) {
     if (!object.IsAlive()) return;
+    if (auto* asset = dynamic_cast<Asset*>(&object)) {
+        drawing_->Release(*asset);
+        return;
+    }
     if (auto* root = dynamic_cast<SceneObject*>(&object)) {
         if (root->destroying_) return;
         std::vector<SceneObject*> objects;

@@ -17,6 +17,7 @@ class SceneObject;
 class Component;
 class SceneManager;
 class TemplateStore;
+class Drawing;
 struct SceneRecord;
 
 enum class StartupWave { BeforeFirstScene, AfterFirstScene };
@@ -30,8 +31,8 @@ enum class FramePhase { InterfaceRebuild, Render };
 // One frame (`Step`): frame count + 1; input frame; time update; scene loads and unloads
 // that are due; 0..n fixed steps driven by scaled time (FixedUpdate in creation order, then
 // the routines waiting for a fixed step); pending Start calls; Update; the routine pass;
-// LateUpdate; interface rebuild and render hooks; end of frame: deferred destroys, then
-// posted work. An exception escaping a callback is logged with the component as context
+// LateUpdate; interface rebuild and render hooks; drawing (cameras, then overlays, then
+// visibility calls); end of frame: deferred destroys, then posted work. An exception escaping a callback is logged with the component as context
 // and the frame goes on.
 class Host {
 public:
@@ -58,6 +59,8 @@ public:
     void Step(float unscaledDelta);
 
     RoutineScheduler& Routines() { return *routines_; }
+    // Textures, materials, cameras, drawers and the screen buffer of this host.
+    Drawing& Draw() { return *drawing_; }
 
     // Application pause and quit, broadcast to the woken components of active objects in
     // creation order. Pause is sent when the state changes; quit once.
@@ -147,6 +150,7 @@ private:
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<TemplateStore> templates_;
+    std::unique_ptr<Drawing> drawing_;
 
     ComponentList lists_[4]; // fixed update, update, late update, all
     struct PendingStart {
