@@ -10,7 +10,7 @@ class Drawing;
 
 // A drawing resource (texture, material, mesh, sprite) owned by the drawing state of the host
 // that made it. Handles to it are `Ref<T>`; `Destroy` releases it at the end of the frame and
-// `DestroyImmediate` at once; a host that ends takes all of its resources with it.
+// `DestroyNow` at once; a host that ends takes all of its resources with it.
 class Asset : public Object {
 public:
     ~Asset() override = default;

@@ -47,7 +47,7 @@ float Camera::Aspect() const {
 
 Matrix4x4 Camera::WorldToCameraMatrix() const {
     const Transform& t = GetTransform();
-    const Matrix4x4 pose = Matrix4x4::TRS(t.Position(), t.Rotation(), Vector3::One());
+    const Matrix4x4 pose = Matrix4x4::Compose(t.Position(), t.Rotation(), Vector3::One());
     // Camera space looks along -z, the camera along its forward.
     return Matrix4x4::Scale({1.0f, 1.0f, -1.0f}) * pose.Inverse();
 }
@@ -72,9 +72,9 @@ Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {
     const float distance = viewport.z;
     const float nx = viewport.x * 2.0f - 1.0f, ny = viewport.y * 2.0f - 1.0f;
     float halfHeight = orthographicSize_;
-    if (!orthographic_) halfHeight = std::tan(fieldOfView_ * 0.5f * Math::Deg2Rad) * distance;
+    if (!orthographic_) halfHeight = std::tan(fieldOfView_ * 0.5f * Math::DegreesToRadians) * distance;
     const Vector3 view{nx * halfHeight * Aspect(), ny * halfHeight, -distance};
-    return WorldToCameraMatrix().Inverse().MultiplyPoint3x4(view);
+    return WorldToCameraMatrix().Inverse().MapPointAffine(view);
 }
 
 Vector3 Camera::ScreenToViewportPoint(Vector3 screen) const {

@@ -9,19 +9,19 @@
 
 namespace Engine {
 
-ClipAnimation::ClipAnimation(AnimationClip clip) { AddClip(std::move(clip)); }
+ClipAnimation::ClipAnimation(ClipInfo clip) { AddClip(std::move(clip)); }
 
 ClipAnimation::ClipAnimation(const ClipAnimation& other) : Behaviour(other) {
     for (const auto& state : other.states_) states_.push_back(std::unique_ptr<ClipState>(new ClipState(*state)));
     queue_ = other.queue_;
 }
 
-const AnimationClip& ClipAnimation::Clip() const {
-    static const AnimationClip none;
+const ClipInfo& ClipAnimation::Clip() const {
+    static const ClipInfo none;
     return states_.empty() ? none : states_.front()->clip_;
 }
 
-void ClipAnimation::SetClip(AnimationClip clip) {
+void ClipAnimation::SetClip(ClipInfo clip) {
     Stop();
     if (states_.empty()) {
         states_.push_back(std::unique_ptr<ClipState>(new ClipState(std::move(clip))));
@@ -30,7 +30,7 @@ void ClipAnimation::SetClip(AnimationClip clip) {
     *states_.front() = ClipState(std::move(clip));
 }
 
-void ClipAnimation::AddClip(AnimationClip clip) {
+void ClipAnimation::AddClip(ClipInfo clip) {
     if (ClipState* existing = Find(clip.name)) {
         *existing = ClipState(std::move(clip));
         return;
@@ -184,7 +184,7 @@ void ClipAnimation::Advance(float seconds) {
         if (!state.enabled_) continue;
         const float before = state.time_;
         state.time_ += seconds * state.speed_;
-        const AnimationClip& clip = state.clip_;
+        const ClipInfo& clip = state.clip_;
         if (!PoseMixer::FireEvents(Owner(), clip, before, state.time_, before == 0.0f) || !ObjectTable::IsAlive(id))
             return;
         bool ended = false;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Engine/objects/Behaviour.h"
-#include "Engine/render/AnimationClip.h"
+#include "Engine/render/ClipInfo.h"
 #include "Engine/render/PoseMixer.h"
 
 #include <memory>
@@ -15,7 +15,7 @@ namespace Engine {
 class ClipState {
 public:
     const std::string& Name() const { return clip_.name; }
-    const AnimationClip& Clip() const { return clip_; }
+    const ClipInfo& Clip() const { return clip_; }
     float Length() const { return clip_.length; }
 
     float Time() const { return time_; }
@@ -34,9 +34,9 @@ public:
 
 private:
     friend class ClipAnimation;
-    explicit ClipState(AnimationClip clip) : clip_(std::move(clip)) {}
+    explicit ClipState(ClipInfo clip) : clip_(std::move(clip)) {}
 
-    AnimationClip clip_;
+    ClipInfo clip_;
     float time_ = 0.0f;
     float speed_ = 1.0f;
     float weight_ = 0.0f;
@@ -55,15 +55,15 @@ private:
 class ClipAnimation : public Behaviour {
 public:
     ClipAnimation() = default;
-    explicit ClipAnimation(AnimationClip clip);
+    explicit ClipAnimation(ClipInfo clip);
     ClipAnimation(const ClipAnimation& other);
 
     // The default clip.
-    const AnimationClip& Clip() const;
+    const ClipInfo& Clip() const;
     // Replaces the default clip and stops.
-    void SetClip(AnimationClip clip);
+    void SetClip(ClipInfo clip);
     // Adds (or replaces) a clip under its name.
-    void AddClip(AnimationClip clip);
+    void AddClip(ClipInfo clip);
     ClipState* State(std::string_view name);
     std::size_t ClipCount() const { return states_.size(); }
     ClipState* StateAt(std::size_t index) { return index < states_.size() ? states_[index].get() : nullptr; }

@@ -7,9 +7,9 @@
 namespace Engine {
 
 Matrix4x4 LocalToWorldMatrix(const Transform& transform) {
-    Matrix4x4 matrix = Matrix4x4::TRS(transform.LocalPosition(), transform.LocalRotation(), transform.LocalScale());
+    Matrix4x4 matrix = Matrix4x4::Compose(transform.LocalPosition(), transform.LocalRotation(), transform.LocalScale());
     for (const Transform* parent = transform.Parent(); parent != nullptr; parent = parent->Parent())
-        matrix = Matrix4x4::TRS(parent->LocalPosition(), parent->LocalRotation(), parent->LocalScale()) * matrix;
+        matrix = Matrix4x4::Compose(parent->LocalPosition(), parent->LocalRotation(), parent->LocalScale()) * matrix;
     return matrix;
 }
 

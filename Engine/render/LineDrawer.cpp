@@ -24,8 +24,8 @@ void LineDrawer::BuildGeometry(DrawGeometry& out) {
     const Matrix4x4 world = worldSpace_ ? Matrix4x4::Identity() : LocalToWorldMatrix(GetTransform());
     const float last = static_cast<float>(count - 1);
     for (std::size_t i = 0; i + 1 < count; ++i) {
-        const Vector3 a = world.MultiplyPoint3x4(points_[i]);
-        const Vector3 b = world.MultiplyPoint3x4(points_[i + 1]);
+        const Vector3 a = world.MapPointAffine(points_[i]);
+        const Vector3 b = world.MapPointAffine(points_[i + 1]);
         const float dx = b.x - a.x, dy = b.y - a.y;
         const float length = std::sqrt(dx * dx + dy * dy);
         if (!(length > 0.0f)) continue;
@@ -33,8 +33,8 @@ void LineDrawer::BuildGeometry(DrawGeometry& out) {
         const float h0 = (startWidth_ + (endWidth_ - startWidth_) * t0) * 0.5f;
         const float h1 = (startWidth_ + (endWidth_ - startWidth_) * t1) * 0.5f;
         const Vector3 side{-dy / length, dx / length, 0.0f};
-        const Color32 c0 = ToColor32(Color::LerpUnclamped(startColor_, endColor_, t0));
-        const Color32 c1 = ToColor32(Color::LerpUnclamped(startColor_, endColor_, t1));
+        const Color32 c0 = ToColor32(Color::LerpUnbounded(startColor_, endColor_, t0));
+        const Color32 c1 = ToColor32(Color::LerpUnbounded(startColor_, endColor_, t1));
         const uint32_t first = out.AddVertex(a - side * h0, {t0, 0.0f}, c0);
         out.AddVertex(b - side * h1, {t1, 0.0f}, c1);
         out.AddVertex(b + side * h1, {t1, 1.0f}, c1);

@@ -84,11 +84,11 @@ void ParticleEmitter::Spawn() {
     if (static_cast<int>(particles_.size()) >= maxParticles) return;
     const Transform& t = GetTransform();
     // A direction within `spread` degrees of up, in the object's space.
-    const float angle = Random::Range(-spread, spread) * Math::Deg2Rad;
+    const float angle = Random::Range(-spread, spread) * Math::DegreesToRadians;
     Vector3 direction{-std::sin(angle), std::cos(angle), 0.0f};
     Vector3 position = Vector3::Zero();
     if (worldSpace) {
-        direction = t.TransformDirection(direction);
+        direction = t.ToWorldDirection(direction);
         position = t.Position();
     }
     particles_.push_back({position, direction * startSpeed, 0.0f, startLifetime});
@@ -133,7 +133,7 @@ void ParticleEmitter::BuildGeometry(DrawGeometry& out) {
     const float half = startSize * 0.5f;
     const Vector2 uvs[4] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
     for (const Particle& p : particles_) {
-        const Vector3 c = toWorld.MultiplyPoint3x4(p.position);
+        const Vector3 c = toWorld.MapPointAffine(p.position);
         const Vector3 corners[4] = {{c.x - half, c.y - half, c.z}, {c.x + half, c.y - half, c.z},
                                     {c.x + half, c.y + half, c.z}, {c.x - half, c.y + half, c.z}};
         const float left = p.lifetime > 0.0f ? 1.0f - p.age / p.lifetime : 0.0f;

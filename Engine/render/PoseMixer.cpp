@@ -10,7 +10,7 @@
 
 namespace Engine {
 
-void PoseMixer::Add(const AnimationClip& clip, float time, float weight) {
+void PoseMixer::Add(const ClipInfo& clip, float time, float weight) {
     if (!(weight > 0.0f)) return;
     for (const ClipCurve& curve : clip.curves) {
         const float value = curve.curve.Evaluate(time) * weight;
@@ -116,7 +116,7 @@ void PoseMixer::Apply(SceneObject& root) {
     }
 }
 
-bool PoseMixer::FireEvents(SceneObject& root, const AnimationClip& clip, float from, float to, bool includeFrom) {
+bool PoseMixer::FireEvents(SceneObject& root, const ClipInfo& clip, float from, float to, bool includeFrom) {
     if (clip.events.empty() || !(to >= from)) return true;
     const uint64_t id = root.Id();
     const float length = clip.length;

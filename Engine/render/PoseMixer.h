@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/render/AnimationClip.h"
+#include "Engine/render/ClipInfo.h"
 
 #include <cstdint>
 #include <vector>
@@ -15,13 +15,13 @@ class SceneObject;
 class PoseMixer {
 public:
     void Begin() { entries_.clear(); }
-    void Add(const AnimationClip& clip, float time, float weight);
+    void Add(const ClipInfo& clip, float time, float weight);
     void Apply(SceneObject& root);
 
     // Calls the events of `clip` passed between `from` (excluded, unless `includeFrom`) and
     // `to` (included), both unwrapped: a looping clip past its length goes round again.
     // Answers false when a call destroyed `root`.
-    static bool FireEvents(SceneObject& root, const AnimationClip& clip, float from, float to, bool includeFrom);
+    static bool FireEvents(SceneObject& root, const ClipInfo& clip, float from, float to, bool includeFrom);
 
     // The object at a clip path below `root` ("" is the root), or nullptr.
     static SceneObject* Find(SceneObject& root, const std::string& path);

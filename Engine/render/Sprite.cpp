@@ -11,7 +11,7 @@ Sprite* Sprite::Create(Texture* texture, Rect rect, Vector2 pivot, float pixelsP
         const float w = static_cast<float>(texture->Width()), h = static_cast<float>(texture->Height());
         const float x0 = std::clamp(rect.x, 0.0f, w), y0 = std::clamp(rect.y, 0.0f, h);
         const float x1 = std::clamp(rect.XMax(), x0, w), y1 = std::clamp(rect.YMax(), y0, h);
-        rect = Rect::MinMaxRect(x0, y0, x1, y1);
+        rect = Rect::FromMinMax(x0, y0, x1, y1);
     }
     if (!(pixelsPerUnit > 0.0f)) pixelsPerUnit = 100.0f;
     const Vector2 pivotPixels{pivot.x * rect.width, pivot.y * rect.height};

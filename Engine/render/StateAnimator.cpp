@@ -151,7 +151,7 @@ void StateAnimator::Advance(float seconds) {
     TryTransitions();
     if (!ObjectTable::IsAlive(id) || current_ < 0) return;
     const AnimatorState& state = states_[static_cast<std::size_t>(current_)];
-    const AnimationClip& clip = state.clip;
+    const ClipInfo& clip = state.clip;
     float sampleTime = time_;
     if (state.timeParameter != 0) {
         sampleTime = GetFloat(state.timeParameter) * clip.length;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Engine/objects/Behaviour.h"
-#include "Engine/render/AnimationClip.h"
+#include "Engine/render/ClipInfo.h"
 #include "Engine/render/NameHash.h"
 #include "Engine/render/PoseMixer.h"
 
@@ -39,7 +39,7 @@ struct Transition {
 // normalised time (`timeParameter`, 0 for none), with hooks as it is entered and left.
 struct AnimatorState {
     std::string name;
-    AnimationClip clip;
+    ClipInfo clip;
     float speed = 1.0f;
     int timeParameter = 0;
     std::function<void(StateAnimator&, int state)> onEnter;

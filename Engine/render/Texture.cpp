@@ -13,7 +13,7 @@ namespace {
 int AtLeastOne(int v) { return v < 1 ? 1 : v; }
 
 // Floor of a float as an int, saturated, NaN to 0.
-int FloorToInt(float v) {
+int FloorInt(float v) {
     if (!(v == v)) return 0;
     if (v >= 2147483520.0f) return 2147483647;
     if (v <= -2147483520.0f) return -2147483647;
@@ -93,17 +93,17 @@ Color32 Texture::Sample(float u, float v) const {
 }
 
 Color32 Texture::SampleNearest(float u, float v) const {
-    return GetPixel32(FloorToInt(u * static_cast<float>(width_)), FloorToInt(v * static_cast<float>(height_)));
+    return GetPixel32(FloorInt(u * static_cast<float>(width_)), FloorInt(v * static_cast<float>(height_)));
 }
 
 Color32 Texture::SampleBilinear(float u, float v) const {
     const float fx = u * static_cast<float>(width_) - 0.5f;
     const float fy = v * static_cast<float>(height_) - 0.5f;
-    const int x0 = FloorToInt(fx);
-    const int y0 = FloorToInt(fy);
+    const int x0 = FloorInt(fx);
+    const int y0 = FloorInt(fy);
     // Weights in 1/256 steps keep the result exact integers on every machine.
-    const uint32_t tx = static_cast<uint32_t>(std::clamp(FloorToInt((fx - static_cast<float>(x0)) * 256.0f + 0.5f), 0, 256));
-    const uint32_t ty = static_cast<uint32_t>(std::clamp(FloorToInt((fy - static_cast<float>(y0)) * 256.0f + 0.5f), 0, 256));
+    const uint32_t tx = static_cast<uint32_t>(std::clamp(FloorInt((fx - static_cast<float>(x0)) * 256.0f + 0.5f), 0, 256));
+    const uint32_t ty = static_cast<uint32_t>(std::clamp(FloorInt((fy - static_cast<float>(y0)) * 256.0f + 0.5f), 0, 256));
     const Color32 a = GetPixel32(x0, y0), b = GetPixel32(x0 + 1, y0);
     const Color32 c = GetPixel32(x0, y0 + 1), d = GetPixel32(x0 + 1, y0 + 1);
     const Color32 bottom{Mix(a.r, b.r, tx), Mix(a.g, b.g, tx), Mix(a.b, b.b, tx), Mix(a.a, b.a, tx)};

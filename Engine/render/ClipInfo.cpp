@@ -1,4 +1,4 @@
-#include "Engine/render/AnimationClip.h"
+#include "Engine/render/ClipInfo.h"
 
 #include "Engine/render/NameHash.h"
 
@@ -48,7 +48,7 @@ bool ParseCurveProperty(std::string_view name, CurveProperty& property, int& mat
     return true;
 }
 
-bool AnimationClip::SetCurve(std::string path, std::string_view property, Curve curve) {
+bool ClipInfo::SetCurve(std::string path, std::string_view property, Curve curve) {
     CurveProperty parsed = CurveProperty::PositionX;
     int material = 0;
     if (!ParseCurveProperty(property, parsed, material)) return false;
@@ -56,7 +56,7 @@ bool AnimationClip::SetCurve(std::string path, std::string_view property, Curve 
     return true;
 }
 
-void AnimationClip::SetCurve(std::string path, CurveProperty property, Curve curve, int materialProperty) {
+void ClipInfo::SetCurve(std::string path, CurveProperty property, Curve curve, int materialProperty) {
     for (ClipCurve& existing : curves) {
         if (existing.path == path && existing.property == property && existing.materialProperty == materialProperty) {
             existing.curve = std::move(curve);
@@ -66,7 +66,7 @@ void AnimationClip::SetCurve(std::string path, CurveProperty property, Curve cur
     curves.push_back(ClipCurve{std::move(path), property, materialProperty, std::move(curve)});
 }
 
-void AnimationClip::AddEvent(ClipEvent event) {
+void ClipInfo::AddEvent(ClipEvent event) {
     auto it = std::upper_bound(events.begin(), events.end(), event.time,
                                [](float t, const ClipEvent& e) { return t < e.time; });
     events.insert(it, std::move(event));

@@ -43,7 +43,7 @@ struct ClipEvent {
 };
 
 // A named clip of a fixed length in seconds, with the curves it plays and its events.
-struct AnimationClip {
+struct ClipInfo {
     std::string name;
     float length = 0.0f;
     bool loop = false;
