@@ -9,7 +9,7 @@ class SceneObject;
 
 // The value a named call carries (a clip event's text, number and integer).
 struct MethodArgument {
-    std::string text;
+    std::string text = {};
     float number = 0.0f;
     int integer = 0;
 };

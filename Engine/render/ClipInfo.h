@@ -38,8 +38,8 @@ struct ClipCurve {
 // A method called by name on the animated object's components when playback passes `time`.
 struct ClipEvent {
     float time = 0.0f;
-    std::string method;
-    MethodArgument argument;
+    std::string method = {};
+    MethodArgument argument = {};
 };
 
 // A named clip of a fixed length in seconds, with the curves it plays and its events.

@@ -30,7 +30,7 @@ struct Condition {
 struct Transition {
     int from = -1;
     int to = 0;
-    std::vector<Condition> conditions;
+    std::vector<Condition> conditions = {};
     bool hasExitTime = false;
     float exitTime = 1.0f;
 };
@@ -38,12 +38,12 @@ struct Transition {
 // One state: a clip played at a speed, or posed by a float parameter that gives its
 // normalised time (`timeParameter`, 0 for none), with hooks as it is entered and left.
 struct AnimatorState {
-    std::string name;
-    ClipInfo clip;
+    std::string name = {};
+    ClipInfo clip = {};
     float speed = 1.0f;
     int timeParameter = 0;
-    std::function<void(StateAnimator&, int state)> onEnter;
-    std::function<void(StateAnimator&, int state)> onExit;
+    std::function<void(StateAnimator&, int state)> onEnter = {};
+    std::function<void(StateAnimator&, int state)> onExit = {};
 };
 
 // A small state machine over clips: parameters by hashed name (float, int, bool, trigger),
