@@ -28,10 +28,7 @@ PixelRect ToPixels(const Rect& rect) {
 }
 } // namespace
 
-Drawing::Drawing(Host& host)
-    : host_(host),
-      screen_(new RenderTarget(kDefaultWidth, kDefaultHeight, 0, "Screen")) {
-    screen_->Fill({0, 0, 0, 255});
+Drawing::Drawing(Host& host) : host_(host) {
     cameraScratch_.reserve(8);
     queue_.reserve(256);
 }
@@ -55,12 +52,24 @@ void Drawing::Release(Asset& asset) {
     assets_.erase(&asset);
 }
 
+RenderTarget& Drawing::ScreenBuffer() {
+    if (!screen_) {
+        screen_.reset(new RenderTarget(screenWidth_, screenHeight_, 0, "Screen"));
+        screen_->Fill({0, 0, 0, 255});
+    }
+    return *screen_;
+}
+
 void Drawing::SetScreenSize(int width, int height) {
     width = std::max(1, width);
     height = std::max(1, height);
-    if (width == screen_->Width() && height == screen_->Height()) return;
-    screen_->Resize(width, height);
-    screen_->Fill({0, 0, 0, 255});
+    if (width == screenWidth_ && height == screenHeight_) return;
+    screenWidth_ = width;
+    screenHeight_ = height;
+    if (screen_) {
+        screen_->Resize(width, height);
+        screen_->Fill({0, 0, 0, 255});
+    }
 }
 
 Rect Drawing::SafeArea() const {
@@ -158,7 +167,7 @@ void Drawing::RenderFrame() {
     for (std::size_t i = 0; i < overlays_.size(); ++i) {
         if (!overlays_[i].draw) continue;
         try {
-            overlays_[i].draw(*screen_);
+            overlays_[i].draw(ScreenBuffer());
         } catch (const std::exception& error) {
             Log::Exception(error);
         }
@@ -186,7 +195,7 @@ void Drawing::RenderCamera(Camera& camera) {
     const bool alone = !rendering_;
     if (alone) ++renderStamp_;
     RenderTarget* target = camera.TargetTexture();
-    if (target == nullptr) target = screen_.get();
+    if (target == nullptr) target = &ScreenBuffer();
 
     const PixelRect whole{0, 0, target->Width(), target->Height()};
     PixelRect viewport = ToPixels(camera.PixelRect());
@@ -238,7 +247,7 @@ void Drawing::RenderCamera(Camera& camera) {
 }
 
 void Drawing::DrawFull(const Texture* source, RenderTarget* target, const Material* material, int pass) {
-    if (target == nullptr) target = screen_.get();
+    if (target == nullptr) target = &ScreenBuffer();
     if (fullQuad_.indices.empty()) {
         const Vector3 corners[4] = {{-1.0f, -1.0f, 0.0f}, {1.0f, -1.0f, 0.0f}, {1.0f, 1.0f, 0.0f}, {-1.0f, 1.0f, 0.0f}};
         const Vector2 uvs[4] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};

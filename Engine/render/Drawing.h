@@ -49,10 +49,11 @@ public:
     void Release(Asset& asset);
     std::size_t AssetCount() const { return assets_.size(); }
 
-    // The screen buffer the window shows and screenshots save.
-    RenderTarget& ScreenBuffer() { return *screen_; }
-    int ScreenWidth() const { return screen_->Width(); }
-    int ScreenHeight() const { return screen_->Height(); }
+    // The screen buffer the window shows and screenshots save; made black on first use, so
+    // a host that never draws holds no picture.
+    RenderTarget& ScreenBuffer();
+    int ScreenWidth() const { return screenWidth_; }
+    int ScreenHeight() const { return screenHeight_; }
     void SetScreenSize(int width, int height);
     Rect SafeArea() const;
     void SetSafeArea(Rect area) { safeArea_ = area; }
@@ -127,6 +128,8 @@ private:
     Host& host_;
     std::unordered_map<const Asset*, std::unique_ptr<Asset>> assets_;
     std::unique_ptr<RenderTarget> screen_;
+    int screenWidth_ = kDefaultWidth;
+    int screenHeight_ = kDefaultHeight;
     Rect safeArea_{0.0f, 0.0f, -1.0f, -1.0f};
     SortingLayers layers_;
     Ref<Material> defaultMaterial_;

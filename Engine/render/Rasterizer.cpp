@@ -123,14 +123,25 @@ std::size_t FillTriangle(const Fill& fill, const Corner& a, const Corner& b, con
         int64_t w1 = ax1 * (py - c.y) - ay1 * (px - c.x);
         int64_t w2 = ax2 * (py - a.y) - ay2 * (px - a.x);
         const int64_t step0 = -ay0 * 256, step1 = -ay1 * 256, step2 = -ay2 * 256;
-        Color32* row = rows + static_cast<std::size_t>(y) * stride;
-        bool entered = false;
-        for (int x = x0; x <= x1; ++x, w0 += step0, w1 += step1, w2 += step2) {
-            if ((w0 + bias0) < 0 || (w1 + bias1) < 0 || (w2 + bias2) < 0) {
-                if (entered) break; // a triangle's row is one run
-                continue;
+        // The row's run inside all three edges, worked out instead of tested pixel by pixel.
+        int64_t lo = x0, hi = x1;
+        const auto limit = [&lo, &hi, x0](int64_t w, int64_t bias, int64_t step) {
+            const int64_t at = w + bias;
+            if (step == 0) return at >= 0;
+            if (step > 0) {
+                if (at < 0) lo = std::max(lo, x0 + (-at + step - 1) / step);
+                return true;
             }
-            entered = true;
+            if (at < 0) return false;
+            hi = std::min(hi, x0 + at / -step);
+            return true;
+        };
+        if (!limit(w0, bias0, step0) || !limit(w1, bias1, step1) || !limit(w2, bias2, step2) || lo > hi) continue;
+        const int64_t skip = lo - x0;
+        w1 += step1 * skip;
+        w2 += step2 * skip;
+        Color32* row = rows + static_cast<std::size_t>(y) * stride;
+        for (int x = static_cast<int>(lo); x <= static_cast<int>(hi); ++x, w1 += step1, w2 += step2) {
             const float l1 = static_cast<float>(w1) * invArea;
             const float l2 = static_cast<float>(w2) * invArea;
             float u = a.u + l1 * du1 + l2 * du2;
@@ -150,8 +161,8 @@ std::size_t FillTriangle(const Fill& fill, const Corner& a, const Corner& b, con
                 fill.source == nullptr ? white
                                        : (fill.bilinear ? fill.source->SampleBilinear(u, v) : fill.source->SampleNearest(u, v));
             op(row[x], texel, tint, u, v, x, y);
-            ++written;
         }
+        written += static_cast<std::size_t>(hi - lo + 1);
     }
     return written;
 }

@@ -46,10 +46,28 @@ public:
     // New size; the pixels become transparent black.
     void Resize(int width, int height);
 
-    // The colour at uv by the texture's filter and wrap mode.
-    Color32 Sample(float u, float v) const;
-    Color32 SampleNearest(float u, float v) const;
-    Color32 SampleBilinear(float u, float v) const;
+    // The colour at uv by the texture's filter and wrap mode. Inline: the rasteriser calls
+    // these for every pixel.
+    Color32 Sample(float u, float v) const {
+        return filter_ == FilterMode::Point ? SampleNearest(u, v) : SampleBilinear(u, v);
+    }
+    Color32 SampleNearest(float u, float v) const {
+        return At(WrapX(FloorInt(u * static_cast<float>(width_))), WrapY(FloorInt(v * static_cast<float>(height_))));
+    }
+    Color32 SampleBilinear(float u, float v) const {
+        const float fx = u * static_cast<float>(width_) - 0.5f;
+        const float fy = v * static_cast<float>(height_) - 0.5f;
+        const int x0 = FloorInt(fx);
+        const int y0 = FloorInt(fy);
+        // Weights in 1/256 steps keep the result exact integers on every machine.
+        const uint32_t tx = Weight(fx - static_cast<float>(x0));
+        const uint32_t ty = Weight(fy - static_cast<float>(y0));
+        const int xa = WrapX(x0), xb = WrapX(x0 + 1), ya = WrapY(y0), yb = WrapY(y0 + 1);
+        const Color32 a = At(xa, ya), b = At(xb, ya), c = At(xa, yb), d = At(xb, yb);
+        const Color32 bottom{Mix(a.r, b.r, tx), Mix(a.g, b.g, tx), Mix(a.b, b.b, tx), Mix(a.a, b.a, tx)};
+        const Color32 top{Mix(c.r, d.r, tx), Mix(c.g, d.g, tx), Mix(c.b, d.b, tx), Mix(c.a, d.a, tx)};
+        return {Mix(bottom.r, top.r, ty), Mix(bottom.g, top.g, ty), Mix(bottom.b, top.b, ty), Mix(bottom.a, top.a, ty)};
+    }
 
     // Makes pixel changes visible to drawing. Drawing reads the pixels directly, so this only
     // counts uploads (a platform loader and the tests read the count).
@@ -74,8 +92,37 @@ protected:
     Texture(int width, int height, std::string name);
 
 private:
-    int WrapX(int x) const;
-    int WrapY(int y) const;
+    // Floor as an int, saturated; NaN gives 0.
+    static int FloorInt(float v) {
+        if (!(v == v)) return 0;
+        if (v >= 2147483520.0f) return 2147483647;
+        if (v <= -2147483520.0f) return -2147483647;
+        const int i = static_cast<int>(v);
+        return (static_cast<float>(i) > v) ? i - 1 : i;
+    }
+    int WrapX(int x) const {
+        if (wrap_ == WrapMode::Repeat) {
+            x %= width_;
+            return x < 0 ? x + width_ : x;
+        }
+        return x < 0 ? 0 : (x >= width_ ? width_ - 1 : x);
+    }
+    int WrapY(int y) const {
+        if (wrap_ == WrapMode::Repeat) {
+            y %= height_;
+            return y < 0 ? y + height_ : y;
+        }
+        return y < 0 ? 0 : (y >= height_ ? height_ - 1 : y);
+    }
+    // A fraction 0..1 as a weight 0..256, rounded.
+    static uint32_t Weight(float fraction) {
+        const int w = FloorInt(fraction * 256.0f + 0.5f);
+        return static_cast<uint32_t>(w < 0 ? 0 : (w > 256 ? 256 : w));
+    }
+    static uint8_t Mix(uint8_t a, uint8_t b, uint32_t t) {
+        return static_cast<uint8_t>((a * (256u - t) + b * t + 128u) >> 8);
+    }
+    Color32 At(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)]; }
 
     int width_ = 1;
     int height_ = 1;
