@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace Engine {
@@ -183,6 +184,21 @@ void Window::Present(const Texture& screen) {
     // Our rows run bottom first; the window's top first.
     SDL_RenderCopyEx(renderer_, texture_, nullptr, nullptr, 0.0, nullptr, SDL_FLIP_VERTICAL);
     SDL_RenderPresent(renderer_);
+}
+
+} // namespace Engine
+
+namespace Engine {
+
+bool Window::ReadShown(std::vector<uint8_t>& rgba, int& width, int& height) {
+    if (renderer_ == nullptr || SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return false;
+    std::vector<uint8_t> topDown(static_cast<std::size_t>(width) * height * 4);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, topDown.data(), width * 4) != 0) return false;
+    rgba.resize(topDown.size());
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(topDown.data() + static_cast<std::size_t>(height - 1 - y) * row, row, rgba.data() + static_cast<std::size_t>(y) * row);
+    return true;
 }
 
 } // namespace Engine

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -36,6 +37,9 @@ public:
     bool PumpEvents(Host& host);
     // Shows the picture (rows bottom first, as the engine keeps them).
     void Present(const Texture& screen);
+    // What the window shows now, as RGBA rows bottom first like the engine's pictures; false
+    // when it cannot be read. For checking the window's picture against the screen buffer.
+    bool ReadShown(std::vector<uint8_t>& rgba, int& width, int& height);
     void Close();
 
 private:
