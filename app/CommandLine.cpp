@@ -43,7 +43,8 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             int64_t value = 0;
             auto [ptr, ec] = std::from_chars(text, end, value);
             if (ec != std::errc() || ptr != end || value < 1) {
-                error = std::string("--screenshot-every needs a number of frames above 0, not \"") + text + "\"";
+                error =
+                    std::string("--screenshot-every needs a number of frames above 0, not \"") + text + "\"";
                 return false;
             }
             out.screenshotEvery = value;

@@ -4,8 +4,8 @@
 #include "Engine/reflect/EngineTypes.h"
 #include "Engine/render/Drawing.h"
 #include "Engine/render/ImageCodec.h"
-#include "Engine/window/Window.h"
 #include "Engine/scenes/Scenes.h"
+#include "Engine/window/Window.h"
 #include "ExternalShared/FrameworkModule.h"
 #include "ExternalShared/runtime/startup/ApplicationStateManager.h"
 

@@ -32,24 +32,27 @@ void BM_FrameOf2000Sprites(benchmark::State& state) {
     for (int t = 0; t < 2; ++t) {
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x)
-                textures[t]->SetPixel32(x, y, {static_cast<uint8_t>(x * 8), static_cast<uint8_t>(y * 8), 128,
-                                               static_cast<uint8_t>((x + y) % 2 ? 255 : 160)});
+                textures[t]->SetPixel32(x, y,
+                                        {static_cast<uint8_t>(x * 8), static_cast<uint8_t>(y * 8), 128,
+                                         static_cast<uint8_t>((x + y) % 2 ? 255 : 160)});
     }
     textures[0]->SetFilter(Engine::FilterMode::Point);
     Engine::Sprite* sprites[2] = {Engine::Sprite::Create(textures[0], {0, 0, 32, 32}, {0.5f, 0.5f}, 1.0f),
                                   Engine::Sprite::Create(textures[1], {0, 0, 32, 32}, {0.5f, 0.5f}, 1.0f)};
     for (int i = 0; i < 2000; ++i) {
         Engine::SceneObject* object = Engine::SceneObject::Create("Sprite");
-        object->GetTransform().SetPosition({Engine::Random::Range(0.0f, 1366.0f), Engine::Random::Range(0.0f, 768.0f), 0.0f});
+        object->GetTransform().SetPosition(
+            {Engine::Random::Range(0.0f, 1366.0f), Engine::Random::Range(0.0f, 768.0f), 0.0f});
         auto* drawer = object->AddComponent<Engine::SpriteDrawer>(sprites[i % 2]);
         drawer->SetSortingOrder(i % 7);
     }
     host->Step(1.0f / 64.0f);
 
     const std::size_t before = host->Draw().PixelsWritten();
-    for (auto _ : state) host->Draw().RenderFrame();
-    state.counters["pixels/frame"] = static_cast<double>(host->Draw().PixelsWritten() - before) /
-                                     static_cast<double>(state.iterations());
+    for (auto _ : state)
+        host->Draw().RenderFrame();
+    state.counters["pixels/frame"] =
+        static_cast<double>(host->Draw().PixelsWritten() - before) / static_cast<double>(state.iterations());
     host.reset();
 }
 BENCHMARK(BM_FrameOf2000Sprites)->Unit(benchmark::kMillisecond);

@@ -36,7 +36,9 @@ bool IsKey(Key key) { return static_cast<std::size_t>(key) < kKeyCount; }
 
 bool Input::PointerWentDown() { return State().pointerDown; }
 
-bool Input::KeyWentDown(Key key) { return IsKey(key) && State().keysDown.test(static_cast<std::size_t>(key)); }
+bool Input::KeyWentDown(Key key) {
+    return IsKey(key) && State().keysDown.test(static_cast<std::size_t>(key));
+}
 
 Vector2 Input::PointerPosition() { return State().pointerPosition; }
 
@@ -67,7 +69,9 @@ void Input::NewFrame() {
     state.keysQueued.reset();
 
     // Fingers that lifted last frame are gone; the others stand still unless moved.
-    std::erase_if(state.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    std::erase_if(state.touches, [](const Touch& t) {
+        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+    });
     for (Touch& touch : state.touches) {
         touch.phase = TouchPhase::Stationary;
         touch.deltaPosition = {0.0f, 0.0f};
@@ -83,7 +87,8 @@ void Input::NewFrame() {
             continue;
         }
         if (it == state.touches.end()) continue; // moves or lifts of a finger never seen down
-        if (it->phase == TouchPhase::Began && (queued.phase == TouchPhase::Ended || queued.phase == TouchPhase::Canceled))
+        if (it->phase == TouchPhase::Began &&
+            (queued.phase == TouchPhase::Ended || queued.phase == TouchPhase::Canceled))
             break; // seen down this frame, up the next
         it->deltaPosition = it->deltaPosition + (queued.position - it->position);
         it->position = queued.position;
@@ -93,7 +98,8 @@ void Input::NewFrame() {
             it->phase = queued.phase;
         }
     }
-    state.queuedTouches.erase(state.queuedTouches.begin(), state.queuedTouches.begin() + static_cast<std::ptrdiff_t>(used));
+    state.queuedTouches.erase(state.queuedTouches.begin(),
+                              state.queuedTouches.begin() + static_cast<std::ptrdiff_t>(used));
 }
 
 void Input::ResetForTests() { State() = InputState{}; }

@@ -22,7 +22,8 @@ int SendMethod(SceneObject& object, std::string_view method, const MethodArgumen
     for (const auto& [receiver, id] : receivers) {
         if (!ObjectTable::IsAlive(id)) continue;
         auto* component = dynamic_cast<Component*>(receiver);
-        if (auto* behaviour = dynamic_cast<Behaviour*>(component); behaviour && !behaviour->Enabled()) continue;
+        if (auto* behaviour = dynamic_cast<Behaviour*>(component); behaviour && !behaviour->Enabled())
+            continue;
         try {
             if (receiver->CallMethod(method, argument)) ++answered;
         } catch (const std::exception& error) {

@@ -88,9 +88,13 @@ Vector3 Camera::ViewportToScreenPoint(Vector3 viewport) const {
     return {rect.x + viewport.x * rect.width, rect.y + viewport.y * rect.height, viewport.z};
 }
 
-Vector3 Camera::WorldToScreenPoint(Vector3 world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
+Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
+    return ViewportToScreenPoint(WorldToViewportPoint(world));
+}
 
-Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
+Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
+    return ViewportToWorldPoint(ScreenToViewportPoint(screen));
+}
 
 Ray Camera::ViewportPointToRay(Vector3 viewport) const {
     const Vector3 origin = ViewportToWorldPoint({viewport.x, viewport.y, near_});
@@ -99,7 +103,9 @@ Ray Camera::ViewportPointToRay(Vector3 viewport) const {
     return Ray(origin, further - origin);
 }
 
-Ray Camera::ScreenPointToRay(Vector3 screen) const { return ViewportPointToRay(ScreenToViewportPoint(screen)); }
+Ray Camera::ScreenPointToRay(Vector3 screen) const {
+    return ViewportPointToRay(ScreenToViewportPoint(screen));
+}
 
 void Camera::Render() { Host::Current().Draw().RenderCamera(*this); }
 

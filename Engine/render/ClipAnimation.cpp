@@ -12,7 +12,8 @@ namespace Engine {
 ClipAnimation::ClipAnimation(ClipInfo clip) { AddClip(std::move(clip)); }
 
 ClipAnimation::ClipAnimation(const ClipAnimation& other) : Behaviour(other) {
-    for (const auto& state : other.states_) states_.push_back(std::unique_ptr<ClipState>(new ClipState(*state)));
+    for (const auto& state : other.states_)
+        states_.push_back(std::unique_ptr<ClipState>(new ClipState(*state)));
     queue_ = other.queue_;
 }
 
@@ -148,7 +149,8 @@ void ClipAnimation::Stop(std::string_view name) {
 }
 
 void ClipAnimation::Rewind() {
-    for (const auto& state : states_) state->time_ = 0.0f;
+    for (const auto& state : states_)
+        state->time_ = 0.0f;
 }
 
 bool ClipAnimation::IsPlaying() const {
@@ -185,7 +187,8 @@ void ClipAnimation::Advance(float seconds) {
         const float before = state.time_;
         state.time_ += seconds * state.speed_;
         const ClipInfo& clip = state.clip_;
-        if (!PoseMixer::FireEvents(Owner(), clip, before, state.time_, before == 0.0f) || !ObjectTable::IsAlive(id))
+        if (!PoseMixer::FireEvents(Owner(), clip, before, state.time_, before == 0.0f) ||
+            !ObjectTable::IsAlive(id))
             return;
         bool ended = false;
         if (clip.loop && clip.length > 0.0f) {
@@ -194,7 +197,8 @@ void ClipAnimation::Advance(float seconds) {
             state.time_ = clip.length;
             ended = true;
         } else {
-            remaining = std::max(remaining, (clip.length - state.time_) / (state.speed_ > 0.0f ? state.speed_ : 1.0f));
+            remaining = std::max(remaining,
+                                 (clip.length - state.time_) / (state.speed_ > 0.0f ? state.speed_ : 1.0f));
         }
         if (state.fadeRate_ > 0.0f) {
             const float step = state.fadeRate_ * seconds;

@@ -36,7 +36,11 @@ bool ParseCurveProperty(std::string_view name, CurveProperty& property, int& mat
         const char channel = rest.back();
         const CurveProperty channels[] = {CurveProperty::MaterialColorR, CurveProperty::MaterialColorG,
                                           CurveProperty::MaterialColorB, CurveProperty::MaterialColorA};
-        const int index = channel == 'r' ? 0 : channel == 'g' ? 1 : channel == 'b' ? 2 : channel == 'a' ? 3 : -1;
+        const int index = channel == 'r'   ? 0
+                          : channel == 'g' ? 1
+                          : channel == 'b' ? 2
+                          : channel == 'a' ? 3
+                                           : -1;
         if (index >= 0 && dot > 0) {
             property = channels[index];
             materialProperty = PropertyId(rest.substr(0, dot));
@@ -58,7 +62,8 @@ bool ClipInfo::SetCurve(std::string path, std::string_view property, Curve curve
 
 void ClipInfo::SetCurve(std::string path, CurveProperty property, Curve curve, int materialProperty) {
     for (ClipCurve& existing : curves) {
-        if (existing.path == path && existing.property == property && existing.materialProperty == materialProperty) {
+        if (existing.path == path && existing.property == property &&
+            existing.materialProperty == materialProperty) {
             existing.curve = std::move(curve);
             return;
         }

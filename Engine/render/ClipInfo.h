@@ -11,15 +11,28 @@ namespace Engine {
 
 // What a curve of a clip drives on the object at its path.
 enum class CurveProperty {
-    PositionX, PositionY, PositionZ,
-    RotationX, RotationY, RotationZ, RotationW,
-    ScaleX, ScaleY, ScaleZ,
+    PositionX,
+    PositionY,
+    PositionZ,
+    RotationX,
+    RotationY,
+    RotationZ,
+    RotationW,
+    ScaleX,
+    ScaleY,
+    ScaleZ,
     // A float property of the drawer's own material (`materialProperty` names it).
     MaterialFloat,
     // One channel of a colour property of the drawer's own material.
-    MaterialColorR, MaterialColorG, MaterialColorB, MaterialColorA,
+    MaterialColorR,
+    MaterialColorG,
+    MaterialColorB,
+    MaterialColorA,
     // One channel of a sprite drawer's colour.
-    SpriteColorR, SpriteColorG, SpriteColorB, SpriteColorA,
+    SpriteColorR,
+    SpriteColorG,
+    SpriteColorB,
+    SpriteColorA,
 };
 
 // "localPosition.x", "localRotation.w", "localScale.y", "color.a" (a sprite's colour),

@@ -18,7 +18,9 @@ public:
     static Curve Linear(float timeStart, float valueStart, float timeEnd, float valueEnd) {
         return Curve{{timeStart, valueStart}, {timeEnd, valueEnd}};
     }
-    static Curve Constant(float timeStart, float timeEnd, float value) { return Linear(timeStart, value, timeEnd, value); }
+    static Curve Constant(float timeStart, float timeEnd, float value) {
+        return Linear(timeStart, value, timeEnd, value);
+    }
 
     void AddKey(float time, float value);
     const std::vector<CurveKey>& Keys() const { return keys_; }

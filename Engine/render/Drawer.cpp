@@ -7,14 +7,17 @@
 namespace Engine {
 
 Matrix4x4 LocalToWorldMatrix(const Transform& transform) {
-    Matrix4x4 matrix = Matrix4x4::Compose(transform.LocalPosition(), transform.LocalRotation(), transform.LocalScale());
+    Matrix4x4 matrix =
+        Matrix4x4::Compose(transform.LocalPosition(), transform.LocalRotation(), transform.LocalScale());
     for (const Transform* parent = transform.Parent(); parent != nullptr; parent = parent->Parent())
-        matrix = Matrix4x4::Compose(parent->LocalPosition(), parent->LocalRotation(), parent->LocalScale()) * matrix;
+        matrix = Matrix4x4::Compose(parent->LocalPosition(), parent->LocalRotation(), parent->LocalScale()) *
+                 matrix;
     return matrix;
 }
 
 Drawer::Drawer(const Drawer& other)
-    : Behaviour(other), material_(other.material_), sortingLayer_(other.sortingLayer_), sortingOrder_(other.sortingOrder_) {}
+    : Behaviour(other), material_(other.material_), sortingLayer_(other.sortingLayer_),
+      sortingOrder_(other.sortingOrder_) {}
 
 Drawer::~Drawer() {
     if (Host* host = Host::CurrentOrNull()) host->Draw().Unregister(*this);
@@ -23,13 +26,16 @@ Drawer::~Drawer() {
 Material* Drawer::OwnMaterial() {
     if (Material* own = ownMaterial_.Get()) return own;
     Material* source = material_.Get();
-    Material* own = source ? Material::CreateCopy(*source) : Material::CreateCopy(Host::Current().Draw().DefaultMaterial());
+    Material* own = source ? Material::CreateCopy(*source)
+                           : Material::CreateCopy(Host::Current().Draw().DefaultMaterial());
     ownMaterial_ = own;
     material_ = own;
     return own;
 }
 
-void Drawer::SetSortingLayerName(std::string_view name) { sortingLayer_ = Host::Current().Draw().Layers().IdOf(name); }
+void Drawer::SetSortingLayerName(std::string_view name) {
+    sortingLayer_ = Host::Current().Draw().Layers().IdOf(name);
+}
 
 const DrawGeometry& Drawer::Geometry(int frame) {
     if (builtFrame_ != frame) {
@@ -52,8 +58,6 @@ const DrawGeometry& Drawer::Geometry(int frame) {
 
 void Drawer::OnEnable() { Host::Current().Draw().Register(*this); }
 
-void Drawer::OnDisable() {
-    Host::Current().Draw().Unregister(*this);
-}
+void Drawer::OnDisable() { Host::Current().Draw().Unregister(*this); }
 
 } // namespace Engine

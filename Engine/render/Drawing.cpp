@@ -23,7 +23,8 @@ Drawing& Asset::CurrentDrawing() { return Host::Current().Draw(); }
 namespace {
 PixelRect ToPixels(const Rect& rect) {
     const int x0 = static_cast<int>(std::lround(rect.x)), y0 = static_cast<int>(std::lround(rect.y));
-    const int x1 = static_cast<int>(std::lround(rect.XMax())), y1 = static_cast<int>(std::lround(rect.YMax()));
+    const int x1 = static_cast<int>(std::lround(rect.XMax())),
+              y1 = static_cast<int>(std::lround(rect.YMax()));
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 } // namespace
@@ -73,7 +74,8 @@ void Drawing::SetScreenSize(int width, int height) {
 }
 
 Rect Drawing::SafeArea() const {
-    if (safeArea_.width < 0.0f) return {0.0f, 0.0f, static_cast<float>(ScreenWidth()), static_cast<float>(ScreenHeight())};
+    if (safeArea_.width < 0.0f)
+        return {0.0f, 0.0f, static_cast<float>(ScreenWidth()), static_cast<float>(ScreenHeight())};
     return safeArea_;
 }
 
@@ -159,7 +161,8 @@ void Drawing::RenderFrame() {
     if (cameraScratch_.empty() && overlays_.empty() && drawers_.empty()) return;
     rendering_ = true;
     ++renderStamp_;
-    for (const RegisteredDrawer& each : drawers_) each.drawer->seen_ = false;
+    for (const RegisteredDrawer& each : drawers_)
+        each.drawer->seen_ = false;
     for (std::size_t i = 0; i < cameraScratch_.size(); ++i) {
         Camera* camera = cameraScratch_[i];
         if (camera->IsActiveAndEnabled()) RenderCamera(*camera);
@@ -227,8 +230,9 @@ void Drawing::RenderCamera(Camera& camera) {
         drawer.seen_ = true;
         const Material* material = drawer.SharedMaterial();
         if (material == nullptr) material = &DefaultMaterial();
-        queue_.push_back({layers_.ValueOf(drawer.SortingLayerId()), drawer.SortingOrder(), material->RenderQueue(),
-                          Vector3::Dot(drawer.bounds_.center - eye, forward), drawer.sequence_, &drawer});
+        queue_.push_back({layers_.ValueOf(drawer.SortingLayerId()), drawer.SortingOrder(),
+                          material->RenderQueue(), Vector3::Dot(drawer.bounds_.center - eye, forward),
+                          drawer.sequence_, &drawer});
     }
     std::sort(queue_.begin(), queue_.end(), [](const Queued& a, const Queued& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
@@ -246,15 +250,18 @@ void Drawing::RenderCamera(Camera& camera) {
     if (alone) ReportVisibility();
 }
 
-void Drawing::DrawFull(const Texture* source, RenderTarget* target, const Material* material, int pass) {
+void Drawing::DrawFull(const Texture* source, RenderTarget* target, const Material* material, int pass,
+                       const PixelRect* area) {
     if (target == nullptr) target = &ScreenBuffer();
     if (fullQuad_.indices.empty()) {
-        const Vector3 corners[4] = {{-1.0f, -1.0f, 0.0f}, {1.0f, -1.0f, 0.0f}, {1.0f, 1.0f, 0.0f}, {-1.0f, 1.0f, 0.0f}};
+        const Vector3 corners[4] = {
+            {-1.0f, -1.0f, 0.0f}, {1.0f, -1.0f, 0.0f}, {1.0f, 1.0f, 0.0f}, {-1.0f, 1.0f, 0.0f}};
         const Vector2 uvs[4] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
         fullQuad_.AddQuad(corners, uvs, {255, 255, 255, 255});
     }
     const PixelRect whole{0, 0, target->Width(), target->Height()};
-    rasterizer_.Draw({target, whole, whole}, Matrix4x4::Identity(), fullQuad_, material, pass, source);
+    rasterizer_.Draw({target, whole, area ? *area : whole}, Matrix4x4::Identity(), fullQuad_, material, pass,
+                     source);
 }
 
 void Drawing::DrawPixels(Texture& target, const DrawGeometry& geometry, const Material* material, int pass,
@@ -277,7 +284,8 @@ RenderTarget* Drawing::GetTemporary(int width, int height, int depthBits, Filter
     std::erase_if(temporaries_, [](const Temporary& t) { return t.target.Get() == nullptr; });
     for (Temporary& each : temporaries_) {
         RenderTarget* target = each.target.Get();
-        if (each.inUse || target->Width() != width || target->Height() != height || target->DepthBits() != depthBits)
+        if (each.inUse || target->Width() != width || target->Height() != height ||
+            target->DepthBits() != depthBits)
             continue;
         each.inUse = true;
         target->SetFilter(filter);

@@ -39,8 +39,7 @@ public:
     Drawing& operator=(const Drawing&) = delete;
 
     // Takes a new resource; it lives until destroyed or until the host ends.
-    template <class T>
-    T* Adopt(std::unique_ptr<T> asset) {
+    template <class T> T* Adopt(std::unique_ptr<T> asset) {
         T* raw = asset.get();
         AdoptAsset(std::unique_ptr<Asset>(std::move(asset)));
         return raw;
@@ -81,7 +80,10 @@ public:
 
     // Draws `source` over the whole of `target` (the screen buffer when nullptr) through a
     // pass of `material` (the engine's copy shader when nullptr), uvs 0..1 over the target.
-    void DrawFull(const Texture* source, RenderTarget* target, const Material* material = nullptr, int pass = 0);
+    // With `area` only those pixels are written (the uvs still span the whole target), so a
+    // pass that fills one rectangle of a large target touches only that rectangle.
+    void DrawFull(const Texture* source, RenderTarget* target, const Material* material = nullptr,
+                  int pass = 0, const PixelRect* area = nullptr);
     // Triangles whose positions are target pixels (z ignored), cut to `scissor` when given.
     void DrawPixels(Texture& target, const DrawGeometry& geometry, const Material* material, int pass = 0,
                     const PixelRect* scissor = nullptr, const Texture* source = nullptr);

@@ -36,7 +36,8 @@ bool Frustum::TestBox(const std::array<Plane, 6>& planes, const Bounds& box) {
     for (const Plane& plane : planes) {
         const Vector3& n = plane.normal;
         // The corner furthest along the normal.
-        const float reach = std::fabs(n.x) * box.extents.x + std::fabs(n.y) * box.extents.y + std::fabs(n.z) * box.extents.z;
+        const float reach =
+            std::fabs(n.x) * box.extents.x + std::fabs(n.y) * box.extents.y + std::fabs(n.z) * box.extents.z;
         if (Vector3::Dot(n, box.center) + plane.distance + reach < 0.0f) return false;
     }
     return true;

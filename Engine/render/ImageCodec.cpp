@@ -33,7 +33,8 @@ bool DecodeImage(std::span<const uint8_t> bytes, DecodedImage& out, std::string&
         return false;
     }
     if (width < 1 || height < 1 || width > kLargestSide || height > kLargestSide) {
-        error = "picture of " + std::to_string(width) + " x " + std::to_string(height) + " pixels is too large";
+        error =
+            "picture of " + std::to_string(width) + " x " + std::to_string(height) + " pixels is too large";
         return false;
     }
     stbi_uc* pixels = stbi_load_from_memory(bytes.data(), length, &width, &height, &channels, 4);
@@ -69,7 +70,8 @@ std::vector<uint8_t> TopDownRows(const Texture& texture) {
 std::vector<uint8_t> EncodePng(const Texture& texture) {
     const std::vector<uint8_t> rows = TopDownRows(texture);
     std::vector<uint8_t> png;
-    stbi_write_png_to_func(&AppendBytes, &png, texture.Width(), texture.Height(), 4, rows.data(), texture.Width() * 4);
+    stbi_write_png_to_func(&AppendBytes, &png, texture.Width(), texture.Height(), 4, rows.data(),
+                           texture.Width() * 4);
     return png;
 }
 

@@ -6,7 +6,9 @@
 
 namespace Engine {
 
-void LineDrawer::SetPositionCount(int count) { points_.resize(count < 0 ? 0 : static_cast<std::size_t>(count)); }
+void LineDrawer::SetPositionCount(int count) {
+    points_.resize(count < 0 ? 0 : static_cast<std::size_t>(count));
+}
 
 Vector3 LineDrawer::GetPosition(int index) const {
     if (index < 0 || index >= PositionCount()) return Vector3::Zero();

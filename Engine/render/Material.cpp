@@ -50,7 +50,9 @@ float Material::GetFloat(int id) const {
     return property ? property->value.x : 0.0f;
 }
 
-void Material::SetFloat(int id, float value) { Slot(id, Kind::Float).value = Vector4{value, 0.0f, 0.0f, 0.0f}; }
+void Material::SetFloat(int id, float value) {
+    Slot(id, Kind::Float).value = Vector4{value, 0.0f, 0.0f, 0.0f};
+}
 
 Vector4 Material::GetVector(int id) const {
     const Property* property = Find(id);

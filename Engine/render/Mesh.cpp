@@ -5,7 +5,9 @@
 
 namespace Engine {
 
-Mesh* Mesh::Create(std::string name) { return CurrentDrawing().Adopt(std::unique_ptr<Mesh>(new Mesh(std::move(name)))); }
+Mesh* Mesh::Create(std::string name) {
+    return CurrentDrawing().Adopt(std::unique_ptr<Mesh>(new Mesh(std::move(name))));
+}
 
 void Mesh::Clear() {
     positions_.clear();
@@ -37,7 +39,8 @@ bool Mesh::CheckIndices() {
         }
     }
     if (indices_.size() % 3 != 0) {
-        Log::Error("mesh \"" + Name() + "\": " + std::to_string(indices_.size()) + " indices are not whole triangles",
+        Log::Error("mesh \"" + Name() + "\": " + std::to_string(indices_.size()) +
+                       " indices are not whole triangles",
                    this);
         indices_.clear();
         return false;

@@ -12,7 +12,8 @@ void MeshDrawer::BuildGeometry(DrawGeometry& out) {
     const auto& uvs = mesh->UVs();
     const auto& colors = mesh->Colors();
     for (std::size_t i = 0; i < count; ++i) {
-        out.AddVertex(world.MapPointAffine(mesh->Vertices()[i]), i < uvs.size() ? uvs[i] : Vector2{0.0f, 0.0f},
+        out.AddVertex(world.MapPointAffine(mesh->Vertices()[i]),
+                      i < uvs.size() ? uvs[i] : Vector2{0.0f, 0.0f},
                       i < colors.size() ? colors[i] : Color32{255, 255, 255, 255});
     }
     out.indices.insert(out.indices.end(), mesh->Triangles().begin(), mesh->Triangles().end());

@@ -14,17 +14,17 @@ namespace Engine {
 ParticleEmitter::ParticleEmitter(const ParticleEmitter& other)
     : Drawer(other), duration(other.duration), loop(other.loop), playOnAwake(other.playOnAwake),
       startLifetime(other.startLifetime), startSpeed(other.startSpeed), startSize(other.startSize),
-      startColor(other.startColor), rateOverTime(other.rateOverTime), spread(other.spread), gravity(other.gravity),
-      maxParticles(other.maxParticles), worldSpace(other.worldSpace), unscaledTime(other.unscaledTime),
-      emission_(other.emission_) {}
+      startColor(other.startColor), rateOverTime(other.rateOverTime), spread(other.spread),
+      gravity(other.gravity), maxParticles(other.maxParticles), worldSpace(other.worldSpace),
+      unscaledTime(other.unscaledTime), emission_(other.emission_) {}
 
-template <class Call>
-void ParticleEmitter::ForEach(bool withChildren, Call&& call) {
+template <class Call> void ParticleEmitter::ForEach(bool withChildren, Call&& call) {
     if (!withChildren) {
         call(*this);
         return;
     }
-    for (ParticleEmitter* emitter : Owner().GetComponentsInChildren<ParticleEmitter>(true)) call(*emitter);
+    for (ParticleEmitter* emitter : Owner().GetComponentsInChildren<ParticleEmitter>(true))
+        call(*emitter);
 }
 
 void ParticleEmitter::Awake() {
@@ -32,7 +32,9 @@ void ParticleEmitter::Awake() {
     if (playOnAwake) Play(false);
 }
 
-bool ParticleEmitter::IsEmitting() const { return playing_ && !paused_ && emission_ && (loop || time_ < duration); }
+bool ParticleEmitter::IsEmitting() const {
+    return playing_ && !paused_ && emission_ && (loop || time_ < duration);
+}
 
 void ParticleEmitter::Play(bool withChildren) {
     ForEach(withChildren, [](ParticleEmitter& e) {
@@ -64,7 +66,8 @@ void ParticleEmitter::Pause(bool withChildren) {
 }
 
 void ParticleEmitter::Emit(int count) {
-    for (int i = 0; i < count; ++i) Spawn();
+    for (int i = 0; i < count; ++i)
+        Spawn();
 }
 
 void ParticleEmitter::Simulate(float seconds, bool withChildren, bool restart) {
@@ -134,8 +137,10 @@ void ParticleEmitter::BuildGeometry(DrawGeometry& out) {
     const Vector2 uvs[4] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
     for (const Particle& p : particles_) {
         const Vector3 c = toWorld.MapPointAffine(p.position);
-        const Vector3 corners[4] = {{c.x - half, c.y - half, c.z}, {c.x + half, c.y - half, c.z},
-                                    {c.x + half, c.y + half, c.z}, {c.x - half, c.y + half, c.z}};
+        const Vector3 corners[4] = {{c.x - half, c.y - half, c.z},
+                                    {c.x + half, c.y - half, c.z},
+                                    {c.x + half, c.y + half, c.z},
+                                    {c.x - half, c.y + half, c.z}};
         const float left = p.lifetime > 0.0f ? 1.0f - p.age / p.lifetime : 0.0f;
         out.AddQuad(corners, uvs, ToColor32(startColor.WithAlpha(startColor.a * left)));
     }

@@ -72,8 +72,7 @@ protected:
 private:
     void Step(float seconds);
     void Spawn();
-    template <class Call>
-    void ForEach(bool withChildren, Call&& call);
+    template <class Call> void ForEach(bool withChildren, Call&& call);
 
     std::vector<Particle> particles_;
     bool playing_ = false;

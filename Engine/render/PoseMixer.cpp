@@ -46,10 +46,18 @@ SceneObject* PoseMixer::Find(SceneObject& root, const std::string& path) {
 namespace {
 void SetChannel(Color& color, int channel, float value) {
     switch (channel) {
-    case 0: color.r = value; break;
-    case 1: color.g = value; break;
-    case 2: color.b = value; break;
-    default: color.a = value; break;
+    case 0:
+        color.r = value;
+        break;
+    case 1:
+        color.g = value;
+        break;
+    case 2:
+        color.b = value;
+        break;
+    default:
+        color.a = value;
+        break;
     }
 }
 } // namespace
@@ -65,8 +73,9 @@ void PoseMixer::Apply(SceneObject& root) {
         case CurveProperty::PositionY:
         case CurveProperty::PositionZ: {
             Vector3 p = t.LocalPosition();
-            (entry.property == CurveProperty::PositionX ? p.x : entry.property == CurveProperty::PositionY ? p.y : p.z) =
-                value;
+            (entry.property == CurveProperty::PositionX   ? p.x
+             : entry.property == CurveProperty::PositionY ? p.y
+                                                          : p.z) = value;
             t.SetLocalPosition(p);
             break;
         }
@@ -74,7 +83,9 @@ void PoseMixer::Apply(SceneObject& root) {
         case CurveProperty::ScaleY:
         case CurveProperty::ScaleZ: {
             Vector3 s = t.LocalScale();
-            (entry.property == CurveProperty::ScaleX ? s.x : entry.property == CurveProperty::ScaleY ? s.y : s.z) = value;
+            (entry.property == CurveProperty::ScaleX   ? s.x
+             : entry.property == CurveProperty::ScaleY ? s.y
+                                                       : s.z) = value;
             t.SetLocalScale(s);
             break;
         }
@@ -89,7 +100,8 @@ void PoseMixer::Apply(SceneObject& root) {
             break;
         }
         case CurveProperty::MaterialFloat:
-            if (auto* drawer = object->GetComponent<Drawer>()) drawer->OwnMaterial()->SetFloat(entry.materialProperty, value);
+            if (auto* drawer = object->GetComponent<Drawer>())
+                drawer->OwnMaterial()->SetFloat(entry.materialProperty, value);
             break;
         case CurveProperty::MaterialColorR:
         case CurveProperty::MaterialColorG:
@@ -98,7 +110,9 @@ void PoseMixer::Apply(SceneObject& root) {
             if (auto* drawer = object->GetComponent<Drawer>()) {
                 Material* material = drawer->OwnMaterial();
                 Color color = material->GetColor(entry.materialProperty);
-                SetChannel(color, static_cast<int>(entry.property) - static_cast<int>(CurveProperty::MaterialColorR), value);
+                SetChannel(color,
+                           static_cast<int>(entry.property) - static_cast<int>(CurveProperty::MaterialColorR),
+                           value);
                 material->SetColor(entry.materialProperty, color);
             }
             break;
@@ -108,7 +122,9 @@ void PoseMixer::Apply(SceneObject& root) {
         case CurveProperty::SpriteColorA:
             if (auto* sprite = object->GetComponent<SpriteDrawer>()) {
                 Color color = sprite->GetColor();
-                SetChannel(color, static_cast<int>(entry.property) - static_cast<int>(CurveProperty::SpriteColorR), value);
+                SetChannel(color,
+                           static_cast<int>(entry.property) - static_cast<int>(CurveProperty::SpriteColorR),
+                           value);
                 sprite->SetColor(color);
             }
             break;

@@ -18,16 +18,24 @@ constexpr int kPlaneCount = 6;
 
 float PlaneDistance(const Vector4& p, int plane) {
     switch (plane) {
-    case 0: return p.x + kGuardBand * p.w;
-    case 1: return kGuardBand * p.w - p.x;
-    case 2: return p.y + kGuardBand * p.w;
-    case 3: return kGuardBand * p.w - p.y;
-    case 4: return p.z + p.w;
-    default: return p.w - p.z;
+    case 0:
+        return p.x + kGuardBand * p.w;
+    case 1:
+        return kGuardBand * p.w - p.x;
+    case 2:
+        return p.y + kGuardBand * p.w;
+    case 3:
+        return kGuardBand * p.w - p.y;
+    case 4:
+        return p.z + p.w;
+    default:
+        return p.w - p.z;
     }
 }
 
-int64_t ToFixed(float pixels) { return static_cast<int64_t>(std::floor(static_cast<double>(pixels) * 256.0 + 0.5)); }
+int64_t ToFixed(float pixels) {
+    return static_cast<int64_t>(std::floor(static_cast<double>(pixels) * 256.0 + 0.5));
+}
 
 int64_t FloorDiv(int64_t a, int64_t b) {
     int64_t q = a / b;
@@ -94,9 +102,11 @@ std::size_t FillTriangle(const Fill& fill, const Corner& a, const Corner& b, con
     const int64_t minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
     const int64_t minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
     const int x0 = static_cast<int>(std::max<int64_t>(fill.scissor.x, FloorDiv(minX - 128 + 255, 256)));
-    const int x1 = static_cast<int>(std::min<int64_t>(fill.scissor.x + fill.scissor.width - 1, FloorDiv(maxX - 128, 256)));
+    const int x1 = static_cast<int>(
+        std::min<int64_t>(fill.scissor.x + fill.scissor.width - 1, FloorDiv(maxX - 128, 256)));
     const int y0 = static_cast<int>(std::max<int64_t>(fill.scissor.y, FloorDiv(minY - 128 + 255, 256)));
-    const int y1 = static_cast<int>(std::min<int64_t>(fill.scissor.y + fill.scissor.height - 1, FloorDiv(maxY - 128, 256)));
+    const int y1 = static_cast<int>(
+        std::min<int64_t>(fill.scissor.y + fill.scissor.height - 1, FloorDiv(maxY - 128, 256)));
     if (x0 > x1 || y0 > y1) return 0;
 
     // w0 faces a (edge b -> c), w1 faces b (edge c -> a), w2 faces c (edge a -> b).
@@ -136,7 +146,8 @@ std::size_t FillTriangle(const Fill& fill, const Corner& a, const Corner& b, con
             hi = std::min(hi, x0 + at / -step);
             return true;
         };
-        if (!limit(w0, bias0, step0) || !limit(w1, bias1, step1) || !limit(w2, bias2, step2) || lo > hi) continue;
+        if (!limit(w0, bias0, step0) || !limit(w1, bias1, step1) || !limit(w2, bias2, step2) || lo > hi)
+            continue;
         const int64_t skip = lo - x0;
         w1 += step1 * skip;
         w2 += step2 * skip;
@@ -154,12 +165,13 @@ std::size_t FillTriangle(const Fill& fill, const Corner& a, const Corner& b, con
             }
             Color32 tint = flat;
             if (!fill.flatColor) {
-                tint = {ToByte((a.r + l1 * dr1 + l2 * dr2) * perW), ToByte((a.g + l1 * dg1 + l2 * dg2) * perW),
-                        ToByte((a.b + l1 * db1 + l2 * db2) * perW), ToByte((a.a + l1 * da1 + l2 * da2) * perW)};
+                tint = {
+                    ToByte((a.r + l1 * dr1 + l2 * dr2) * perW), ToByte((a.g + l1 * dg1 + l2 * dg2) * perW),
+                    ToByte((a.b + l1 * db1 + l2 * db2) * perW), ToByte((a.a + l1 * da1 + l2 * da2) * perW)};
             }
-            const Color32 texel =
-                fill.source == nullptr ? white
-                                       : (fill.bilinear ? fill.source->SampleBilinear(u, v) : fill.source->SampleNearest(u, v));
+            const Color32 texel = fill.source == nullptr ? white
+                                                         : (fill.bilinear ? fill.source->SampleBilinear(u, v)
+                                                                          : fill.source->SampleNearest(u, v));
             op(row[x], texel, tint, u, v, x, y);
         }
         written += static_cast<std::size_t>(hi - lo + 1);
@@ -181,8 +193,8 @@ struct DrawState {
 };
 } // namespace
 
-void Rasterizer::Draw(const Target& target, const Matrix4x4& toClip, const DrawGeometry& geometry, const Material* material,
-                      int pass, const Texture* source) {
+void Rasterizer::Draw(const Target& target, const Matrix4x4& toClip, const DrawGeometry& geometry,
+                      const Material* material, int pass, const Texture* source) {
     if (target.texture == nullptr || geometry.indices.empty()) return;
     const Shader* shader = material ? &material->GetShader() : Shader::Find(Shader::kCopy);
     const Texture* main = source ? source : (material ? material->MainTexture() : nullptr);
@@ -242,7 +254,8 @@ void Rasterizer::Draw(const Target& target, const Matrix4x4& toClip, const DrawG
 void Rasterizer::DrawTriangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c) {
     bool inside = true;
     for (int plane = 0; plane < kPlaneCount; ++plane) {
-        const float da = PlaneDistance(a.clip, plane), db = PlaneDistance(b.clip, plane), dc = PlaneDistance(c.clip, plane);
+        const float da = PlaneDistance(a.clip, plane), db = PlaneDistance(b.clip, plane),
+                    dc = PlaneDistance(c.clip, plane);
         if (da < 0.0f && db < 0.0f && dc < 0.0f) return;
         if (da < 0.0f || db < 0.0f || dc < 0.0f) inside = false;
     }
@@ -293,7 +306,8 @@ void Rasterizer::DrawPolygon(std::size_t count) {
         const ClipVertex& p = polygon_[0][i];
         if (!(p.clip.w > 0.0f)) return;
         if (p.clip.w != polygon_[0][0].clip.w) affine = false;
-        if (p.r != polygon_[0][0].r || p.g != polygon_[0][0].g || p.b != polygon_[0][0].b || p.a != polygon_[0][0].a)
+        if (p.r != polygon_[0][0].r || p.g != polygon_[0][0].g || p.b != polygon_[0][0].b ||
+            p.a != polygon_[0][0].a)
             flat = false;
     }
     for (std::size_t i = 0; i < count; ++i) {
@@ -313,9 +327,15 @@ void Rasterizer::DrawPolygon(std::size_t count) {
         const int64_t area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
         if (area < 0) std::swap(b, c);
         switch (state.pass->kind) {
-        case PassKind::AlphaBlend: pixelsWritten_ += FillTriangle(fill, a, b, c, AlphaBlendOp{}); break;
-        case PassKind::Copy: pixelsWritten_ += FillTriangle(fill, a, b, c, CopyOp{}); break;
-        default: pixelsWritten_ += FillTriangle(fill, a, b, c, ProgramOp{state.pass->program, state.context}); break;
+        case PassKind::AlphaBlend:
+            pixelsWritten_ += FillTriangle(fill, a, b, c, AlphaBlendOp{});
+            break;
+        case PassKind::Copy:
+            pixelsWritten_ += FillTriangle(fill, a, b, c, CopyOp{});
+            break;
+        default:
+            pixelsWritten_ += FillTriangle(fill, a, b, c, ProgramOp{state.pass->program, state.context});
+            break;
         }
     }
 }

@@ -37,8 +37,8 @@ public:
     // `source`, when given, replaces the material's main texture (full-target passes).
     // Without a material the engine's copy shader runs. uvs go through the main texture's
     // offset and scale.
-    void Draw(const Target& target, const Matrix4x4& toClip, const DrawGeometry& geometry, const Material* material,
-              int pass = 0, const Texture* source = nullptr);
+    void Draw(const Target& target, const Matrix4x4& toClip, const DrawGeometry& geometry,
+              const Material* material, int pass = 0, const Texture* source = nullptr);
 
     // Pixels written since the rasteriser was made (benchmarks read it).
     std::size_t PixelsWritten() const { return pixelsWritten_; }

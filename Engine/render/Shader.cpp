@@ -13,7 +13,9 @@ Color32 AlphaBlendProgram(const PassContext&, const PixelInput& pixel) {
     return PixelMath::BlendOver(PixelMath::Modulate(pixel.texel, pixel.tint), pixel.destination);
 }
 
-Color32 CopyProgram(const PassContext&, const PixelInput& pixel) { return PixelMath::Modulate(pixel.texel, pixel.tint); }
+Color32 CopyProgram(const PassContext&, const PixelInput& pixel) {
+    return PixelMath::Modulate(pixel.texel, pixel.tint);
+}
 
 struct Catalogue {
     // Boxed so a pointer handed out stays valid while others are added; a replaced shader is
@@ -22,7 +24,8 @@ struct Catalogue {
     std::vector<std::unique_ptr<Shader>> replaced;
 
     Catalogue() {
-        Add(std::string(Shader::kAlphaBlend), {{&AlphaBlendProgram, PassKind::AlphaBlend}}, Shader::kQueueTransparent);
+        Add(std::string(Shader::kAlphaBlend), {{&AlphaBlendProgram, PassKind::AlphaBlend}},
+            Shader::kQueueTransparent);
         Add(std::string(Shader::kCopy), {{&CopyProgram, PassKind::Copy}}, Shader::kQueueOpaque);
     }
 

@@ -15,7 +15,8 @@ Sprite* Sprite::Create(Texture* texture, Rect rect, Vector2 pivot, float pixelsP
     }
     if (!(pixelsPerUnit > 0.0f)) pixelsPerUnit = 100.0f;
     const Vector2 pivotPixels{pivot.x * rect.width, pivot.y * rect.height};
-    return CurrentDrawing().Adopt(std::unique_ptr<Sprite>(new Sprite(texture, rect, pivotPixels, pixelsPerUnit)));
+    return CurrentDrawing().Adopt(
+        std::unique_ptr<Sprite>(new Sprite(texture, rect, pivotPixels, pixelsPerUnit)));
 }
 
 Bounds Sprite::LocalBounds() const {

@@ -15,7 +15,8 @@ class Sprite : public Asset {
 public:
     // `pivot` is normalised (0.5, 0.5 is the centre). A rectangle outside the texture is cut
     // to it; pixels per unit of 0 or less become 100.
-    static Sprite* Create(Texture* texture, Rect rect, Vector2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100.0f);
+    static Sprite* Create(Texture* texture, Rect rect, Vector2 pivot = {0.5f, 0.5f},
+                          float pixelsPerUnit = 100.0f);
 
     Texture* GetTexture() const { return texture_.Get(); }
     const Rect& TextureRect() const { return rect_; }
@@ -29,7 +30,8 @@ public:
 
 protected:
     Sprite(Texture* texture, Rect rect, Vector2 pivotPixels, float pixelsPerUnit)
-        : Asset("Sprite"), texture_(texture), rect_(rect), pivot_(pivotPixels), pixelsPerUnit_(pixelsPerUnit) {}
+        : Asset("Sprite"), texture_(texture), rect_(rect), pivot_(pivotPixels),
+          pixelsPerUnit_(pixelsPerUnit) {}
 
 private:
     Ref<Texture> texture_;

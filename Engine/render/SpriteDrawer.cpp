@@ -23,8 +23,9 @@ void SpriteDrawer::BuildGeometry(DrawGeometry& out) {
         hi.y = -hi.y;
     }
     const Matrix4x4 world = LocalToWorldMatrix(GetTransform());
-    const Vector3 corners[4] = {world.MapPointAffine({lo.x, lo.y, 0.0f}), world.MapPointAffine({hi.x, lo.y, 0.0f}),
-                                world.MapPointAffine({hi.x, hi.y, 0.0f}), world.MapPointAffine({lo.x, hi.y, 0.0f})};
+    const Vector3 corners[4] = {
+        world.MapPointAffine({lo.x, lo.y, 0.0f}), world.MapPointAffine({hi.x, lo.y, 0.0f}),
+        world.MapPointAffine({hi.x, hi.y, 0.0f}), world.MapPointAffine({lo.x, hi.y, 0.0f})};
     const Rect uv = sprite->UvRect();
     const Vector2 uvs[4] = {{uv.x, uv.y}, {uv.XMax(), uv.y}, {uv.XMax(), uv.YMax()}, {uv.x, uv.YMax()}};
     out.AddQuad(corners, uvs, ToColor32(color_));

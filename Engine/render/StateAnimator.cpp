@@ -88,12 +88,18 @@ bool StateAnimator::Holds(const Condition& c) const {
     const Parameter* p = FindParameter(c.parameter);
     if (p == nullptr) return false;
     switch (c.test) {
-    case Condition::Test::Greater: return p->value > c.threshold;
-    case Condition::Test::Less: return p->value < c.threshold;
-    case Condition::Test::Equals: return p->value == c.threshold;
-    case Condition::Test::NotEqual: return p->value != c.threshold;
-    case Condition::Test::IsTrue: return p->value != 0.0f;
-    case Condition::Test::IsFalse: return p->value == 0.0f;
+    case Condition::Test::Greater:
+        return p->value > c.threshold;
+    case Condition::Test::Less:
+        return p->value < c.threshold;
+    case Condition::Test::Equals:
+        return p->value == c.threshold;
+    case Condition::Test::NotEqual:
+        return p->value != c.threshold;
+    case Condition::Test::IsTrue:
+        return p->value != 0.0f;
+    case Condition::Test::IsFalse:
+        return p->value == 0.0f;
     }
     return false;
 }
@@ -114,7 +120,8 @@ void StateAnimator::Enter(int state, float normalizedTime) {
 bool StateAnimator::TryTransitions() {
     for (const Transition& t : transitions_) {
         if (t.from != -1 && t.from != current_) continue;
-        if (t.to < 0 || t.to >= static_cast<int>(states_.size()) || (t.from == -1 && t.to == current_)) continue;
+        if (t.to < 0 || t.to >= static_cast<int>(states_.size()) || (t.from == -1 && t.to == current_))
+            continue;
         if (t.hasExitTime && StateNormalizedTime() < t.exitTime) continue;
         bool all = true;
         for (const Condition& c : t.conditions) {
@@ -158,7 +165,8 @@ void StateAnimator::Advance(float seconds) {
     } else if (seconds > 0.0f) {
         const float before = time_;
         time_ += seconds * speed_ * state.speed;
-        if (!PoseMixer::FireEvents(Owner(), clip, before, time_, before == 0.0f) || !ObjectTable::IsAlive(id)) return;
+        if (!PoseMixer::FireEvents(Owner(), clip, before, time_, before == 0.0f) || !ObjectTable::IsAlive(id))
+            return;
         if (clip.loop && clip.length > 0.0f) {
             if (time_ >= clip.length) time_ = Math::Repeat(time_, clip.length);
         } else if (time_ > clip.length) {

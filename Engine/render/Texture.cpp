@@ -28,9 +28,7 @@ Texture* Texture::CreateExternal(int width, int height, uint64_t nativeHandle) {
     return texture;
 }
 
-Color32 Texture::GetPixel32(int x, int y) const {
-    return At(WrapX(x), WrapY(y));
-}
+Color32 Texture::GetPixel32(int x, int y) const { return At(WrapX(x), WrapY(y)); }
 
 Color Texture::GetPixel(int x, int y) const { return ToColor(GetPixel32(x, y)); }
 
@@ -79,7 +77,8 @@ bool Texture::FillFromTopDown(const uint8_t* rgba, int width, int height) {
     for (int row = 0; row < height; ++row) {
         const uint8_t* source = rgba + static_cast<std::size_t>(height - 1 - row) * width * 4;
         Color32* out = pixels_.data() + static_cast<std::size_t>(row) * width;
-        for (int x = 0; x < width; ++x) out[x] = {source[x * 4], source[x * 4 + 1], source[x * 4 + 2], source[x * 4 + 3]};
+        for (int x = 0; x < width; ++x)
+            out[x] = {source[x * 4], source[x * 4 + 1], source[x * 4 + 2], source[x * 4 + 3]};
     }
     Apply();
     return true;

@@ -27,7 +27,9 @@ public:
 
     int Width() const { return width_; }
     int Height() const { return height_; }
-    Vector2 TexelSize() const { return {1.0f / static_cast<float>(width_), 1.0f / static_cast<float>(height_)}; }
+    Vector2 TexelSize() const {
+        return {1.0f / static_cast<float>(width_), 1.0f / static_cast<float>(height_)};
+    }
 
     FilterMode Filter() const { return filter_; }
     void SetFilter(FilterMode mode) { filter_ = mode; }
@@ -52,7 +54,8 @@ public:
         return filter_ == FilterMode::Point ? SampleNearest(u, v) : SampleBilinear(u, v);
     }
     Color32 SampleNearest(float u, float v) const {
-        return At(WrapX(FloorInt(u * static_cast<float>(width_))), WrapY(FloorInt(v * static_cast<float>(height_))));
+        return At(WrapX(FloorInt(u * static_cast<float>(width_))),
+                  WrapY(FloorInt(v * static_cast<float>(height_))));
     }
     Color32 SampleBilinear(float u, float v) const {
         const float fx = u * static_cast<float>(width_) - 0.5f;
@@ -66,7 +69,8 @@ public:
         const Color32 a = At(xa, ya), b = At(xb, ya), c = At(xa, yb), d = At(xb, yb);
         const Color32 bottom{Mix(a.r, b.r, tx), Mix(a.g, b.g, tx), Mix(a.b, b.b, tx), Mix(a.a, b.a, tx)};
         const Color32 top{Mix(c.r, d.r, tx), Mix(c.g, d.g, tx), Mix(c.b, d.b, tx), Mix(c.a, d.a, tx)};
-        return {Mix(bottom.r, top.r, ty), Mix(bottom.g, top.g, ty), Mix(bottom.b, top.b, ty), Mix(bottom.a, top.a, ty)};
+        return {Mix(bottom.r, top.r, ty), Mix(bottom.g, top.g, ty), Mix(bottom.b, top.b, ty),
+                Mix(bottom.a, top.a, ty)};
     }
 
     // Makes pixel changes visible to drawing. Drawing reads the pixels directly, so this only
@@ -122,7 +126,10 @@ private:
     static uint8_t Mix(uint8_t a, uint8_t b, uint32_t t) {
         return static_cast<uint8_t>((a * (256u - t) + b * t + 128u) >> 8);
     }
-    Color32 At(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)]; }
+    Color32 At(int x, int y) const {
+        return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                       static_cast<std::size_t>(x)];
+    }
 
     int width_ = 1;
     int height_ = 1;

@@ -16,20 +16,45 @@ namespace Engine {
 namespace {
 bool MapKey(SDL_Keycode code, Key& key) {
     switch (code) {
-    case SDLK_RETURN: key = Key::Return; return true;
+    case SDLK_RETURN:
+        key = Key::Return;
+        return true;
     case SDLK_ESCAPE:
-    case SDLK_AC_BACK: key = Key::Escape; return true;
-    case SDLK_SPACE: key = Key::Space; return true;
-    case SDLK_LEFT: key = Key::Left; return true;
-    case SDLK_RIGHT: key = Key::Right; return true;
-    case SDLK_UP: key = Key::Up; return true;
-    case SDLK_DOWN: key = Key::Down; return true;
-    case SDLK_BACKSPACE: key = Key::Backspace; return true;
-    case SDLK_TAB: key = Key::Tab; return true;
-    case SDLK_DELETE: key = Key::Delete; return true;
-    case SDLK_HOME: key = Key::Home; return true;
-    case SDLK_END: key = Key::End; return true;
-    default: return false;
+    case SDLK_AC_BACK:
+        key = Key::Escape;
+        return true;
+    case SDLK_SPACE:
+        key = Key::Space;
+        return true;
+    case SDLK_LEFT:
+        key = Key::Left;
+        return true;
+    case SDLK_RIGHT:
+        key = Key::Right;
+        return true;
+    case SDLK_UP:
+        key = Key::Up;
+        return true;
+    case SDLK_DOWN:
+        key = Key::Down;
+        return true;
+    case SDLK_BACKSPACE:
+        key = Key::Backspace;
+        return true;
+    case SDLK_TAB:
+        key = Key::Tab;
+        return true;
+    case SDLK_DELETE:
+        key = Key::Delete;
+        return true;
+    case SDLK_HOME:
+        key = Key::Home;
+        return true;
+    case SDLK_END:
+        key = Key::End;
+        return true;
+    default:
+        return false;
     }
 }
 } // namespace
@@ -55,7 +80,8 @@ bool Window::Open(Host& host, const std::string& title, int width, int height) {
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (window_ != nullptr && renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (window_ != nullptr && renderer_ == nullptr)
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (window_ == nullptr || renderer_ == nullptr) {
         Log::Error(std::string("the window cannot open: ") + SDL_GetError());
         Close();
@@ -97,21 +123,26 @@ bool Window::PumpEvents(Host& host) {
     Drawing& drawing = host.Draw();
     int windowW = 1, windowH = 1;
     SDL_GetWindowSize(window_, &windowW, &windowH);
-    const float toScreenX = static_cast<float>(drawing.ScreenWidth()) / static_cast<float>(windowW > 0 ? windowW : 1);
-    const float toScreenY = static_cast<float>(drawing.ScreenHeight()) / static_cast<float>(windowH > 0 ? windowH : 1);
+    const float toScreenX =
+        static_cast<float>(drawing.ScreenWidth()) / static_cast<float>(windowW > 0 ? windowW : 1);
+    const float toScreenY =
+        static_cast<float>(drawing.ScreenHeight()) / static_cast<float>(windowH > 0 ? windowH : 1);
     // Window points (top-left origin) to screen pixels (bottom-left origin).
     auto mouse = [&](int x, int y) {
         return Vector2{static_cast<float>(x) * toScreenX, static_cast<float>(windowH - y) * toScreenY};
     };
     auto finger = [&](float x, float y) {
-        return Vector2{x * static_cast<float>(drawing.ScreenWidth()), (1.0f - y) * static_cast<float>(drawing.ScreenHeight())};
+        return Vector2{x * static_cast<float>(drawing.ScreenWidth()),
+                       (1.0f - y) * static_cast<float>(drawing.ScreenHeight())};
     };
 
     bool open = true;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         switch (event.type) {
-        case SDL_QUIT: open = false; break;
+        case SDL_QUIT:
+            open = false;
+            break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
@@ -138,7 +169,9 @@ bool Window::PumpEvents(Host& host) {
             if (mouseDown_) Input::QueueTouch(0, TouchPhase::Moved, mouse(event.motion.x, event.motion.y));
             break;
         case SDL_MOUSEBUTTONUP:
-            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT ||
+                !mouseDown_)
+                break;
             mouseDown_ = false;
             Input::QueueTouch(0, TouchPhase::Ended, mouse(event.button.x, event.button.y));
             break;
@@ -160,7 +193,8 @@ bool Window::PumpEvents(Host& host) {
             fingerUsed_[id - 1] = false;
             break;
         }
-        default: break;
+        default:
+            break;
         }
     }
     return open;
@@ -170,8 +204,8 @@ void Window::Present(const Texture& screen) {
     if (renderer_ == nullptr) return;
     if (texture_ == nullptr || textureWidth_ != screen.Width() || textureHeight_ != screen.Height()) {
         if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, screen.Width(),
-                                     screen.Height());
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                     screen.Width(), screen.Height());
         textureWidth_ = screen.Width();
         textureHeight_ = screen.Height();
         if (texture_ == nullptr) {
@@ -193,11 +227,13 @@ namespace Engine {
 bool Window::ReadShown(std::vector<uint8_t>& rgba, int& width, int& height) {
     if (renderer_ == nullptr || SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return false;
     std::vector<uint8_t> topDown(static_cast<std::size_t>(width) * height * 4);
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, topDown.data(), width * 4) != 0) return false;
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, topDown.data(), width * 4) != 0)
+        return false;
     rgba.resize(topDown.size());
     const std::size_t row = static_cast<std::size_t>(width) * 4;
     for (int y = 0; y < height; ++y)
-        std::copy_n(topDown.data() + static_cast<std::size_t>(height - 1 - y) * row, row, rgba.data() + static_cast<std::size_t>(y) * row);
+        std::copy_n(topDown.data() + static_cast<std::size_t>(height - 1 - y) * row, row,
+                    rgba.data() + static_cast<std::size_t>(y) * row);
     return true;
 }
 

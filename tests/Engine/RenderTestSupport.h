@@ -29,7 +29,8 @@ protected:
     Engine::Camera* MakeCamera(int width, int height, Engine::Color background = Engine::Color::Black()) {
         host->Draw().SetScreenSize(width, height);
         Engine::SceneObject* object = Engine::SceneObject::Create("Camera");
-        object->GetTransform().SetPosition({static_cast<float>(width) / 2.0f, static_cast<float>(height) / 2.0f, -10.0f});
+        object->GetTransform().SetPosition(
+            {static_cast<float>(width) / 2.0f, static_cast<float>(height) / 2.0f, -10.0f});
         Engine::Camera* camera = object->AddComponent<Engine::Camera>();
         camera->SetOrthographic(true);
         camera->SetOrthographicSize(static_cast<float>(height) / 2.0f);
@@ -50,7 +51,8 @@ protected:
     Engine::SpriteDrawer* Rectangle(Engine::Texture* texture, float x, float y, float w, float h,
                                     const std::string& name = "Sprite") {
         Engine::Sprite* sprite = Engine::Sprite::Create(
-            texture, {0.0f, 0.0f, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())},
+            texture,
+            {0.0f, 0.0f, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())},
             {0.0f, 0.0f}, 1.0f);
         Engine::SceneObject* object = Engine::SceneObject::Create(name);
         object->GetTransform().SetPosition({x, y, 0.0f});

@@ -15,7 +15,8 @@ bool Parse(std::vector<const char*> args, Quabb::CommandLine& out, std::string& 
 TEST(CommandLineTest, ScreenshotOptions) {
     Quabb::CommandLine line;
     std::string error;
-    ASSERT_TRUE(Parse({"--headless", "--frames", "30", "--screenshot", "out.png", "--screenshot-every", "10"}, line, error))
+    ASSERT_TRUE(Parse({"--headless", "--frames", "30", "--screenshot", "out.png", "--screenshot-every", "10"},
+                      line, error))
         << error;
     EXPECT_TRUE(line.headless);
     EXPECT_EQ(line.frames, 30);

@@ -102,7 +102,8 @@ TEST_F(AnimationTest, ClipEventsCallTheirMethodEachTimePlaybackPassesThem) {
     auto* animation = object->AddComponent<Engine::ClipAnimation>(run);
     animation->Play();
     host->Step(0.25f);
-    EXPECT_EQ(listener->calls, (std::vector<std::string>{"OnLand:start"})) << "an event at 0 fires as the clip starts";
+    EXPECT_EQ(listener->calls, (std::vector<std::string>{"OnLand:start"}))
+        << "an event at 0 fires as the clip starts";
     host->Step(0.25f);
     EXPECT_EQ(listener->calls.back(), "OnStep:left");
     listener->calls.clear();
@@ -127,7 +128,8 @@ TEST_F(AnimationTest, AnimatorTriggerTakesTheTransitionOnceAndHooksRun) {
     jump.clip.AddEvent({0.5f, "OnLand", {"mid", 0.0f, 0}});
     const int jumpIndex = animator->AddState(jump);
     const int jumpId = Engine::StateAnimator::ParameterId("Jump");
-    animator->AddTransition({idleIndex, jumpIndex, {{jumpId, Engine::Condition::Test::IsTrue, 0.0f}}, false, 1.0f});
+    animator->AddTransition(
+        {idleIndex, jumpIndex, {{jumpId, Engine::Condition::Test::IsTrue, 0.0f}}, false, 1.0f});
     animator->AddTransition({jumpIndex, idleIndex, {}, true, 1.0f});
 
     host->Step(0.25f);
@@ -139,7 +141,8 @@ TEST_F(AnimationTest, AnimatorTriggerTakesTheTransitionOnceAndHooksRun) {
     EXPECT_EQ(hooks, (std::vector<std::string>{"left Idle"}));
     EXPECT_FLOAT_EQ(X(), 2.0f);
     host->Step(0.5f);
-    EXPECT_EQ(listener->calls, (std::vector<std::string>{"OnLand:mid"})) << "the state's clip event reached its method";
+    EXPECT_EQ(listener->calls, (std::vector<std::string>{"OnLand:mid"}))
+        << "the state's clip event reached its method";
     host->Step(0.5f);
     host->Step(0.25f);
     EXPECT_EQ(animator->CurrentStateName(), "Idle") << "back once the exit time is reached";

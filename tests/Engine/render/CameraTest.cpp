@@ -1,6 +1,6 @@
 #include "Engine/RenderTestSupport.h"
-#include "Engine/render/Frustum.h"
 #include "Engine/objects/Lifetime.h"
+#include "Engine/render/Frustum.h"
 #include "Engine/render/Screen.h"
 
 #include <cmath>
@@ -39,14 +39,17 @@ TEST_F(CameraTest, WorldToScreenAndBack) {
         Vector3 screen;
     };
     const Case cases[] = {
-        {true, {0, 0, 0}, {100, 50, 10}},    {true, {10, 5, 0}, {200, 100, 10}}, {true, {-10, -5, 30}, {0, 0, 40}},
-        {true, {5, 0, 0}, {150, 50, 10}},    {false, {0, 0, 0}, {100, 50, 10}},  {false, {20, 10, 0}, {200, 100, 10}},
+        {true, {0, 0, 0}, {100, 50, 10}},   {true, {10, 5, 0}, {200, 100, 10}},
+        {true, {-10, -5, 30}, {0, 0, 40}},  {true, {5, 0, 0}, {150, 50, 10}},
+        {false, {0, 0, 0}, {100, 50, 10}},  {false, {20, 10, 0}, {200, 100, 10}},
         {false, {-10, 5, 0}, {50, 75, 10}}, {false, {40, 0, 10}, {200, 50, 20}},
     };
     for (const Case& c : cases) {
         Engine::Camera* camera = Make(c.orthographic);
-        ExpectNear(camera->WorldToScreenPoint(c.world), c.screen, c.orthographic ? "orthographic to screen" : "perspective to screen");
-        ExpectNear(camera->ScreenToWorldPoint(c.screen), c.world, c.orthographic ? "orthographic to world" : "perspective to world");
+        ExpectNear(camera->WorldToScreenPoint(c.world), c.screen,
+                   c.orthographic ? "orthographic to screen" : "perspective to screen");
+        ExpectNear(camera->ScreenToWorldPoint(c.screen), c.world,
+                   c.orthographic ? "orthographic to world" : "perspective to world");
         const Vector3 viewport = camera->WorldToViewportPoint(c.world);
         ExpectNear(viewport, {c.screen.x / 200.0f, c.screen.y / 100.0f, c.screen.z}, "viewport");
         ExpectNear(camera->ViewportToWorldPoint(viewport), c.world, "viewport to world");
@@ -67,7 +70,8 @@ TEST_F(CameraTest, ScreenRaysStartOnTheNearPlaneThroughThePoint) {
     // The ray reaches the corner point (20, 10, 0) that maps to that screen corner.
     const Vector3 toCorner = Vector3{20, 10, 0} - ray.origin;
     ExpectNear(ray.direction, toCorner / toCorner.Magnitude(), "perspective direction");
-    ExpectNear(perspective->ScreenPointToRay({100, 50, 0}).direction, {0, 0, 1}, "the centre ray looks ahead");
+    ExpectNear(perspective->ScreenPointToRay({100, 50, 0}).direction, {0, 0, 1},
+               "the centre ray looks ahead");
 }
 
 TEST_F(CameraTest, TheBoxTestSeesBoxesInsideAndTouchingButNotOutside) {

@@ -24,7 +24,8 @@ protected:
     void BuildScene() {
         MakeCamera(kWidth, kHeight, {0.25f, 0.5f, 1.0f, 1.0f});
         Rectangle(Solid({60, 160, 40, 255}), 0.0f, 0.0f, kWidth, 8.0f, "Ground");
-        Engine::SpriteDrawer* glass = Rectangle(Solid({255, 255, 255, 255}), 8.0f, 4.0f, 16.0f, 16.0f, "Glass");
+        Engine::SpriteDrawer* glass =
+            Rectangle(Solid({255, 255, 255, 255}), 8.0f, 4.0f, 16.0f, 16.0f, "Glass");
         glass->SetColor({1.0f, 0.0f, 0.0f, 0.5f});
         glass->SetSortingOrder(1);
         Engine::SceneObject* object = Engine::SceneObject::Create("Trail");
@@ -41,11 +42,14 @@ protected:
         std::vector<Color32> pixels(kWidth * kHeight, Color32{64, 128, 255, 255});
         auto fill = [&pixels](int x0, int y0, int x1, int y1, auto colour) {
             for (int y = y0; y < y1; ++y)
-                for (int x = x0; x < x1; ++x) pixels[y * kWidth + x] = colour(pixels[y * kWidth + x]);
+                for (int x = x0; x < x1; ++x)
+                    pixels[y * kWidth + x] = colour(pixels[y * kWidth + x]);
         };
         fill(0, 0, kWidth, 8, [](Color32) { return Color32{60, 160, 40, 255}; });
         fill(8, 4, 24, 20, [](Color32 under) {
-            auto half = [](int top, int below) { return static_cast<uint8_t>((top * 128 + below * 127 + 127) / 255); };
+            auto half = [](int top, int below) {
+                return static_cast<uint8_t>((top * 128 + below * 127 + 127) / 255);
+            };
             return Color32{half(255, under.r), half(0, under.g), half(0, under.b), 255};
         });
         fill(30, 22, 46, 26, [](Color32) { return Color32{255, 255, 0, 255}; });
@@ -54,7 +58,8 @@ protected:
 };
 
 std::filesystem::path TempFile(const char* name) {
-    return std::filesystem::temp_directory_path() / (std::string("quabb-") + std::to_string(getpid()) + "-" + name);
+    return std::filesystem::temp_directory_path() /
+           (std::string("quabb-") + std::to_string(getpid()) + "-" + name);
 }
 
 TEST_F(FrameTest, AHeadlessScreenshotMatchesTheReferenceAndRedrawsTheSameBytes) {
@@ -62,7 +67,8 @@ TEST_F(FrameTest, AHeadlessScreenshotMatchesTheReferenceAndRedrawsTheSameBytes) 
     host->Step(0.25f);
     const std::filesystem::path path = TempFile("frame.png");
     ASSERT_TRUE(Engine::WritePng(host->Draw().ScreenBuffer(), path.string()));
-    if (const char* keep = std::getenv("QUABB_KEEP_SCREENSHOT")) std::filesystem::copy_file(path, keep, std::filesystem::copy_options::overwrite_existing);
+    if (const char* keep = std::getenv("QUABB_KEEP_SCREENSHOT"))
+        std::filesystem::copy_file(path, keep, std::filesystem::copy_options::overwrite_existing);
 
     std::ifstream file(path, std::ios::binary);
     const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
@@ -77,9 +83,11 @@ TEST_F(FrameTest, AHeadlessScreenshotMatchesTheReferenceAndRedrawsTheSameBytes) 
     int differing = 0, worst = 0;
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
-            const uint8_t* p = &image.rgba[((kHeight - 1 - y) * kWidth + x) * 4]; // the file stores the top row first
+            const uint8_t* p =
+                &image.rgba[((kHeight - 1 - y) * kWidth + x) * 4]; // the file stores the top row first
             const Color32 want = reference[y * kWidth + x];
-            const int diff = std::max({std::abs(p[0] - want.r), std::abs(p[1] - want.g), std::abs(p[2] - want.b)});
+            const int diff =
+                std::max({std::abs(p[0] - want.r), std::abs(p[1] - want.g), std::abs(p[2] - want.b)});
             worst = std::max(worst, diff);
             if (diff > 2) ++differing;
         }
@@ -158,7 +166,8 @@ TEST_F(FrameTest, ResourcesGoWithDestroyAndTemporariesAreReused) {
 TEST_F(FrameTest, AWarmFrameOfSpritesAllocatesNothing) {
     MakeCamera(64, 64);
     Engine::Texture* texture = Solid({200, 100, 50, 255});
-    for (int i = 0; i < 20; ++i) Rectangle(texture, static_cast<float>(i * 3), static_cast<float>(i * 2), 8.0f, 8.0f);
+    for (int i = 0; i < 20; ++i)
+        Rectangle(texture, static_cast<float>(i * 3), static_cast<float>(i * 2), 8.0f, 8.0f);
     host->Step(0.25f);
     host->Step(0.25f);
     TestSupport::AllocationScope scope;

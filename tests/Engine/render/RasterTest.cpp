@@ -33,7 +33,8 @@ TEST_F(RasterTest, ATexturedQuadShowsEachTexelOverItsPixels) {
                 const bool right = x >= 4, top = y >= 4;
                 expected = top ? (right ? white : blue) : (right ? green : red);
             }
-            EXPECT_EQ(ScreenPixel(x, y), expected) << "pixel " << x << ", " << y << " is " << Describe(ScreenPixel(x, y));
+            EXPECT_EQ(ScreenPixel(x, y), expected)
+                << "pixel " << x << ", " << y << " is " << Describe(ScreenPixel(x, y));
         }
     }
 }
@@ -46,7 +47,8 @@ TEST_F(RasterTest, HalfTransparentColourBlendsOverWhatIsThere) {
     // Every pixel once, the quad's diagonal included: a pixel blended twice would be lighter.
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)
-            EXPECT_EQ(ScreenPixel(x, y), (Color32{255, 128, 128, 255})) << x << ", " << y << ": " << Describe(ScreenPixel(x, y));
+            EXPECT_EQ(ScreenPixel(x, y), (Color32{255, 128, 128, 255}))
+                << x << ", " << y << ": " << Describe(ScreenPixel(x, y));
 }
 
 TEST_F(RasterTest, SortingLayerThenOrderThenCreationDecidesWhatIsOnTop) {
@@ -112,6 +114,12 @@ TEST_F(RasterTest, AFullTargetPassRunsTheMaterialsShaderOnEveryPixel) {
     EXPECT_EQ(target->GetPixel32(0, 0), (Color32{30, 20, 10, 127}));
     EXPECT_EQ(target->GetPixel32(3, 3), (Color32{100, 0, 200, 127}));
     EXPECT_EQ(target->GetPixel32(3, 0), (Color32{0, 0, 0, 127})) << "an untouched texel is transparent black";
+
+    target->Clear(Engine::Color::Clear());
+    const Engine::PixelRect area{2, 2, 2, 2};
+    host->Draw().DrawFull(source, target, material, 0, &area);
+    EXPECT_EQ(target->GetPixel32(3, 3), (Color32{100, 0, 200, 127}));
+    EXPECT_EQ(target->GetPixel32(1, 1), (Color32{0, 0, 0, 0})) << "outside the area nothing is written";
 }
 
 TEST_F(RasterTest, PointAndBilinearSamplingOfTwoTexelsOverFourPixels) {
@@ -125,11 +133,13 @@ TEST_F(RasterTest, PointAndBilinearSamplingOfTwoTexelsOverFourPixels) {
     };
     // Bilinear pixel centres fall a quarter and three quarters between the texels; the edges
     // clamp to the end texels.
-    const Case cases[] = {{Engine::FilterMode::Point, {0, 0, 255, 255}}, {Engine::FilterMode::Bilinear, {0, 64, 191, 255}}};
+    const Case cases[] = {{Engine::FilterMode::Point, {0, 0, 255, 255}},
+                          {Engine::FilterMode::Bilinear, {0, 64, 191, 255}}};
     for (const Case& c : cases) {
         source->SetFilter(c.filter);
         host->Draw().DrawFull(source, target);
-        for (int x = 0; x < 4; ++x) EXPECT_EQ(target->GetPixel32(x, 0).r, c.expected[x]) << "pixel " << x;
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(target->GetPixel32(x, 0).r, c.expected[x]) << "pixel " << x;
     }
 }
 
@@ -144,12 +154,17 @@ TEST_F(RasterTest, UvsAtAndPastTheEdgeClampOrRepeat) {
         uint8_t expected;
     };
     const Case cases[] = {
-        {Engine::WrapMode::Clamp, Engine::FilterMode::Point, 1.0f, 255},   {Engine::WrapMode::Clamp, Engine::FilterMode::Point, 7.3f, 255},
-        {Engine::WrapMode::Clamp, Engine::FilterMode::Point, -2.0f, 0},    {Engine::WrapMode::Repeat, Engine::FilterMode::Point, 1.0f, 0},
-        {Engine::WrapMode::Repeat, Engine::FilterMode::Point, 1.75f, 255}, {Engine::WrapMode::Repeat, Engine::FilterMode::Point, -0.25f, 255},
+        {Engine::WrapMode::Clamp, Engine::FilterMode::Point, 1.0f, 255},
+        {Engine::WrapMode::Clamp, Engine::FilterMode::Point, 7.3f, 255},
+        {Engine::WrapMode::Clamp, Engine::FilterMode::Point, -2.0f, 0},
+        {Engine::WrapMode::Repeat, Engine::FilterMode::Point, 1.0f, 0},
+        {Engine::WrapMode::Repeat, Engine::FilterMode::Point, 1.75f, 255},
+        {Engine::WrapMode::Repeat, Engine::FilterMode::Point, -0.25f, 255},
         // At the right edge clamping keeps the edge texel; repeating mixes in the left one.
-        {Engine::WrapMode::Clamp, Engine::FilterMode::Bilinear, 1.0f, 255}, {Engine::WrapMode::Repeat, Engine::FilterMode::Bilinear, 1.0f, 128},
-        {Engine::WrapMode::Clamp, Engine::FilterMode::Bilinear, 0.0f, 0},   {Engine::WrapMode::Repeat, Engine::FilterMode::Bilinear, 0.0f, 128},
+        {Engine::WrapMode::Clamp, Engine::FilterMode::Bilinear, 1.0f, 255},
+        {Engine::WrapMode::Repeat, Engine::FilterMode::Bilinear, 1.0f, 128},
+        {Engine::WrapMode::Clamp, Engine::FilterMode::Bilinear, 0.0f, 0},
+        {Engine::WrapMode::Repeat, Engine::FilterMode::Bilinear, 0.0f, 128},
     };
     for (const Case& c : cases) {
         texture->SetWrap(c.wrap);
@@ -163,7 +178,8 @@ TEST_F(RasterTest, UvsAtAndPastTheEdgeClampOrRepeat) {
 TEST_F(RasterTest, WritingOutsideATextureChangesNothing) {
     Engine::Texture* texture = Solid({1, 2, 3, 4}, 2, 2);
     const std::vector<Color32> before = texture->Pixels32();
-    for (auto [x, y] : {std::pair{-1, 0}, std::pair{2, 0}, std::pair{0, -1}, std::pair{0, 2}, std::pair{1000000, 1000000}})
+    for (auto [x, y] :
+         {std::pair{-1, 0}, std::pair{2, 0}, std::pair{0, -1}, std::pair{0, 2}, std::pair{1000000, 1000000}})
         texture->SetPixel32(x, y, {9, 9, 9, 9});
     EXPECT_EQ(texture->Pixels32(), before);
     EXPECT_FALSE(texture->SetPixels32(std::vector<Color32>(3))) << "a list of the wrong length is refused";
@@ -177,7 +193,8 @@ TEST_F(RasterTest, GeometryPartlyOutsideTheViewAndBehindTheCameraIsCut) {
     // plane: above y = 2.09.
     Rectangle(Solid({0, 0, 255, 255}), -100000.0f, -100000.0f, 200000.0f, 200000.0f);
     Engine::Mesh* mesh = Engine::Mesh::Create();
-    const std::vector<Engine::Vector3> corners = {{-10, -10, -50}, {20, -10, -50}, {20, 20, 50}, {-10, 20, 50}};
+    const std::vector<Engine::Vector3> corners = {
+        {-10, -10, -50}, {20, -10, -50}, {20, 20, 50}, {-10, 20, 50}};
     mesh->SetVertices(corners);
     mesh->SetTriangles(std::vector<uint32_t>{0, 1, 2, 0, 2, 3});
     Engine::SceneObject* object = Engine::SceneObject::Create("Slanted");
@@ -187,7 +204,8 @@ TEST_F(RasterTest, GeometryPartlyOutsideTheViewAndBehindTheCameraIsCut) {
     host->Step(0.25f);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)
-            EXPECT_EQ(ScreenPixel(x, y), y >= 2 ? (Color32{255, 255, 255, 255}) : (Color32{0, 0, 255, 255})) << x << ", " << y;
+            EXPECT_EQ(ScreenPixel(x, y), y >= 2 ? (Color32{255, 255, 255, 255}) : (Color32{0, 0, 255, 255}))
+                << x << ", " << y;
 }
 
 TEST_F(RasterTest, MeshIndicesThatNameNoVertexAreRefused) {

@@ -1,5 +1,5 @@
-#include "Engine/RenderTestSupport.h"
 #include "Engine/window/Window.h"
+#include "Engine/RenderTestSupport.h"
 
 #include <SDL.h>
 
