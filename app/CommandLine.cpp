@@ -5,6 +5,27 @@
 
 namespace Quabb {
 
+namespace {
+// The number after option i (which moves past it), at least `least`.
+bool ReadCount(int argc, const char* const* argv, int& i, int64_t least, const char* need, int64_t& out,
+               std::string& error) {
+    if (i + 1 >= argc) {
+        error = need;
+        return false;
+    }
+    const char* text = argv[++i];
+    const char* end = text + std::strlen(text);
+    int64_t value = 0;
+    auto [ptr, ec] = std::from_chars(text, end, value);
+    if (ec != std::errc() || ptr != end || value < least) {
+        error = std::string(need) + ", not \"" + text + "\"";
+        return false;
+    }
+    out = value;
+    return true;
+}
+} // namespace
+
 bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::string& error) {
     out = CommandLine{};
     for (int i = 1; i < argc; ++i) {
@@ -14,19 +35,8 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
         } else if (std::strcmp(arg, "--headless") == 0) {
             out.headless = true;
         } else if (std::strcmp(arg, "--frames") == 0) {
-            if (i + 1 >= argc) {
-                error = "--frames needs a number";
+            if (!ReadCount(argc, argv, i, 0, "--frames needs a number of frames", out.frames, error))
                 return false;
-            }
-            const char* text = argv[++i];
-            const char* end = text + std::strlen(text);
-            int64_t value = 0;
-            auto [ptr, ec] = std::from_chars(text, end, value);
-            if (ec != std::errc() || ptr != end || value < 0) {
-                error = std::string("--frames needs a number of frames, not \"") + text + "\"";
-                return false;
-            }
-            out.frames = value;
         } else if (std::strcmp(arg, "--screenshot") == 0) {
             if (i + 1 >= argc || argv[i + 1][0] == '\0') {
                 error = "--screenshot needs a file name";
@@ -34,20 +44,9 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             }
             out.screenshot = argv[++i];
         } else if (std::strcmp(arg, "--screenshot-every") == 0) {
-            if (i + 1 >= argc) {
-                error = "--screenshot-every needs a number";
+            if (!ReadCount(argc, argv, i, 1, "--screenshot-every needs a number of frames above 0",
+                           out.screenshotEvery, error))
                 return false;
-            }
-            const char* text = argv[++i];
-            const char* end = text + std::strlen(text);
-            int64_t value = 0;
-            auto [ptr, ec] = std::from_chars(text, end, value);
-            if (ec != std::errc() || ptr != end || value < 1) {
-                error =
-                    std::string("--screenshot-every needs a number of frames above 0, not \"") + text + "\"";
-                return false;
-            }
-            out.screenshotEvery = value;
         } else {
             error = std::string("unknown option \"") + arg + "\"";
             return false;

@@ -73,20 +73,16 @@ void PoseMixer::Apply(SceneObject& root) {
         case CurveProperty::PositionY:
         case CurveProperty::PositionZ: {
             Vector3 p = t.LocalPosition();
-            (entry.property == CurveProperty::PositionX   ? p.x
-             : entry.property == CurveProperty::PositionY ? p.y
-                                                          : p.z) = value;
+            p[static_cast<int>(entry.property) - static_cast<int>(CurveProperty::PositionX)] = value;
             t.SetLocalPosition(p);
             break;
         }
         case CurveProperty::ScaleX:
         case CurveProperty::ScaleY:
         case CurveProperty::ScaleZ: {
-            Vector3 s = t.LocalScale();
-            (entry.property == CurveProperty::ScaleX   ? s.x
-             : entry.property == CurveProperty::ScaleY ? s.y
-                                                       : s.z) = value;
-            t.SetLocalScale(s);
+            Vector3 scale = t.LocalScale();
+            scale[static_cast<int>(entry.property) - static_cast<int>(CurveProperty::ScaleX)] = value;
+            t.SetLocalScale(scale);
             break;
         }
         case CurveProperty::RotationX:

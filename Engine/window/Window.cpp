@@ -100,7 +100,11 @@ void Window::Close() {
     texture_ = nullptr;
     renderer_ = nullptr;
     window_ = nullptr;
-    if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (sdlStarted_) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        // The last part of SDL in use lets go of what SDL itself keeps (its bus connection).
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+    }
     sdlStarted_ = false;
 }
 

@@ -34,6 +34,7 @@ TEST(CommandLineTest, ScreenshotOptions) {
         {{"--screenshot", "a.png", "--screenshot-every", "0"}, "above 0"},
         {{"--screenshot", "a.png", "--screenshot-every", "x"}, "above 0"},
         {{"--screenshot", "a.png", "--screenshot-every"}, "needs a number"},
+        {{"--frames", "-3"}, "needs a number of frames, not \"-3\""},
     };
     for (const Bad& each : bad) {
         error.clear();
