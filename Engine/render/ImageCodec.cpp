@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <limits>
 
-#include <stb_image.h>
-#include <stb_image_write.h>
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
 
 namespace Engine {
 
