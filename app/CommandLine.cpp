@@ -6,24 +6,28 @@
 namespace Quabb {
 
 namespace {
-// The number after option i (which moves past it), at least `least`.
-bool ReadCount(int argc, const char* const* argv, int& i, int64_t least, const char* need, int64_t& out,
-               std::string& error) {
+
+// The number after option i (which moves past it), at least `least`: `missing` without one,
+// `what` + ", not "text"" for text that is not such a number.
+template <class N>
+bool ReadCount(int argc, const char* const* argv, int& i, N least, const char* missing, const char* what,
+               N& out, std::string& error) {
     if (i + 1 >= argc) {
-        error = need;
+        error = missing;
         return false;
     }
     const char* text = argv[++i];
     const char* end = text + std::strlen(text);
-    int64_t value = 0;
+    N value = 0;
     auto [ptr, ec] = std::from_chars(text, end, value);
     if (ec != std::errc() || ptr != end || value < least) {
-        error = std::string(need) + ", not \"" + text + "\"";
+        error = std::string(what) + ", not \"" + text + "\"";
         return false;
     }
     out = value;
     return true;
 }
+
 } // namespace
 
 bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::string& error) {
@@ -35,7 +39,12 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
         } else if (std::strcmp(arg, "--headless") == 0) {
             out.headless = true;
         } else if (std::strcmp(arg, "--frames") == 0) {
-            if (!ReadCount(argc, argv, i, 0, "--frames needs a number of frames", out.frames, error))
+            if (!ReadCount<int64_t>(argc, argv, i, 0, "--frames needs a number",
+                                    "--frames needs a number of frames", out.frames, error))
+                return false;
+        } else if (std::strcmp(arg, "--map") == 0) {
+            if (!ReadCount(argc, argv, i, 0, "--map needs a map number", "--map needs a map number", out.map,
+                           error))
                 return false;
         } else if (std::strcmp(arg, "--screenshot") == 0) {
             if (i + 1 >= argc || argv[i + 1][0] == '\0') {
@@ -44,8 +53,9 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             }
             out.screenshot = argv[++i];
         } else if (std::strcmp(arg, "--screenshot-every") == 0) {
-            if (!ReadCount(argc, argv, i, 1, "--screenshot-every needs a number of frames above 0",
-                           out.screenshotEvery, error))
+            if (!ReadCount<int64_t>(argc, argv, i, 1, "--screenshot-every needs a number",
+                                    "--screenshot-every needs a number of frames above 0",
+                                    out.screenshotEvery, error))
                 return false;
         } else {
             error = std::string("unknown option \"") + arg + "\"";
@@ -75,9 +85,10 @@ std::string NumberedScreenshot(const std::string& path, int64_t frame) {
 }
 
 const char* CommandLineUsage() {
-    return "usage: quabb [--headless] [--frames N] [--screenshot FILE.png [--screenshot-every K]]\n"
+    return "usage: quabb [--headless] [--frames N] [--map N] [--screenshot FILE.png [--screenshot-every K]]\n"
            "  --headless              run without a window\n"
            "  --frames N              run N frames, then exit\n"
+           "  --map N                 load story map N into the game scene after start-up\n"
            "  --screenshot FILE.png   write the last frame's picture\n"
            "  --screenshot-every K    write one every K frames instead (FILE-<frame>.png)\n";
 }

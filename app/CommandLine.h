@@ -10,6 +10,8 @@ struct CommandLine {
     bool headless = false;
     // Frames to run before exiting; negative runs until the player quits.
     int64_t frames = -1;
+    // The story map to load into the game scene after start-up; negative for none.
+    int map = -1;
     // Where the screen buffer is written as PNG after the last frame ("" for no picture).
     std::string screenshot;
     // With a screenshot: a picture every K frames instead, named FILE-<frame>.png.
