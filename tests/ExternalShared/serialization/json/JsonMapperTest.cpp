@@ -495,9 +495,11 @@ TEST_F(JsonMapperTest, MemberRecordsDescribeThemselves) {
 
 TEST_F(JsonMapperTest, SharedWriterIsSafeAcrossThreads) {
     AnalyticsHolder holder;
-    for (int i = 0; i < 20; ++i)
-        holder.Entries.push_back(
-            std::make_shared<AnalyticsEntry>(AnalyticsEntry{i, "u" + std::to_string(i)}));
+    for (int i = 0; i < 20; ++i) {
+        std::string url = "u";
+        url += std::to_string(i);
+        holder.Entries.push_back(std::make_shared<AnalyticsEntry>(AnalyticsEntry{i, url}));
+    }
     const std::string expected = JsonMapper::ToJson(holder);
     JsonMapper::ResetForTests(); // make the threads race to build the records too
     std::vector<std::thread> threads;

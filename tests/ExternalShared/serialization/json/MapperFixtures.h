@@ -159,7 +159,9 @@ inline void RegisterTypes(Engine::Reflect::ModuleBuilder& m) {
     m.Class<Deleting>("Deleting", ns).Delete("score").Field("score", &Deleting::score);
     m.Class<Nested>("Nested", ns).Field("level", &Nested::level).Field("next", &Nested::next);
     m.Struct<Tag>("Tag", ns).Field("text", &Tag::text).ImplicitFrom<std::int32_t>([](const std::int32_t& n) {
-        return Tag{"#" + std::to_string(n)};
+        std::string text = "#";
+        text += std::to_string(n);
+        return Tag{text};
     });
     m.Class<Values>("Values", ns)
         .Field("d", &Values::d)
