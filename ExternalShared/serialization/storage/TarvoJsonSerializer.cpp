@@ -1,9 +1,12 @@
 #include "ExternalShared/serialization/storage/TarvoJsonSerializer.h"
 
+#include "Engine/core/Utf.h"
 #include "ExternalShared/serialization/FileHelper.h"
+#include "ExternalShared/serialization/SavedFile.h"
 #include "ExternalShared/serialization/storage/StorageHooks.h"
 
 #include <filesystem>
+#include <span>
 #include <stdexcept>
 #include <system_error>
 
@@ -27,15 +30,20 @@ std::shared_ptr<void> TarvoJsonSerializer::Parse(const TypeInfo& type, std::stri
 
 bool TarvoJsonSerializer::TryLoad(const TypeInfo& type, std::shared_ptr<void>& result,
                                   const std::string& fileName) {
-    try {
-        if (IsFile(fileName)) {
-            result = Parse(type, FileHelper::ReadAllText(fileName));
-            return true;
-        }
-    } catch (...) {
-    }
     result = nullptr;
-    return false;
+    return SavedFile::Report(LoadFromFile(type, result, fileName));
+}
+
+LoadResult TarvoJsonSerializer::LoadFromFile(const TypeInfo& type, std::shared_ptr<void>& result,
+                                             const std::string& fileName) {
+    // Not the file's fault: nothing can be read into a type that cannot be made.
+    if (type.create == nullptr) return {LoadOutcome::ReadFailed, type.FullName() + " cannot be constructed"};
+    return SavedFile::Load(
+        type, fileName,
+        [&](const std::vector<std::uint8_t>& bytes) {
+            return Parse(type, Engine::Utf::DecodeText(std::span<const std::uint8_t>(bytes)));
+        },
+        result);
 }
 
 bool TarvoJsonSerializer::TryLoad(const TypeInfo& /*type*/, std::shared_ptr<void>& /*result*/,
@@ -45,12 +53,10 @@ bool TarvoJsonSerializer::TryLoad(const TypeInfo& /*type*/, std::shared_ptr<void
 
 bool TarvoJsonSerializer::Save(const TypeInfo& type, const std::shared_ptr<void>& object,
                                const std::string& fileName) {
-    try {
+    return SavedFile::Write(fileName, [&] {
         const std::string text = object ? Engine::EngineJson::ToJson(object.get(), type) : std::string("{}");
-        return FileHelper::TryWriteAllText(fileName, text);
-    } catch (...) {
-        return false;
-    }
+        FileHelper::WriteAllText(fileName, text);
+    });
 }
 
 bool TarvoJsonSerializer::IsSerializable(const TypeInfo& type) {
