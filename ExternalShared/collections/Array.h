@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ExternalShared/collections/Exceptions.h"
+#include "ExternalShared/collections/Errors.h"
 
 #include <algorithm>
 #include <atomic>
@@ -48,7 +48,7 @@ public:
 
     // A new array of `length` default (zero or null) elements.
     explicit Array(int length) {
-        if (length < 0) throw ArgumentOutOfRangeException("Array length must be non-negative.", "length");
+        if (length < 0) throw ArgumentOutOfRangeError("Array length must be non-negative.", "length");
         Allocate(static_cast<std::size_t>(length));
         Construct([&] { std::uninitialized_value_construct_n(data_, static_cast<std::size_t>(length)); });
     }
@@ -125,8 +125,8 @@ public:
 private:
     // The throws stay out of line so that the checked accessors are small enough to be inlined
     // everywhere: a loop bound the optimiser cannot follow leaves it guessing at the bounds.
-    [[noreturn, gnu::noinline, gnu::cold]] static void ThrowNull() { throw NullReferenceException(); }
-    [[noreturn, gnu::noinline, gnu::cold]] static void ThrowIndex() { throw IndexOutOfRangeException(); }
+    [[noreturn, gnu::noinline, gnu::cold]] static void ThrowNull() { throw NullReferenceError(); }
+    [[noreturn, gnu::noinline, gnu::cold]] static void ThrowIndex() { throw IndexOutOfRangeError(); }
 
     void Allocate(std::size_t length) {
         void* raw = ::operator new(sizeof(Block) + length * sizeof(T));
