@@ -345,7 +345,8 @@ void Read(const TypeInfo& type, const Json& j, void* dst, const std::string& whe
 // The whole text as one JSON value. The parser stops at a NUL as at the end of the text, so a
 // NUL anywhere (never valid JSON: not even inside a string) is refused first.
 Json Parse(std::string_view text) {
-    if (text.find('\0') != std::string_view::npos) throw JsonError("malformed JSON: a NUL character in the text");
+    if (text.find('\0') != std::string_view::npos)
+        throw JsonError("malformed JSON: a NUL character in the text");
     try {
         // The depth check runs while parsing, before a deep tree is ever built.
         return Json::parse(text.begin(), text.end(), [](int depth, Json::parse_event_t, Json&) {

@@ -140,7 +140,8 @@ TypeInfo& ModuleBuilder::Add(const TypeInfo& slot, Kind kind, std::string name, 
         std::string shown; // the message travels as a C string, which a NUL would cut
         for (const char c : full)
             shown += c == '\0' ? std::string("\\0") : std::string(1, c);
-        throw std::invalid_argument("type name '" + shown + "' is not a plain file name and cannot be registered");
+        throw std::invalid_argument("type name '" + shown +
+                                    "' is not a plain file name and cannot be registered");
     }
     info.kind = kind;
     info.name_ = std::move(name);

@@ -66,7 +66,8 @@ public:
         return result;
     }
 
-    Array(const Array& other) noexcept : block_(other.block_), data_(other.data_), capacity_(other.capacity_) {
+    Array(const Array& other) noexcept
+        : block_(other.block_), data_(other.data_), capacity_(other.capacity_) {
         if (block_) block_->refs.fetch_add(1, std::memory_order_relaxed);
     }
     Array(Array&& other) noexcept

@@ -7,9 +7,7 @@
 #include "ExternalShared/serialization/records/ByteSerializerRegistration.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <stdexcept>
-#include <system_error>
 
 namespace {
 
@@ -346,7 +344,8 @@ bool ByteSerializer::Save(const TypeInfo& type, const std::shared_ptr<void>& obj
 
 bool ByteSerializer::Save(const TypeInfo& /*type*/, Bytes bytes, const std::string& fileName) {
     return SavedFile::Write(fileName, [&] {
-        Vexo::Helpers::FileHelper::WriteAllBytes(fileName, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+        Vexo::Helpers::FileHelper::WriteAllBytes(fileName,
+                                                 std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
     });
 }
 
@@ -368,13 +367,7 @@ std::shared_ptr<void> ByteSerializer::DeserializeObject(const TypeInfo& type, By
 
 std::optional<std::vector<std::uint8_t>> ByteSerializer::LoadFile(const TypeInfo& /*type*/,
                                                                   const std::string& fileName) {
-    try {
-        std::error_code error;
-        if (!std::filesystem::is_regular_file(fileName, error)) return std::nullopt;
-        return Vexo::Helpers::FileHelper::ReadAllBytes(fileName);
-    } catch (...) {
-        return std::nullopt;
-    }
+    return SavedFile::Bytes(fileName);
 }
 
 std::shared_ptr<void> ByteSerializer::DeepClone(const TypeInfo& type, const std::shared_ptr<void>& object) {

@@ -13,7 +13,8 @@ Content Read(const std::string& fileName) {
     std::error_code error;
     const fs::file_status status = fs::status(fileName, error);
     if (status.type() == fs::file_type::not_found) return {{LoadOutcome::NoSave, {}}, {}};
-    if (error) return {{LoadOutcome::ReadFailed, fileName + " could not be examined: " + error.message()}, {}};
+    if (error)
+        return {{LoadOutcome::ReadFailed, fileName + " could not be examined: " + error.message()}, {}};
     if (status.type() != fs::file_type::regular)
         return {{LoadOutcome::ReadFailed, fileName + " is not a regular file"}, {}};
     Content content;
@@ -27,6 +28,22 @@ Content Read(const std::string& fileName) {
     // An empty file is what clearing a save leaves.
     content.result.outcome = content.bytes.empty() ? LoadOutcome::NoSave : LoadOutcome::Loaded;
     return content;
+}
+
+std::optional<std::vector<std::uint8_t>> Bytes(const std::string& fileName) {
+    Content content = Read(fileName);
+    switch (content.result.outcome) {
+    case LoadOutcome::Loaded:
+        return std::move(content.bytes);
+    case LoadOutcome::NoSave: {
+        std::error_code error;
+        if (std::filesystem::is_regular_file(fileName, error)) return std::vector<std::uint8_t>();
+        return std::nullopt;
+    }
+    default:
+        Report(content.result);
+        return std::nullopt;
+    }
 }
 
 LoadResult Load(const Engine::Reflect::TypeInfo& type, const std::string& fileName,

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +26,10 @@ struct Content {
 
 // The file's bytes, or why there are none.
 Content Read(const std::string& fileName);
+
+// The bytes of a regular file (empty ones too); none when there is no such file, and when it
+// could not be read, which is logged.
+std::optional<std::vector<std::uint8_t>> Bytes(const std::string& fileName);
 
 // Reads the file and runs `parse` (bytes -> std::shared_ptr<void>) over its bytes; `result`
 // takes the object only when it is Loaded.

@@ -5,10 +5,8 @@
 #include "ExternalShared/serialization/SavedFile.h"
 #include "ExternalShared/serialization/json/JSONExtension.h"
 
-#include <filesystem>
 #include <span>
 #include <string_view>
-#include <system_error>
 
 using Vexo::Extensions::JSONExtension;
 using Vexo::Helpers::FileHelper;
@@ -35,7 +33,8 @@ LoadResult JsonSerializer::LoadFromFile(const TypeInfo& type, std::shared_ptr<vo
     return SavedFile::Load(
         type, fileName,
         [&](const std::vector<std::uint8_t>& bytes) {
-            return JSONExtension::FromJsonString(Engine::Utf::DecodeText(std::span<const std::uint8_t>(bytes)), type);
+            return JSONExtension::FromJsonString(
+                Engine::Utf::DecodeText(std::span<const std::uint8_t>(bytes)), type);
         },
         result);
 }
@@ -65,11 +64,7 @@ std::shared_ptr<void> JsonSerializer::DeserializeObject(const TypeInfo& type, By
 }
 
 std::optional<std::string> JsonSerializer::LoadFile(const TypeInfo& /*type*/, const std::string& fileName) {
-    try {
-        std::error_code error;
-        if (!std::filesystem::is_regular_file(fileName, error)) return std::nullopt;
-        return FileHelper::ReadAllText(fileName);
-    } catch (...) {
-        return std::nullopt;
-    }
+    const std::optional<std::vector<std::uint8_t>> bytes = SavedFile::Bytes(fileName);
+    if (!bytes) return std::nullopt;
+    return Engine::Utf::DecodeText(std::span<const std::uint8_t>(*bytes));
 }

@@ -17,8 +17,8 @@
 #include <exception>
 #include <filesystem>
 #include <optional>
-#include <string>
 #include <stdexcept>
+#include <string>
 #include <system_error>
 #include <unordered_map>
 #include <unordered_set>
@@ -90,7 +90,11 @@ template <class I> I* As(const TypeInfo& type, const StorageManager::Object& obj
 std::optional<std::string> KeepAside(const std::string& file, const std::string& suffix) {
     namespace fs = std::filesystem;
     for (int n = 0;; ++n) {
-        const std::string aside = file + suffix + (n == 0 ? std::string() : "." + std::to_string(n));
+        std::string aside = file + suffix;
+        if (n > 0) {
+            aside += '.';
+            aside += std::to_string(n);
+        }
         std::error_code error;
         const fs::file_status status = fs::symlink_status(aside, error);
         if (status.type() != fs::file_type::not_found) {
@@ -124,8 +128,9 @@ bool KeepUnreadFileAside(const TypeInfo& type, const std::string& file) {
     }
     const std::optional<std::string> aside = KeepAside(file, ".unread");
     if (!aside) {
-        Engine::Log::Error("Saving " + type.FullName() + " failed: " + file +
-                           " could not be used when it was loaded and cannot be kept aside, so it is not replaced");
+        Engine::Log::Error(
+            "Saving " + type.FullName() + " failed: " + file +
+            " could not be used when it was loaded and cannot be kept aside, so it is not replaced");
         return false;
     }
     S().unreadFiles.erase(&type);
@@ -154,7 +159,7 @@ void RemoveStaleTemporaryFiles() {
         if (fs::remove(it->path(), entryError)) ++removed;
     }
     if (removed > 0)
-        Engine::Log::Info("Removed " + std::to_string(removed) + " unfinished save file(s) from " + folder);
+        Engine::Log::Info("Unfinished save files removed from " + folder + ": " + std::to_string(removed));
 }
 
 bool WriteEmptyForm(ISerializer& serializer, const TypeInfo& type, const std::string& file) {
@@ -320,7 +325,8 @@ StorageManager::Object StorageManager::Load(const TypeInfo& type) {
         if (result.outcome == LoadOutcome::Corrupt) {
             // Renamed rather than lost when the new object is saved over it.
             const std::optional<std::string> aside = KeepAside(*file, ".corrupt");
-            Engine::Log::Warning(result.reason + (aside ? "; kept as " + *aside : "; it could not be kept aside") +
+            Engine::Log::Warning(result.reason +
+                                 (aside ? "; kept as " + *aside : "; it could not be kept aside") +
                                  " and a new " + type.FullName() + " is used");
             if (!aside) S().unreadFiles.insert(&type);
         } else if (result.outcome == LoadOutcome::ReadFailed) {

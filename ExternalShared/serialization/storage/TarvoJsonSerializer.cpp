@@ -5,21 +5,10 @@
 #include "ExternalShared/serialization/SavedFile.h"
 #include "ExternalShared/serialization/storage/StorageHooks.h"
 
-#include <filesystem>
 #include <span>
 #include <stdexcept>
-#include <system_error>
 
 using Vexo::Helpers::FileHelper;
-
-namespace {
-
-bool IsFile(const std::string& fileName) {
-    std::error_code error;
-    return std::filesystem::is_regular_file(fileName, error);
-}
-
-} // namespace
 
 std::shared_ptr<void> TarvoJsonSerializer::Parse(const TypeInfo& type, std::string_view json) {
     if (type.create == nullptr) throw std::invalid_argument(type.FullName() + " cannot be constructed");
@@ -79,12 +68,7 @@ std::shared_ptr<void> TarvoJsonSerializer::DeserializeObject(const TypeInfo& /*t
 
 std::optional<std::vector<std::uint8_t>> TarvoJsonSerializer::LoadFile(const TypeInfo& /*type*/,
                                                                        const std::string& fileName) {
-    try {
-        if (!IsFile(fileName)) return std::nullopt;
-        return FileHelper::ReadAllBytes(fileName);
-    } catch (...) {
-        return std::nullopt;
-    }
+    return SavedFile::Bytes(fileName);
 }
 
 std::shared_ptr<void> TarvoJsonSerializer::DeepClone(const TypeInfo& type,

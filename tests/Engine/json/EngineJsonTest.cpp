@@ -175,7 +175,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"DeepInUnknownKey", R"({"x":)" + std::string(600, '[') + std::string(600, ']') + "}"},
         // The whole text must be JSON: a NUL does not end it.
         BadCase{"GarbageAfterNul", std::string("{\"coins\":1}\0{garbage", 19)},
-        BadCase{"NulAtTheEnd", std::string("{}\0", 3)}, BadCase{"NulInAString", std::string("{\"name\":\"a\0b\"}", 14)}),
+        BadCase{"NulAtTheEnd", std::string("{}\0", 3)},
+        BadCase{"NulInAString", std::string("{\"name\":\"a\0b\"}", 14)}),
     [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
 
 // Whole numbers written with a fraction or exponent, at the edges of the integer types.

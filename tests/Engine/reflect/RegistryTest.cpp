@@ -316,10 +316,17 @@ TEST_F(RegistryTest, TypeNamesMustBePlainFileNames) {
         bool plain;
     };
     const Case cases[] = {
-        {"..", "", false},         {".", "", false},          {"../Escape", "", false},
-        {"Widget", "Game/Save", false}, {"Widget", "..\\Up", false}, {std::string("Wid\0get", 7), "", false},
-        {"", "", false},           {"Widget", "", true},      {"Outer+Box<System.Single>", "Game.Save", true},
-        {"..Widget", "", true},    {"Widget", "..", true}, // "...Widget" stays a plain name
+        {"..", "", false},
+        {".", "", false},
+        {"../Escape", "", false},
+        {"Widget", "Game/Save", false},
+        {"Widget", "..\\Up", false},
+        {std::string("Wid\0get", 7), "", false},
+        {"", "", false},
+        {"Widget", "", true},
+        {"Outer+Box<System.Single>", "Game.Save", true},
+        {"..Widget", "", true},
+        {"Widget", "..", true}, // "...Widget" stays a plain name
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ns + "|" + c.name);

@@ -315,7 +315,8 @@ TEST_F(StorageManagerTest, EveryCorruptFileIsKeptAsideUnderItsOwnNumber) {
             EXPECT_EQ(f.data()->Coins, 0) << content;
         }
         for (std::size_t i = 0; i < c.contents.size(); ++i) {
-            const std::string aside = file + ".corrupt" + (i == 0 ? "" : "." + std::to_string(i));
+            std::string aside = file + ".corrupt";
+            if (i > 0) aside += '.' + std::to_string(i);
             EXPECT_EQ(ReadFile(aside), c.contents[i]) << aside;
         }
         EXPECT_FALSE(std::filesystem::exists(file)) << "nothing is written until a save";
@@ -366,7 +367,8 @@ TEST_F(StorageManagerTest, AFolderInTheFilesPlaceGivesANewObjectAndASaveThatSays
 }
 
 TEST_F(StorageManagerTest, ADocumentsFolderThatCannotBeMadeIsLoggedAndANewObjectHandedOut) {
-    const std::filesystem::path blocked = std::filesystem::path(Documents()).parent_path().parent_path() / "blocked";
+    const std::filesystem::path blocked =
+        std::filesystem::path(Documents()).parent_path().parent_path() / "blocked";
     WriteFile(blocked.string(), "a file where the data folder should be");
     Engine::Paths::SetPersistentDataPath((blocked / "data").string());
     StorageManager::ResetForTests();
@@ -387,7 +389,8 @@ TEST_F(StorageManagerTest, StaleTemporaryFilesAreRemovedWhenTheStorageStartsAndN
     ASSERT_TRUE(StorageManager::Save<EngineRecord>());
     const std::string file = StorageManager::GetFileName(TypeOf<EngineRecord>());
     const Strings stale = {file + ".tmp4242_0", file + ".tmp1_17", Documents() + "Other.Type.tmp99_3"};
-    const Strings kept = {Documents() + "notes.tmp", Documents() + "Other.tmpA_1", Documents() + "Other.tmp5_"};
+    const Strings kept = {Documents() + "notes.tmp", Documents() + "Other.tmpA_1",
+                          Documents() + "Other.tmp5_"};
     for (const std::string& path : stale)
         WriteFile(path, "{\"Coins\":9}");
     for (const std::string& path : kept)
