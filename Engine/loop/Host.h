@@ -31,8 +31,8 @@ enum class FramePhase { InterfaceRebuild, Render };
 // that are due; 0..n fixed steps driven by scaled time (FixedUpdate in creation order, then
 // the routines waiting for a fixed step); pending Start calls; Update; the routine pass;
 // LateUpdate; interface rebuild and render hooks; end of frame: deferred destroys, then
-// posted work. An exception escaping a callback is logged with the component as context
-// and the frame goes on.
+// posted work, then the answers of finished web requests. An exception escaping a callback is logged with the
+// component as context and the frame goes on.
 class Host {
 public:
     Host();
@@ -128,8 +128,7 @@ private:
         std::size_t holes_ = 0;
     };
 
-    template <class Call>
-    void Guarded(Component& component, Call&& call);
+    template <class Call> void Guarded(Component& component, Call&& call);
     void RunList(int slotIndex, void (*call)(Component&));
     void RunPendingStarts();
     void RunFixedSteps();
