@@ -13,6 +13,9 @@ using Engine::Backend::ServiceReply;
 BackendServer::BackendServer(std::shared_ptr<Engine::Backend::BackendService> service)
     : service_(std::move(service)), server_(std::make_unique<httplib::Server>()) {
     server_->set_payload_max_length(kMaxBodyBytes);
+    // One request per connection: an idle kept-alive connection would hold one of the few
+    // worker threads while other clients wait.
+    server_->set_keep_alive_max_count(1);
     server_->Post(R"(/v1/([a-z.]+))", [this](const httplib::Request& request, httplib::Response& response) {
         ServiceReply reply;
         std::optional<JsonValue> args = JsonValue::Parse(request.body);

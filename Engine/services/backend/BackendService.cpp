@@ -95,7 +95,9 @@ bool BackendService::Open(std::string* error) {
     }
     sqlite3_busy_timeout(db_, 5000);
     char* message = nullptr;
-    if (sqlite3_exec(db_, "PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr) != SQLITE_OK ||
+    // Write-ahead logging: a killed process leaves every transaction whole or absent.
+    if (sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr) !=
+            SQLITE_OK ||
         sqlite3_exec(db_, kSchema, nullptr, nullptr, &message) != SQLITE_OK) {
         if (error) *error = message != nullptr ? message : "cannot prepare the database";
         sqlite3_free(message);

@@ -361,7 +361,13 @@ TEST_P(BackendContractTest, WhatACallbackThrowsReachesTheUnhandledErrorHook) {
     EXPECT_EQ(caught[0], "handler broke");
 }
 
-TEST_P(BackendContractTest, WrongApplicationCredentialsFailTheSetUp) {
+INSTANTIATE_TEST_SUITE_P(BothTransports, BackendContractTest,
+                         ::testing::Values(Transport::Embedded, Transport::Http), TransportName);
+// The embedded back end takes its credentials from the same settings, so only a service
+// elsewhere can refuse them.
+class ServiceCredentialsTest : public BackendTest {};
+
+TEST_P(ServiceCredentialsTest, WrongApplicationCredentialsFailTheSetUp) {
     settings.apiSecret = "not the secret";
     Answer<Cloud> setup;
     Engine::Backend::BackendClient::Setup(settings, setup.OnSuccess(), setup.OnError());
@@ -371,8 +377,7 @@ TEST_P(BackendContractTest, WrongApplicationCredentialsFailTheSetUp) {
     EXPECT_EQ(setup.error->ServerName(), "BadApiCredentials");
 }
 
-INSTANTIATE_TEST_SUITE_P(BothTransports, BackendContractTest,
-                         ::testing::Values(Transport::Embedded, Transport::Http), TransportName);
+INSTANTIATE_TEST_SUITE_P(Http, ServiceCredentialsTest, ::testing::Values(Transport::Http), TransportName);
 INSTANTIATE_TEST_SUITE_P(BothTransports, LeaderboardTest,
                          ::testing::Values(Transport::Embedded, Transport::Http), TransportName);
 

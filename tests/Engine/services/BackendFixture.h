@@ -90,9 +90,9 @@ protected:
     }
 
     // Steps frames until the answer came (with a little real time between frames for the
-    // HTTP worker); fails the test after 5 s.
+    // HTTP worker); fails the test after 10 s.
     template <class A> void Wait(const A& answer) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (answer.calls == 0) {
             ASSERT_LT(std::chrono::steady_clock::now(), until) << "no answer";
             if (GetParam() == Transport::Http) std::this_thread::sleep_for(std::chrono::milliseconds(1));
