@@ -38,7 +38,10 @@ void WebAsync::ScanTimeoutCallback(bool timedOut) {
 Engine::Routine WebAsync::CheckForMissingURL(std::string url) {
     isURLcheckingCompleted = false;
     isURLmissing = false;
-    co_await GetResponse(Engine::WebRequest{Engine::WebMethod::Head, std::move(url), {}, {}, 0.0});
+    // A named request: a temporary inside the awaited call's arguments is not kept alive
+    // reliably by the compiler's coroutine frame.
+    Engine::WebRequest request{Engine::WebMethod::Head, std::move(url), {}, {}, 0.0};
+    co_await GetResponse(std::move(request));
     const std::string& error = requestState.errorMessage;
     isURLmissing =
         error.find("404") != std::string::npos || error.find("NameResolutionFailure") != std::string::npos;

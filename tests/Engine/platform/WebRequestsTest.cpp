@@ -3,6 +3,7 @@
 #include "Engine/loop/Host.h"
 #include "Engine/platform/NetworkReachability.h"
 #include "support/LoopbackServer.h"
+#include "support/StepUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -31,16 +32,7 @@ protected:
         host.reset();
     }
 
-    // Steps frames (with a little real time between them) until `done` holds; false after 5 s.
-    bool StepUntil(const std::function<bool()>& done) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > until) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            host->Step(0.016f);
-        }
-        return true;
-    }
+    bool StepUntil(const std::function<bool()>& done) { return TestSupport::StepUntil(*host, done); }
 
     struct Answer {
         std::optional<WebResponse> response;

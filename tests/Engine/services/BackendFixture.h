@@ -8,6 +8,7 @@
 #include "Engine/platform/WebRequests.h"
 #include "Engine/services/backend/BackendClient.h"
 #include "Engine/services/backend/BackendService.h"
+#include "support/StepUntil.h"
 #include "support/TempFolder.h"
 #include "tools/backend/BackendServer.h"
 
@@ -89,15 +90,9 @@ protected:
         Engine::Log::ResetForTests();
     }
 
-    // Steps frames until the answer came (with a little real time between frames for the
-    // HTTP worker); fails the test after 10 s.
+    // Steps frames until the answer came; fails the test after 10 s of real time.
     template <class A> void Wait(const A& answer) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (answer.calls == 0) {
-            ASSERT_LT(std::chrono::steady_clock::now(), until) << "no answer";
-            if (GetParam() == Transport::Http) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            host->Step(0.016f);
-        }
+        ASSERT_TRUE(TestSupport::StepUntil(*host, [&answer] { return answer.calls > 0; })) << "no answer";
     }
     void Frames(int count, float dt = 0.016f) {
         for (int i = 0; i < count; ++i)
