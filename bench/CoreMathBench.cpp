@@ -23,8 +23,8 @@ static void BM_MatrixTrsTimesPoint(benchmark::State& state) {
     Vector3 p(0.5f, 0.25f, 0.125f);
     for (auto _ : state) {
         benchmark::DoNotOptimize(position);
-        Matrix4x4 m = Matrix4x4::TRS(position, rotation, scale);
-        Vector3 r = m.MultiplyPoint3x4(p);
+        Matrix4x4 m = Matrix4x4::Compose(position, rotation, scale);
+        Vector3 r = m.MapPointAffine(p);
         benchmark::DoNotOptimize(r);
     }
 }

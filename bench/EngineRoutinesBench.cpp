@@ -14,7 +14,7 @@ Engine::Routine EveryFrame(long* steps) {
 Engine::Routine WhileFlag(long* steps, const bool* flag) {
     for (;;) {
         ++*steps;
-        co_await Engine::WaitWhile{[flag] { return !*flag; }};
+        co_await Engine::WhileTrue{[flag] { return !*flag; }};
         co_await Engine::NextFrame{};
     }
 }

@@ -35,7 +35,7 @@ struct PhysicsBenchScene {
     static void Field() {
         for (int i = 0; i < 1000; ++i)
             Place(static_cast<float>(i % 40) * 2.0f, static_cast<float>(i / 40) * 2.0f)
-                ->AddComponent<Engine::BoxCollider2D>();
+                ->AddComponent<Engine::BoxShape2D>();
     }
 
     std::unique_ptr<Engine::Host> host;
@@ -77,12 +77,12 @@ BENCHMARK(BM_RaycastPriorityThousandColliders);
 // One fixed step of 200 falling crates over a floor, settling as the run goes on.
 void BM_WorldStepTwoHundredBodies(benchmark::State& state) {
     PhysicsBenchScene scene;
-    PhysicsBenchScene::Place(0.0f, -1.0f)->AddComponent<Engine::BoxCollider2D>()->SetSize({200.0f, 1.0f});
+    PhysicsBenchScene::Place(0.0f, -1.0f)->AddComponent<Engine::BoxShape2D>()->SetSize({200.0f, 1.0f});
     for (int i = 0; i < 200; ++i) {
         Engine::SceneObject* crate = PhysicsBenchScene::Place(static_cast<float>(i % 50) * 1.5f - 37.0f,
                                                               static_cast<float>(i / 50) * 1.5f + 1.0f);
         crate->AddComponent<Engine::Body2D>();
-        crate->AddComponent<Engine::BoxCollider2D>();
+        crate->AddComponent<Engine::BoxShape2D>();
     }
     for (auto _ : state) {
         Engine::PhysicsWorld2D::Step(0.02f);

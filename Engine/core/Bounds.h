@@ -30,8 +30,8 @@ struct Bounds {
         return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y && p.z >= lo.z && p.z <= hi.z;
     }
     // Grows to include the point.
-    constexpr void Encapsulate(Vector3 p) { SetMinMax(Vector3::Min(Min(), p), Vector3::Max(Max(), p)); }
-    constexpr void Encapsulate(const Bounds& b) {
+    constexpr void Include(Vector3 p) { SetMinMax(Vector3::Min(Min(), p), Vector3::Max(Max(), p)); }
+    constexpr void Include(const Bounds& b) {
         SetMinMax(Vector3::Min(Min(), b.Min()), Vector3::Max(Max(), b.Max()));
     }
     // Grows each side by amount / 2 (amount is the change of the full size).

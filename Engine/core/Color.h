@@ -48,14 +48,14 @@ struct Color {
     constexpr float& operator[](int i) { return At(*this, i); }
     constexpr float operator[](int i) const { return At(*this, i); }
 
-    static constexpr Color LerpUnclamped(Color from, Color to, float t) {
+    static constexpr Color LerpUnbounded(Color from, Color to, float t) {
         return {from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t, from.b + (to.b - from.b) * t,
                 from.a + (to.a - from.a) * t};
     }
     // t is clamped to [0, 1].
     static constexpr Color Lerp(Color from, Color to, float t) {
         t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
-        return LerpUnclamped(from, to, t);
+        return LerpUnbounded(from, to, t);
     }
 
     constexpr Vector4 ToVector4() const { return {r, g, b, a}; }
@@ -63,7 +63,7 @@ struct Color {
     constexpr Color WithAlpha(float alpha) const { return {r, g, b, alpha}; }
     // Perceived brightness of the colour part.
     constexpr float Grayscale() const { return 0.299f * r + 0.587f * g + 0.114f * b; }
-    constexpr float MaxColorComponent() const {
+    constexpr float MaxChannel() const {
         float m = r > g ? r : g;
         return m > b ? m : b;
     }

@@ -38,7 +38,7 @@ struct Color32 {
 
     // Byte-wise blend, rounded to nearest; t clamped to [0, 1].
     static Color32 Lerp(Color32 from, Color32 to, float t);
-    static Color32 LerpUnclamped(Color32 from, Color32 to, float t);
+    static Color32 LerpUnbounded(Color32 from, Color32 to, float t);
 };
 
 constexpr bool operator==(Color32 x, Color32 y) {
@@ -72,7 +72,7 @@ constexpr Color ToColor(Color32 c) {
             static_cast<float>(c.b) / 255.0f, static_cast<float>(c.a) / 255.0f};
 }
 
-inline Color32 Color32::LerpUnclamped(Color32 from, Color32 to, float t) {
+inline Color32 Color32::LerpUnbounded(Color32 from, Color32 to, float t) {
     auto mix = [t](uint8_t p, uint8_t q) {
         return Detail::FloatToByteSaturated(static_cast<float>(p) +
                                             (static_cast<float>(q) - static_cast<float>(p)) * t);
@@ -80,7 +80,7 @@ inline Color32 Color32::LerpUnclamped(Color32 from, Color32 to, float t) {
     return {mix(from.r, to.r), mix(from.g, to.g), mix(from.b, to.b), mix(from.a, to.a)};
 }
 inline Color32 Color32::Lerp(Color32 from, Color32 to, float t) {
-    return LerpUnclamped(from, to, t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t));
+    return LerpUnbounded(from, to, t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t));
 }
 
 } // namespace Engine

@@ -12,8 +12,8 @@
 namespace Engine::Math {
 
 inline constexpr float PI = 3.14159265358979f;
-inline constexpr float Deg2Rad = PI / 180.0f;
-inline constexpr float Rad2Deg = 180.0f / PI;
+inline constexpr float DegreesToRadians = PI / 180.0f;
+inline constexpr float RadiansToDegrees = 180.0f / PI;
 inline constexpr float Infinity = std::numeric_limits<float>::infinity();
 inline constexpr float NegativeInfinity = -std::numeric_limits<float>::infinity();
 // The smallest positive float (a denormal).
@@ -39,33 +39,33 @@ inline float Ceil(float v) { return std::ceil(v); }
 // Nearest integer, halves to the even one.
 inline float Round(float v) { return std::nearbyint(v); }
 inline double Round(double v) { return std::nearbyint(v); }
-inline int FloorToInt(float v) { return TruncateToInt(std::floor(static_cast<double>(v))); }
-inline int FloorToInt(double v) { return TruncateToInt(std::floor(v)); }
-inline int CeilToInt(float v) { return TruncateToInt(std::ceil(static_cast<double>(v))); }
-inline int CeilToInt(double v) { return TruncateToInt(std::ceil(v)); }
+inline int FloorInt(float v) { return TruncateToInt(std::floor(static_cast<double>(v))); }
+inline int FloorInt(double v) { return TruncateToInt(std::floor(v)); }
+inline int CeilInt(float v) { return TruncateToInt(std::ceil(static_cast<double>(v))); }
+inline int CeilInt(double v) { return TruncateToInt(std::ceil(v)); }
 // Halves to the even integer: 2.5 gives 2, 3.5 gives 4.
-inline int RoundToInt(float v) { return TruncateToInt(std::nearbyint(static_cast<double>(v))); }
-inline int RoundToInt(double v) { return TruncateToInt(std::nearbyint(v)); }
+inline int RoundInt(float v) { return TruncateToInt(std::nearbyint(static_cast<double>(v))); }
+inline int RoundInt(double v) { return TruncateToInt(std::nearbyint(v)); }
 
 // ---- Clamps and interpolation ----
 constexpr int Clamp(int v, int min, int max) { return v < min ? min : (v > max ? max : v); }
 constexpr float Clamp(float v, float min, float max) { return v < min ? min : (v > max ? max : v); }
 constexpr double Clamp(double v, double min, double max) { return v < min ? min : (v > max ? max : v); }
-constexpr float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
-constexpr double Clamp01(double v) { return v < 0.0 ? 0.0 : (v > 1.0 ? 1.0 : v); }
+constexpr float ClampUnit(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
+constexpr double ClampUnit(double v) { return v < 0.0 ? 0.0 : (v > 1.0 ? 1.0 : v); }
 
-constexpr float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
-constexpr double LerpUnclamped(double a, double b, double t) { return a + (b - a) * t; }
-constexpr float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-constexpr double Lerp(double a, double b, double t) { return a + (b - a) * Clamp01(t); }
+constexpr float LerpUnbounded(float a, float b, float t) { return a + (b - a) * t; }
+constexpr double LerpUnbounded(double a, double b, double t) { return a + (b - a) * t; }
+constexpr float Lerp(float a, float b, float t) { return a + (b - a) * ClampUnit(t); }
+constexpr double Lerp(double a, double b, double t) { return a + (b - a) * ClampUnit(t); }
 // Where v lies between a and b, clamped to [0, 1]; 0 when a == b.
-constexpr float InverseLerp(float a, float b, float v) { return a != b ? Clamp01((v - a) / (b - a)) : 0.0f; }
+constexpr float InverseLerp(float a, float b, float v) { return a != b ? ClampUnit((v - a) / (b - a)) : 0.0f; }
 constexpr double InverseLerp(double a, double b, double v) {
-    return a != b ? Clamp01((v - a) / (b - a)) : 0.0;
+    return a != b ? ClampUnit((v - a) / (b - a)) : 0.0;
 }
 // Hermite ease between from and to; t clamped to [0, 1], exact at both ends.
 constexpr float SmoothStep(float from, float to, float t) {
-    t = Clamp01(t);
+    t = ClampUnit(t);
     t = -2.0f * t * t * t + 3.0f * t * t;
     return to * t + from * (1.0f - t);
 }
@@ -78,7 +78,7 @@ constexpr int Min(int a, int b) { return a < b ? a : b; }
 constexpr int Max(int a, int b) { return a > b ? a : b; }
 
 // Steps by at most maxDelta; lands exactly on target when it is closer than that.
-constexpr float MoveTowards(float current, float target, float maxDelta) {
+constexpr float StepTowards(float current, float target, float maxDelta) {
     float d = target - current;
     if ((d < 0.0f ? -d : d) <= maxDelta) return target;
     return current + Sign(d) * maxDelta;
@@ -95,22 +95,22 @@ inline float PingPong(float t, float length) {
 }
 
 // |b - a| < max(1e-6 * max(|a|, |b|), 8 * Epsilon).
-inline bool Approximately(float a, float b) {
+inline bool NearlyEqual(float a, float b) {
     return std::fabs(b - a) < Max(1e-6f * Max(std::fabs(a), std::fabs(b)), Epsilon * 8.0f);
 }
 
 // Shortest signed difference between two angles in degrees, in (-180, 180].
-inline float DeltaAngle(float current, float target) {
+inline float AngleDifference(float current, float target) {
     float delta = Repeat(target - current, 360.0f);
     if (delta > 180.0f) delta -= 360.0f;
     return delta;
 }
 // Lerp along the shorter way round; t clamped to [0, 1].
-inline float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
-inline float MoveTowardsAngle(float current, float target, float maxDelta) {
-    float delta = DeltaAngle(current, target);
+inline float LerpAngle(float a, float b, float t) { return a + AngleDifference(a, b) * ClampUnit(t); }
+inline float StepTowardsAngle(float current, float target, float maxDelta) {
+    float delta = AngleDifference(current, target);
     if (-maxDelta < delta && delta < maxDelta) return target;
-    return MoveTowards(current, current + delta, maxDelta);
+    return StepTowards(current, current + delta, maxDelta);
 }
 
 // ---- Powers of two (values above 2^30 saturate at 2^30; 1 for values below 2) ----
@@ -201,7 +201,7 @@ inline Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, fl
 // The same along the shorter way round an angle in degrees.
 inline float SmoothDampAngle(float current, float target, float& velocity, float smoothTime, float maxSpeed,
                              float deltaTime) {
-    return SmoothDamp(current, current + DeltaAngle(current, target), velocity, smoothTime, maxSpeed,
+    return SmoothDamp(current, current + AngleDifference(current, target), velocity, smoothTime, maxSpeed,
                       deltaTime);
 }
 

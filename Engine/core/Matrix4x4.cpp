@@ -4,7 +4,7 @@
 
 namespace Engine {
 
-Matrix4x4 Matrix4x4::TRS(Vector3 position, Quaternion rotation, Vector3 scale) {
+Matrix4x4 Matrix4x4::Compose(Vector3 position, Quaternion rotation, Vector3 scale) {
     const Quaternion& q = rotation;
     float x2 = q.x * 2.0f, y2 = q.y * 2.0f, z2 = q.z * 2.0f;
     float xx = q.x * x2, yy = q.y * y2, zz = q.z * z2;

@@ -65,10 +65,10 @@ struct Matrix4x4 {
     }
 
     // Translation, then rotation, then scale applied to a point: T * R * S.
-    static Matrix4x4 TRS(Vector3 position, Quaternion rotation, Vector3 scale);
-    static Matrix4x4 Translate(Vector3 v) { return TRS(v, Quaternion::Identity(), Vector3::One()); }
-    static Matrix4x4 Rotate(Quaternion q) { return TRS(Vector3::Zero(), q, Vector3::One()); }
-    static Matrix4x4 Scale(Vector3 v) { return TRS(Vector3::Zero(), Quaternion::Identity(), v); }
+    static Matrix4x4 Compose(Vector3 position, Quaternion rotation, Vector3 scale);
+    static Matrix4x4 Translate(Vector3 v) { return Compose(v, Quaternion::Identity(), Vector3::One()); }
+    static Matrix4x4 Rotate(Quaternion q) { return Compose(Vector3::Zero(), q, Vector3::One()); }
+    static Matrix4x4 Scale(Vector3 v) { return Compose(Vector3::Zero(), Quaternion::Identity(), v); }
 
     // Projections into clip space with x, y, z in [-1, 1], for a view space in which the camera
     // looks along -z (near maps to z = -1, far to z = +1).
@@ -89,7 +89,7 @@ struct Matrix4x4 {
     constexpr bool IsIdentity() const;
 
     // Full transform with the perspective divide (no divide when the resulting w is 0).
-    constexpr Vector3 MultiplyPoint(Vector3 p) const {
+    constexpr Vector3 MapPoint(Vector3 p) const {
         const float* v = values;
         float rx = v[0] * p.x + v[4] * p.y + v[8] * p.z + v[12];
         float ry = v[1] * p.x + v[5] * p.y + v[9] * p.z + v[13];
@@ -99,13 +99,13 @@ struct Matrix4x4 {
         return {rx / rw, ry / rw, rz / rw};
     }
     // Affine transform of a point: the bottom row is ignored.
-    constexpr Vector3 MultiplyPoint3x4(Vector3 p) const {
+    constexpr Vector3 MapPointAffine(Vector3 p) const {
         const float* v = values;
         return {v[0] * p.x + v[4] * p.y + v[8] * p.z + v[12], v[1] * p.x + v[5] * p.y + v[9] * p.z + v[13],
                 v[2] * p.x + v[6] * p.y + v[10] * p.z + v[14]};
     }
     // Direction transform: no translation.
-    constexpr Vector3 MultiplyVector(Vector3 d) const {
+    constexpr Vector3 MapVector(Vector3 d) const {
         const float* v = values;
         return {v[0] * d.x + v[4] * d.y + v[8] * d.z, v[1] * d.x + v[5] * d.y + v[9] * d.z,
                 v[2] * d.x + v[6] * d.y + v[10] * d.z};

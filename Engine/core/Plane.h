@@ -23,11 +23,11 @@ struct Plane {
         : normal(Vector3::Cross(b - a, c - a).Normalized()), distance(-Vector3::Dot(normal, a)) {}
 
     // Signed: positive on the side the normal points to.
-    constexpr float GetDistanceToPoint(Vector3 p) const { return Vector3::Dot(normal, p) + distance; }
+    constexpr float SignedDistance(Vector3 p) const { return Vector3::Dot(normal, p) + distance; }
     // True on the side the normal points to.
-    constexpr bool GetSide(Vector3 p) const { return GetDistanceToPoint(p) > 0.0f; }
-    constexpr bool SameSide(Vector3 a, Vector3 b) const { return GetSide(a) == GetSide(b); }
-    constexpr Vector3 ClosestPointOnPlane(Vector3 p) const { return p - normal * GetDistanceToPoint(p); }
+    constexpr bool OnPositiveSide(Vector3 p) const { return SignedDistance(p) > 0.0f; }
+    constexpr bool SameSide(Vector3 a, Vector3 b) const { return OnPositiveSide(a) == OnPositiveSide(b); }
+    constexpr Vector3 ClosestPoint(Vector3 p) const { return p - normal * SignedDistance(p); }
     constexpr Plane Flipped() const {
         Plane r;
         r.normal = -normal;

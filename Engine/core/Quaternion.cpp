@@ -6,8 +6,8 @@ namespace Engine {
 
 namespace {
 
-constexpr float kDeg2Rad = 3.14159265358979f / 180.0f;
-constexpr float kRad2Deg = 180.0f / 3.14159265358979f;
+constexpr float kDegreesToRadians = 3.14159265358979f / 180.0f;
+constexpr float kRadiansToDegrees = 180.0f / 3.14159265358979f;
 
 // Rotation whose matrix has the given orthonormal columns (images of x, y and z).
 Quaternion FromColumns(Vector3 cx, Vector3 cy, Vector3 cz) {
@@ -46,9 +46,9 @@ Quaternion Sum(Quaternion a, Quaternion b) { return {a.x + b.x, a.y + b.y, a.z +
 } // namespace
 
 Quaternion Quaternion::Euler(float xDegrees, float yDegrees, float zDegrees) {
-    float hx = xDegrees * kDeg2Rad * 0.5f;
-    float hy = yDegrees * kDeg2Rad * 0.5f;
-    float hz = zDegrees * kDeg2Rad * 0.5f;
+    float hx = xDegrees * kDegreesToRadians * 0.5f;
+    float hy = yDegrees * kDegreesToRadians * 0.5f;
+    float hz = zDegrees * kDegreesToRadians * 0.5f;
     float sx = std::sin(hx), cx = std::cos(hx);
     float sy = std::sin(hy), cy = std::cos(hy);
     float sz = std::sin(hz), cz = std::cos(hz);
@@ -57,18 +57,18 @@ Quaternion Quaternion::Euler(float xDegrees, float yDegrees, float zDegrees) {
             cy * cx * cz + sy * sx * sz};
 }
 
-Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
+Quaternion Quaternion::Facing(Vector3 forward, Vector3 up) {
     Vector3 f = forward.Normalized();
     if (f == Vector3::Zero()) return Identity();
     Vector3 right = Vector3::Cross(up, f);
     float rightLength = right.Magnitude();
-    if (rightLength < 1e-6f) return FromToRotation(Vector3::Forward(), f);
+    if (rightLength < 1e-6f) return RotationBetween(Vector3::Forward(), f);
     right = right / rightLength;
     Vector3 trueUp = Vector3::Cross(f, right);
     return FromColumns(right, trueUp, f);
 }
 
-Quaternion Quaternion::FromToRotation(Vector3 from, Vector3 to) {
+Quaternion Quaternion::RotationBetween(Vector3 from, Vector3 to) {
     Vector3 a = from.Normalized();
     Vector3 b = to.Normalized();
     if (a == Vector3::Zero() || b == Vector3::Zero()) return Identity();
@@ -90,26 +90,26 @@ float Quaternion::Angle(Quaternion a, Quaternion b) {
     // small angles, where acos of a dot product near 1 does not.
     Quaternion d = Inverse(a.Normalized()) * b.Normalized();
     float v = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-    return 2.0f * std::atan2(v, std::fabs(d.w)) * kRad2Deg;
+    return 2.0f * std::atan2(v, std::fabs(d.w)) * kRadiansToDegrees;
 }
 
-Quaternion Quaternion::LerpUnclamped(Quaternion a, Quaternion b, float t) {
+Quaternion Quaternion::LerpUnbounded(Quaternion a, Quaternion b, float t) {
     if (Dot(a, b) < 0.0f) b = Scaled(b, -1.0f);
     Quaternion r{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t};
     return r.Normalized();
 }
 
 Quaternion Quaternion::Lerp(Quaternion a, Quaternion b, float t) {
-    return LerpUnclamped(a, b, t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t));
+    return LerpUnbounded(a, b, t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t));
 }
 
-Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
+Quaternion Quaternion::SlerpUnbounded(Quaternion a, Quaternion b, float t) {
     float c = Dot(a, b);
     if (c < 0.0f) {
         b = Scaled(b, -1.0f);
         c = -c;
     }
-    if (c > 0.9995f) return LerpUnclamped(a, b, t);
+    if (c > 0.9995f) return LerpUnbounded(a, b, t);
     float theta = std::acos(c > 1.0f ? 1.0f : c);
     float s = std::sin(theta);
     float wa = std::sin((1.0f - t) * theta) / s;
@@ -118,15 +118,15 @@ Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
 }
 
 Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
-    return SlerpUnclamped(a, b, t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t));
+    return SlerpUnbounded(a, b, t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t));
 }
 
-Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDegreesDelta) {
+Quaternion Quaternion::TurnTowards(Quaternion from, Quaternion to, float maxDegreesDelta) {
     float angle = Angle(from, to);
     if (angle == 0.0f) return to;
     float t = maxDegreesDelta / angle;
     if (t >= 1.0f) return to;
-    return SlerpUnclamped(from, to, t);
+    return SlerpUnbounded(from, to, t);
 }
 
 Vector3 Quaternion::EulerAngles() const {
@@ -135,26 +135,26 @@ Vector3 Quaternion::EulerAngles() const {
     float m12 = 2.0f * (q.y * q.z - q.w * q.x);
     float sinX = -m12;
     sinX = sinX > 1.0f ? 1.0f : (sinX < -1.0f ? -1.0f : sinX);
-    float ax = std::asin(sinX) * kRad2Deg;
+    float ax = std::asin(sinX) * kRadiansToDegrees;
     float ay, az;
     if (std::fabs(sinX) >= 0.999999f) {
         // Gimbal lock: only y - z (or y + z) is defined, so z is taken as 0.
         float m00 = 1.0f - 2.0f * (q.y * q.y + q.z * q.z);
         float m20 = 2.0f * (q.x * q.z - q.w * q.y);
-        ay = std::atan2(-m20, m00) * kRad2Deg;
+        ay = std::atan2(-m20, m00) * kRadiansToDegrees;
         az = 0.0f;
     } else {
         float m02 = 2.0f * (q.x * q.z + q.w * q.y);
         float m22 = 1.0f - 2.0f * (q.x * q.x + q.y * q.y);
         float m10 = 2.0f * (q.x * q.y + q.w * q.z);
         float m11 = 1.0f - 2.0f * (q.x * q.x + q.z * q.z);
-        ay = std::atan2(m02, m22) * kRad2Deg;
-        az = std::atan2(m10, m11) * kRad2Deg;
+        ay = std::atan2(m02, m22) * kRadiansToDegrees;
+        az = std::atan2(m10, m11) * kRadiansToDegrees;
     }
     return {WrapDegrees(ax), WrapDegrees(ay), WrapDegrees(az)};
 }
 
-void Quaternion::ToAngleAxis(float& degrees, Vector3& axis) const {
+void Quaternion::ToAxisAngle(float& degrees, Vector3& axis) const {
     Quaternion q = Normalized();
     float w = q.w > 1.0f ? 1.0f : (q.w < -1.0f ? -1.0f : q.w);
     float s = std::sqrt(1.0f - w * w);
@@ -163,7 +163,7 @@ void Quaternion::ToAngleAxis(float& degrees, Vector3& axis) const {
         axis = Vector3::Right();
         return;
     }
-    degrees = 2.0f * std::acos(w) * kRad2Deg;
+    degrees = 2.0f * std::acos(w) * kRadiansToDegrees;
     axis = Vector3(q.x / s, q.y / s, q.z / s);
 }
 

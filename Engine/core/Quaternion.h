@@ -45,12 +45,12 @@ struct Quaternion {
     static Quaternion Euler(float xDegrees, float yDegrees, float zDegrees);
     static Quaternion Euler(Vector3 degrees) { return Euler(degrees.x, degrees.y, degrees.z); }
     // Rotation by `degrees` about `axis` (any length; a zero axis gives the identity).
-    static Quaternion AngleAxis(float degrees, Vector3 axis);
+    static Quaternion FromAxisAngle(float degrees, Vector3 axis);
     // Rotation whose +z looks along `forward` and whose +y leans towards `up`. A zero forward
     // gives the identity; a forward parallel to up turns the shortest way from +z instead.
-    static Quaternion LookRotation(Vector3 forward, Vector3 up = Vector3::Up());
+    static Quaternion Facing(Vector3 forward, Vector3 up = Vector3::Up());
     // Shortest rotation carrying the direction `from` onto `to`.
-    static Quaternion FromToRotation(Vector3 from, Vector3 to);
+    static Quaternion RotationBetween(Vector3 from, Vector3 to);
 
     static constexpr float Dot(Quaternion a, Quaternion b) {
         return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
@@ -66,12 +66,12 @@ struct Quaternion {
     static float Angle(Quaternion a, Quaternion b);
     // Linear blend along the shorter arc, normalised; t clamped to [0, 1].
     static Quaternion Lerp(Quaternion a, Quaternion b, float t);
-    static Quaternion LerpUnclamped(Quaternion a, Quaternion b, float t);
+    static Quaternion LerpUnbounded(Quaternion a, Quaternion b, float t);
     // Spherical blend along the shorter arc; t clamped to [0, 1].
     static Quaternion Slerp(Quaternion a, Quaternion b, float t);
-    static Quaternion SlerpUnclamped(Quaternion a, Quaternion b, float t);
+    static Quaternion SlerpUnbounded(Quaternion a, Quaternion b, float t);
     // Turns `from` towards `to` by at most maxDegreesDelta.
-    static Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegreesDelta);
+    static Quaternion TurnTowards(Quaternion from, Quaternion to, float maxDegreesDelta);
 
     Quaternion Normalized() const {
         float m = std::sqrt(Dot(*this, *this));
@@ -83,7 +83,7 @@ struct Quaternion {
     // Degrees, each in [0, 360), such that Euler(EulerAngles()) is this rotation.
     Vector3 EulerAngles() const;
     // The rotation as an angle in degrees [0, 360] and a unit axis (Right() for the identity).
-    void ToAngleAxis(float& degrees, Vector3& axis) const;
+    void ToAxisAngle(float& degrees, Vector3& axis) const;
 };
 
 // Hamilton product: applying the result rotates by b first, then by a.
@@ -118,7 +118,7 @@ constexpr bool operator==(Quaternion a, Quaternion b) {
 }
 constexpr bool operator!=(Quaternion a, Quaternion b) { return !(a == b); }
 
-inline Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
+inline Quaternion Quaternion::FromAxisAngle(float degrees, Vector3 axis) {
     float m = axis.Magnitude();
     if (m < 1e-6f) return Identity();
     float half = degrees * (3.14159265358979f / 360.0f);

@@ -87,25 +87,25 @@ float Random::Range(float minInclusive, float maxInclusive) {
     return r;
 }
 
-Vector2 Random::InsideUnitCircle() {
+Vector2 Random::PointInCircle() {
     float angle = Value() * kTwoPi;
     float radius = std::sqrt(Value());
     return {radius * std::cos(angle), radius * std::sin(angle)};
 }
 
-Vector3 Random::OnUnitSphere() {
+Vector3 Random::PointOnSphere() {
     float z = Range(-1.0f, 1.0f);
     float angle = Value() * kTwoPi;
     float r = std::sqrt(1.0f - z * z);
     return {r * std::cos(angle), r * std::sin(angle), z};
 }
 
-Vector3 Random::InsideUnitSphere() {
-    Vector3 direction = OnUnitSphere();
+Vector3 Random::PointInSphere() {
+    Vector3 direction = PointOnSphere();
     return direction * std::cbrt(Value());
 }
 
-void Random::InitState(uint32_t seed) { Shared().builtIn.Seed(seed); }
+void Random::Seed(uint32_t seed) { Shared().builtIn.Seed(seed); }
 
 void Random::SetSource(IRandomSource* source) { Shared().active = source; }
 
@@ -116,28 +116,28 @@ void Random::ResetForTests() {
     Shared().builtIn.Seed(TestSeed);
 }
 
-SystemRandom::SystemRandom() : own_(ClockSeed()) {}
+SeededRandom::SeededRandom() : own_(ClockSeed()) {}
 
-SystemRandom::SystemRandom(int seed) : own_(static_cast<uint32_t>(seed)) {}
+SeededRandom::SeededRandom(int seed) : own_(static_cast<uint32_t>(seed)) {}
 
-SystemRandom::SystemRandom(IRandomSource& source) : own_(0u), external_(&source) {}
+SeededRandom::SeededRandom(IRandomSource& source) : own_(0u), external_(&source) {}
 
-double SystemRandom::NextDouble() { return Raw() / 4294967296.0; }
+double SeededRandom::NextDouble() { return Raw() / 4294967296.0; }
 
-int SystemRandom::Next() {
+int SeededRandom::Next() {
     // floor(raw / 2^32 * INT_MAX), done in integers: always below INT_MAX.
     return static_cast<int>((static_cast<uint64_t>(Raw()) * 2147483647u) >> 32);
 }
 
-int SystemRandom::Next(int maxExclusive) {
-    if (maxExclusive < 0) throw std::invalid_argument("SystemRandom::Next: maxExclusive is negative");
+int SeededRandom::Next(int maxExclusive) {
+    if (maxExclusive < 0) throw std::invalid_argument("SeededRandom::Next: maxExclusive is negative");
     if (maxExclusive == 0) return 0;
     return static_cast<int>((static_cast<uint64_t>(Raw()) * static_cast<uint64_t>(maxExclusive)) >> 32);
 }
 
-int SystemRandom::Next(int minInclusive, int maxExclusive) {
+int SeededRandom::Next(int minInclusive, int maxExclusive) {
     if (minInclusive > maxExclusive)
-        throw std::invalid_argument("SystemRandom::Next: minInclusive is greater than maxExclusive");
+        throw std::invalid_argument("SeededRandom::Next: minInclusive is greater than maxExclusive");
     if (minInclusive == maxExclusive) return minInclusive;
     auto span =
         static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - static_cast<int64_t>(minInclusive));
@@ -145,6 +145,6 @@ int SystemRandom::Next(int minInclusive, int maxExclusive) {
     return static_cast<int>(static_cast<int64_t>(minInclusive) + offset);
 }
 
-uint8_t SystemRandom::NextByte() { return static_cast<uint8_t>(Next(256)); }
+uint8_t SeededRandom::NextByte() { return static_cast<uint8_t>(Next(256)); }
 
 } // namespace Engine

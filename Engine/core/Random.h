@@ -65,14 +65,14 @@ public:
     // Uniform in [0, 1], both ends included.
     static float Value();
     // A point inside or on the unit circle (two draws: angle, then radius).
-    static Vector2 InsideUnitCircle();
+    static Vector2 PointInCircle();
     // A point inside or on the unit sphere (three draws: two for the direction, one for radius).
-    static Vector3 InsideUnitSphere();
+    static Vector3 PointInSphere();
     // A point on the unit sphere (two draws: height, then angle).
-    static Vector3 OnUnitSphere();
+    static Vector3 PointOnSphere();
 
     // Re-seeds the built-in generator (a source set with SetSource stays in use).
-    static void InitState(uint32_t seed);
+    static void Seed(uint32_t seed);
     // Draws come from `source` (not owned) until SetSource(nullptr) restores the built-in one.
     static void SetSource(IRandomSource* source);
     // The raw source in use.
@@ -84,13 +84,13 @@ public:
 };
 
 // The platform's pseudo-random generator, an object of its own apart from the shared one.
-class SystemRandom {
+class SeededRandom {
 public:
     // Seeded from the clock.
-    SystemRandom();
-    explicit SystemRandom(int seed);
+    SeededRandom();
+    explicit SeededRandom(int seed);
     // Draws from `source` (not owned; must outlive this object), for scripted tests.
-    explicit SystemRandom(IRandomSource& source);
+    explicit SeededRandom(IRandomSource& source);
 
     // Uniform in [0, 1): raw / 2^32.
     double NextDouble();

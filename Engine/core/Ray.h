@@ -14,7 +14,7 @@ struct Ray {
     Ray(Vector3 originValue, Vector3 directionValue)
         : origin(originValue), direction(directionValue.Normalized()) {}
 
-    constexpr Vector3 GetPoint(float distance) const { return origin + direction * distance; }
+    constexpr Vector3 PointAt(float distance) const { return origin + direction * distance; }
 };
 
 constexpr bool operator==(const Ray& a, const Ray& b) {
@@ -31,7 +31,7 @@ struct Ray2D {
     Ray2D(Vector2 originValue, Vector2 directionValue)
         : origin(originValue), direction(directionValue.Normalized()) {}
 
-    constexpr Vector2 GetPoint(float distance) const { return origin + direction * distance; }
+    constexpr Vector2 PointAt(float distance) const { return origin + direction * distance; }
 };
 
 constexpr bool operator==(const Ray2D& a, const Ray2D& b) {

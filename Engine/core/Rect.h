@@ -19,7 +19,7 @@ struct Rect {
         : x(position.x), y(position.y), width(size.x), height(size.y) {}
 
     static constexpr Rect Zero() { return {}; }
-    static constexpr Rect MinMaxRect(float xmin, float ymin, float xmax, float ymax) {
+    static constexpr Rect FromMinMax(float xmin, float ymin, float xmax, float ymax) {
         return {xmin, ymin, xmax - xmin, ymax - ymin};
     }
 

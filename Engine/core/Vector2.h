@@ -64,16 +64,16 @@ struct Vector2 {
         float dy = a.y - b.y;
         return dx * dx + dy * dy;
     }
-    static constexpr Vector2 LerpUnclamped(Vector2 a, Vector2 b, float t) {
+    static constexpr Vector2 LerpUnbounded(Vector2 a, Vector2 b, float t) {
         return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
     }
     // t is clamped to [0, 1].
     static constexpr Vector2 Lerp(Vector2 a, Vector2 b, float t) {
         t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
-        return LerpUnclamped(a, b, t);
+        return LerpUnbounded(a, b, t);
     }
     // Moves by at most maxDistanceDelta; lands exactly on target when it is closer than that.
-    static Vector2 MoveTowards(Vector2 current, Vector2 target, float maxDistanceDelta) {
+    static Vector2 StepTowards(Vector2 current, Vector2 target, float maxDistanceDelta) {
         float dx = target.x - current.x;
         float dy = target.y - current.y;
         float sqr = dx * dx + dy * dy;
@@ -96,7 +96,7 @@ struct Vector2 {
         float unsignedAngle = Angle(from, to);
         return (from.x * to.y - from.y * to.x) < 0.0f ? -unsignedAngle : unsignedAngle;
     }
-    static Vector2 ClampMagnitude(Vector2 v, float maxLength) {
+    static Vector2 LimitMagnitude(Vector2 v, float maxLength) {
         float sqr = v.SqrMagnitude();
         if (sqr > maxLength * maxLength) {
             float scale = maxLength / std::sqrt(sqr);

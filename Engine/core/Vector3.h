@@ -80,16 +80,16 @@ struct Vector3 {
         float dz = a.z - b.z;
         return dx * dx + dy * dy + dz * dz;
     }
-    static constexpr Vector3 LerpUnclamped(Vector3 a, Vector3 b, float t) {
+    static constexpr Vector3 LerpUnbounded(Vector3 a, Vector3 b, float t) {
         return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
     }
     // t is clamped to [0, 1].
     static constexpr Vector3 Lerp(Vector3 a, Vector3 b, float t) {
         t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
-        return LerpUnclamped(a, b, t);
+        return LerpUnbounded(a, b, t);
     }
     // Moves by at most maxDistanceDelta; lands exactly on target when it is closer than that.
-    static Vector3 MoveTowards(Vector3 current, Vector3 target, float maxDistanceDelta) {
+    static Vector3 StepTowards(Vector3 current, Vector3 target, float maxDistanceDelta) {
         float dx = target.x - current.x;
         float dy = target.y - current.y;
         float dz = target.z - current.z;
@@ -116,12 +116,12 @@ struct Vector3 {
         return std::acos(c) * 57.29578f;
     }
     // Angle from `from` to `to` seen about `axis`: positive when the turn is clockwise looking
-    // along the axis (the left-handed sense, the sense of Quaternion::AngleAxis).
+    // along the axis (the left-handed sense, the sense of Quaternion::FromAxisAngle).
     static float SignedAngle(Vector3 from, Vector3 to, Vector3 axis) {
         float unsignedAngle = Angle(from, to);
         return Dot(axis, Cross(from, to)) < 0.0f ? -unsignedAngle : unsignedAngle;
     }
-    static Vector3 ClampMagnitude(Vector3 v, float maxLength) {
+    static Vector3 LimitMagnitude(Vector3 v, float maxLength) {
         float sqr = v.SqrMagnitude();
         if (sqr > maxLength * maxLength) {
             float scale = maxLength / std::sqrt(sqr);

@@ -60,15 +60,15 @@ struct Vector4 {
         Vector4 d{a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w};
         return d.Magnitude();
     }
-    static constexpr Vector4 LerpUnclamped(Vector4 a, Vector4 b, float t) {
+    static constexpr Vector4 LerpUnbounded(Vector4 a, Vector4 b, float t) {
         return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t};
     }
     // t is clamped to [0, 1].
     static constexpr Vector4 Lerp(Vector4 a, Vector4 b, float t) {
         t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
-        return LerpUnclamped(a, b, t);
+        return LerpUnbounded(a, b, t);
     }
-    static Vector4 MoveTowards(Vector4 current, Vector4 target, float maxDistanceDelta) {
+    static Vector4 StepTowards(Vector4 current, Vector4 target, float maxDistanceDelta) {
         Vector4 d{target.x - current.x, target.y - current.y, target.z - current.z, target.w - current.w};
         float sqr = d.SqrMagnitude();
         if (sqr == 0.0f || (maxDistanceDelta >= 0.0f && sqr <= maxDistanceDelta * maxDistanceDelta))

@@ -35,7 +35,7 @@ template <class T> T FromJson(std::string_view text) {
     return value;
 }
 // Overwrites the fields of `target` that `text` names.
-template <class T> void FromJsonOverwrite(std::string_view text, T& target) {
+template <class T> void FromJsonInto(std::string_view text, T& target) {
     FromJson(text, Reflect::TypeOf<T>(), &target);
 }
 

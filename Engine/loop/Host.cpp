@@ -10,7 +10,7 @@
 #include "Engine/objects/SceneObject.h"
 #include "Engine/objects/TemplateStore.h"
 #include "Engine/objects/Transform.h"
-#include "Engine/scenes/SceneManager.h"
+#include "Engine/scenes/SceneLoader.h"
 #include "Engine/scenes/SceneRecord.h"
 
 #include <algorithm>
@@ -38,7 +38,7 @@ struct Snapshot {
     }
     void Add(const std::vector<SceneObject*>& objects, bool activeOnly) {
         for (const SceneObject* object : objects) {
-            if (!activeOnly || object->ActiveInHierarchy()) Add(*object);
+            if (!activeOnly || object->ActiveInTree()) Add(*object);
         }
     }
 };
@@ -63,8 +63,8 @@ public:
     static void OnDestroy(Component& c) { c.OnDestroy(); }
     static void Pause(Component& c, bool paused) { c.OnApplicationPause(paused); }
     static void Quit(Component& c, bool) { c.OnApplicationQuit(); }
-    static void Visible(Component& c) { c.OnBecameVisible(); }
-    static void Invisible(Component& c) { c.OnBecameInvisible(); }
+    static void Visible(Component& c) { c.OnEnterView(); }
+    static void Invisible(Component& c) { c.OnLeaveView(); }
 };
 
 // ---- component lists ----
@@ -100,7 +100,7 @@ Host::Host() {
     if (current_ != nullptr) throw std::logic_error("only one engine host can run at a time");
     routines_ = std::make_unique<RoutineScheduler>();
     templates_ = std::make_unique<TemplateStore>(*this);
-    scenes_ = std::make_unique<SceneManager>(*this);
+    scenes_ = std::make_unique<SceneLoader>(*this);
     current_ = this;
 }
 
@@ -305,7 +305,7 @@ void Host::Broadcast(uint32_t bit, void (*call)(Component&, bool), bool value) {
     for (std::size_t i = 0; i < count; ++i) {
         Component* component = all.At(i);
         if (component == nullptr || (component->callbacks_ & bit) == 0 || !component->awake_ ||
-            component->destroying_ || !component->Owner().ActiveInHierarchy())
+            component->destroying_ || !component->Owner().ActiveInTree())
             continue;
         Guarded(*component, [call, value](Component& c) { call(c, value); });
     }
@@ -406,13 +406,13 @@ void Host::DisableComponent(Component& component) {
 void Host::WakeComponent(Component& component) {
     SceneObject& owner = component.Owner();
     const uint64_t id = component.Id();
-    if (component.destroying_ || owner.destroying_ || !owner.ActiveInHierarchy()) return;
+    if (component.destroying_ || owner.destroying_ || !owner.ActiveInTree()) return;
     if (!component.awake_) {
         component.awake_ = true;
         Guarded(component, &ComponentCalls::Awake);
         if (!ObjectTable::IsAlive(id)) return;
     }
-    if (component.enabled_ && !component.destroying_ && owner.ActiveInHierarchy()) EnableComponent(component);
+    if (component.enabled_ && !component.destroying_ && owner.ActiveInTree()) EnableComponent(component);
 }
 
 // Takes one set of scratch lists for the length of a subtree walk.
@@ -439,7 +439,7 @@ namespace {
 void SnapshotComponents(const std::vector<SceneObject*>& objects, bool activeOnly,
                         std::vector<std::pair<Component*, uint64_t>>& items) {
     for (const SceneObject* object : objects) {
-        if (activeOnly && !object->ActiveInHierarchy()) continue;
+        if (activeOnly && !object->ActiveInTree()) continue;
         for (std::size_t i = 0; i < object->ComponentCount(); ++i) {
             Component* component = object->ComponentAt(i);
             items.emplace_back(component, component->Id());
@@ -449,7 +449,7 @@ void SnapshotComponents(const std::vector<SceneObject*>& objects, bool activeOnl
 } // namespace
 
 void Host::WakeSubtree(SceneObject& root) {
-    if (!LifeCycleRuns(root) || !root.ActiveInHierarchy()) return;
+    if (!LifeCycleRuns(root) || !root.ActiveInTree()) return;
     ScratchLease lease(*this);
     CollectObjects(root, lease.Lists().objects);
     std::vector<std::pair<Component*, uint64_t>>& items = lease.Lists().items;
@@ -472,7 +472,7 @@ void Host::DeactivateSubtree(SceneObject& root) {
         if (!ObjectTable::IsAlive(items[i].second)) continue;
         Component& component = *items[i].first;
         // An OnDisable that switched the object back on has re-enabled it already.
-        if (component.Owner().ActiveInHierarchy()) continue;
+        if (component.Owner().ActiveInTree()) continue;
         DisableComponent(component);
         routines_->StopOwnedBy(component.Id());
     }
@@ -483,7 +483,7 @@ void Host::SetEnabled(Component& component, bool enabled) {
     SceneObject& owner = component.Owner();
     if (!LifeCycleRuns(owner) || !component.awake_ || component.destroying_) return;
     if (enabled) {
-        if (owner.ActiveInHierarchy()) EnableComponent(component);
+        if (owner.ActiveInTree()) EnableComponent(component);
     } else {
         DisableComponent(component);
     }
@@ -495,7 +495,7 @@ void Host::VisitSearchable(bool (*visit)(Component&, void*), void* context) {
         Component* component = all.At(i);
         if (component == nullptr || component->destroying_) continue;
         const SceneObject& owner = component->Owner();
-        if (!owner.ActiveInHierarchy() || owner.destroying_) continue;
+        if (!owner.ActiveInTree() || owner.destroying_) continue;
         if (visit(*component, context)) return;
     }
 }

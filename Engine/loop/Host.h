@@ -15,7 +15,7 @@ namespace Engine {
 class Object;
 class SceneObject;
 class Component;
-class SceneManager;
+class SceneLoader;
 class TemplateStore;
 struct SceneRecord;
 
@@ -82,7 +82,7 @@ public:
     float UnscaledDeltaTime() const { return inFixedStep_ ? fixedDelta_ : unscaledDelta_; }
     double TimeSinceStart() const { return inFixedStep_ ? fixedTime_ : time_; }
     double UnscaledTime() const { return unscaledTime_; }
-    double RealTimeSinceStartup() const { return unscaledTime_; }
+    double RealTime() const { return unscaledTime_; }
     double FixedTime() const { return fixedTime_; }
     float TimeScale() const { return timeScale_; }
     void SetTimeScale(float scale) { timeScale_ = scale; }
@@ -93,7 +93,7 @@ public:
     bool InFixedStep() const { return inFixedStep_; }
 
     // Internal plumbing for objects, scenes and templates.
-    SceneManager& Scenes() { return *scenes_; }
+    SceneLoader& Scenes() { return *scenes_; }
     TemplateStore& Templates() { return *templates_; }
     // Where SceneObject::Create puts new roots.
     SceneRecord* CreationTarget();
@@ -144,7 +144,7 @@ private:
     static inline Host* current_ = nullptr;
 
     std::unique_ptr<RoutineScheduler> routines_;
-    std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<SceneLoader> scenes_;
     std::unique_ptr<TemplateStore> templates_;
 
     ComponentList lists_[4]; // fixed update, update, late update, all

@@ -9,7 +9,7 @@ float Time::DeltaTime() { return Host::Current().DeltaTime(); }
 float Time::UnscaledDeltaTime() { return Host::Current().UnscaledDeltaTime(); }
 float Time::TimeSinceStart() { return static_cast<float>(Host::Current().TimeSinceStart()); }
 float Time::UnscaledTime() { return static_cast<float>(Host::Current().UnscaledTime()); }
-float Time::RealTimeSinceStartup() { return static_cast<float>(Host::Current().RealTimeSinceStartup()); }
+float Time::RealTime() { return static_cast<float>(Host::Current().RealTime()); }
 float Time::TimeScale() { return Host::Current().TimeScale(); }
 void Time::SetTimeScale(float scale) { Host::Current().SetTimeScale(scale); }
 float Time::FixedDeltaTime() { return Host::Current().FixedDeltaTime(); }

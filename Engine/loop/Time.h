@@ -15,7 +15,7 @@ public:
     static float TimeSinceStart();
     static float UnscaledTime();
     // Accumulated unscaled frame time, so runs are reproducible.
-    static float RealTimeSinceStartup();
+    static float RealTime();
     static float TimeScale();
     // Not range-checked: 0 stops scaled time and fixed steps.
     static void SetTimeScale(float scale);

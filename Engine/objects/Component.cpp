@@ -21,7 +21,7 @@ RoutineHandle Component::StartRoutine(Routine body) {
     // A routine on an object that is not running could never be stopped by deactivation.
     // Nor on one being destroyed: its routines were stopped already and nothing would stop a
     // new one before the component is freed.
-    if (owner_ == nullptr || !IsAlive() || destroying_ || owner_->IsDestroying() || !owner_->ActiveInHierarchy() ||
+    if (owner_ == nullptr || !IsAlive() || destroying_ || owner_->IsDestroying() || !owner_->ActiveInTree() ||
         owner_->IsTemplate()) {
         Log::Error("a routine cannot start on a component whose object is inactive or gone", this);
         return RoutineHandle();

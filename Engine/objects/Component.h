@@ -90,14 +90,14 @@ protected:
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool paused) { (void)paused; }
     virtual void OnApplicationQuit() {}
-    virtual void OnBecameVisible() {}
-    virtual void OnBecameInvisible() {}
+    virtual void OnEnterView() {}
+    virtual void OnLeaveView() {}
 
     bool enabled_ = true;
 
 private:
     friend class Host;
-    friend class SceneManager;
+    friend class SceneLoader;
     friend class Cloner;
     friend class SceneObject;
     friend class Behaviour;

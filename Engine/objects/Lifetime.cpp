@@ -17,7 +17,7 @@ void Destroy(Object* object) {
     Host::Current().QueueDestroy(*object);
 }
 
-void DestroyImmediate(Object* object) {
+void DestroyNow(Object* object) {
     if (object == nullptr || !object->IsAlive()) return;
     Host::Current().DestroyNow(*object);
 }

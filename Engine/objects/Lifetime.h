@@ -19,15 +19,15 @@ class Transform;
 // parent and scene, and every Ref to it equals none. nullptr and dead objects are ignored.
 void Destroy(Object* object);
 // The same, at once.
-void DestroyImmediate(Object* object);
+void DestroyNow(Object* object);
 
 template <class T>
 void Destroy(const Ref<T>& object) {
     Destroy(dynamic_cast<Object*>(object.Get()));
 }
 template <class T>
-void DestroyImmediate(const Ref<T>& object) {
-    DestroyImmediate(dynamic_cast<Object*>(object.Get()));
+void DestroyNow(const Ref<T>& object) {
+    DestroyNow(dynamic_cast<Object*>(object.Get()));
 }
 
 // Deep copy of a template or a live object: every component copied by its copy constructor,

@@ -2,10 +2,10 @@
 
 #include "Engine/core/Log.h"
 #include "Engine/loop/Host.h"
-#include "Engine/objects/RectTransform.h"
+#include "Engine/objects/RectangleTransform.h"
 #include "Engine/objects/Transform.h"
 #include "Engine/scenes/Scene.h"
-#include "Engine/scenes/SceneManager.h"
+#include "Engine/scenes/SceneLoader.h"
 #include "Engine/scenes/SceneRecord.h"
 
 #include <string>
@@ -21,7 +21,7 @@ std::unique_ptr<Transform> SceneObject::NewTransform() {
 
 SceneObject::SceneObject(std::string name, TransformKind kind)
     : SceneObject(std::move(name),
-                  kind == TransformKind::Rect ? NewTransform<RectTransform>() : NewTransform<Transform>()) {}
+                  kind == TransformKind::Rect ? NewTransform<RectangleTransform>() : NewTransform<Transform>()) {}
 
 SceneObject::SceneObject(std::string name, std::unique_ptr<Transform> transform) : Object(std::move(name)) {
     transform_ = transform.get();
@@ -75,7 +75,7 @@ void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
     const Transform* parent = transform_->Parent();
-    const bool parentActive = parent == nullptr || parent->Owner().ActiveInHierarchy();
+    const bool parentActive = parent == nullptr || parent->Owner().ActiveInTree();
     const bool now = active && parentActive;
     if (now == activeInHierarchy_) return;
     transform_->RefreshActive(parentActive);
@@ -88,7 +88,7 @@ void SceneObject::SetActive(bool active) {
     }
 }
 
-RectTransform* SceneObject::GetRectTransform() const { return dynamic_cast<RectTransform*>(transform_); }
+RectangleTransform* SceneObject::GetRectangleTransform() const { return dynamic_cast<RectangleTransform*>(transform_); }
 
 Scene SceneObject::GetScene() const {
     Host* host = Host::CurrentOrNull();

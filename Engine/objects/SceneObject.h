@@ -15,7 +15,7 @@
 namespace Engine {
 
 class Transform;
-class RectTransform;
+class RectangleTransform;
 class Scene;
 struct SceneRecord;
 
@@ -41,15 +41,15 @@ public:
     // 0..31; anything else is refused with an error in the log.
     void SetLayer(int layer);
 
-    bool ActiveSelf() const { return activeSelf_; }
-    bool ActiveInHierarchy() const { return activeInHierarchy_; }
+    bool OwnActive() const { return activeSelf_; }
+    bool ActiveInTree() const { return activeInHierarchy_; }
     // Activation wakes components that never woke and enables the enabled ones across the
     // subtree; deactivation disables them and stops their routines.
     void SetActive(bool active);
 
     Transform& GetTransform() const { return *transform_; }
     // The transform when it is a rect transform, else nullptr.
-    RectTransform* GetRectTransform() const;
+    RectangleTransform* GetRectangleTransform() const;
 
     // The owning scene; an invalid scene for templates.
     Scene GetScene() const;
@@ -99,7 +99,7 @@ public:
 
 private:
     friend class Host;
-    friend class SceneManager;
+    friend class SceneLoader;
     friend class Cloner;
     friend class Transform;
     friend class Component;

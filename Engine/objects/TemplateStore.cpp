@@ -2,7 +2,7 @@
 
 #include "Engine/core/Log.h"
 #include "Engine/loop/Host.h"
-#include "Engine/scenes/SceneManager.h"
+#include "Engine/scenes/SceneLoader.h"
 
 #include <exception>
 

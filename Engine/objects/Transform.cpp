@@ -76,7 +76,7 @@ void Transform::SetSiblingIndex(int index) {
     }
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::MoveToLast() { SetSiblingIndex(1 << 30); }
 
 void Transform::Detach() {
     if (parent_ != nullptr) {
@@ -120,7 +120,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     }
     const Vector3 worldPosition = Position();
     const Quaternion worldRotation = Rotation();
-    const Vector3 worldScale = LossyScale();
+    const Vector3 worldScale = WorldScale();
     const bool wasActive = object.activeInHierarchy_;
 
     Detach();
@@ -134,9 +134,9 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
 
     if (keepWorld) {
         if (parent_ != nullptr) {
-            localPosition_ = parent_->InverseTransformPoint(worldPosition);
+            localPosition_ = parent_->ToLocalPoint(worldPosition);
             localRotation_ = Quaternion::Inverse(parent_->Rotation()) * worldRotation;
-            localScale_ = Divide(worldScale, parent_->LossyScale());
+            localScale_ = Divide(worldScale, parent_->WorldScale());
         } else {
             localPosition_ = worldPosition;
             localRotation_ = worldRotation;
@@ -155,10 +155,10 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     }
 }
 
-Vector3 Transform::Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+Vector3 Transform::Position() const { return parent_ ? parent_->ToWorldPoint(localPosition_) : localPosition_; }
 
 void Transform::SetPosition(const Vector3& position) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(position) : position;
+    localPosition_ = parent_ ? parent_->ToLocalPoint(position) : position;
 }
 
 Quaternion Transform::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
@@ -167,13 +167,13 @@ void Transform::SetRotation(const Quaternion& rotation) {
     localRotation_ = parent_ ? Quaternion::Inverse(parent_->Rotation()) * rotation : rotation;
 }
 
-void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
+void Transform::SetPose(const Vector3& position, const Quaternion& rotation) {
     SetPosition(position);
     SetRotation(rotation);
 }
 
-Vector3 Transform::LossyScale() const {
-    return parent_ ? Vector3::Scale(parent_->LossyScale(), localScale_) : localScale_;
+Vector3 Transform::WorldScale() const {
+    return parent_ ? Vector3::Scale(parent_->WorldScale(), localScale_) : localScale_;
 }
 
 Vector3 Transform::LocalEulerAngles() const { return localRotation_.EulerAngles(); }
@@ -181,29 +181,29 @@ void Transform::SetLocalEulerAngles(const Vector3& degrees) { localRotation_ = Q
 Vector3 Transform::EulerAngles() const { return Rotation().EulerAngles(); }
 void Transform::SetEulerAngles(const Vector3& degrees) { SetRotation(Quaternion::Euler(degrees)); }
 
-Vector3 Transform::TransformPoint(const Vector3& local) const {
+Vector3 Transform::ToWorldPoint(const Vector3& local) const {
     const Vector3 inParent = localPosition_ + localRotation_ * Vector3::Scale(localScale_, local);
-    return parent_ ? parent_->TransformPoint(inParent) : inParent;
+    return parent_ ? parent_->ToWorldPoint(inParent) : inParent;
 }
 
-Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
-    const Vector3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
+Vector3 Transform::ToLocalPoint(const Vector3& world) const {
+    const Vector3 inParent = parent_ ? parent_->ToLocalPoint(world) : world;
     return Divide(Quaternion::Inverse(localRotation_) * (inParent - localPosition_), localScale_);
 }
 
-Vector3 Transform::TransformDirection(const Vector3& local) const { return Rotation() * local; }
+Vector3 Transform::ToWorldDirection(const Vector3& local) const { return Rotation() * local; }
 
-Vector3 Transform::InverseTransformDirection(const Vector3& world) const {
+Vector3 Transform::ToLocalDirection(const Vector3& world) const {
     return Quaternion::Inverse(Rotation()) * world;
 }
 
-Vector3 Transform::TransformVector(const Vector3& local) const {
+Vector3 Transform::ToWorldVector(const Vector3& local) const {
     const Vector3 inParent = localRotation_ * Vector3::Scale(localScale_, local);
-    return parent_ ? parent_->TransformVector(inParent) : inParent;
+    return parent_ ? parent_->ToWorldVector(inParent) : inParent;
 }
 
-Vector3 Transform::InverseTransformVector(const Vector3& world) const {
-    const Vector3 inParent = parent_ ? parent_->InverseTransformVector(world) : world;
+Vector3 Transform::ToLocalVector(const Vector3& world) const {
+    const Vector3 inParent = parent_ ? parent_->ToLocalVector(world) : world;
     return Divide(Quaternion::Inverse(localRotation_) * inParent, localScale_);
 }
 
@@ -215,7 +215,7 @@ void Transform::LookAt(const Vector3& target, const Vector3& worldUp) {
     const Vector3 forward = target - Position();
     // Looking at one's own position has no direction: keep the rotation.
     if (forward.SqrMagnitude() == 0.0f) return;
-    SetRotation(Quaternion::LookRotation(forward, worldUp));
+    SetRotation(Quaternion::Facing(forward, worldUp));
 }
 
 void Transform::Translate(const Vector3& worldDelta) { SetPosition(Position() + worldDelta); }

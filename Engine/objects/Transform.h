@@ -34,8 +34,8 @@ public:
     // Index among the parent's children (or among the scene's roots).
     int SiblingIndex() const;
     void SetSiblingIndex(int index);
-    void SetAsFirstSibling() { SetSiblingIndex(0); }
-    void SetAsLastSibling();
+    void MoveToFirst() { SetSiblingIndex(0); }
+    void MoveToLast();
 
     const Vector3& LocalPosition() const { return localPosition_; }
     void SetLocalPosition(const Vector3& position) { localPosition_ = position; }
@@ -48,22 +48,22 @@ public:
     void SetPosition(const Vector3& position);
     Quaternion Rotation() const;
     void SetRotation(const Quaternion& rotation);
-    void SetPositionAndRotation(const Vector3& position, const Quaternion& rotation);
+    void SetPose(const Vector3& position, const Quaternion& rotation);
     // The product of the scales along the chain (exact without rotated non-uniform scale).
-    Vector3 LossyScale() const;
+    Vector3 WorldScale() const;
 
     Vector3 LocalEulerAngles() const;
     void SetLocalEulerAngles(const Vector3& degrees);
     Vector3 EulerAngles() const;
     void SetEulerAngles(const Vector3& degrees);
 
-    Vector3 TransformPoint(const Vector3& local) const;
-    Vector3 InverseTransformPoint(const Vector3& world) const;
+    Vector3 ToWorldPoint(const Vector3& local) const;
+    Vector3 ToLocalPoint(const Vector3& world) const;
     // Directions ignore scale; vectors do not.
-    Vector3 TransformDirection(const Vector3& local) const;
-    Vector3 InverseTransformDirection(const Vector3& world) const;
-    Vector3 TransformVector(const Vector3& local) const;
-    Vector3 InverseTransformVector(const Vector3& world) const;
+    Vector3 ToWorldDirection(const Vector3& local) const;
+    Vector3 ToLocalDirection(const Vector3& world) const;
+    Vector3 ToWorldVector(const Vector3& local) const;
+    Vector3 ToLocalVector(const Vector3& world) const;
 
     Vector3 Forward() const;
     Vector3 Up() const;
@@ -81,7 +81,7 @@ protected:
 private:
     friend class SceneObject;
     friend class Host;
-    friend class SceneManager;
+    friend class SceneLoader;
     friend class Cloner;
 
     // Recomputes active-in-hierarchy for this subtree.

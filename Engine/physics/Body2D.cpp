@@ -3,7 +3,7 @@
 #include "Engine/core/Log.h"
 #include "Engine/objects/SceneObject.h"
 #include "Engine/objects/Transform.h"
-#include "Engine/physics/Collider2D.h"
+#include "Engine/physics/Shape2D.h"
 #include "Engine/physics/PhysicsWorld2D.h"
 #include "Engine/physics/PoseMath.h"
 
@@ -63,9 +63,9 @@ void Body2D::CreateBody() {
     b2BodyDef def;
     def.type = TypeOf(kind_);
     def.position.Set(pose.position.x, pose.position.y);
-    def.angle = pose.angle * Math::Deg2Rad;
+    def.angle = pose.angle * Math::DegreesToRadians;
     def.linearVelocity.Set(velocity_.x, velocity_.y);
-    def.angularVelocity = angularVelocity_ * Math::Deg2Rad;
+    def.angularVelocity = angularVelocity_ * Math::DegreesToRadians;
     def.gravityScale = gravityScale_;
     def.linearDamping = linearDrag_;
     def.angularDamping = angularDrag_;
@@ -82,8 +82,8 @@ void Body2D::CreateBody() {
     if (kind_ == BodyKind::Dynamic && pendingTorque_ != 0.0f) body_->ApplyTorque(pendingTorque_, true);
 
     // Colliders below that are in the world move over when this is now their nearest body.
-    std::vector<Collider2D*> colliders = Owner().GetComponentsInChildren<Collider2D>();
-    for (Collider2D* collider : colliders)
+    std::vector<Shape2D*> colliders = Owner().GetComponentsInChildren<Shape2D>();
+    for (Shape2D* collider : colliders)
         if (collider->IsSimulated()) collider->Attach();
 }
 
@@ -93,14 +93,14 @@ void Body2D::DestroyBody(bool reattach) {
     if (body != nullptr) {
         const b2Vec2 v = body->GetLinearVelocity();
         velocity_ = {v.x, v.y};
-        angularVelocity_ = body->GetAngularVelocity() * Math::Rad2Deg;
-        std::vector<Collider2D*> colliders = std::move(colliders_);
-        for (Collider2D* collider : colliders)
+        angularVelocity_ = body->GetAngularVelocity() * Math::RadiansToDegrees;
+        std::vector<Shape2D*> colliders = std::move(colliders_);
+        for (Shape2D* collider : colliders)
             collider->ForgetBody();
         body_ = nullptr; // before the colliders look for a body again
         PhysicsWorld2D::World().DestroyBody(body);
         if (reattach)
-            for (Collider2D* collider : colliders)
+            for (Shape2D* collider : colliders)
                 if (collider->IsActiveAndEnabled()) collider->Attach();
     }
     body_ = nullptr;
@@ -125,13 +125,13 @@ void Body2D::ApplyMass() {
     body->SetMassData(&data);
 }
 
-void Body2D::AddCollider(Collider2D& collider) {
+void Body2D::AddShape(Shape2D& collider) {
     if (std::find(colliders_.begin(), colliders_.end(), &collider) == colliders_.end())
         colliders_.push_back(&collider);
     ApplyMass();
 }
 
-void Body2D::RemoveCollider(Collider2D& collider) {
+void Body2D::RemoveShape(Shape2D& collider) {
     colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), &collider), colliders_.end());
     ApplyMass();
 }
@@ -194,14 +194,14 @@ void Body2D::SetVelocity(Vector2 velocity) {
 }
 
 float Body2D::AngularVelocity() const {
-    if (b2Body* body = LiveBody()) return body->GetAngularVelocity() * Math::Rad2Deg;
+    if (b2Body* body = LiveBody()) return body->GetAngularVelocity() * Math::RadiansToDegrees;
     return angularVelocity_;
 }
 
 void Body2D::SetAngularVelocity(float degreesPerSecond) {
     if (RefuseNonFinite(degreesPerSecond, "Angular velocity", this)) return;
     angularVelocity_ = degreesPerSecond;
-    if (b2Body* body = LiveBody()) body->SetAngularVelocity(degreesPerSecond * Math::Deg2Rad);
+    if (b2Body* body = LiveBody()) body->SetAngularVelocity(degreesPerSecond * Math::DegreesToRadians);
 }
 
 Vector2 Body2D::Position() const {
@@ -210,11 +210,11 @@ Vector2 Body2D::Position() const {
 }
 
 float Body2D::Rotation() const {
-    if (b2Body* body = LiveBody()) return body->GetAngle() * Math::Rad2Deg;
+    if (b2Body* body = LiveBody()) return body->GetAngle() * Math::RadiansToDegrees;
     return PoseMath::PoseOf(GetTransform()).angle;
 }
 
-void Body2D::AddForce(Vector2 force, ForceKind kind) {
+void Body2D::ApplyForce(Vector2 force, ForceKind kind) {
     if (!PoseMath::Finite(force)) {
         Log::Error("Force must be finite", this);
         return;
@@ -233,14 +233,14 @@ void Body2D::AddForce(Vector2 force, ForceKind kind) {
     if (body != nullptr) body->ApplyForceToCenter(b2Vec2(force.x, force.y), true);
 }
 
-void Body2D::AddForceAtPosition(Vector2 force, Vector2 worldPoint, ForceKind kind) {
+void Body2D::ApplyForceAt(Vector2 force, Vector2 worldPoint, ForceKind kind) {
     if (!PoseMath::Finite(force) || !PoseMath::Finite(worldPoint)) {
         Log::Error("Force and its point must be finite", this);
         return;
     }
     b2Body* body = LiveBody();
     if (body == nullptr || kind_ != BodyKind::Dynamic) {
-        AddForce(force, kind);
+        ApplyForce(force, kind);
         return;
     }
     const b2Vec2 f(force.x, force.y);
@@ -255,7 +255,7 @@ void Body2D::AddForceAtPosition(Vector2 force, Vector2 worldPoint, ForceKind kin
     body->ApplyForce(f, p, true);
 }
 
-void Body2D::AddTorque(float torque, ForceKind kind) {
+void Body2D::ApplyTorque(float torque, ForceKind kind) {
     if (RefuseNonFinite(torque, "Torque", this)) return;
     if (kind_ != BodyKind::Dynamic) return;
     b2Body* body = LiveBody();
@@ -278,7 +278,7 @@ void Body2D::PullFromTransform() {
     const PoseMath::Pose pose = PoseMath::PoseOf(GetTransform());
     if (pose.position == syncedPosition_ && pose.angle == syncedAngle_) return;
     if (!pose.Finite()) return;
-    body->SetTransform(b2Vec2(pose.position.x, pose.position.y), pose.angle * Math::Deg2Rad);
+    body->SetTransform(b2Vec2(pose.position.x, pose.position.y), pose.angle * Math::DegreesToRadians);
     body->SetAwake(true);
     syncedPosition_ = pose.position;
     syncedAngle_ = pose.angle;
@@ -290,8 +290,8 @@ void Body2D::PushToTransform() {
     Transform& transform = GetTransform();
     const b2Vec2 p = body->GetPosition();
     const float z = transform.Position().z;
-    transform.SetPositionAndRotation(Vector3(p.x, p.y, z),
-                                     PoseMath::ZRotation(body->GetAngle() * Math::Rad2Deg));
+    transform.SetPose(Vector3(p.x, p.y, z),
+                                     PoseMath::ZRotation(body->GetAngle() * Math::RadiansToDegrees));
     // Read back, so rounding through the parents is not taken for a move next time.
     const PoseMath::Pose pose = PoseMath::PoseOf(transform);
     syncedPosition_ = pose.position;

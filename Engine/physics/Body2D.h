@@ -11,7 +11,7 @@ class b2Body;
 
 namespace Engine {
 
-class Collider2D;
+class Shape2D;
 
 enum class BodyKind { Dynamic, Kinematic, Static };
 // A continuous push over the next step, or an instant change of momentum.
@@ -58,9 +58,9 @@ public:
 
     // Forces act on the centre of mass and are used up by the next step; impulses change the
     // velocity at once. Non-finite values are refused with a log error.
-    void AddForce(Vector2 force, ForceKind kind = ForceKind::Force);
-    void AddForceAtPosition(Vector2 force, Vector2 worldPoint, ForceKind kind = ForceKind::Force);
-    void AddTorque(float torque, ForceKind kind = ForceKind::Force);
+    void ApplyForce(Vector2 force, ForceKind kind = ForceKind::Force);
+    void ApplyForceAt(Vector2 force, Vector2 worldPoint, ForceKind kind = ForceKind::Force);
+    void ApplyTorque(float torque, ForceKind kind = ForceKind::Force);
     // The continuous force and torque added since the last step.
     Vector2 PendingForce() const { return pendingForce_; }
     float PendingTorque() const { return pendingTorque_; }
@@ -68,7 +68,7 @@ public:
     bool IsAwake() const;
     // True while the body exists in the physics world.
     bool IsSimulated() const;
-    std::size_t ColliderCount() const { return colliders_.size(); }
+    std::size_t ShapeCount() const { return colliders_.size(); }
 
 protected:
     void OnEnable() override;
@@ -78,7 +78,7 @@ protected:
 
 private:
     friend class PhysicsWorld2D;
-    friend class Collider2D;
+    friend class Shape2D;
 
     b2Body* LiveBody() const;
     void CreateBody();
@@ -87,8 +87,8 @@ private:
     void DestroyBody(bool reattach);
     void ApplySettings();
     void ApplyMass();
-    void AddCollider(Collider2D& collider);
-    void RemoveCollider(Collider2D& collider);
+    void AddShape(Shape2D& collider);
+    void RemoveShape(Shape2D& collider);
     // The world calls these around each step.
     void PullFromTransform();
     void PushToTransform();
@@ -106,7 +106,7 @@ private:
 
     b2Body* body_ = nullptr;
     uint32_t generation_ = 0;
-    std::vector<Collider2D*> colliders_;
+    std::vector<Shape2D*> colliders_;
     int registryIndex_ = -1;
     // The pose last exchanged with the transform, to tell a move by someone else apart.
     Vector2 syncedPosition_;

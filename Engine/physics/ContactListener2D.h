@@ -4,12 +4,12 @@
 
 namespace Engine {
 
-class Collider2D;
+class Shape2D;
 
 // One collision as a receiver sees it: its own collider and the one it touched.
 struct Contact2D {
-    Collider2D* collider = nullptr;
-    Collider2D* otherCollider = nullptr;
+    Shape2D* collider = nullptr;
+    Shape2D* otherCollider = nullptr;
     // The other body's velocity minus this one's, taken as the contact began (before the
     // solver separated them). A collider without a moving body counts as still.
     Vector2 relativeVelocity;
@@ -25,7 +25,7 @@ struct Contact2D {
 class ContactListener2D {
 public:
     virtual ~ContactListener2D() = default;
-    virtual void TriggerEntered(Collider2D& own, Collider2D& other) {
+    virtual void TriggerEntered(Shape2D& own, Shape2D& other) {
         (void)own;
         (void)other;
     }

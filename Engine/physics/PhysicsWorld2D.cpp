@@ -6,7 +6,7 @@
 #include "Engine/objects/ObjectTable.h"
 #include "Engine/objects/SceneObject.h"
 #include "Engine/physics/Body2D.h"
-#include "Engine/physics/Collider2D.h"
+#include "Engine/physics/Shape2D.h"
 #include "Engine/physics/ContactListener2D.h"
 
 #include <box2d/box2d.h>
@@ -21,8 +21,8 @@ namespace Engine {
 
 namespace {
 
-Collider2D* ColliderOf(b2Fixture* fixture) {
-    return reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);
+Shape2D* ColliderOf(b2Fixture* fixture) {
+    return reinterpret_cast<Shape2D*>(fixture->GetUserData().pointer);
 }
 
 Vector2 ToVector(const b2Vec2& v) { return {v.x, v.y}; }
@@ -31,8 +31,8 @@ Vector2 ToVector(const b2Vec2& v) { return {v.x, v.y}; }
 struct ContactEvent {
     uint64_t idA = 0;
     uint64_t idB = 0;
-    Collider2D* a = nullptr;
-    Collider2D* b = nullptr;
+    Shape2D* a = nullptr;
+    Shape2D* b = nullptr;
     bool trigger = false;
     Vector2 velocityA;
     Vector2 velocityB;
@@ -92,7 +92,7 @@ public:
                         float fraction) override {
         // -1 skips the fixture without shortening the ray, so what lies behind it still counts.
         if (fixture->IsSensor() && !hitTriggers_) return -1.0f;
-        Collider2D* collider = ColliderOf(fixture);
+        Shape2D* collider = ColliderOf(fixture);
         const int layer = collider->Owner().Layer();
         if (layer < 0 || layer > 31 || (layerMask_ & (1u << layer)) == 0) return -1.0f;
         RayHit2D hit;
@@ -131,7 +131,7 @@ bool ProbeEnds(Vector2 origin, Vector2 direction, float& distance, b2Vec2& from,
     return (to - from).LengthSquared() > 0.0f;
 }
 
-void Deliver(Collider2D& own, Collider2D& other, const ContactEvent& event, bool ownIsA) {
+void Deliver(Shape2D& own, Shape2D& other, const ContactEvent& event, bool ownIsA) {
     Contact2D contact;
     contact.collider = &own;
     contact.otherCollider = &other;
@@ -184,7 +184,7 @@ struct PhysicsWorld2D::State {
     std::vector<ContactEvent> pending;
     ContactRecorder recorder;
     std::vector<Body2D*> bodies;
-    std::vector<Collider2D*> colliders;
+    std::vector<Shape2D*> colliders;
     bool refilterAll = false;
 };
 
@@ -225,11 +225,11 @@ template <class T> void RemoveFrom(std::vector<T*>& list, T& item, int T::*index
 
 void PhysicsWorld2D::Register(Body2D& body) { AddTo(Get().bodies, body, &Body2D::registryIndex_); }
 void PhysicsWorld2D::Unregister(Body2D& body) { RemoveFrom(Get().bodies, body, &Body2D::registryIndex_); }
-void PhysicsWorld2D::Register(Collider2D& collider) {
-    AddTo(Get().colliders, collider, &Collider2D::registryIndex_);
+void PhysicsWorld2D::Register(Shape2D& collider) {
+    AddTo(Get().colliders, collider, &Shape2D::registryIndex_);
 }
-void PhysicsWorld2D::Unregister(Collider2D& collider) {
-    RemoveFrom(Get().colliders, collider, &Collider2D::registryIndex_);
+void PhysicsWorld2D::Unregister(Shape2D& collider) {
+    RemoveFrom(Get().colliders, collider, &Shape2D::registryIndex_);
 }
 
 Vector2 PhysicsWorld2D::Gravity() { return Get().gravity; }
@@ -243,26 +243,26 @@ void PhysicsWorld2D::SetGravity(Vector2 gravity) {
     if (state.world) state.world->SetGravity(b2Vec2(gravity.x, gravity.y));
 }
 
-bool PhysicsWorld2D::QueriesHitTriggers() { return Get().queriesHitTriggers; }
-void PhysicsWorld2D::SetQueriesHitTriggers(bool hit) { Get().queriesHitTriggers = hit; }
+bool PhysicsWorld2D::RaysHitTriggers() { return Get().queriesHitTriggers; }
+void PhysicsWorld2D::SetRaysHitTriggers(bool hit) { Get().queriesHitTriggers = hit; }
 
-void PhysicsWorld2D::IgnoreLayerCollision(int a, int b, bool ignore) {
+void PhysicsWorld2D::IgnoreLayerPair(int a, int b, bool ignore) {
     Get().matrix.SetIgnore(a, b, ignore);
     Get().refilterAll = true;
 }
-bool PhysicsWorld2D::GetIgnoreLayerCollision(int a, int b) { return Get().matrix.Ignores(a, b); }
-uint32_t PhysicsWorld2D::GetLayerCollisionMask(int layer) { return Get().matrix.CollisionMask(layer); }
-void PhysicsWorld2D::SetLayerCollisionMask(int layer, uint32_t mask) {
+bool PhysicsWorld2D::IgnoresLayerPair(int a, int b) { return Get().matrix.Ignores(a, b); }
+uint32_t PhysicsWorld2D::CollisionMaskOf(int layer) { return Get().matrix.CollisionMask(layer); }
+void PhysicsWorld2D::SetCollisionMaskOf(int layer, uint32_t mask) {
     Get().matrix.SetCollisionMask(layer, mask);
     Get().refilterAll = true;
 }
 
-void PhysicsWorld2D::SyncTransforms() {
+void PhysicsWorld2D::PullTransforms() {
     State& state = Get();
     for (Body2D* body : state.bodies)
         body->PullFromTransform();
     const bool all = std::exchange(state.refilterAll, false);
-    for (Collider2D* collider : state.colliders) {
+    for (Shape2D* collider : state.colliders) {
         collider->PullFromTransform();
         const int layer = collider->Owner().Layer();
         if (all || layer != collider->syncedLayer_) {
@@ -277,7 +277,7 @@ void PhysicsWorld2D::Step(float deltaTime) {
     if (!(deltaTime > 0.0f) || !std::isfinite(deltaTime)) return;
     State& state = Get();
     b2World& world = World();
-    SyncTransforms();
+    PullTransforms();
     world.Step(deltaTime, 8, 3);
     for (Body2D* body : state.bodies) {
         body->PushToTransform();
@@ -347,7 +347,7 @@ void PhysicsWorld2D::ResetForTests() {
     state.pending.clear();
     for (Body2D* body : state.bodies)
         body->registryIndex_ = -1;
-    for (Collider2D* collider : state.colliders)
+    for (Shape2D* collider : state.colliders)
         collider->registryIndex_ = -1;
     state.bodies.clear();
     state.colliders.clear();

@@ -14,14 +14,14 @@ class b2World;
 namespace Engine {
 
 class Body2D;
-class Collider2D;
+class Shape2D;
 class Host;
 class RoutineHandle;
 
 // The 2D physics world, one per process, in world units of metres (a body moves at most two
 // units per step). The host steps it on every fixed step and then delivers the contact calls:
 //     PhysicsWorld2D::Step(fixedDelta); PhysicsWorld2D::DeliverCallbacks();
-// Queries see the world as of the last step or `SyncTransforms`; colliders enabled since then
+// Queries see the world as of the last step or `PullTransforms`; colliders enabled since then
 // are there at the place their transform had when they were enabled.
 class PhysicsWorld2D {
 public:
@@ -34,14 +34,14 @@ public:
     static void SetGravity(Vector2 gravity);
 
     // Whether ray probes report triggers (true at start).
-    static bool QueriesHitTriggers();
-    static void SetQueriesHitTriggers(bool hit);
+    static bool RaysHitTriggers();
+    static void SetRaysHitTriggers(bool hit);
 
     // Which layers collide. A change applies to pairs already touching from the next step.
-    static void IgnoreLayerCollision(int a, int b, bool ignore = true);
-    static bool GetIgnoreLayerCollision(int a, int b);
-    static uint32_t GetLayerCollisionMask(int layer);
-    static void SetLayerCollisionMask(int layer, uint32_t mask);
+    static void IgnoreLayerPair(int a, int b, bool ignore = true);
+    static bool IgnoresLayerPair(int a, int b);
+    static uint32_t CollisionMaskOf(int layer);
+    static void SetCollisionMaskOf(int layer, uint32_t mask);
 
     // Bodies and standing colliders take their transforms' places, the world advances by
     // `deltaTime` (nothing for 0, negative or NaN), and moving bodies write their places back.
@@ -53,10 +53,10 @@ public:
     static void DeliverCallbacks();
     static std::size_t PendingCallbackCount();
     // Bodies and standing colliders take their transforms' places now.
-    static void SyncTransforms();
+    static void PullTransforms();
 
     // The nearest hit along `direction` within `distance` on the layers of `layerMask`;
-    // triggers count unless QueriesHitTriggers is false. A zero direction or a distance of 0
+    // triggers count unless RaysHitTriggers is false. A zero direction or a distance of 0
     // or less (or NaN) finds nothing.
     static RayHit2D Raycast(Vector2 origin, Vector2 direction, float distance = Math::Infinity,
                             int layerMask = kAllLayers);
@@ -76,7 +76,7 @@ public:
 
 private:
     friend class Body2D;
-    friend class Collider2D;
+    friend class Shape2D;
     friend class ShapeSink;
     struct State;
 
@@ -85,8 +85,8 @@ private:
     static uint32_t Generation();
     static void Register(Body2D& body);
     static void Unregister(Body2D& body);
-    static void Register(Collider2D& collider);
-    static void Unregister(Collider2D& collider);
+    static void Register(Shape2D& collider);
+    static void Unregister(Shape2D& collider);
 };
 
 } // namespace Engine

@@ -2,7 +2,7 @@
 
 #include "Engine/core/Log.h"
 #include "Engine/objects/SceneObject.h"
-#include "Engine/physics/BoxCollider3D.h"
+#include "Engine/physics/BoxShape3D.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +13,7 @@ struct PhysicsWorld3D::State {
     Vector3 gravity{0.0f, -9.81f, 0.0f};
     bool queriesHitTriggers = true;
     LayerMatrix matrix;
-    std::vector<BoxCollider3D*> colliders;
+    std::vector<BoxShape3D*> colliders;
     uint32_t generation = 1;
 };
 
@@ -22,7 +22,7 @@ PhysicsWorld3D::State& PhysicsWorld3D::Get() {
     return state;
 }
 
-void PhysicsWorld3D::Register(BoxCollider3D& collider) {
+void PhysicsWorld3D::Register(BoxShape3D& collider) {
     State& state = Get();
     if (collider.registryIndex_ >= 0 && collider.generation_ == state.generation) return;
     collider.registryIndex_ = static_cast<int>(state.colliders.size());
@@ -30,7 +30,7 @@ void PhysicsWorld3D::Register(BoxCollider3D& collider) {
     state.colliders.push_back(&collider);
 }
 
-void PhysicsWorld3D::Unregister(BoxCollider3D& collider) {
+void PhysicsWorld3D::Unregister(BoxShape3D& collider) {
     State& state = Get();
     const int index = collider.registryIndex_;
     collider.registryIndex_ = -1;
@@ -52,13 +52,13 @@ void PhysicsWorld3D::SetGravity(Vector3 gravity) {
     Get().gravity = gravity;
 }
 
-bool PhysicsWorld3D::QueriesHitTriggers() { return Get().queriesHitTriggers; }
-void PhysicsWorld3D::SetQueriesHitTriggers(bool hit) { Get().queriesHitTriggers = hit; }
+bool PhysicsWorld3D::RaysHitTriggers() { return Get().queriesHitTriggers; }
+void PhysicsWorld3D::SetRaysHitTriggers(bool hit) { Get().queriesHitTriggers = hit; }
 
-void PhysicsWorld3D::IgnoreLayerCollision(int a, int b, bool ignore) { Get().matrix.SetIgnore(a, b, ignore); }
-bool PhysicsWorld3D::GetIgnoreLayerCollision(int a, int b) { return Get().matrix.Ignores(a, b); }
-uint32_t PhysicsWorld3D::GetLayerCollisionMask(int layer) { return Get().matrix.CollisionMask(layer); }
-void PhysicsWorld3D::SetLayerCollisionMask(int layer, uint32_t mask) {
+void PhysicsWorld3D::IgnoreLayerPair(int a, int b, bool ignore) { Get().matrix.SetIgnore(a, b, ignore); }
+bool PhysicsWorld3D::IgnoresLayerPair(int a, int b) { return Get().matrix.Ignores(a, b); }
+uint32_t PhysicsWorld3D::CollisionMaskOf(int layer) { return Get().matrix.CollisionMask(layer); }
+void PhysicsWorld3D::SetCollisionMaskOf(int layer, uint32_t mask) {
     Get().matrix.SetCollisionMask(layer, mask);
 }
 
@@ -72,7 +72,7 @@ void PhysicsWorld3D::Probe(const Vector3& origin, const Vector3& direction, floa
         return;
     const State& state = Get();
     const uint32_t mask = static_cast<uint32_t>(layerMask);
-    for (BoxCollider3D* collider : state.colliders) {
+    for (BoxShape3D* collider : state.colliders) {
         if (collider->IsTrigger() && !state.queriesHitTriggers) continue;
         const int layer = collider->Owner().Layer();
         if (layer < 0 || layer > 31 || (mask & (1u << layer)) == 0) continue;
@@ -102,11 +102,11 @@ std::size_t PhysicsWorld3D::RaycastAll(const Vector3& origin, const Vector3& dir
     return out.size();
 }
 
-std::size_t PhysicsWorld3D::ColliderCount() { return Get().colliders.size(); }
+std::size_t PhysicsWorld3D::ShapeCount() { return Get().colliders.size(); }
 
 void PhysicsWorld3D::ResetForTests() {
     State& state = Get();
-    for (BoxCollider3D* collider : state.colliders)
+    for (BoxShape3D* collider : state.colliders)
         collider->registryIndex_ = -1;
     state.colliders.clear();
     ++state.generation;

@@ -11,7 +11,7 @@
 
 namespace Engine {
 
-class BoxCollider3D;
+class BoxShape3D;
 
 // The 3D side of physics: settings, the 3D layer matrix, and ray probes against box colliders
 // (enough for picking things in a 3D view). Nothing moves by itself here.
@@ -24,13 +24,13 @@ public:
     // Non-finite values are refused with a log error.
     static void SetGravity(Vector3 gravity);
 
-    static bool QueriesHitTriggers();
-    static void SetQueriesHitTriggers(bool hit);
+    static bool RaysHitTriggers();
+    static void SetRaysHitTriggers(bool hit);
 
-    static void IgnoreLayerCollision(int a, int b, bool ignore = true);
-    static bool GetIgnoreLayerCollision(int a, int b);
-    static uint32_t GetLayerCollisionMask(int layer);
-    static void SetLayerCollisionMask(int layer, uint32_t mask);
+    static void IgnoreLayerPair(int a, int b, bool ignore = true);
+    static bool IgnoresLayerPair(int a, int b);
+    static uint32_t CollisionMaskOf(int layer);
+    static void SetCollisionMaskOf(int layer, uint32_t mask);
 
     // The nearest box along `direction` within `maxDistance` on the layers of `layerMask`.
     // A zero direction, a distance of 0 or less, or a ray starting inside a box finds nothing
@@ -41,15 +41,15 @@ public:
     static std::size_t RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
                                   int layerMask, std::vector<RayHit3D>& out);
 
-    static std::size_t ColliderCount();
+    static std::size_t ShapeCount();
     static void ResetForTests();
 
 private:
-    friend class BoxCollider3D;
+    friend class BoxShape3D;
     struct State;
     static State& Get();
-    static void Register(BoxCollider3D& collider);
-    static void Unregister(BoxCollider3D& collider);
+    static void Register(BoxShape3D& collider);
+    static void Unregister(BoxShape3D& collider);
     template <class Visit>
     static void Probe(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
                       Visit&& visit);

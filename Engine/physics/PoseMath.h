@@ -12,14 +12,14 @@ namespace Engine::PoseMath {
 
 // Degrees in (-180, 180] of the turn about z (exact for rotations about z alone).
 inline float ZAngle(const Quaternion& q) {
-    float degrees = 2.0f * std::atan2(q.z, q.w) * Math::Rad2Deg;
+    float degrees = 2.0f * std::atan2(q.z, q.w) * Math::RadiansToDegrees;
     if (degrees > 180.0f) degrees -= 360.0f;
     if (degrees <= -180.0f) degrees += 360.0f;
     return degrees;
 }
 
 inline Quaternion ZRotation(float degrees) {
-    return Quaternion::AngleAxis(degrees, Vector3(0.0f, 0.0f, 1.0f));
+    return Quaternion::FromAxisAngle(degrees, Vector3(0.0f, 0.0f, 1.0f));
 }
 
 struct Pose {

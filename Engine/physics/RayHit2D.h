@@ -5,7 +5,7 @@
 
 namespace Engine {
 
-class Collider2D;
+class Shape2D;
 
 // What a 2D ray probe found. It holds a hit when its collider is present; a default value
 // holds none.
@@ -19,7 +19,7 @@ struct RayHit2D {
     float distance = 0.0f;
     // distance / the probe's length.
     float fraction = 0.0f;
-    Ref<Collider2D> collider;
+    Ref<Shape2D> collider;
 
     explicit operator bool() const { return collider.Get() != nullptr; }
 };

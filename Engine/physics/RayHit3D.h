@@ -6,7 +6,7 @@
 
 namespace Engine {
 
-class BoxCollider3D;
+class BoxShape3D;
 
 // What a 3D ray probe found; a hit when its collider is present.
 struct RayHit3D {
@@ -18,7 +18,7 @@ struct RayHit3D {
     float distance = 0.0f;
     // Boxes carry no texture mapping: always (0, 0).
     Vector2 textureCoord;
-    Ref<BoxCollider3D> collider;
+    Ref<BoxShape3D> collider;
 
     explicit operator bool() const { return collider.Get() != nullptr; }
 };

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "Engine/physics/Collider2D.h"
+#include "Engine/physics/Shape2D.h"
 
 #include <vector>
 
 namespace Engine {
 
 // An upright rectangle centred on the offset, turned and scaled with the object.
-class BoxCollider2D : public Collider2D {
+class BoxShape2D : public Shape2D {
 public:
     Vector2 Size() const { return size_; }
     void SetSize(Vector2 size);
@@ -20,7 +20,7 @@ private:
 };
 
 // A circle; the radius grows with the larger of the object's x and y scale.
-class CircleCollider2D : public Collider2D {
+class CircleShape2D : public Shape2D {
 public:
     float Radius() const { return radius_; }
     void SetRadius(float radius);
@@ -35,7 +35,7 @@ private:
 // A closed outline. Up to eight points form their convex hull; a longer outline is split into
 // a fan of triangles around its first point (right for convex outlines and for outlines whose
 // every point the first one can see).
-class PolygonCollider2D : public Collider2D {
+class PolygonShape2D : public Shape2D {
 public:
     const std::vector<Vector2>& Points() const { return points_; }
     void SetPoints(std::vector<Vector2> points);
@@ -48,7 +48,7 @@ private:
 };
 
 // An open line through its points, with no inside; both faces collide.
-class EdgeCollider2D : public Collider2D {
+class EdgeShape2D : public Shape2D {
 public:
     const std::vector<Vector2>& Points() const { return points_; }
     void SetPoints(std::vector<Vector2> points);

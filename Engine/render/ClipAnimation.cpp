@@ -5,7 +5,7 @@
 
 namespace Engine {
 
-void ClipAnimation::SetClip(AnimationClip clip) {
+void ClipAnimation::SetClip(ClipInfo clip) {
     clip_ = std::move(clip);
     time_ = 0.0f;
     playing_ = false;

@@ -7,7 +7,7 @@
 namespace Engine {
 
 // A named clip of a fixed length in seconds; what it animates is up to the renderer.
-struct AnimationClip {
+struct ClipInfo {
     std::string name;
     float length = 0.0f;
     bool loop = false;
@@ -18,10 +18,10 @@ struct AnimationClip {
 class ClipAnimation : public Behaviour {
 public:
     ClipAnimation() = default;
-    explicit ClipAnimation(AnimationClip clip) : clip_(std::move(clip)) {}
+    explicit ClipAnimation(ClipInfo clip) : clip_(std::move(clip)) {}
 
-    const AnimationClip& Clip() const { return clip_; }
-    void SetClip(AnimationClip clip);
+    const ClipInfo& Clip() const { return clip_; }
+    void SetClip(ClipInfo clip);
 
     // Starts the default clip from its beginning.
     void Play();
@@ -39,7 +39,7 @@ protected:
     void Update() override;
 
 private:
-    AnimationClip clip_;
+    ClipInfo clip_;
     float time_ = 0.0f;
     bool playing_ = false;
 };

@@ -107,9 +107,9 @@ std::shared_ptr<void>& Resources::AddSettings(std::string_view name, const void*
     return State().settings[SettingsKey{std::string(name), type}] = std::move(value);
 }
 
-AsyncOperation Resources::ReleaseUnused() {
+PendingOperation Resources::ReleaseUnused() {
     ++State().releaseUnusedCount;
-    AsyncOperation operation = AsyncOperation::Create();
+    PendingOperation operation = PendingOperation::Create();
     operation.Complete();
     return operation;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/routines/AsyncOperation.h"
+#include "Engine/routines/PendingOperation.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -52,7 +52,7 @@ public:
 
     // Releases every loaded resource that nothing references. Nothing is held, so it only counts
     // the call; the returned operation is already done.
-    static AsyncOperation ReleaseUnused();
+    static PendingOperation ReleaseUnused();
     static int ReleaseUnusedCount();
 
     static void ResetForTests();

@@ -14,7 +14,7 @@
 // does not copy its captures into the frame, so they dangle after the first suspension. Keep a
 // `co_await` as a plain statement, never inside a larger expression.
 
-#include "Engine/routines/AsyncOperation.h"
+#include "Engine/routines/PendingOperation.h"
 
 #include <coroutine>
 #include <cstdint>
@@ -28,11 +28,11 @@ namespace Engine {
 class Routine;
 class RoutineScheduler;
 
-// A yield that waits while `KeepWaiting()` answers true. The object must outlive the wait.
-class WaitObject {
+// A yield that waits while `StillWaiting()` answers true. The object must outlive the wait.
+class Waiter {
 public:
-    virtual ~WaitObject() = default;
-    virtual bool KeepWaiting() = 0;
+    virtual ~Waiter() = default;
+    virtual bool StillWaiting() = 0;
 };
 
 // Resume at the next frame's routine pass.
@@ -40,11 +40,11 @@ struct NextFrame {};
 // Resume at the next fixed step (none run while the time scale is 0).
 struct NextFixedStep {};
 // Wait while the condition answers true.
-struct WaitWhile {
+struct WhileTrue {
     std::function<bool()> condition;
 };
 // Wait until the condition answers true.
-struct WaitUntil {
+struct UntilTrue {
     std::function<bool()> condition;
 };
 
@@ -56,9 +56,9 @@ enum class RoutineWait : std::uint8_t {
     NextFrame,
     FixedStep,
     Routine,
-    WaitObject,
-    WaitWhile,
-    WaitUntil,
+    Waiter,
+    WhileTrue,
+    UntilTrue,
     Operation,
 };
 
@@ -75,16 +75,16 @@ struct RoutineState {
     int executing = 0; // > 0 while one of its steps is on the stack
     RoutineWait wait = RoutineWait::NotLaunched;
     std::shared_ptr<RoutineState> waitRoutine;
-    WaitObject* waitObject = nullptr;
+    Waiter* waitObject = nullptr;
     const std::function<bool()>* waitCondition = nullptr;
-    AsyncOperation waitOperation;
+    PendingOperation waitOperation;
 
     void ClearWait() {
         wait = RoutineWait::None;
         waitRoutine.reset();
         waitObject = nullptr;
         waitCondition = nullptr;
-        waitOperation = AsyncOperation();
+        waitOperation = PendingOperation();
     }
 };
 
@@ -207,25 +207,25 @@ public:
         }
         // Tested at the yield itself (an object that is not waiting costs no frame), then once
         // per frame in the routine pass.
-        WaitAwaiter await_transform(WaitObject& object) {
-            return Suspend(state, !object.KeepWaiting(), [&object](detail::RoutineState& s) {
-                s.wait = detail::RoutineWait::WaitObject;
+        WaitAwaiter await_transform(Waiter& object) {
+            return Suspend(state, !object.StillWaiting(), [&object](detail::RoutineState& s) {
+                s.wait = detail::RoutineWait::Waiter;
                 s.waitObject = &object;
             });
         }
-        WaitAwaiter await_transform(WaitObject&& object) { return await_transform(object); }
+        WaitAwaiter await_transform(Waiter&& object) { return await_transform(object); }
         // Continue at once when already done, else in the routine pass after it is done.
-        WaitAwaiter await_transform(const AsyncOperation& operation) {
+        WaitAwaiter await_transform(const PendingOperation& operation) {
             return Suspend(state, operation.IsDone(), [&operation](detail::RoutineState& s) {
                 s.wait = detail::RoutineWait::Operation;
                 s.waitOperation = operation;
             });
         }
-        ConditionAwaiter<WaitWhile> await_transform(WaitWhile wait) {
-            return {state, std::move(wait), detail::RoutineWait::WaitWhile};
+        ConditionAwaiter<WhileTrue> await_transform(WhileTrue wait) {
+            return {state, std::move(wait), detail::RoutineWait::WhileTrue};
         }
-        ConditionAwaiter<WaitUntil> await_transform(WaitUntil wait) {
-            return {state, std::move(wait), detail::RoutineWait::WaitUntil};
+        ConditionAwaiter<UntilTrue> await_transform(UntilTrue wait) {
+            return {state, std::move(wait), detail::RoutineWait::UntilTrue};
         }
         // A nested body: its first step runs at once; when it ends this routine continues in
         // the same step. An exception escaping it is rethrown here.
@@ -270,7 +270,7 @@ bool Routine::ConditionAwaiter<Condition>::await_ready() {
     if (state->stopRequested) return false;
     if (!condition.condition) return true;
     bool holds = condition.condition();
-    return kind == detail::RoutineWait::WaitWhile ? !holds : holds;
+    return kind == detail::RoutineWait::WhileTrue ? !holds : holds;
 }
 
 inline std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle self) noexcept {

@@ -99,11 +99,11 @@ bool RoutineScheduler::IsReady(RoutineState& state, bool fixedStep) {
     switch (state.wait) {
     case RoutineWait::Routine:
         return state.waitRoutine == nullptr || !state.waitRoutine->running;
-    case RoutineWait::WaitObject:
-        return !state.waitObject->KeepWaiting();
-    case RoutineWait::WaitWhile:
+    case RoutineWait::Waiter:
+        return !state.waitObject->StillWaiting();
+    case RoutineWait::WhileTrue:
         return !(*state.waitCondition)();
-    case RoutineWait::WaitUntil:
+    case RoutineWait::UntilTrue:
         return (*state.waitCondition)();
     case RoutineWait::Operation:
         return state.waitOperation.IsDone();

@@ -1,7 +1,7 @@
 #include "Engine/scenes/Scene.h"
 
 #include "Engine/loop/Host.h"
-#include "Engine/scenes/SceneManager.h"
+#include "Engine/scenes/SceneLoader.h"
 
 namespace Engine {
 
@@ -35,7 +35,7 @@ std::size_t Scene::RootCount() const {
     return record ? record->roots.size() : 0;
 }
 
-void Scene::GetRootObjects(std::vector<SceneObject*>& out) const {
+void Scene::CollectRoots(std::vector<SceneObject*>& out) const {
     out.clear();
     if (const SceneRecord* record = RecordOf(handle_)) out.assign(record->roots.begin(), record->roots.end());
 }

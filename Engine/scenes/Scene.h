@@ -21,14 +21,14 @@ public:
     int BuildIndex() const;
     std::size_t RootCount() const;
     // Clears `out`, then fills it with the root objects in order.
-    void GetRootObjects(std::vector<SceneObject*>& out) const;
+    void CollectRoots(std::vector<SceneObject*>& out) const;
 
     uint32_t Handle() const { return handle_; }
 
     friend bool operator==(const Scene& a, const Scene& b) { return a.handle_ == b.handle_; }
 
 private:
-    friend class SceneManager;
+    friend class SceneLoader;
     explicit Scene(uint32_t handle) : handle_(handle) {}
     uint32_t handle_ = 0;
 };

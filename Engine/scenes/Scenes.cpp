@@ -2,12 +2,12 @@
 
 #include "Engine/core/Log.h"
 #include "Engine/loop/Host.h"
-#include "Engine/scenes/SceneManager.h"
+#include "Engine/scenes/SceneLoader.h"
 
 namespace Engine {
 
 namespace {
-SceneManager& Manager() { return Host::Current().Scenes(); }
+SceneLoader& Manager() { return Host::Current().Scenes(); }
 
 int IndexOrLog(std::string_view name) {
     const int index = Manager().IndexOf(name);
@@ -29,32 +29,32 @@ const std::string& Scenes::NameAt(int buildIndex) {
 int Scenes::IndexOf(std::string_view name) { return Manager().IndexOf(name); }
 void Scenes::Register(std::string name, Builder builder) { Manager().Register(std::move(name), std::move(builder)); }
 
-AsyncOperation Scenes::Load(int buildIndex) { return Manager().RequestLoad(buildIndex, LoadMode::Single); }
+PendingOperation Scenes::Load(int buildIndex) { return Manager().RequestLoad(buildIndex, LoadMode::Single); }
 
-AsyncOperation Scenes::Load(std::string_view name) {
+PendingOperation Scenes::Load(std::string_view name) {
     const int index = IndexOrLog(name);
-    return index < 0 ? AsyncOperation() : Manager().RequestLoad(index, LoadMode::Single);
+    return index < 0 ? PendingOperation() : Manager().RequestLoad(index, LoadMode::Single);
 }
 
-AsyncOperation Scenes::LoadAdditiveAsync(int buildIndex) {
+PendingOperation Scenes::LoadAdditive(int buildIndex) {
     return Manager().RequestLoad(buildIndex, LoadMode::Additive);
 }
 
-AsyncOperation Scenes::LoadAdditiveAsync(std::string_view name) {
+PendingOperation Scenes::LoadAdditive(std::string_view name) {
     const int index = IndexOrLog(name);
-    return index < 0 ? AsyncOperation() : Manager().RequestLoad(index, LoadMode::Additive);
+    return index < 0 ? PendingOperation() : Manager().RequestLoad(index, LoadMode::Additive);
 }
 
-AsyncOperation Scenes::UnloadAsync(std::string_view name) {
+PendingOperation Scenes::Unload(std::string_view name) {
     const Scene scene = Manager().ByName(name);
     if (!scene.IsValid()) {
         Log::Error("cannot unload \"" + std::string(name) + "\": no loaded scene has that name");
-        return AsyncOperation();
+        return PendingOperation();
     }
     return Manager().RequestUnload(scene);
 }
 
-AsyncOperation Scenes::UnloadAsync(Scene scene) { return Manager().RequestUnload(scene); }
+PendingOperation Scenes::Unload(Scene scene) { return Manager().RequestUnload(scene); }
 
 Scene Scenes::Active() { return Manager().Active(); }
 bool Scenes::SetActive(Scene scene) { return Manager().SetActive(scene); }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/routines/AsyncOperation.h"
+#include "Engine/routines/PendingOperation.h"
 #include "Engine/scenes/Scene.h"
 
 #include <functional>
@@ -43,14 +43,14 @@ public:
     // Single load: every scene except the kept-across-loads one is unloaded, then the target
     // is loaded and made active, in the next frame. A name or index outside the build table
     // is refused with a log error (empty, done operation).
-    static AsyncOperation Load(int buildIndex);
-    static AsyncOperation Load(std::string_view name);
-    static AsyncOperation LoadAdditiveAsync(int buildIndex);
-    static AsyncOperation LoadAdditiveAsync(std::string_view name);
+    static PendingOperation Load(int buildIndex);
+    static PendingOperation Load(std::string_view name);
+    static PendingOperation LoadAdditive(int buildIndex);
+    static PendingOperation LoadAdditive(std::string_view name);
     // Unloads the newest loaded instance of that name. Unknown names, and the last loaded
     // scene, are refused with a log error (empty, done operation).
-    static AsyncOperation UnloadAsync(std::string_view name);
-    static AsyncOperation UnloadAsync(Scene scene);
+    static PendingOperation Unload(std::string_view name);
+    static PendingOperation Unload(Scene scene);
 
     // New objects go into the active scene. Before the first load it is an unnamed,
     // not loaded scene whose objects the first loaded scene takes over.

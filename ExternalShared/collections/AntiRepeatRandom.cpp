@@ -1,7 +1,7 @@
 #include "ExternalShared/collections/AntiRepeatRandom.h"
 
 #include "Engine/core/Random.h"
-#include "ExternalShared/collections/Exceptions.h"
+#include "ExternalShared/collections/Errors.h"
 
 #include <cstdint>
 #include <utility>
@@ -15,7 +15,7 @@ AntiRepeatRandom::AntiRepeatRandom(int seed, int offset) {
 
 int AntiRepeatRandom::Next() {
     const int count = static_cast<int>(values.size());
-    if (count == 0) throw Vexo::ArgumentException("The bag holds no value to draw.", "seed");
+    if (count == 0) throw Vexo::ArgumentError("The bag holds no value to draw.", "seed");
     const int j = Engine::Random::Range(index, count);
     const int result = values[static_cast<std::size_t>(j)];
     std::swap(values[static_cast<std::size_t>(index)], values[static_cast<std::size_t>(j)]);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ExternalShared/collections/Exceptions.h"
+#include "ExternalShared/collections/Errors.h"
 
 #include <algorithm>
 #include <atomic>
@@ -43,7 +43,7 @@ public:
 
     // A new array of `length` default (zero or null) elements.
     explicit Array(int length) {
-        if (length < 0) throw ArgumentOutOfRangeException("Array length must be non-negative.", "length");
+        if (length < 0) throw ArgumentOutOfRangeError("Array length must be non-negative.", "length");
         Allocate(static_cast<std::size_t>(length));
         Construct([&] { std::uninitialized_value_construct_n(data_, static_cast<std::size_t>(length)); });
     }
@@ -87,7 +87,7 @@ public:
 
     // The reported length (the capacity of a list's buffer). An absent array has none.
     int Length() const {
-        if (!block_) throw NullReferenceException();
+        if (!block_) throw NullReferenceError();
         return static_cast<int>(block_->header.length);
     }
 
@@ -97,9 +97,9 @@ public:
     T& operator[](int i) const noexcept { return data_[i]; }
 
     T& At(int i) const {
-        if (!block_) throw NullReferenceException();
+        if (!block_) throw NullReferenceError();
         if (i < 0 || static_cast<std::uintptr_t>(i) >= block_->header.length)
-            throw IndexOutOfRangeException();
+            throw IndexOutOfRangeError();
         return data_[i];
     }
 

@@ -3,7 +3,7 @@
 #include "Engine/core/Random.h"
 #include "ExternalShared/collections/Array.h"
 #include "ExternalShared/collections/ElementText.h"
-#include "ExternalShared/collections/Exceptions.h"
+#include "ExternalShared/collections/Errors.h"
 #include "ExternalShared/collections/WeightedDraw.h"
 
 #include <algorithm>
@@ -155,7 +155,7 @@ namespace detail {
 constexpr int BlockCopyThreshold = 36;
 
 inline void CheckRange(int arrayLength, int index, int length) {
-    if (index < 0 || index > arrayLength - length) throw Vexo::IndexOutOfRangeException();
+    if (index < 0 || index > arrayLength - length) throw Vexo::IndexOutOfRangeError();
 }
 } // namespace detail
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ExternalShared/collections/Array.h"
-#include "ExternalShared/collections/Exceptions.h"
+#include "ExternalShared/collections/Errors.h"
 
 #include <algorithm>
 #include <utility>
@@ -37,7 +37,7 @@ template <class T> void AddRange(Vexo::Array<T>& array, const Vexo::Array<T>& el
 template <class T> void Insert(Vexo::Array<T>& array, int index, T element) {
     const int length = detail::LengthOf(array);
     if (index > length || index < 0)
-        throw Vexo::ArgumentOutOfRangeException("Argument is out of range!", "index");
+        throw Vexo::ArgumentOutOfRangeError("Argument is out of range!", "index");
     Vexo::Array<T> inserted(length + 1);
     std::copy_n(array.Data(), index, inserted.Data());
     inserted[index] = std::move(element);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ExternalShared/collections/ElementTraits.h"
-#include "ExternalShared/collections/Exceptions.h"
+#include "ExternalShared/collections/Errors.h"
 
 #include <optional>
 #include <vector>
@@ -21,7 +21,7 @@ public:
 
 private:
     const std::vector<T>& Checked() const {
-        if (!List) throw Vexo::NullReferenceException();
+        if (!List) throw Vexo::NullReferenceError();
         return *List;
     }
 };

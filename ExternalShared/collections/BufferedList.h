@@ -2,7 +2,7 @@
 
 #include "ExternalShared/collections/Array.h"
 #include "ExternalShared/collections/ElementTraits.h"
-#include "ExternalShared/collections/Exceptions.h"
+#include "ExternalShared/collections/Errors.h"
 
 #include <algorithm>
 #include <bit>
@@ -145,18 +145,18 @@ public:
     }
 
     void AddRange(const Vexo::Array<T>& items) {
-        if (!items) throw Vexo::NullReferenceException();
+        if (!items) throw Vexo::NullReferenceError();
         AddRange(items, items.Length());
     }
 
     void AddRange(const Vexo::Array<T>& items, int length) {
-        if (!items) throw Vexo::NullReferenceException();
-        if (length < 0 || length > items.Length()) throw Vexo::IndexOutOfRangeException();
+        if (!items) throw Vexo::NullReferenceError();
+        if (length < 0 || length > items.Length()) throw Vexo::IndexOutOfRangeError();
         // Adding the list's own buffer: hold the old array so growth cannot free the source.
         const Vexo::Array<T> keep = items == Buffer ? items : Vexo::Array<T>();
         const T* source = items.Data();
         if (static_cast<long long>(Length) + length > (1LL << 30))
-            throw Vexo::ArgumentOutOfRangeException("Capacity too large.", "length");
+            throw Vexo::ArgumentOutOfRangeError("Capacity too large.", "length");
         MakeLargerThan(Length + length);
         std::copy_n(source, length, Buffer.Data() + Length);
         Length += length;
@@ -164,7 +164,7 @@ public:
 
     // An index at or past the end appends; a negative one is an error.
     void Insert(int index, T item) {
-        if (index < 0) throw Vexo::IndexOutOfRangeException();
+        if (index < 0) throw Vexo::IndexOutOfRangeError();
         if (!Buffer || Length == Buffer.Length()) Allocate();
         if (index >= Length) {
             Add(std::move(item));
@@ -182,7 +182,7 @@ public:
     void MakeLargerThan(int numberOfElements) {
         const int target = std::max({Length, MinimumBufferSize, numberOfElements});
         if (target > (1 << 30))
-            throw Vexo::ArgumentOutOfRangeException("Capacity too large.", "numberOfElements");
+            throw Vexo::ArgumentOutOfRangeError("Capacity too large.", "numberOfElements");
         if (Buffer && Buffer.Length() >= target) return;
         Resize(static_cast<int>(std::bit_ceil(static_cast<unsigned>(target))));
     }
@@ -255,14 +255,14 @@ public:
             std::sort(first, first + Length);
         } else {
             if (Length > 1)
-                throw Vexo::InvalidOperationException("The element type has no default ordering.");
+                throw Vexo::InvalidOperationError("The element type has no default ordering.");
         }
     }
 
     // Stable exchange sort by adjacent passes: only a strictly positive result swaps.
     void Sort(const Comparison& comparison) {
         if (Length < 2) return;
-        if (!comparison) throw Vexo::NullReferenceException();
+        if (!comparison) throw Vexo::NullReferenceError();
         bool swapped = true;
         while (swapped) {
             swapped = false;
@@ -295,7 +295,7 @@ public:
             return true;
         }
         const T& Current() const { return current_; }
-        [[noreturn]] void Reset() { throw Vexo::NotSupportedException(); }
+        [[noreturn]] void Reset() { throw Vexo::NotSupportedError(); }
         void Dispose() { done_ = true; }
 
     private:
@@ -341,7 +341,7 @@ private:
             return;
         }
         const long long doubled = 2LL * Buffer.Length();
-        if (doubled > (1LL << 30)) throw Vexo::ArgumentOutOfRangeException("Capacity too large.", "capacity");
+        if (doubled > (1LL << 30)) throw Vexo::ArgumentOutOfRangeError("Capacity too large.", "capacity");
         Resize(std::max(static_cast<int>(doubled), MinimumBufferSize));
     }
 

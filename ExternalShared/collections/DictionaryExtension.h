@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Engine/core/OrderedDictionary.h"
-#include "ExternalShared/collections/Exceptions.h"
+#include "ExternalShared/collections/Errors.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -81,7 +81,7 @@ std::vector<V> FindAllValue(const Dictionary<K, V>& dictionary, P&& match) {
 // The pair form with a null dictionary names its argument.
 template <class K, class V, class P>
 std::vector<V> FindAllValue(const Dictionary<K, V>* dictionary, P&& condition) {
-    if (!dictionary) throw ArgumentNullException("source");
+    if (!dictionary) throw ArgumentNullError("source");
     return FindAllValue(*dictionary, condition);
 }
 
@@ -102,7 +102,7 @@ template <class K, class V, class P> bool AnyValue(const Dictionary<K, V>& dicti
 // The element whose selected value compares greatest (the first one on ties); default for
 // an empty sequence, an argument error naming "source" for a null one.
 template <class R, class S> auto Max(const R* source, S&& selector) {
-    if (!source) throw ArgumentNullException("source");
+    if (!source) throw ArgumentNullError("source");
     using T = std::decay_t<decltype(*std::begin(*source))>;
     auto it = std::begin(*source);
     const auto last = std::end(*source);
@@ -123,7 +123,7 @@ template <class R, class S> auto Max(const R& source, S&& selector) { return Max
 // A new dictionary of the pairs that satisfy the condition.
 template <class K, class V, class P>
 Dictionary<K, V> FindAll(const Dictionary<K, V>* dictionary, P&& condition) {
-    if (!dictionary) throw ArgumentNullException("source");
+    if (!dictionary) throw ArgumentNullError("source");
     Dictionary<K, V> out;
     for (const auto& entry : *dictionary) {
         if (condition(entry)) out.TryAdd(entry.first, entry.second);

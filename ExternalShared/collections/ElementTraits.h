@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ExternalShared/collections/Exceptions.h"
+#include "ExternalShared/collections/Errors.h"
 
 #include <cstddef>
 #include <type_traits>
@@ -37,8 +37,8 @@ template <class T> bool SameObject(const T& a, const T& b) {
 // An item of a platform list, with the list's own out-of-range error.
 template <class T> const T& CheckedItem(const std::vector<T>& list, int i) {
     if (i < 0 || static_cast<std::size_t>(i) >= list.size()) {
-        throw ArgumentOutOfRangeException(
-            "Index was out of range. Must be non-negative and less than the size of the collection.",
+        throw ArgumentOutOfRangeError(
+            "The index is outside the collection.",
             "index");
     }
     return list[static_cast<std::size_t>(i)];

@@ -16,7 +16,7 @@ void Shift(int& value, int delta) {
 
 int IndexRange::Count() const {
     const long long span = Span();
-    if (span > INT_MAX) throw std::overflow_error("Arithmetic operation resulted in an overflow.");
+    if (span > INT_MAX) throw std::overflow_error("The value does not fit its type.");
     return static_cast<int>(span);
 }
 

@@ -4,7 +4,7 @@
 #include "Engine/core/Random.h"
 #include "ExternalShared/collections/ElementText.h"
 #include "ExternalShared/collections/ElementTraits.h"
-#include "ExternalShared/collections/Exceptions.h"
+#include "ExternalShared/collections/Errors.h"
 #include "ExternalShared/collections/WeightedDraw.h"
 
 #include <algorithm>
@@ -63,7 +63,7 @@ template <class T> std::string ToStringFull(const std::vector<T>& list, std::str
 // removeCount at or above the count clears the list; a negative count is refused.
 template <class T> void RemoveLast(std::vector<T>& list, int removeCount = 1) {
     if (removeCount < 0)
-        throw Vexo::ArgumentOutOfRangeException("removeCount must be non-negative.", "removeCount");
+        throw Vexo::ArgumentOutOfRangeError("removeCount must be non-negative.", "removeCount");
     if (removeCount >= detail::CountOf(list)) {
         list.clear();
         return;
@@ -74,7 +74,7 @@ template <class T> void RemoveLast(std::vector<T>& list, int removeCount = 1) {
 // A negative skipCount is refused: it would ask for more elements than the list holds.
 template <class T> std::vector<T> WithoutLast(const std::vector<T>& list, int skipCount = 1) {
     if (skipCount < 0)
-        throw Vexo::ArgumentOutOfRangeException("skipCount must be non-negative.", "skipCount");
+        throw Vexo::ArgumentOutOfRangeError("skipCount must be non-negative.", "skipCount");
     const int count = detail::CountOf(list);
     if (count <= skipCount) return {};
     return std::vector<T>(list.begin(), list.begin() + (count - skipCount));
@@ -340,9 +340,9 @@ template <class T> int RandomIndex(const std::vector<T>& list, int startIndex = 
 // Draws until an element does not match. A list with no such element is refused up front
 // instead of drawing for ever.
 template <class T, class P> T RandomExcept(const std::vector<T>& list, P&& predicate) {
-    if (list.empty()) throw Vexo::ArgumentException("The list is empty.", "list");
+    if (list.empty()) throw Vexo::ArgumentError("The list is empty.", "list");
     if (All(list, predicate))
-        throw Vexo::ArgumentException("Every element matches the predicate.", "predicate");
+        throw Vexo::ArgumentError("Every element matches the predicate.", "predicate");
     const int count = detail::CountOf(list);
     while (true) {
         const T& candidate = list[static_cast<std::size_t>(Engine::Random::Range(0, count))];

@@ -66,7 +66,7 @@ private:
     void Grow() {
         const long long capacity = Capacity();
         const long long grown = std::max(capacity == 0 ? _defaultCapacity : capacity * 2, size + 1LL);
-        if (grown > (1LL << 30)) throw Vexo::ArgumentOutOfRangeException("Capacity too large.", "capacity");
+        if (grown > (1LL << 30)) throw Vexo::ArgumentOutOfRangeError("Capacity too large.", "capacity");
         SetCapacity(static_cast<int>(grown));
     }
 };

@@ -1,6 +1,6 @@
 #include "ExternalShared/collections/MathfArithmeticProgression.h"
 
-#include "ExternalShared/collections/Exceptions.h"
+#include "ExternalShared/collections/Errors.h"
 
 #include <climits>
 #include <cmath>
@@ -18,10 +18,10 @@ int MathfArithmeticProgression::ApproximateNFromSum(float a1, float an, float su
     if (!(sum > 0.0f)) return WrapSub(startN, 1);
     const float m = (a1 + an) * 0.5f;
     if (!(m > 0.0f) || !std::isfinite(sum)) {
-        throw Vexo::ArgumentException("The progression never reaches the sum.", "sum");
+        throw Vexo::ArgumentError("The progression never reaches the sum.", "sum");
     }
     if (static_cast<double>(sum) / m >= static_cast<double>(INT_MAX)) {
-        throw Vexo::ArgumentOutOfRangeException("The sum needs more terms than an int counts.", "sum");
+        throw Vexo::ArgumentOutOfRangeError("The sum needs more terms than an int counts.", "sum");
     }
     while (m * static_cast<float>(startN) < sum)
         ++startN;

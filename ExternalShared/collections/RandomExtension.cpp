@@ -1,7 +1,7 @@
 #include "ExternalShared/collections/RandomExtension.h"
 
 #include "Engine/core/Random.h"
-#include "ExternalShared/collections/Exceptions.h"
+#include "ExternalShared/collections/Errors.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -29,7 +29,7 @@ int RandomExtension::Exclude(int min, int max, int excludedNumber) {
     const std::int64_t size = static_cast<std::int64_t>(max) - min;
     const bool excludedInside = excludedNumber >= min && excludedNumber < max;
     if (size <= 0 || (size == 1 && excludedInside)) {
-        throw Vexo::ArgumentException("The range holds no allowed value.", "max");
+        throw Vexo::ArgumentError("The range holds no allowed value.", "max");
     }
     if (!excludedInside) return Engine::Random::Range(min, max);
     if (excludedNumber == min) return Engine::Random::Range(excludedNumber + 1, max);
@@ -47,7 +47,7 @@ int RandomExtension::Exclude(int min, int max, const std::vector<int>& excludedN
     inside.erase(std::unique(inside.begin(), inside.end()), inside.end());
     const std::int64_t size = static_cast<std::int64_t>(max) - min;
     if (size <= static_cast<std::int64_t>(inside.size())) {
-        throw Vexo::ArgumentException("Every number of the range is excluded.", "excludedNumbers");
+        throw Vexo::ArgumentError("Every number of the range is excluded.", "excludedNumbers");
     }
     while (true) {
         const int n = Engine::Random::Range(min, max);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Engine/core/Random.h"
-#include "ExternalShared/collections/Exceptions.h"
+#include "ExternalShared/collections/Errors.h"
 
 #include <climits>
 #include <cstdint>
@@ -15,7 +15,7 @@ namespace Vexo::Elements {
 template <class WeightAt> int WeightedIndexWithSum(int count, std::int64_t total, WeightAt&& weightAt) {
     if (total <= 0) return -1;
     if (total > INT_MAX)
-        throw ArgumentOutOfRangeException("The weights add up to more than an int holds.", "weights");
+        throw ArgumentOutOfRangeError("The weights add up to more than an int holds.", "weights");
     std::int64_t r = Engine::Random::Range(0, static_cast<int>(total));
     for (int i = 0; i < count; ++i) {
         if (r < weightAt(i)) return i;

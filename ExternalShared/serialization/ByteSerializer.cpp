@@ -101,7 +101,7 @@ void ByteSerializer::ResetForTests() {
 
 void ByteSerializer::Serialize(const void* object, std::type_index type) {
     InitializeWrite();
-    if (object == nullptr) throw Vexo::NullReferenceException();
+    if (object == nullptr) throw Vexo::NullReferenceError();
     const int key = GetKey(type);
     if (key < 0) return;
     SerializeMap.Buffer[key](object);
@@ -109,8 +109,8 @@ void ByteSerializer::Serialize(const void* object, std::type_index type) {
 
 void ByteSerializer::Serialize(int key, const void* object) {
     EnsureRegistry();
-    if (key < 0 || key >= SerializeMap.Length) throw Vexo::IndexOutOfRangeException();
-    if (object == nullptr) throw Vexo::NullReferenceException();
+    if (key < 0 || key >= SerializeMap.Length) throw Vexo::IndexOutOfRangeError();
+    if (object == nullptr) throw Vexo::NullReferenceError();
     SerializeMap.Buffer[key](object);
 }
 
@@ -121,7 +121,7 @@ void ByteSerializer::Grow(int count) {
         size *= 2;
     // Offsets are 32-bit: a record can never be 2 GiB or more.
     if (count < 0 || size > (std::int64_t{1} << 30))
-        throw Vexo::ArgumentOutOfRangeException("Record too large.", "count");
+        throw Vexo::ArgumentOutOfRangeError("Record too large.", "count");
     Buffer.resize(static_cast<std::size_t>(size));
 }
 
@@ -144,7 +144,7 @@ void ByteSerializer::WriteStringFieldSlow(int fieldNumber, std::string_view valu
 
 void ByteSerializer::WriteStringBytes(std::string_view utf8, std::uint32_t key) {
     if (utf8.size() > static_cast<std::size_t>(INT_MAX - 2 * Variant32Size)) {
-        throw Vexo::ArgumentOutOfRangeException("String too long.", "value");
+        throw Vexo::ArgumentOutOfRangeError("String too long.", "value");
     }
     const int length = static_cast<int>(utf8.size());
     std::uint8_t* p = Reserve(length + Variant32Size + (key != 0 ? Variant32Size : 0));
@@ -156,7 +156,7 @@ void ByteSerializer::WriteStringBytes(std::string_view utf8, std::uint32_t key) 
 
 void ByteSerializer::EndOffset(int writeOffset, int value) {
     if (writeOffset < 0 || writeOffset >= WriteOffset || value < 0 || value > WriteOffset - writeOffset - 1) {
-        throw Vexo::ArgumentOutOfRangeException("Block length outside the written bytes.", "value");
+        throw Vexo::ArgumentOutOfRangeError("Block length outside the written bytes.", "value");
     }
     const int extra = VarintSize(static_cast<std::uint32_t>(value)) - 1;
     if (extra == 0) {
@@ -187,7 +187,7 @@ std::shared_ptr<void> ByteSerializer::Deserialize(Data data, std::type_index typ
 
 std::shared_ptr<void> ByteSerializer::Deserialize(Data data, int key, std::shared_ptr<void> value) {
     EnsureRegistry();
-    if (key < 0 || key >= DeserializeMap.Length) throw Vexo::IndexOutOfRangeException();
+    if (key < 0 || key >= DeserializeMap.Length) throw Vexo::IndexOutOfRangeError();
     return DeserializeMap.Buffer[key](std::move(value), data);
 }
 
@@ -218,7 +218,7 @@ int ByteSerializer::TryReadInt32Variant(Data data, int& value) {
     if ((b & 0xF0) == 0) return 5;
     if ((b & 0xF0) != 0xF0) throw ByteSerializerOverflowException();
     // The sign-extended tail of a negative value: FF FF FF FF 01.
-    if (Remaining(data) < 5) throw Vexo::IndexOutOfRangeException();
+    if (Remaining(data) < 5) throw Vexo::IndexOutOfRangeError();
     const std::uint8_t* tail = data.data() + ReadOffset;
     if (tail[0] != 0xFF || tail[1] != 0xFF || tail[2] != 0xFF || tail[3] != 0xFF || tail[4] != 0x01) {
         throw ByteSerializerOverflowException();

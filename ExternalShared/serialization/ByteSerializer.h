@@ -440,7 +440,7 @@ void ByteSerializer::RegisterPair() {
     if constexpr (ByteSerializerDetail::ValuePair<Pair, T>) {
         reader = [](std::shared_ptr<void> existing, Data data) -> std::shared_ptr<void> {
             // A value type can only be read into a value it is given.
-            if (!existing) throw Vexo::NullReferenceException();
+            if (!existing) throw Vexo::NullReferenceError();
             const T start = *static_cast<const T*>(existing.get());
             return std::make_shared<T>(Pair::FromBSArray(start, data));
         };

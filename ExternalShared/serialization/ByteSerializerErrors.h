@@ -19,5 +19,5 @@ public:
 // A varint that does not fit the integer being read.
 class ByteSerializerOverflowException : public ByteSerializerException {
 public:
-    ByteSerializerOverflowException() : ByteSerializerException("Arithmetic operation resulted in an overflow.") {}
+    ByteSerializerOverflowException() : ByteSerializerException("The value does not fit its type.") {}
 };

@@ -2,7 +2,7 @@
 
 #include "Engine/core/NumberFormat.h"
 #include "Engine/platform/Clock.h"
-#include "ExternalShared/collections/Exceptions.h"
+#include "ExternalShared/collections/Errors.h"
 
 #include <cmath>
 #include <limits>
@@ -162,7 +162,7 @@ std::string DateHelper::GetTimeInMinSec(TimeSpan ts) {
 std::int64_t DateHelper::CalculateRemainingTime(std::int64_t timeElapsed, std::int32_t processedCount,
                                                 std::int32_t maxCount) {
     if (processedCount == 0) {
-        throw Vexo::ArgumentException("processedCount must not be 0", "processedCount");
+        throw Vexo::ArgumentError("processedCount must not be 0", "processedCount");
     }
     constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
     constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();

@@ -58,7 +58,7 @@ public:
     static std::string GetTimeInMinSec(TimeSpan ts);
 
     // (timeElapsed / processedCount) * (maxCount - processedCount), the division first and
-    // truncated. A processedCount of 0 is an ArgumentException; a result beyond the 64-bit
+    // truncated. A processedCount of 0 is an ArgumentError; a result beyond the 64-bit
     // range is clamped to it instead of wrapping.
     static std::int64_t CalculateRemainingTime(std::int64_t timeElapsed, std::int32_t processedCount,
                                                std::int32_t maxCount);

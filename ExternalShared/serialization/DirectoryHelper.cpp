@@ -12,18 +12,18 @@ namespace fs = std::filesystem;
 
 [[noreturn]] void ThrowFilesystem(const std::error_code& ec, const std::string& path) {
     if (ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted) {
-        throw UnauthorizedAccessException("Access to the path '" + path + "' is denied.");
+        throw AccessDeniedError("No permission for '" + path + "'.");
     }
     if (ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory) {
-        throw DirectoryNotFoundException("Could not find a part of the path '" + path + "'.");
+        throw FolderNotFoundError("A folder on the path does not exist: '" + path + "'.");
     }
-    throw IOException(ec.message() + " : '" + path + "'");
+    throw FileError(ec.message() + " : '" + path + "'");
 }
 
 void RequireSource(const std::string& sourceDirName) {
     std::error_code ec;
     if (!fs::is_directory(sourceDirName, ec)) {
-        throw DirectoryNotFoundException("Source directory does not exist or could not be found: " +
+        throw FolderNotFoundError("Source directory does not exist or could not be found: " +
                                          sourceDirName);
     }
 }

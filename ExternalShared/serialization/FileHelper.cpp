@@ -1,7 +1,7 @@
 #include "ExternalShared/serialization/FileHelper.h"
 
 #include "Engine/core/Utf.h"
-#include "ExternalShared/collections/Exceptions.h"
+#include "ExternalShared/collections/Errors.h"
 
 #include <atomic>
 #include <cerrno>
@@ -36,16 +36,16 @@ std::string ParentOf(const std::string& path) {
     case ENOENT:
     case ENOTDIR:
         if (!fs::is_directory(ParentOf(path), ec)) {
-            throw DirectoryNotFoundException("Could not find a part of the path '" + path + "'.");
+            throw FolderNotFoundError("A folder on the path does not exist: '" + path + "'.");
         }
-        throw FileNotFoundException("Could not find file '" + path + "'.");
+        throw FileNotFoundError("The file does not exist: '" + path + "'.");
     case EACCES:
     case EPERM:
     case EISDIR:
     case EROFS:
-        throw UnauthorizedAccessException("Access to the path '" + path + "' is denied.");
+        throw AccessDeniedError("No permission for '" + path + "'.");
     default:
-        throw IOException(std::string(std::strerror(error)) + " : '" + path + "'");
+        throw FileError(std::string(std::strerror(error)) + " : '" + path + "'");
     }
 }
 
@@ -140,7 +140,7 @@ template <class Fn> bool Guarded(Fn&& fn) noexcept {
 } // namespace
 
 FileLines::Iterator FileLines::begin() {
-    if (started_) throw Vexo::NotSupportedException();
+    if (started_) throw Vexo::NotSupportedError();
     started_ = true;
     {
         // Opened once by descriptor first, for an exact error (missing file or folder, access).
@@ -150,7 +150,7 @@ FileLines::Iterator FileLines::begin() {
         if (::fstat(probe.Get(), &info) == 0 && S_ISDIR(info.st_mode)) ThrowFor(EISDIR, path_);
     }
     auto file = std::make_unique<std::ifstream>(path_, std::ios::binary);
-    if (!file->is_open()) throw IOException("Could not open '" + path_ + "'.");
+    if (!file->is_open()) throw FileError("Could not open '" + path_ + "'.");
     std::uint8_t head[4] = {};
     file->read(reinterpret_cast<char*>(head), sizeof head);
     const auto headLength = static_cast<std::size_t>(file->gcount());
@@ -262,11 +262,11 @@ bool FileHelper::TryWriteAllBytes(const std::string& path, const std::vector<std
 
 void FileHelper::WriteAllBytes(const std::string& path, const std::vector<std::uint8_t>& bytes, int count,
                                int startIndex) {
-    if (count < 0) throw Vexo::ArgumentOutOfRangeException("Non-negative number required.", "count");
+    if (count < 0) throw Vexo::ArgumentOutOfRangeError("The number must not be negative.", "count");
     if (startIndex < 0)
-        throw Vexo::ArgumentOutOfRangeException("Non-negative number required.", "startIndex");
+        throw Vexo::ArgumentOutOfRangeError("The number must not be negative.", "startIndex");
     if (static_cast<std::size_t>(startIndex) + static_cast<std::size_t>(count) > bytes.size()) {
-        throw Vexo::ArgumentOutOfRangeException("Offset and length were out of bounds for the array.",
+        throw Vexo::ArgumentOutOfRangeError("Offset and length go past the end of the array.",
                                                 "count");
     }
     ReplaceFile(path, bytes.data() + startIndex, static_cast<std::size_t>(count));

@@ -13,27 +13,27 @@
 namespace Vexo::Helpers {
 
 // File-system errors passed to callers of the plain (non-Try) members.
-class IOException : public std::runtime_error {
+class FileError : public std::runtime_error {
 public:
-    explicit IOException(const std::string& message) : std::runtime_error(message) {}
+    explicit FileError(const std::string& message) : std::runtime_error(message) {}
 };
-class FileNotFoundException : public IOException {
+class FileNotFoundError : public FileError {
 public:
-    explicit FileNotFoundException(const std::string& message) : IOException(message) {}
+    explicit FileNotFoundError(const std::string& message) : FileError(message) {}
 };
-class DirectoryNotFoundException : public IOException {
+class FolderNotFoundError : public FileError {
 public:
-    explicit DirectoryNotFoundException(const std::string& message) : IOException(message) {}
+    explicit FolderNotFoundError(const std::string& message) : FileError(message) {}
 };
-class UnauthorizedAccessException : public IOException {
+class AccessDeniedError : public FileError {
 public:
-    explicit UnauthorizedAccessException(const std::string& message) : IOException(message) {}
+    explicit AccessDeniedError(const std::string& message) : FileError(message) {}
 };
 
 // A one-pass sequence of the lines of a text file, read as UTF-8 unless a byte-order mark
 // names UTF-16 or UTF-32 (ill-formed text comes out as U+FFFD). Nothing is opened until the
 // first step (begin()); the file closes at the end or when the sequence is destroyed. A
-// second begin() is a NotSupportedException.
+// second begin() is a NotSupportedError.
 class FileLines {
 public:
     class Iterator {
@@ -93,7 +93,7 @@ public:
     static void WriteAllBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
     static bool TryWriteAllBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) noexcept;
     // Writes `count` bytes starting at `startIndex` (count comes first); a range outside the
-    // buffer is an ArgumentOutOfRangeException.
+    // buffer is an ArgumentOutOfRangeError.
     static void WriteAllBytes(const std::string& path, const std::vector<std::uint8_t>& bytes, int count,
                               int startIndex);
     static bool TryWriteAllBytes(const std::string& path, const std::vector<std::uint8_t>& bytes, int count,

@@ -42,8 +42,8 @@ protected:
     void OnDestroy() override { Note("OnDestroy", onDestroy); }
     void OnApplicationPause(bool paused) override { Note(paused ? "Pause" : "Resume", nullptr); }
     void OnApplicationQuit() override { Note("Quit", nullptr); }
-    void OnBecameVisible() override { Note("Visible", nullptr); }
-    void OnBecameInvisible() override { Note("Invisible", nullptr); }
+    void OnEnterView() override { Note("Visible", nullptr); }
+    void OnLeaveView() override { Note("Invisible", nullptr); }
 
 private:
     void Note(const char* what, const std::function<void(Recorder&)>& hook) {

@@ -16,7 +16,7 @@ namespace {
 
 int KeptManagers() {
     std::vector<Engine::SceneObject*> kept;
-    Engine::Scenes::KeptAcrossLoads().GetRootObjects(kept);
+    Engine::Scenes::KeptAcrossLoads().CollectRoots(kept);
     int managers = 0;
     for (Engine::SceneObject* object : kept)
         managers += object->GetComponent<Managers::ApplicationStateManager>() ? 1 : 0;
@@ -25,7 +25,7 @@ int KeptManagers() {
 
 Engine::SceneObject* KeptObjectNamed(std::string_view name) {
     std::vector<Engine::SceneObject*> kept;
-    Engine::Scenes::KeptAcrossLoads().GetRootObjects(kept);
+    Engine::Scenes::KeptAcrossLoads().CollectRoots(kept);
     for (Engine::SceneObject* object : kept)
         if (object->Name() == name) return object;
     return nullptr;

@@ -159,7 +159,7 @@ TEST_F(AppTest, PoolTemplatesSurviveWhileThePanelEmptiesThePools) {
     EXPECT_EQ(ObjectPool::PoolOf(source)->Count(), 0);
     Engine::SceneObject* fresh = ObjectPool::Spawn("Effects/Spark", Engine::Vector3{});
     ASSERT_NE(fresh, nullptr);
-    EXPECT_TRUE(fresh->IsAlive() && fresh->ActiveSelf());
+    EXPECT_TRUE(fresh->IsAlive() && fresh->OwnActive());
     EXPECT_EQ(fresh->GetScene().Name(), "MainMenu");
 }
 

@@ -1,6 +1,6 @@
 #include "CodeUnits.h"
 
-#include "ExternalShared/collections/Exceptions.h"
+#include "ExternalShared/collections/Errors.h"
 #include "ExternalShared/collections/text/StringBuilderExtension.h"
 #include "ExternalShared/collections/text/StringExtension.h"
 #include "GeneratorUtility.h"
@@ -13,7 +13,7 @@ namespace Generator {
 namespace Detail {
 
 const TypeMetadata& Require(const TypeMetadata* type) {
-    if (type == nullptr) throw Vexo::NullReferenceException();
+    if (type == nullptr) throw Vexo::NullReferenceError();
     return *type;
 }
 
@@ -81,7 +81,7 @@ void Switch::Compile(std::string& sb) const {
     StringBuilderExtension::IndentAppendLineUnix(sb, "{");
     ++StringExtension::Indent;
     for (const auto& option : Options) {
-        if (!option) throw Vexo::NullReferenceException();
+        if (!option) throw Vexo::NullReferenceError();
         option->Compile(sb);
     }
     --StringExtension::Indent;

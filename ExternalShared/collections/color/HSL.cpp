@@ -6,7 +6,7 @@ namespace Tesquil::GFX::Conversion {
 
 namespace {
 
-double Clamp01(double v) {
+double ClampUnit(double v) {
     if (v > 1.0) return 1.0;
     if (v < 0.0) return 0.0;
     return v;
@@ -26,7 +26,7 @@ int ToByte(double value) { return Engine::Math::TruncateToInt(value * 255.0); }
 } // namespace
 
 HSL::HSL(double hue, double saturation, double luminance)
-    : h_(Clamp01(hue)), s_(Clamp01(saturation)), l_(Clamp01(luminance)) {}
+    : h_(ClampUnit(hue)), s_(ClampUnit(saturation)), l_(ClampUnit(luminance)) {}
 
 HSL::HSL(const ByteColor& color) : HSL(color.GetHue(), color.GetSaturation(), color.GetBrightness()) {}
 

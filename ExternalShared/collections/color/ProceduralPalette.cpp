@@ -1,7 +1,7 @@
 #include "ExternalShared/collections/color/ProceduralPalette.h"
 
 #include "Engine/core/Math.h"
-#include "ExternalShared/collections/Exceptions.h"
+#include "ExternalShared/collections/Errors.h"
 #include "ExternalShared/collections/color/HSL.h"
 
 #include <algorithm>
@@ -13,8 +13,8 @@ using Tesquil::GFX::Conversion::HSL;
 
 namespace {
 
-Engine::SystemRandom& SharedGenerator() {
-    static Engine::SystemRandom generator;
+Engine::SeededRandom& SharedGenerator() {
+    static Engine::SeededRandom generator;
     return generator;
 }
 
@@ -72,11 +72,11 @@ int WalkChannel(int channel, int sign, float min, float max) {
 
 } // namespace
 
-int RandomExtensions::NextByte(Engine::SystemRandom& random) {
+int RandomExtensions::NextByte(Engine::SeededRandom& random) {
     return ProceduralPalette::FloatToByte(random.NextDouble());
 }
 
-float RandomExtensions::NextFloat(Engine::SystemRandom& random) {
+float RandomExtensions::NextFloat(Engine::SeededRandom& random) {
     return static_cast<float>(random.NextDouble());
 }
 
@@ -98,9 +98,9 @@ int ProceduralPalette::SaturateToByte(float floatValue) {
 
 ByteColor ProceduralPalette::SampleLinearGradient(std::span<const ByteColor> colors, double t) {
     const int n = static_cast<int>(colors.size());
-    if (n == 0) throw Vexo::IndexOutOfRangeException();
+    if (n == 0) throw Vexo::IndexOutOfRangeError();
     const int k = Engine::Math::TruncateToInt(n * t);
-    if (k < 0 || k >= n) throw Vexo::IndexOutOfRangeException();
+    if (k < 0 || k >= n) throw Vexo::IndexOutOfRangeError();
     const int next = (k + 1) % n;
     const double w = 1.0 / n;
     const double f = (t - w * k) / w;
@@ -351,10 +351,10 @@ ByteColor ProceduralPalette::RandomAdd(ByteColor color1, ByteColor color2, ByteC
                                add(color1.B, color2.B, color3.B));
 }
 
-Engine::SystemRandom& ProceduralPalette::Generator() { return SharedGenerator(); }
+Engine::SeededRandom& ProceduralPalette::Generator() { return SharedGenerator(); }
 
 void ProceduralPalette::SetSourceForTests(Engine::IRandomSource* source) {
-    SharedGenerator() = source != nullptr ? Engine::SystemRandom(*source) : Engine::SystemRandom(0);
+    SharedGenerator() = source != nullptr ? Engine::SeededRandom(*source) : Engine::SeededRandom(0);
 }
 
 void ProceduralPalette::ResetForTests() { SetSourceForTests(nullptr); }

@@ -12,8 +12,8 @@ namespace ProceduralPalette {
 class RandomExtensions {
 public:
     // FloatToByte of the next double: 0..255, each value equally likely.
-    static int NextByte(Engine::SystemRandom& random);
-    static float NextFloat(Engine::SystemRandom& random);
+    static int NextByte(Engine::SeededRandom& random);
+    static float NextFloat(Engine::SeededRandom& random);
 };
 
 // Palette generators: each returns a new list of `colorCount` colours with alpha 255 (empty
@@ -28,7 +28,7 @@ public:
     static int SaturateByte(int byteValue);
     static int SaturateToByte(float floatValue);
     // A colour on the closed loop of stops for 0 <= t < 1 (the last stop blends back into the
-    // first). No stops, or a t that lands on no stop (t >= 1, t <= -1/n): IndexOutOfRangeException.
+    // first). No stops, or a t that lands on no stop (t >= 1, t <= -1/n): IndexOutOfRangeError.
     static ByteColor SampleLinearGradient(std::span<const ByteColor> colors, double t);
 
     static std::vector<ByteColor> GenerateColors_Uniform(int colorCount);
@@ -77,7 +77,7 @@ public:
     static ByteColor RandomAdd(ByteColor color1, ByteColor color2, ByteColor color3, float nonGrayBias);
 
     // The shared generator.
-    static Engine::SystemRandom& Generator();
+    static Engine::SeededRandom& Generator();
     // Tests: draw from `source` (not owned), or from a generator with a fixed seed when null.
     static void SetSourceForTests(Engine::IRandomSource* source);
     static void ResetForTests();

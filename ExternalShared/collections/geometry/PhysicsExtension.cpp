@@ -2,7 +2,7 @@
 
 #include "Engine/core/CompositeFormat.h"
 #include "Engine/physics/PhysicsWorld3D.h"
-#include "ExternalShared/collections/Exceptions.h"
+#include "ExternalShared/collections/Errors.h"
 
 #include <cmath>
 #include <limits>
@@ -17,7 +17,7 @@ float SignedGravity() { return Engine::PhysicsWorld3D::Gravity().y; }
 
 void CheckIndex(int i, std::size_t inSize, std::size_t outSize) {
     if (i < 0 || static_cast<std::size_t>(i) >= inSize || static_cast<std::size_t>(i) >= outSize)
-        throw Vexo::IndexOutOfRangeException();
+        throw Vexo::IndexOutOfRangeError();
 }
 } // namespace
 

@@ -91,7 +91,7 @@ public:
     static void PositionAtTimeDelta3DNonAlloc(float velocity, Vector2 initialPosition, float angle,
                                               float deltaT, float gravity, Vector3& result);
     // outPositions[i] = the point (z = 0) at time inDeltas[i], for i < length. Throws
-    // Vexo::IndexOutOfRangeException at the first index past either span (earlier ones written).
+    // Vexo::IndexOutOfRangeError at the first index past either span (earlier ones written).
     static void PositionAtTimeDeltaNonAlloc(std::span<const float> inDeltas, float velocity,
                                             Vector2 initialPosition, float angle, float gravity,
                                             std::span<Vector3> outPositions, int length);

@@ -1,7 +1,7 @@
 #include "ExternalShared/collections/geometry/QuaternionExtension.h"
 
 #include "Engine/core/Random.h"
-#include "ExternalShared/collections/Exceptions.h"
+#include "ExternalShared/collections/Errors.h"
 
 #include <cmath>
 
@@ -12,11 +12,11 @@ using Engine::Vector3;
 
 Quaternion QuaternionExtension::LookRotation2D(Vector3 from, Vector3 to) {
     const float degrees = std::atan2(to.y - from.y, to.x - from.x) * 57.29578f;
-    return Quaternion::AngleAxis(degrees, Vector3(0.0f, 0.0f, 1.0f));
+    return Quaternion::FromAxisAngle(degrees, Vector3(0.0f, 0.0f, 1.0f));
 }
 
 Quaternion QuaternionExtension::RandomZ() {
-    return Quaternion::AngleAxis(static_cast<float>(Engine::Random::Range(0, 360)),
+    return Quaternion::FromAxisAngle(static_cast<float>(Engine::Random::Range(0, 360)),
                                  Vector3(0.0f, 0.0f, 1.0f));
 }
 
@@ -50,7 +50,7 @@ void QuaternionExtension::Mul(std::span<const Vector3> input, const Quaternion& 
         const long long target = static_cast<long long>(outputStartIndex) + j;
         if (static_cast<std::size_t>(j) >= input.size() || target < 0 ||
             static_cast<unsigned long long>(target) >= output.size())
-            throw IndexOutOfRangeException();
+            throw IndexOutOfRangeError();
         output[static_cast<std::size_t>(target)] = q * input[static_cast<std::size_t>(j)];
     }
 }

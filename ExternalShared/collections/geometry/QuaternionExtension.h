@@ -27,7 +27,7 @@ public:
     // result = (x of q applied to p, 0, 0).
     static void MulX(Engine::Vector3& result, const Engine::Quaternion& q, const Engine::Vector3& p);
     // output[outputStartIndex + j] = q applied to input[j] for j < length. Throws
-    // Vexo::IndexOutOfRangeException at the first index past either end (earlier elements
+    // Vexo::IndexOutOfRangeError at the first index past either end (earlier elements
     // are written by then).
     static void Mul(std::span<const Engine::Vector3> input, const Engine::Quaternion& q,
                     std::span<Engine::Vector3> output, int outputStartIndex, int length);

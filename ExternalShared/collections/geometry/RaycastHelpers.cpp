@@ -1,8 +1,8 @@
 #include "ExternalShared/collections/geometry/RaycastHelpers.h"
 
 #include "Engine/core/NumberFormat.h"
-#include "Engine/physics/BoxCollider3D.h"
-#include "Engine/physics/Collider2D.h"
+#include "Engine/physics/BoxShape3D.h"
+#include "Engine/physics/Shape2D.h"
 #include "Engine/physics/PhysicsWorld2D.h"
 #include "Engine/physics/PhysicsWorld3D.h"
 
@@ -16,10 +16,10 @@ namespace {
 // Sets the trigger setting for one call and puts it back however the call ends.
 class TriggerSetting {
 public:
-    explicit TriggerSetting(bool hitTrigger) : saved_(Engine::PhysicsWorld2D::QueriesHitTriggers()) {
-        Engine::PhysicsWorld2D::SetQueriesHitTriggers(hitTrigger);
+    explicit TriggerSetting(bool hitTrigger) : saved_(Engine::PhysicsWorld2D::RaysHitTriggers()) {
+        Engine::PhysicsWorld2D::SetRaysHitTriggers(hitTrigger);
     }
-    ~TriggerSetting() { Engine::PhysicsWorld2D::SetQueriesHitTriggers(saved_); }
+    ~TriggerSetting() { Engine::PhysicsWorld2D::SetRaysHitTriggers(saved_); }
     TriggerSetting(const TriggerSetting&) = delete;
     TriggerSetting& operator=(const TriggerSetting&) = delete;
 

@@ -16,7 +16,7 @@ void Rigidbody2DExtension::AddExplosionForce(Engine::Body2D& body, Engine::Vecto
     const Engine::Vector3 d = targetPosition - explosionPosition;
     const float r = d.Magnitude();
     // Clamped: past the radius the push is zero, never a pull that grows with distance.
-    const float falloff = Engine::Math::Clamp01(1.0f - r / explosionRadius);
+    const float falloff = Engine::Math::ClampUnit(1.0f - r / explosionRadius);
     const Engine::Vector3 f = d.Normalized() * explosionForce * falloff;
-    body.AddForce(Engine::Vector2(f.x, f.y), Engine::ForceKind::Force);
+    body.ApplyForce(Engine::Vector2(f.x, f.y), Engine::ForceKind::Force);
 }

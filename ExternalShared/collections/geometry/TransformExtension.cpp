@@ -22,7 +22,7 @@ Engine::Routine ShakeBody(Engine::Ref<Transform> target, float time, float ampx,
     Transform* transform = target.Get();
     if (transform == nullptr) co_return;
     float totalTime = 0.0f;
-    const Vector3 scale = transform->LossyScale();
+    const Vector3 scale = transform->WorldScale();
     ampx *= scale.x;
     ampy *= scale.y;
     const Vector3 origin = transform->Position();
@@ -31,7 +31,7 @@ Engine::Routine ShakeBody(Engine::Ref<Transform> target, float time, float ampx,
     const float z = origin.z;
 
     while (totalTime < time) {
-        const float stepStart = Engine::Time::RealTimeSinceStartup();
+        const float stepStart = Engine::Time::RealTime();
         float progress = 0.0f;
         const float offsetX = Engine::Random::Range(-ampx, ampx);
         const float offsetY = Engine::Random::Range(-ampy, ampy);
@@ -43,7 +43,7 @@ Engine::Routine ShakeBody(Engine::Ref<Transform> target, float time, float ampx,
             // A jolt of no duration would divide by zero; it is simply over.
             const float c =
                 duration > 0.0f
-                    ? Engine::Math::Clamp01((Engine::Time::RealTimeSinceStartup() - stepStart) / duration)
+                    ? Engine::Math::ClampUnit((Engine::Time::RealTime() - stepStart) / duration)
                     : 1.0f;
             progress = 1.01f * (3.0f * c * c - 2.0f * c * c * c);
             transform = target.Get();

@@ -65,7 +65,7 @@ void TransformValue::LerpLocal(Transform& from, const TransformValue& to, float 
 
 void TransformValue::SetTo(Transform& transform) const {
     if (const Transform* live = cachedTransform.Get()) {
-        transform.SetPositionAndRotation(live->Position(), live->Rotation());
+        transform.SetPose(live->Position(), live->Rotation());
         transform.SetLocalScale(live->LocalScale());
         return;
     }

@@ -44,17 +44,17 @@ void Vector3Extension::LerpLocal(Vector3& from, const Vector3& to, float t) {
 }
 
 void Vector3Extension::LerpLocal(Vector3& from, const Vector2& to, float t) {
-    const float c = Engine::Math::Clamp01(t);
+    const float c = Engine::Math::ClampUnit(t);
     from.x = from.x + (to.x - from.x) * c;
     from.y = from.y + (to.y - from.y) * c;
 }
 
 Vector3 Vector3Extension::Lerp(Vector3 from, Vector3 to, float t) {
-    return Vector3::LerpUnclamped(from, to, t);
+    return Vector3::LerpUnbounded(from, to, t);
 }
 
 Vector3 Vector3Extension::SmoothStep(Vector3 from, Vector3 to, float t) {
-    const float c = Engine::Math::Clamp01(t);
+    const float c = Engine::Math::ClampUnit(t);
     const float s = 3.0f * c * c - 2.0f * c * c * c;
     return from + (to - from) * s;
 }

@@ -39,7 +39,7 @@ float MathfHelper::RoundToPrecision(float a, int precision) {
 }
 
 bool MathfHelper::ApproximatelyScale(float a, float b, int precision) {
-    return Engine::Math::Approximately(RoundToPrecision(a, precision), RoundToPrecision(b, precision));
+    return Engine::Math::NearlyEqual(RoundToPrecision(a, precision), RoundToPrecision(b, precision));
 }
 
 bool MathfHelper::Between(float value, float min, float max) { return min <= value && value <= max; }
@@ -65,13 +65,13 @@ float MathfHelper::Herp(float start, float end, float value, float amplitude) {
 }
 
 float MathfHelper::Herp(float value, float amplitude) {
-    const float t = Engine::Math::Clamp01(value);
+    const float t = Engine::Math::ClampUnit(value);
     const float u = 1.0f - t;
     return t * (u + 1.0f) + t * (u * amplitude);
 }
 
 float MathfHelper::Berp(float start, float end, float value) {
-    const float t = Engine::Math::Clamp01(value);
+    const float t = Engine::Math::ClampUnit(value);
     const float u = 1.0f - t;
     const float w = static_cast<float>(
         std::sin(static_cast<double>((t * Engine::Math::PI) * (t * (t * (t * 2.5f)) + 0.2f))));
@@ -120,7 +120,7 @@ float MathfHelper::Lerp(std::span<const float> array, float t) {
 float MathfHelper::LerpWithoutClamp(float from, float to, float t) { return (to - from) * t + from; }
 
 int MathfHelper::LerpUnClamped(int from, int to, float t) {
-    return WrapAdd(from, Engine::Math::RoundToInt(static_cast<float>(WrapSub(to, from)) * t));
+    return WrapAdd(from, Engine::Math::RoundInt(static_cast<float>(WrapSub(to, from)) * t));
 }
 
 std::int64_t MathfHelper::LerpUnClamped(std::int64_t from, std::int64_t to, float t) {
@@ -128,10 +128,10 @@ std::int64_t MathfHelper::LerpUnClamped(std::int64_t from, std::int64_t to, floa
     return WrapAdd64(from, Engine::Math::TruncateToInt64(step));
 }
 
-int MathfHelper::Lerp(int from, int to, float t) { return LerpUnClamped(from, to, Engine::Math::Clamp01(t)); }
+int MathfHelper::Lerp(int from, int to, float t) { return LerpUnClamped(from, to, Engine::Math::ClampUnit(t)); }
 
 std::int64_t MathfHelper::Lerp(std::int64_t from, std::int64_t to, float t) {
-    return LerpUnClamped(from, to, Engine::Math::Clamp01(t));
+    return LerpUnClamped(from, to, Engine::Math::ClampUnit(t));
 }
 
 } // namespace Vexo::Helpers

@@ -43,7 +43,7 @@ public:
     static int Pow(int baseValue, int exponentValue);
 
     // Piecewise linear over evenly spaced samples; needs at least two samples
-    // (IndexOutOfRangeException otherwise).
+    // (IndexOutOfRangeError otherwise).
     static float Lerp(std::span<const float> array, float t);
     static float LerpWithoutClamp(float from, float to, float t);
     // Integer forms round to nearest (ties to even); 64-bit forms truncate toward zero.

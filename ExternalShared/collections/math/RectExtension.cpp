@@ -92,7 +92,7 @@ Engine::Rect RectExtension::SetYMax(Engine::Rect r, float y) {
     return FromEdges(r.XMin(), r.YMin(), r.XMax(), y);
 }
 
-float RectExtension::GetHorizontalAverage(Engine::RectOffset rectOffset) {
+float RectExtension::GetHorizontalAverage(Engine::Insets rectOffset) {
     return static_cast<float>(static_cast<long long>(rectOffset.left) + rectOffset.right) * 0.5f;
 }
 

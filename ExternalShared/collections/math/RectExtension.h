@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Engine/core/Rect.h"
-#include "Engine/core/RectOffset.h"
+#include "Engine/core/Insets.h"
 #include "Engine/core/Vector2.h"
 #include "Engine/core/Vector3.h"
 
@@ -38,7 +38,7 @@ public:
     static Engine::Rect SetYMax(Engine::Rect r, float y);
 
     // (left + right) * 0.5 of a padding value.
-    static float GetHorizontalAverage(Engine::RectOffset rectOffset);
+    static float GetHorizontalAverage(Engine::Insets rectOffset);
 
     // A uniform point with both edges possible, from the engine's shared generator (x drawn
     // first, then y); RandomV3 has z = 0.

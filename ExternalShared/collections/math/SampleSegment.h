@@ -10,7 +10,7 @@ struct SampleSegment {
     float fraction;
 };
 
-// Fewer than two samples: IndexOutOfRangeException.
+// Fewer than two samples: IndexOutOfRangeError.
 SampleSegment FindSampleSegment(int count, float t);
 
 } // namespace Vexo::Helpers

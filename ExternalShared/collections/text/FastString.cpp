@@ -2,7 +2,7 @@
 
 #include "Engine/core/NumberFormat.h"
 #include "Engine/core/Random.h"
-#include "ExternalShared/collections/Exceptions.h"
+#include "ExternalShared/collections/Errors.h"
 #include "ExternalShared/collections/text/IntExtension.h"
 
 #include <cstring>
@@ -50,7 +50,7 @@ void FastString::EnsureCapacity(int length) {
 }
 
 std::string_view FastString::NonNull(const char* text) {
-    if (text == nullptr) throw NullReferenceException();
+    if (text == nullptr) throw NullReferenceError();
     return std::string_view(text);
 }
 
@@ -65,7 +65,7 @@ void FastString::INTERNAL_SetString(std::string_view str, int startPosition, int
     // error and nothing is written.
     if (static_cast<std::size_t>(length) > str.size() || startPosition < 0 ||
         static_cast<std::size_t>(startPosition) + static_cast<std::size_t>(length) > Buffer.size()) {
-        throw IndexOutOfRangeException();
+        throw IndexOutOfRangeError();
     }
     char* target = Buffer.data() + startPosition;
     if (length < 25) {

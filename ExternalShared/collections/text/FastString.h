@@ -37,7 +37,7 @@ public:
     void EnsureCapacity(int length);
 
     FastString& Append(std::string_view value);
-    // A null text is a NullReferenceException, as for every text argument here.
+    // A null text is a NullReferenceError, as for every text argument here.
     FastString& Append(const char* value) { return Append(NonNull(value)); }
     FastString& Append(char value);
     // Digits straight into the buffer, "-" first for negatives.
@@ -50,7 +50,7 @@ public:
 
     // Copies the first `length` bytes of str to Buffer at startPosition; Length is unchanged
     // and the caller has made room. A str shorter than `length`, or a range outside Buffer,
-    // is an IndexOutOfRangeException and writes nothing.
+    // is an IndexOutOfRangeError and writes nothing.
     void INTERNAL_SetString(std::string_view str, int startPosition, int length);
 
     // Appends `length` random characters with codes 48 to 67 ("0"-"9", ":;<=>?@", "A"-"C")

@@ -1,6 +1,6 @@
 #include "ExternalShared/collections/text/IntExtension.h"
 
-#include "ExternalShared/collections/Exceptions.h"
+#include "ExternalShared/collections/Errors.h"
 #include "ExternalShared/collections/text/RandomSetBit.h"
 #include "ExternalShared/collections/text/StringExtension.h"
 
@@ -61,7 +61,7 @@ int IntExtension::IncrementCeil(int i, int max, int incrementValue, int defaultV
         static_cast<std::int32_t>(static_cast<std::uint32_t>(i) + static_cast<std::uint32_t>(incrementValue));
     if (r < max) return static_cast<int>(r);
     if (defaultValue >= max) {
-        throw ArgumentException("IncrementCeil: defaultValue must be below max, or the wrap never ends",
+        throw ArgumentError("IncrementCeil: defaultValue must be below max, or the wrap never ends",
                                 "defaultValue");
     }
     const std::int64_t step = static_cast<std::int64_t>(max) - defaultValue;
@@ -111,7 +111,7 @@ int IntExtension::GetLengthPositive(int i) { return i < 0 ? 1 : DigitCount(stati
 int IntExtension::Fill(int number, std::span<char> table, int index) {
     const int length = GetLength(number);
     if (index < 0 || static_cast<std::size_t>(index) + static_cast<std::size_t>(length) > table.size()) {
-        throw IndexOutOfRangeException();
+        throw IndexOutOfRangeError();
     }
     std::uint32_t magnitude = Magnitude(number);
     if (number < 0) table[index++] = '-';

@@ -28,7 +28,7 @@ public:
     static int RandomBit(int bits);
 
     // i + incrementValue, wrapped back by (max - defaultValue) while it is at least max.
-    // A wrap that could never get below max (defaultValue >= max) is an ArgumentException.
+    // A wrap that could never get below max (defaultValue >= max) is an ArgumentError.
     static int IncrementCeil(int i, int max, int incrementValue = 1, int defaultValue = 0);
 
     // The shared cached text for 0..999; its own text for every other number.
@@ -47,7 +47,7 @@ public:
     static int GetLengthPositive(int i);
 
     // Writes the decimal text at `index` and returns the index after it. The table is not
-    // grown: without room it throws IndexOutOfRangeException and writes nothing.
+    // grown: without room it throws IndexOutOfRangeError and writes nothing.
     static int Fill(int number, std::span<char> table, int index = 0);
 
     static std::vector<int> ToIntArray(std::span<const std::uint16_t> values);

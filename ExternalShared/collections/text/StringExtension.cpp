@@ -3,7 +3,7 @@
 #include "Engine/core/CompositeFormat.h"
 #include "Engine/core/Random.h"
 #include "Engine/core/Utf.h"
-#include "ExternalShared/collections/Exceptions.h"
+#include "ExternalShared/collections/Errors.h"
 #include "ExternalShared/collections/text/CaseMapping.h"
 
 #include <memory>
@@ -46,10 +46,10 @@ struct IndexEqual {
 struct TextState {
     std::unordered_map<int, std::string> indentCache;
     std::unordered_map<StringExtension::Index, std::string, IndexHash, IndexEqual> stringTable;
-    std::unique_ptr<Engine::SystemRandom> unicodeRandom;
+    std::unique_ptr<Engine::SeededRandom> unicodeRandom;
 
-    Engine::SystemRandom& UnicodeRandom() {
-        if (!unicodeRandom) unicodeRandom = std::make_unique<Engine::SystemRandom>();
+    Engine::SeededRandom& UnicodeRandom() {
+        if (!unicodeRandom) unicodeRandom = std::make_unique<Engine::SeededRandom>();
         return *unicodeRandom;
     }
 };
@@ -96,7 +96,7 @@ int Units(std::string_view text) { return static_cast<int>(Engine::Utf::Utf16Len
 
 // Re-cases the first code point and keeps the rest byte for byte.
 std::string RecaseFirst(std::string_view input, char32_t (*recase)(char32_t)) {
-    if (input.empty()) throw IndexOutOfRangeException();
+    if (input.empty()) throw IndexOutOfRangeError();
     std::size_t pos = 0;
     const char32_t first = Engine::Utf::DecodeNext(input, pos);
     std::string out;
@@ -237,7 +237,7 @@ void StringExtension::RemoveBetween(std::vector<std::string>& lines, std::string
 
 void StringExtension::RemoveFromLine(std::vector<std::string>& lines, std::string_view removeElement,
                                      bool findAll) {
-    if (removeElement.empty()) throw ArgumentException("String cannot be of zero length.", "removeElement");
+    if (removeElement.empty()) throw ArgumentError("The text to remove is empty.", "removeElement");
     for (std::string& line : lines) {
         if (!Contains(line, removeElement)) continue;
         for (std::size_t at = line.find(removeElement); at != std::string::npos;
@@ -249,7 +249,7 @@ void StringExtension::RemoveFromLine(std::vector<std::string>& lines, std::strin
 }
 
 std::string StringExtension::GenerateBase64(int length) {
-    if (length < 0) throw ArgumentOutOfRangeException("GenerateBase64: length is negative", "length");
+    if (length < 0) throw ArgumentOutOfRangeError("GenerateBase64: length is negative", "length");
     std::string out(static_cast<std::size_t>(length), ' ');
     for (char& c : out)
         c = BASE64[static_cast<std::size_t>(Engine::Random::Range(0, static_cast<int>(BASE64.size())))];
@@ -257,8 +257,8 @@ std::string StringExtension::GenerateBase64(int length) {
 }
 
 std::string StringExtension::GenerateUnicode(int length) {
-    if (length < 0) throw ArgumentOutOfRangeException("GenerateUnicode: length is negative", "length");
-    Engine::SystemRandom& random = State().UnicodeRandom();
+    if (length < 0) throw ArgumentOutOfRangeError("GenerateUnicode: length is negative", "length");
+    Engine::SeededRandom& random = State().UnicodeRandom();
     std::string out;
     out.reserve(static_cast<std::size_t>(length));
     for (int i = 0; i < length; ++i)
@@ -364,15 +364,15 @@ std::string StringExtension::Between(std::string_view input, std::string_view le
                                      std::string_view rightDelimiter) {
     const std::size_t left = input.find(leftDelimiter);
     if (left == std::string_view::npos) {
-        throw ArgumentOutOfRangeException("Between: the left delimiter was not found", "leftDelimiter");
+        throw ArgumentOutOfRangeError("Between: the left delimiter was not found", "leftDelimiter");
     }
     const std::size_t start = left + leftDelimiter.size();
     const std::size_t right = input.find(rightDelimiter);
     if (right == std::string_view::npos) {
-        throw ArgumentOutOfRangeException("Between: the right delimiter was not found", "rightDelimiter");
+        throw ArgumentOutOfRangeError("Between: the right delimiter was not found", "rightDelimiter");
     }
     if (right < start) {
-        throw ArgumentOutOfRangeException(
+        throw ArgumentOutOfRangeError(
             "Between: the right delimiter starts before the end of the left one", "rightDelimiter");
     }
     return std::string(input.substr(start, right - start));
@@ -426,7 +426,7 @@ void StringExtension::ResetForTests() {
     TextState& state = State();
     state.indentCache.clear();
     state.stringTable.clear();
-    state.unicodeRandom = std::make_unique<Engine::SystemRandom>(0);
+    state.unicodeRandom = std::make_unique<Engine::SeededRandom>(0);
 }
 
 } // namespace Vexo::Extensions

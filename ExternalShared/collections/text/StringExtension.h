@@ -69,7 +69,7 @@ public:
     // Markers missing or in the wrong order: nothing is removed.
     static void RemoveBetween(std::vector<std::string>& lines, std::string_view start, std::string_view end);
     // Deletes every occurrence of removeElement from the first line holding it (every such
-    // line with findAll). An empty removeElement is an ArgumentException.
+    // line with findAll). An empty removeElement is an ArgumentError.
     static void RemoveFromLine(std::vector<std::string>& lines, std::string_view removeElement,
                                bool findAll = false);
 
@@ -103,10 +103,10 @@ public:
     // Every UTF-16 unit that is not an ASCII letter or digit becomes "_".
     static std::string ToSourceIdentifier(std::string_view input);
     // The text between the first leftDelimiter and the first rightDelimiter. Either missing, or
-    // the right one starting before the end of the left one: ArgumentOutOfRangeException.
+    // the right one starting before the end of the left one: ArgumentOutOfRangeError.
     static std::string Between(std::string_view input, std::string_view leftDelimiter,
                                std::string_view rightDelimiter);
-    // First character re-cased, the rest unchanged; an empty text is an IndexOutOfRangeException.
+    // First character re-cased, the rest unchanged; an empty text is an IndexOutOfRangeError.
     static std::string ToLowerFirstChar(std::string_view input);
     static std::string ToUpperFirstChar(std::string_view input);
     // "myFieldName" -> "MY_FIELD_NAME": upper case, with the separator before each character

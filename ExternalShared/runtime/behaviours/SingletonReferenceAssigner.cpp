@@ -12,11 +12,11 @@ void SingletonReferenceAssigner::RemapReferences(const Engine::CloneMap& map) {
     for (Engine::Ref<BaseBehaviour>& singleton : InactiveSingletons) singleton = map.Remap(singleton);
 }
 
-void VisibilityForwarder::OnBecameVisible() {
+void VisibilityForwarder::OnEnterView() {
     if (BaseBehaviour* receiver = Receiver.Get()) receiver->OnVisible();
 }
 
-void VisibilityForwarder::OnBecameInvisible() {
+void VisibilityForwarder::OnLeaveView() {
     if (BaseBehaviour* receiver = Receiver.Get()) receiver->OnInvisible();
 }
 

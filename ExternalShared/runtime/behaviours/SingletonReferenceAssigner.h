@@ -25,7 +25,7 @@ public:
     Engine::Ref<BaseBehaviour> Receiver;
 
 protected:
-    void OnBecameVisible() override;
-    void OnBecameInvisible() override;
+    void OnEnterView() override;
+    void OnLeaveView() override;
     void RemapReferences(const Engine::CloneMap& map) override;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/objects/RectTransform.h"
+#include "Engine/objects/RectangleTransform.h"
 #include "Engine/objects/Ref.h"
 #include "Engine/physics/Body2D.h"
 #include "Engine/physics/Body3D.h"
@@ -29,9 +29,9 @@ public:
         return CachedLookup(m_didCacheRigidbody, m_cachedRigidbody,
                             [this] { return cachedGameObject().GetComponent<Engine::Body3D>(); });
     }
-    Engine::RectTransform* cachedRectTransform() {
+    Engine::RectangleTransform* cachedRectTransform() {
         return CachedLookup(m_didCacheRectTransform, m_cachedRectTransform,
-                            [this] { return cachedGameObject().GetRectTransform(); });
+                            [this] { return cachedGameObject().GetRectangleTransform(); });
     }
     Engine::Body2D* cachedRigidbody2D() {
         return CachedLookup(m_didCacheRigidbody2D, m_cachedRigidbody2D,
@@ -73,7 +73,7 @@ private:
     bool m_didCacheRigidbody = false;
     Engine::Ref<Engine::Body3D> m_cachedRigidbody;
     bool m_didCacheRectTransform = false;
-    Engine::Ref<Engine::RectTransform> m_cachedRectTransform;
+    Engine::Ref<Engine::RectangleTransform> m_cachedRectTransform;
     bool m_didCacheRigidbody2D = false;
     Engine::Ref<Engine::Body2D> m_cachedRigidbody2D;
     bool m_didCachedLayer = false;

@@ -123,7 +123,7 @@ T* VexoSingleton<T>::Instance() {
         Engine::SceneObject* copy = Engine::Instantiate(*source);
         found = copy ? copy->GetComponent<T>() : nullptr;
         if (found == nullptr) {
-            Engine::DestroyImmediate(copy);
+            Engine::DestroyNow(copy);
             throw std::runtime_error("singleton template has no " + std::string(T::TypeName) + ": " + std::string(name));
         }
     } else if (attribute.DontCreateNew) {

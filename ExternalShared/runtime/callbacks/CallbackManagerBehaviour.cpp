@@ -22,7 +22,7 @@ void CallbackManagerBehaviour::DestroyInstance() {
     HasInstance = false;
     Engine::Ref<CallbackManagerBehaviour> instance = s_Instance;
     s_Instance.Reset();
-    if (instance) Engine::DestroyImmediate(&instance->Owner());
+    if (instance) Engine::DestroyNow(&instance->Owner());
 }
 
 void CallbackManagerBehaviour::ResetForTests() {

@@ -21,9 +21,9 @@ std::any GetBaseObject(const Options& options, std::string_view key, const Optio
     if (const std::any* value = options.Find(key)) return *value;
     if (defaultOptions == nullptr) return {};
     if (const std::any* fallback = defaultOptions->Find(key)) return *fallback;
-    std::string message = "The given key '";
+    std::string message = "The key '";
     message += key;
-    message += "' was not present in the dictionary.";
+    message += "' is not in the dictionary.";
     throw std::out_of_range(message);
 }
 

@@ -72,10 +72,10 @@ template <class AskIgnores> int HitMask(std::unordered_map<int, int>& cache, int
 
 int LayerHelper::Get3DLayerHitMask(int layer) {
     return HitMask(State().hitMasks3D, layer,
-                   [](int a, int b) { return Engine::PhysicsWorld3D::GetIgnoreLayerCollision(a, b); });
+                   [](int a, int b) { return Engine::PhysicsWorld3D::IgnoresLayerPair(a, b); });
 }
 
 int LayerHelper::Get2DLayerHitMask(int layer) {
     return HitMask(State().hitMasks2D, layer,
-                   [](int a, int b) { return Engine::PhysicsWorld2D::GetIgnoreLayerCollision(a, b); });
+                   [](int a, int b) { return Engine::PhysicsWorld2D::IgnoresLayerPair(a, b); });
 }

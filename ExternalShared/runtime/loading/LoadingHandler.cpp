@@ -127,7 +127,7 @@ std::string LoadingHandler::ProgressLabel() {
     return Vexo::Loaders::LocalisedText(LoadingSceneLanguageEntry);
 }
 
-void LoadingHandler::FillRootObjectCache(Scene scene) { scene.GetRootObjects(State().rootObjectCache); }
+void LoadingHandler::FillRootObjectCache(Scene scene) { scene.CollectRoots(State().rootObjectCache); }
 
 // ---- the change
 
@@ -186,7 +186,7 @@ Routine LoadingHandler::Init() {
     const Scene previous = Engine::Scenes::Active();
 
     const std::vector<std::uint32_t> before = LoadedHandles();
-    co_await Engine::Scenes::LoadAdditiveAsync(LoadingSceneName);
+    co_await Engine::Scenes::LoadAdditive(LoadingSceneName);
     co_await NextFrame{};
     const Scene loading = LoadedSince(LoadingSceneName, before);
     state.loadingScene = loading;
@@ -205,7 +205,7 @@ Routine LoadingHandler::Init() {
     if (state.saveBetweenSceneChange) StorageManager::SaveAll();
 
     const int previousIndex = previous.BuildIndex();
-    if (previous.IsLoaded()) Engine::Scenes::UnloadAsync(previous);
+    if (previous.IsLoaded()) Engine::Scenes::Unload(previous);
     GameManager::OnSceneUnloaded(previousIndex);
 
     co_await Preload(loading);
@@ -242,21 +242,21 @@ Routine LoadingHandler::LoadTarget(Target target, std::shared_ptr<Scene> loaded)
             listed ? (*table)[static_cast<std::size_t>(target.id)] : Engine::Scenes::NameAt(target.id);
     }
     const std::vector<std::uint32_t> before = LoadedHandles();
-    Engine::AsyncOperation load = target.byId ? Engine::Scenes::LoadAdditiveAsync(target.id)
-                                              : Engine::Scenes::LoadAdditiveAsync(target.name);
+    Engine::PendingOperation load = target.byId ? Engine::Scenes::LoadAdditive(target.id)
+                                              : Engine::Scenes::LoadAdditive(target.name);
     co_await LoadSceneAdditive(load, State().interface);
     *loaded = LoadedSince(target.name, before);
 }
 
 Routine LoadingHandler::LoadSceneAdditive(std::string name, Engine::Ref<ILoadingGUI> interf) {
-    co_await LoadSceneAdditive(Engine::Scenes::LoadAdditiveAsync(name), interf);
+    co_await LoadSceneAdditive(Engine::Scenes::LoadAdditive(name), interf);
 }
 
 Routine LoadingHandler::LoadSceneAdditive(int id, Engine::Ref<ILoadingGUI> interf) {
-    co_await LoadSceneAdditive(Engine::Scenes::LoadAdditiveAsync(id), interf);
+    co_await LoadSceneAdditive(Engine::Scenes::LoadAdditive(id), interf);
 }
 
-Routine LoadingHandler::LoadSceneAdditive(Engine::AsyncOperation async, Engine::Ref<ILoadingGUI> interf) {
+Routine LoadingHandler::LoadSceneAdditive(Engine::PendingOperation async, Engine::Ref<ILoadingGUI> interf) {
     const bool reports = interf.Id() != 0;
     const std::string label = reports ? ProgressLabel() : std::string();
     while (!async.IsDone()) {
@@ -382,7 +382,7 @@ void LoadingHandler::OnFinished() {
     const Scene loading =
         state.loadingScene.IsLoaded() ? state.loadingScene : Engine::Scenes::ByName(LoadingSceneName);
     const int index = loading.BuildIndex();
-    if (loading.IsLoaded()) Engine::Scenes::UnloadAsync(loading);
+    if (loading.IsLoaded()) Engine::Scenes::Unload(loading);
     GameManager::OnSceneUnloaded(index);
     state.isLoading = false;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Engine/objects/Ref.h"
-#include "Engine/routines/AsyncOperation.h"
+#include "Engine/routines/PendingOperation.h"
 #include "Engine/routines/Routine.h"
 #include "Engine/scenes/Scene.h"
 #include "ExternalShared/runtime/loading/ILoadingGUI.h"
@@ -40,14 +40,14 @@ public:
     static constexpr std::string_view LoadingSceneLanguageEntry = "loading";
 
     // The wait of one preload step: done once every awaited component has completed.
-    class PreloadScene : public Engine::WaitObject {
+    class PreloadScene : public Engine::Waiter {
     public:
         int TotalAssets = 0;
         float LoadedAssets = 0.0f;
         std::string Name;
         std::function<void(float, const std::string&)> OnProgressChanged;
 
-        bool KeepWaiting() override { return LoadedAssets < static_cast<float>(TotalAssets); }
+        bool StillWaiting() override { return LoadedAssets < static_cast<float>(TotalAssets); }
         // One more completion, reported as a fraction of the total.
         void OnAsyncCompleted();
     };
@@ -84,7 +84,7 @@ public:
     // Starts an additive load and reports its progress to the panel until it is done.
     static Engine::Routine LoadSceneAdditive(std::string name, Engine::Ref<ILoadingGUI> interf);
     static Engine::Routine LoadSceneAdditive(int id, Engine::Ref<ILoadingGUI> interf);
-    static Engine::Routine LoadSceneAdditive(Engine::AsyncOperation async, Engine::Ref<ILoadingGUI> interf);
+    static Engine::Routine LoadSceneAdditive(Engine::PendingOperation async, Engine::Ref<ILoadingGUI> interf);
     // Preloads every IPreload of the scene (inactive ones included), all started at once.
     static Engine::Routine Preload(Engine::Scene scene, Engine::Ref<ILoadingGUI> interf = nullptr);
     // Makes the scene active; one frame later pre-warms its singletons and raises activation.

@@ -114,4 +114,4 @@ private:
 
 class BehaviourPool : public ComponentPool<Engine::Behaviour> {};
 class ImagePool : public ComponentPool<Engine::Image> {};
-class EdgeCollider2DPool : public ComponentPool<Engine::EdgeCollider2D> {};
+class EdgeCollider2DPool : public ComponentPool<Engine::EdgeShape2D> {};

@@ -6,7 +6,7 @@
 #include "Engine/objects/Ref.h"
 #include "Engine/objects/SceneObject.h"
 #include "ExternalShared/collections/ElementTraits.h"
-#include "ExternalShared/collections/Exceptions.h"
+#include "ExternalShared/collections/Errors.h"
 
 #include <functional>
 #include <vector>
@@ -30,7 +30,7 @@ public:
     }
 
     T* GetControl(int index) const {
-        if (index >= Count()) throw Vexo::IndexOutOfRangeException("Invalid image index!");
+        if (index >= Count()) throw Vexo::IndexOutOfRangeError("Invalid image index!");
         return Vexo::Elements::CheckedItem(Controls, index).Get();
     }
 
@@ -38,7 +38,7 @@ public:
     // ran on it. Without any template this is a null-reference error.
     T* CreateControl(const std::function<void(T*)>& factory, Engine::SceneObject* prefab) {
         Engine::SceneObject* source = prefab ? prefab : DefaultPrefab.Get();
-        if (source == nullptr) throw Vexo::NullReferenceException();
+        if (source == nullptr) throw Vexo::NullReferenceError();
         Engine::SceneObject* clone = Engine::Instantiate(*source);
         T* control = clone ? clone->GetComponentInChildren<T>(true) : nullptr;
         if (factory) factory(control);

@@ -1,6 +1,6 @@
 #include "ExternalShared/runtime/pools/PoolChecks.h"
 
-#include "ExternalShared/collections/Exceptions.h"
+#include "ExternalShared/collections/Errors.h"
 
 namespace Vexo::Helpers {
 
@@ -13,7 +13,7 @@ bool PoolDevelopmentChecks() {
 }
 
 void ThrowReleasedTwice() {
-    throw InvalidOperationException("The object is already in the pool: it was released twice.");
+    throw InvalidOperationError("The object is already in the pool: it was released twice.");
 }
 
 } // namespace Vexo::Helpers

@@ -15,7 +15,7 @@ BaseInvoker::~BaseInvoker() {
     if (host != nullptr && currentCoroutine_.IsRunning()) host->Routines().Stop(currentCoroutine_);
 }
 
-float BaseInvoker::currentTime() const { return Engine::Time::RealTimeSinceStartup(); }
+float BaseInvoker::currentTime() const { return Engine::Time::RealTime(); }
 
 Engine::Routine BaseInvoker::InvokeEnumerator(float delay) { return CountDown(delay, false); }
 
@@ -69,7 +69,7 @@ void BaseInvoker::Refresh() {
     // A host that is gone or inactive could never stop the wait; the items wait for the
     // next refresh instead.
     Engine::Component* handler = handler_.Get();
-    if (handler == nullptr || !handler->Owner().ActiveInHierarchy()) return;
+    if (handler == nullptr || !handler->Owner().ActiveInTree()) return;
     // Recorded before the first step runs: that step may finish the item, whose action may
     // refresh again and record a newer wait, which must not be overwritten afterwards.
     currentCoroutine_ = routines.Create(InvokeEnumerator(methodList_.front().Delay), handler->Id());

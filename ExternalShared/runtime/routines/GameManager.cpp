@@ -167,7 +167,7 @@ void GameManager::BulletTime(float scale, float fadeDuration, TimeCallback actio
 
 Engine::Routine GameManager::BulletTimeRoutine(float scale, float fadeDuration, float duration,
                                                float startScale, TimeCallback action, Callback onFinish) {
-    const float target = Engine::Math::Clamp01(scale);
+    const float target = Engine::Math::ClampUnit(scale);
     float elapsed = 0.0f;
     auto set = [&action, &elapsed](float value) {
         ChangeTimeScaleModifier(MODIFIER_BULLET_TIME, value);
@@ -182,7 +182,7 @@ Engine::Routine GameManager::BulletTimeRoutine(float scale, float fadeDuration, 
 
     while (elapsed < fadeDuration) {
         elapsed += RealUnscaledDeltaTime();
-        set(startScale + (target - startScale) * Engine::Math::Clamp01(elapsed / fadeDuration));
+        set(startScale + (target - startScale) * Engine::Math::ClampUnit(elapsed / fadeDuration));
         co_await Engine::NextFrame{};
     }
     set(target);
@@ -199,7 +199,7 @@ Engine::Routine GameManager::BulletTimeRoutine(float scale, float fadeDuration, 
         const float dt = RealUnscaledDeltaTime();
         t += dt;
         elapsed += dt;
-        set(target + (1.0f - target) * Engine::Math::Clamp01(t / fadeDuration));
+        set(target + (1.0f - target) * Engine::Math::ClampUnit(t / fadeDuration));
         co_await Engine::NextFrame{};
     }
     RemoveTimeScaleModifier(MODIFIER_BULLET_TIME);

@@ -135,8 +135,8 @@ const JsonData& JsonData::At(std::string_view name) const {
     const ObjectData& object = ObjectOrThrow();
     const auto it = object.index.find(std::string(name));
     if (it == object.index.end()) {
-        throw std::out_of_range("The given key '" + std::string(name) +
-                                "' was not present in the dictionary.");
+        throw std::out_of_range("The key '" + std::string(name) +
+                                "' is not in the dictionary.");
     }
     return object.pairs[it->second].second;
 }
@@ -165,7 +165,7 @@ void JsonData::Add(std::string_view name, JsonData value) {
 void JsonData::Insert(int index, std::string_view name, JsonData value) {
     ObjectData& object = EnsureObject();
     if (object.index.count(std::string(name)) != 0) {
-        throw std::invalid_argument("An item with the same key has already been added. Key: " +
+        throw std::invalid_argument("The key is already present: " +
                                     std::string(name));
     }
     if (index < 0 || index > static_cast<int>(object.pairs.size())) throw std::out_of_range("index");

@@ -26,7 +26,7 @@ template <class To, class From> void AddChecked(const JsonImporters::Add& add, c
                    value <= static_cast<From>(std::numeric_limits<To>::max());
         }
         if (!fits)
-            throw std::overflow_error(std::string("Value was either too large or too small for ") + name +
+            throw std::overflow_error(std::string("The number does not fit ") + name +
                                       ".");
         *static_cast<To*>(target) = static_cast<To>(value);
     });
@@ -38,7 +38,7 @@ template <class To, class From> void AddConverted(const JsonImporters::Add& add)
     });
 }
 
-[[noreturn]] void ThrowFormat() { throw std::invalid_argument("Input string was not in a correct format."); }
+[[noreturn]] void ThrowFormat() { throw std::invalid_argument("The text is not a number."); }
 
 } // namespace
 
@@ -50,7 +50,7 @@ std::int32_t JsonImporters::ParseInt32(std::string_view text) {
     if (Engine::TryParseInt64(text, wide, Engine::ParseStyle::AllowWhitespace) ||
         (text.find_first_not_of(" \t\r\n+-0123456789") == std::string_view::npos &&
          Engine::TryParseDouble(text, any, Engine::ParseStyle::AllowWhitespace))) {
-        throw std::overflow_error("Value was either too large or too small for an Int32.");
+        throw std::overflow_error("The number does not fit a 32-bit integer.");
     }
     ThrowFormat();
 }

@@ -228,7 +228,7 @@ std::unique_ptr<ObjectMetadata> BuildObjectMetadata(const TypeInfo& type) {
                 p.IsLiteral = m.is_field && m.is_const;
                 p.Type = m.type;
                 if (!meta->Properties.emplace(m.name, p).second) {
-                    throw std::invalid_argument("An item with the same key has already been added. Key: " +
+                    throw std::invalid_argument("The key is already present: " +
                                                 m.name);
                 }
             });
@@ -236,7 +236,7 @@ std::unique_ptr<ObjectMetadata> BuildObjectMetadata(const TypeInfo& type) {
     }
     for (const auto& [from, to] : type.json_renames) {
         if (!meta->Renames.emplace(from, to).second) {
-            throw std::invalid_argument("An item with the same key has already been added. Key: " + from);
+            throw std::invalid_argument("The key is already present: " + from);
         }
     }
     for (const std::string& name : type.json_deletes)
@@ -654,7 +654,7 @@ void MakeKey(const TypeInfo& key, const std::string& name, void* out) {
         throw std::invalid_argument("Requested value '" + name + "' was not found.");
     }
     default:
-        throw std::invalid_argument("Value cannot be null. (Parameter 'key')");
+        throw std::invalid_argument("'key' must not be null.");
     }
 }
 
@@ -695,7 +695,7 @@ void ReadMembers(const TypeInfo& type, JsonReader& reader, void* obj) {
             MakeKey(*meta.ParameterType, name, key.get());
             void* slot = type.container.insert_key(obj, key.get());
             if (slot == nullptr) {
-                throw std::invalid_argument("An item with the same key has already been added. Key: " + name);
+                throw std::invalid_argument("The key is already present: " + name);
             }
             ReadValue(*meta.ElementType, reader, slot);
         } else {

@@ -23,7 +23,7 @@ bool IsValueStart(std::int32_t input) {
 JsonReader::JsonReader(std::string text) : text_(std::move(text)) { Init(); }
 
 JsonReader::JsonReader(std::istream* reader, bool owned) {
-    if (reader == nullptr) throw std::invalid_argument("Value cannot be null. (Parameter 'reader')");
+    if (reader == nullptr) throw std::invalid_argument("'reader' must not be null.");
     reader_ = reader;
     reader_is_owned_ = owned;
     text_.assign(std::istreambuf_iterator<char>(*reader), std::istreambuf_iterator<char>());

@@ -65,7 +65,7 @@ JsonWriter::JsonWriter() : own_(true), out_(&own_text_) { Init(); }
 JsonWriter::JsonWriter(std::string& builder) : out_(&builder) { Init(); }
 
 JsonWriter::JsonWriter(std::ostream* writer) : stream_(writer) {
-    if (writer == nullptr) throw std::invalid_argument("Value cannot be null. (Parameter 'writer')");
+    if (writer == nullptr) throw std::invalid_argument("'writer' must not be null.");
     Init();
 }
 

@@ -1,7 +1,7 @@
 #include "ExternalShared/serialization/loaders/LoaderSupport.h"
 
 #include "Engine/core/Log.h"
-#include "ExternalShared/collections/Exceptions.h"
+#include "ExternalShared/collections/Errors.h"
 #include "ExternalShared/runtime/FrameworkStatics.h"
 #include "ExternalShared/serialization/PathHelper.h"
 
@@ -34,7 +34,7 @@ void SetLocalisedTextSource(LocalisedTextSource source) {
 }
 
 void DataSingleton::AsyncPreload(Callback onfinish) {
-    if (!onfinish) throw Vexo::NullReferenceException();
+    if (!onfinish) throw Vexo::NullReferenceError();
     onfinish();
 }
 

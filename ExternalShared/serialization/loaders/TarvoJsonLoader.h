@@ -22,7 +22,7 @@ template <class T> struct EngineJsonAsset {
 
     static std::shared_ptr<T> Parse(const std::string& text) {
         auto value = std::make_shared<T>();
-        Engine::EngineJson::FromJsonOverwrite(text, *value);
+        Engine::EngineJson::FromJsonInto(text, *value);
         return value;
     }
     static std::shared_ptr<T> ReadOverride(const std::string& path) {

@@ -39,7 +39,7 @@ public:
     // A new T parsed from JSON text; malformed text raises EngineJson::JsonError.
     template <class T> static std::shared_ptr<T> DeserializeObject(std::string_view json) {
         auto value = std::make_shared<T>();
-        Engine::EngineJson::FromJsonOverwrite(json, *value);
+        Engine::EngineJson::FromJsonInto(json, *value);
         return value;
     }
     // A new object of the type parsed from JSON text; failures are raised.

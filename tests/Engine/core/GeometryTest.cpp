@@ -5,7 +5,7 @@
 #include "Engine/core/Plane.h"
 #include "Engine/core/Ray.h"
 #include "Engine/core/Rect.h"
-#include "Engine/core/RectOffset.h"
+#include "Engine/core/Insets.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ using CoreMathTest::Near;
 namespace {
 
 TEST(RectTest, MinimumCornerAndDerivedEdges) {
-    Rect r = Rect::MinMaxRect(2, 3, 6, 8);
+    Rect r = Rect::FromMinMax(2, 3, 6, 8);
     EXPECT_EQ(r, Rect(2, 3, 4, 5));
     EXPECT_EQ(r.XMax(), 6.0f);
     EXPECT_EQ(r.YMax(), 8.0f);
@@ -53,8 +53,8 @@ TEST(RectTest, OverlapsNeedsSharedArea) {
     EXPECT_FALSE(a.Overlaps(Rect(5, 5, 1, 1)));
 }
 
-TEST(RectOffsetTest, SumsAndGrowsOrShrinksARect) {
-    RectOffset o(1, 2, 3, 4);
+TEST(InsetsTest, SumsAndGrowsOrShrinksARect) {
+    Insets o(1, 2, 3, 4);
     EXPECT_EQ(o.Horizontal(), 3);
     EXPECT_EQ(o.Vertical(), 7);
     Rect r(10, 10, 20, 20);
@@ -73,14 +73,14 @@ TEST(BoundsTest, CentreExtentsAndCorners) {
     EXPECT_EQ(b.extents, Vector3(2, 1, 1));
 }
 
-TEST(BoundsTest, ContainsEncapsulateIntersectsAndClosestPoint) {
+TEST(BoundsTest, ContainsIncludeIntersectsAndClosestPoint) {
     Bounds b(Vector3::Zero(), Vector3(2, 2, 2));
     EXPECT_TRUE(b.Contains(Vector3(1, 1, 1)));
     EXPECT_FALSE(b.Contains(Vector3(1.01f, 0, 0)));
-    b.Encapsulate(Vector3(3, 0, 0));
+    b.Include(Vector3(3, 0, 0));
     EXPECT_EQ(b.Min(), Vector3(-1, -1, -1));
     EXPECT_EQ(b.Max(), Vector3(3, 1, 1));
-    b.Encapsulate(Bounds(Vector3(0, 5, 0), Vector3(2, 2, 2)));
+    b.Include(Bounds(Vector3(0, 5, 0), Vector3(2, 2, 2)));
     EXPECT_EQ(b.Max(), Vector3(3, 6, 1));
 
     Bounds unit(Vector3::Zero(), Vector3(2, 2, 2));
@@ -117,11 +117,11 @@ TEST(PlaneTest, SignedDistanceSideAndClosestPoint) {
     Plane p(Vector3(0, 2, 0), Vector3(0, 3, 0));
     EXPECT_EQ(p.normal, Vector3::Up());
     EXPECT_EQ(p.distance, -3.0f);
-    EXPECT_FLOAT_EQ(p.GetDistanceToPoint(Vector3(5, 5, 5)), 2.0f);
-    EXPECT_FLOAT_EQ(p.GetDistanceToPoint(Vector3(0, 1, 0)), -2.0f);
-    EXPECT_TRUE(p.GetSide(Vector3(0, 4, 0)));
-    EXPECT_FALSE(p.GetSide(Vector3(0, 2, 0)));
-    EXPECT_EQ(p.ClosestPointOnPlane(Vector3(1, 7, 2)), Vector3(1, 3, 2));
+    EXPECT_FLOAT_EQ(p.SignedDistance(Vector3(5, 5, 5)), 2.0f);
+    EXPECT_FLOAT_EQ(p.SignedDistance(Vector3(0, 1, 0)), -2.0f);
+    EXPECT_TRUE(p.OnPositiveSide(Vector3(0, 4, 0)));
+    EXPECT_FALSE(p.OnPositiveSide(Vector3(0, 2, 0)));
+    EXPECT_EQ(p.ClosestPoint(Vector3(1, 7, 2)), Vector3(1, 3, 2));
     Plane through(Vector3(0, 0, 0), Vector3(0, 0, 1), Vector3(1, 0, 0));
     EXPECT_TRUE(Near(through.normal, Vector3::Up()));
 }
@@ -141,9 +141,9 @@ TEST(PlaneTest, Raycast) {
 TEST(RayTest, DirectionIsNormalised) {
     Ray r(Vector3(1, 1, 1), Vector3(0, 0, 5));
     EXPECT_EQ(r.direction, Vector3::Forward());
-    EXPECT_EQ(r.GetPoint(2), Vector3(1, 1, 3));
+    EXPECT_EQ(r.PointAt(2), Vector3(1, 1, 3));
     Ray2D r2(Vector2(0, 0), Vector2(3, 4));
-    EXPECT_TRUE(Near(r2.GetPoint(5), Vector2(3, 4)));
+    EXPECT_TRUE(Near(r2.PointAt(5), Vector2(3, 4)));
 }
 
 TEST(ColorTest, ToColor32ClampsThenRounds) {
@@ -178,13 +178,13 @@ TEST(ColorTest, EveryByteSurvivesTheRoundTrip) {
 TEST(ColorTest, LerpAndArithmetic) {
     EXPECT_EQ(Color::Lerp(Color::Black(), Color::White(), 2.0f), Color::White());
     EXPECT_EQ(Color::Lerp(Color::Black(), Color::White(), 0.5f), Color(0.5f, 0.5f, 0.5f, 1));
-    EXPECT_EQ(Color::LerpUnclamped(Color::Clear(), Color(1, 1, 1, 1), -1.0f), Color(-1, -1, -1, -1));
+    EXPECT_EQ(Color::LerpUnbounded(Color::Clear(), Color(1, 1, 1, 1), -1.0f), Color(-1, -1, -1, -1));
     EXPECT_EQ(Color(0.5f, 1, 1, 1) * Color(0.5f, 0.5f, 0, 1), Color(0.25f, 0.5f, 0, 1));
     EXPECT_EQ(Color(1, 2, 3), Color(1, 2, 3, 1));
     EXPECT_EQ(Color(), Color::Clear());
     EXPECT_EQ(Color32::Lerp(Color32(0, 0, 0, 0), Color32(255, 255, 255, 255), 0.5f),
               Color32(128, 128, 128, 128));
-    EXPECT_EQ(Color32::LerpUnclamped(Color32(0, 0, 0, 0), Color32(200, 200, 200, 200), 2.0f),
+    EXPECT_EQ(Color32::LerpUnbounded(Color32(0, 0, 0, 0), Color32(200, 200, 200, 200), 2.0f),
               Color32(255, 255, 255, 255));
 }
 

@@ -51,7 +51,7 @@ TEST(MathTest, TruncateToIntSaturatesAndMapsNaNToZero) {
         EXPECT_EQ(Math::TruncateToInt64(c.in), c.out) << c.in;
 }
 
-TEST(MathTest, FloorCeilAndRoundToIntGoThroughTheSaturatingConversion) {
+TEST(MathTest, FloorCeilAndRoundIntGoThroughTheSaturatingConversion) {
     struct Case {
         float in;
         int floor, ceil, round;
@@ -69,22 +69,22 @@ TEST(MathTest, FloorCeilAndRoundToIntGoThroughTheSaturatingConversion) {
         {std::numeric_limits<float>::quiet_NaN(), 0, 0, 0},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Math::FloorToInt(c.in), c.floor) << c.in;
-        EXPECT_EQ(Math::CeilToInt(c.in), c.ceil) << c.in;
-        EXPECT_EQ(Math::RoundToInt(c.in), c.round) << c.in;
+        EXPECT_EQ(Math::FloorInt(c.in), c.floor) << c.in;
+        EXPECT_EQ(Math::CeilInt(c.in), c.ceil) << c.in;
+        EXPECT_EQ(Math::RoundInt(c.in), c.round) << c.in;
     }
-    EXPECT_EQ(Math::RoundToInt(4.5), 4);
+    EXPECT_EQ(Math::RoundInt(4.5), 4);
     EXPECT_EQ(Math::Round(0.125f * 100.0f), 12.0f);
 }
 
 TEST(MathTest, ClampsAndInterpolation) {
     EXPECT_EQ(Math::Clamp(5, 0, 3), 3);
     EXPECT_EQ(Math::Clamp(-1.5f, 0.0f, 1.0f), 0.0f);
-    EXPECT_EQ(Math::Clamp01(1.5f), 1.0f);
-    EXPECT_EQ(Math::Clamp01(0.25), 0.25);
+    EXPECT_EQ(Math::ClampUnit(1.5f), 1.0f);
+    EXPECT_EQ(Math::ClampUnit(0.25), 0.25);
     EXPECT_EQ(Math::Lerp(10.0f, 20.0f, 1.5f), 20.0f);
     EXPECT_EQ(Math::Lerp(10.0f, 20.0f, -1.0f), 10.0f);
-    EXPECT_EQ(Math::LerpUnclamped(10.0f, 20.0f, 1.5f), 25.0f);
+    EXPECT_EQ(Math::LerpUnbounded(10.0f, 20.0f, 1.5f), 25.0f);
     EXPECT_EQ(Math::InverseLerp(10.0f, 20.0f, 15.0f), 0.5f);
     EXPECT_EQ(Math::InverseLerp(10.0f, 20.0f, 30.0f), 1.0f);
     EXPECT_EQ(Math::InverseLerp(20.0f, 10.0f, 12.5f), 0.75f);
@@ -169,10 +169,10 @@ TEST(MathTest, SmoothDampWithZeroTimeStepChangesNothing) {
     EXPECT_TRUE(std::isfinite(velocity));
 }
 
-TEST(MathTest, MoveTowardsRepeatAndPingPong) {
-    EXPECT_EQ(Math::MoveTowards(0.0f, 10.0f, 3.0f), 3.0f);
-    EXPECT_EQ(Math::MoveTowards(0.0f, -10.0f, 3.0f), -3.0f);
-    EXPECT_EQ(Math::MoveTowards(9.0f, 10.0f, 3.0f), 10.0f);
+TEST(MathTest, StepTowardsRepeatAndPingPong) {
+    EXPECT_EQ(Math::StepTowards(0.0f, 10.0f, 3.0f), 3.0f);
+    EXPECT_EQ(Math::StepTowards(0.0f, -10.0f, 3.0f), -3.0f);
+    EXPECT_EQ(Math::StepTowards(9.0f, 10.0f, 3.0f), 10.0f);
 
     struct Case {
         float t, length, repeat, pingPong;
@@ -192,23 +192,23 @@ TEST(MathTest, AnglesTakeTheShorterWayRound) {
     const Case cases[] = {{10, 350, -20}, {350, 10, 20},  {0, 180, 180},
                           {0, 540, 180},  {-720, 90, 90}, {30, 30, 0}};
     for (const Case& c : cases)
-        EXPECT_FLOAT_EQ(Math::DeltaAngle(c.current, c.target), c.delta) << c.current;
+        EXPECT_FLOAT_EQ(Math::AngleDifference(c.current, c.target), c.delta) << c.current;
     EXPECT_FLOAT_EQ(Math::LerpAngle(350, 10, 0.5f), 360.0f);
     EXPECT_FLOAT_EQ(Math::LerpAngle(350, 10, 3.0f), 370.0f);
-    EXPECT_FLOAT_EQ(Math::MoveTowardsAngle(350, 10, 5), 355.0f);
-    EXPECT_FLOAT_EQ(Math::MoveTowardsAngle(350, 10, 50), 10.0f);
+    EXPECT_FLOAT_EQ(Math::StepTowardsAngle(350, 10, 5), 355.0f);
+    EXPECT_FLOAT_EQ(Math::StepTowardsAngle(350, 10, 50), 10.0f);
 }
 
-TEST(MathTest, ApproximatelyUsesARelativeToleranceWithAFloor) {
+TEST(MathTest, NearlyEqualUsesARelativeToleranceWithAFloor) {
     const float eps = Math::Epsilon;
-    EXPECT_TRUE(Math::Approximately(1.0f, 1.0f + 1e-7f));
-    EXPECT_FALSE(Math::Approximately(1.0f, 1.00001f));
-    EXPECT_TRUE(Math::Approximately(1e6f, 1e6f + 0.5f));
-    EXPECT_TRUE(Math::Approximately(0.0f, eps));
-    EXPECT_TRUE(Math::Approximately(0.0f, 7 * eps));
-    EXPECT_FALSE(Math::Approximately(0.0f, 8 * eps));
-    EXPECT_FALSE(Math::Approximately(0.0f, 1e-40f));
-    EXPECT_FALSE(Math::Approximately(std::numeric_limits<float>::quiet_NaN(), 0.0f));
+    EXPECT_TRUE(Math::NearlyEqual(1.0f, 1.0f + 1e-7f));
+    EXPECT_FALSE(Math::NearlyEqual(1.0f, 1.00001f));
+    EXPECT_TRUE(Math::NearlyEqual(1e6f, 1e6f + 0.5f));
+    EXPECT_TRUE(Math::NearlyEqual(0.0f, eps));
+    EXPECT_TRUE(Math::NearlyEqual(0.0f, 7 * eps));
+    EXPECT_FALSE(Math::NearlyEqual(0.0f, 8 * eps));
+    EXPECT_FALSE(Math::NearlyEqual(0.0f, 1e-40f));
+    EXPECT_FALSE(Math::NearlyEqual(std::numeric_limits<float>::quiet_NaN(), 0.0f));
 }
 
 TEST(MathTest, SignAndPowersOfTwo) {
@@ -234,8 +234,8 @@ TEST(MathTest, SignAndPowersOfTwo) {
         EXPECT_EQ(Math::ClosestPowerOfTwo(c.in), c.closest) << c.in;
         EXPECT_EQ(Math::IsPowerOfTwo(c.in), c.isPower) << c.in;
     }
-    EXPECT_FLOAT_EQ(Math::Deg2Rad * 180.0f, Math::PI);
-    EXPECT_FLOAT_EQ(Math::Rad2Deg * Math::PI, 180.0f);
+    EXPECT_FLOAT_EQ(Math::DegreesToRadians * 180.0f, Math::PI);
+    EXPECT_FLOAT_EQ(Math::RadiansToDegrees * Math::PI, 180.0f);
 }
 
 } // namespace

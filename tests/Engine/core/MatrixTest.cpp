@@ -41,31 +41,31 @@ TEST(MatrixTest, TrsScalesThenRotatesThenTranslates) {
     Vector3 position(1, 2, 3);
     Quaternion rotation = Quaternion::Euler(20, 40, 60);
     Vector3 scale(2, 3, 0.5f);
-    Matrix4x4 trs = Matrix4x4::TRS(position, rotation, scale);
+    Matrix4x4 trs = Matrix4x4::Compose(position, rotation, scale);
     Vector3 p(1, -1, 4);
     Vector3 expected = position + rotation * Vector3::Scale(scale, p);
-    EXPECT_TRUE(Near(trs.MultiplyPoint3x4(p), expected));
-    EXPECT_TRUE(Near(trs.MultiplyPoint(p), expected));
-    EXPECT_TRUE(Near(trs.MultiplyVector(p), rotation * Vector3::Scale(scale, p)));
+    EXPECT_TRUE(Near(trs.MapPointAffine(p), expected));
+    EXPECT_TRUE(Near(trs.MapPoint(p), expected));
+    EXPECT_TRUE(Near(trs.MapVector(p), rotation * Vector3::Scale(scale, p)));
     Matrix4x4 composed =
         Matrix4x4::Translate(position) * Matrix4x4::Rotate(rotation) * Matrix4x4::Scale(scale);
     EXPECT_TRUE(NearMatrix(composed, trs));
 }
 
 TEST(MatrixTest, ProductAppliesTheRightFactorFirst) {
-    Matrix4x4 a = Matrix4x4::TRS(Vector3(1, 0, 0), Quaternion::Euler(0, 90, 0), Vector3::One());
-    Matrix4x4 b = Matrix4x4::TRS(Vector3(0, 0, 5), Quaternion::Identity(), Vector3(2, 2, 2));
+    Matrix4x4 a = Matrix4x4::Compose(Vector3(1, 0, 0), Quaternion::Euler(0, 90, 0), Vector3::One());
+    Matrix4x4 b = Matrix4x4::Compose(Vector3(0, 0, 5), Quaternion::Identity(), Vector3(2, 2, 2));
     Vector3 p(1, 2, 3);
-    EXPECT_TRUE(Near((a * b).MultiplyPoint(p), a.MultiplyPoint(b.MultiplyPoint(p))));
+    EXPECT_TRUE(Near((a * b).MapPoint(p), a.MapPoint(b.MapPoint(p))));
     EXPECT_EQ(Matrix4x4::Identity() * a, a);
-    EXPECT_EQ(a * Vector4(p, 1.0f), Vector4(a.MultiplyPoint3x4(p), 1.0f));
+    EXPECT_EQ(a * Vector4(p, 1.0f), Vector4(a.MapPointAffine(p), 1.0f));
 }
 
 TEST(MatrixTest, InverseUndoesAndSingularGivesZero) {
-    Matrix4x4 trs = Matrix4x4::TRS(Vector3(4, -2, 9), Quaternion::Euler(33, -71, 12), Vector3(2, 0.5f, 3));
+    Matrix4x4 trs = Matrix4x4::Compose(Vector3(4, -2, 9), Quaternion::Euler(33, -71, 12), Vector3(2, 0.5f, 3));
     EXPECT_TRUE(NearMatrix(trs.Inverse() * trs, Matrix4x4::Identity()));
     EXPECT_TRUE(
-        Near(trs.Inverse().MultiplyPoint(trs.MultiplyPoint(Vector3(1, 2, 3))), Vector3(1, 2, 3), 1e-4f));
+        Near(trs.Inverse().MapPoint(trs.MapPoint(Vector3(1, 2, 3))), Vector3(1, 2, 3), 1e-4f));
     EXPECT_EQ(Matrix4x4::Identity().Inverse(), Matrix4x4::Identity());
     EXPECT_FLOAT_EQ(Matrix4x4::Scale(Vector3(2, 3, 4)).Determinant(), 24.0f);
 
@@ -78,17 +78,17 @@ TEST(MatrixTest, InverseUndoesAndSingularGivesZero) {
 
 TEST(MatrixTest, ProjectionsMapTheViewVolumeToClipSpace) {
     Matrix4x4 ortho = Matrix4x4::Ortho(-4, 4, -2, 2, 1, 11);
-    EXPECT_TRUE(Near(ortho.MultiplyPoint(Vector3(-4, -2, -1)), Vector3(-1, -1, -1)));
-    EXPECT_TRUE(Near(ortho.MultiplyPoint(Vector3(4, 2, -11)), Vector3(1, 1, 1)));
+    EXPECT_TRUE(Near(ortho.MapPoint(Vector3(-4, -2, -1)), Vector3(-1, -1, -1)));
+    EXPECT_TRUE(Near(ortho.MapPoint(Vector3(4, 2, -11)), Vector3(1, 1, 1)));
 
     // 90 degrees vertical field of view, aspect 2: at depth d the view spans +-d up and +-2d across.
     Matrix4x4 perspective = Matrix4x4::Perspective(90, 2, 1, 100);
-    EXPECT_TRUE(Near(perspective.MultiplyPoint(Vector3(0, 0, -1)), Vector3(0, 0, -1)));
-    EXPECT_TRUE(Near(perspective.MultiplyPoint(Vector3(0, 0, -100)), Vector3(0, 0, 1), 1e-4f));
-    EXPECT_TRUE(Near(perspective.MultiplyPoint(Vector3(20, 10, -10)),
-                     Vector3(1, 1, perspective.MultiplyPoint(Vector3(0, 0, -10)).z)));
+    EXPECT_TRUE(Near(perspective.MapPoint(Vector3(0, 0, -1)), Vector3(0, 0, -1)));
+    EXPECT_TRUE(Near(perspective.MapPoint(Vector3(0, 0, -100)), Vector3(0, 0, 1), 1e-4f));
+    EXPECT_TRUE(Near(perspective.MapPoint(Vector3(20, 10, -10)),
+                     Vector3(1, 1, perspective.MapPoint(Vector3(0, 0, -10)).z)));
     // Without the divide, the point is only affinely mapped.
-    EXPECT_FALSE(Near(perspective.MultiplyPoint3x4(Vector3(20, 10, -10)), Vector3(1, 1, 0), 0.5f));
+    EXPECT_FALSE(Near(perspective.MapPointAffine(Vector3(20, 10, -10)), Vector3(1, 1, 0), 0.5f));
 }
 
 } // namespace

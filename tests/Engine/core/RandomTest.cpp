@@ -128,7 +128,7 @@ TEST_F(ScriptedRandomTest, ShapesStayOnOrInsideTheUnitRadius) {
     // Circle: angle, then radius; the largest radius lands on the rim.
     source.PushUnit(0.25);
     source.Push(0xFFFFFFFFu);
-    Vector2 c = Random::InsideUnitCircle();
+    Vector2 c = Random::PointInCircle();
     EXPECT_NEAR(c.x, 0.0f, 1e-6f);
     EXPECT_NEAR(c.y, 1.0f, 1e-6f);
     EXPECT_EQ(source.Pending(), 0u);
@@ -136,14 +136,14 @@ TEST_F(ScriptedRandomTest, ShapesStayOnOrInsideTheUnitRadius) {
     // Sphere surface: height, then angle.
     source.Push(0xFFFFFFFFu);
     source.PushUnit(0.5);
-    Vector3 top = Random::OnUnitSphere();
+    Vector3 top = Random::PointOnSphere();
     EXPECT_EQ(top.z, 1.0f);
     EXPECT_NEAR(top.Magnitude(), 1.0f, 1e-6f);
 
     source.Push(0);
     source.PushUnit(0.0);
     source.PushUnit(0.0);
-    EXPECT_EQ(Random::InsideUnitSphere(), Vector3::Zero());
+    EXPECT_EQ(Random::PointInSphere(), Vector3::Zero());
     EXPECT_EQ(source.Pending(), 0u);
 }
 
@@ -156,9 +156,9 @@ TEST(RandomTest, SharedGeneratorIsSeedableAndResettable) {
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(Random::Range(0, 1000000), first[static_cast<size_t>(i)]);
 
-    Random::InitState(99);
+    Random::Seed(99);
     float a = Random::Value();
-    Random::InitState(99);
+    Random::Seed(99);
     EXPECT_EQ(Random::Value(), a);
 
     // A scripted source replaces the built-in one until it is cleared.
@@ -181,8 +181,8 @@ TEST(RandomTest, BuiltInDrawsCoverTheRangeAndStayInside) {
         float f = Random::Range(-2.0f, 2.0f);
         ASSERT_GE(f, -2.0f);
         ASSERT_LE(f, 2.0f);
-        ASSERT_LE(Random::InsideUnitSphere().Magnitude(), 1.0f + 1e-6f);
-        ASSERT_NEAR(Random::OnUnitSphere().Magnitude(), 1.0f, 1e-5f);
+        ASSERT_LE(Random::PointInSphere().Magnitude(), 1.0f + 1e-6f);
+        ASSERT_NEAR(Random::PointOnSphere().Magnitude(), 1.0f, 1e-5f);
     }
     for (int count : counts)
         EXPECT_GT(count, 800);
@@ -203,9 +203,9 @@ TEST(XorShiftRandomSourceTest, SameSeedSameSequenceAndSeedZeroIsNotStuck) {
     EXPECT_TRUE(zeroMoves);
 }
 
-TEST(SystemRandomTest, ScriptedEndsOfEachDraw) {
+TEST(SeededRandomTest, ScriptedEndsOfEachDraw) {
     ScriptedRandomSource source;
-    SystemRandom random(source);
+    SeededRandom random(source);
 
     source.Push(0);
     EXPECT_EQ(random.NextDouble(), 0.0);
@@ -231,9 +231,9 @@ TEST(SystemRandomTest, ScriptedEndsOfEachDraw) {
     EXPECT_EQ(source.Pending(), 0u);
 }
 
-TEST(SystemRandomTest, BoundsAndArgumentErrors) {
+TEST(SeededRandomTest, BoundsAndArgumentErrors) {
     ScriptedRandomSource source;
-    SystemRandom random(source);
+    SeededRandom random(source);
     source.Push(123);
     EXPECT_EQ(random.Next(0), 0);
     EXPECT_EQ(random.Next(4, 4), 4);
@@ -242,8 +242,8 @@ TEST(SystemRandomTest, BoundsAndArgumentErrors) {
     EXPECT_THROW(random.Next(5, 4), std::invalid_argument);
 }
 
-TEST(SystemRandomTest, SeededGeneratorsRepeat) {
-    SystemRandom a(7), b(7);
+TEST(SeededRandomTest, SeededGeneratorsRepeat) {
+    SeededRandom a(7), b(7);
     for (int i = 0; i < 8; ++i) {
         double x = a.NextDouble();
         EXPECT_GE(x, 0.0);
@@ -251,7 +251,7 @@ TEST(SystemRandomTest, SeededGeneratorsRepeat) {
         EXPECT_EQ(x, b.NextDouble());
     }
     // A copy continues the same sequence on its own.
-    SystemRandom copy = a;
+    SeededRandom copy = a;
     EXPECT_EQ(copy.Next(1000), a.Next(1000));
 }
 

@@ -59,24 +59,24 @@ TEST(VectorTest, NormalizedIsUnitOrZeroWhenTooShort) {
     EXPECT_FLOAT_EQ(Vector4(1, 1, 1, 1).Normalized().Magnitude(), 1.0f);
 }
 
-TEST(VectorTest, LerpClampsTButLerpUnclampedExtrapolates) {
+TEST(VectorTest, LerpClampsTButLerpUnboundedExtrapolates) {
     Vector3 a(0, 0, 0), b(10, 20, -10);
     EXPECT_EQ(Vector3::Lerp(a, b, 2.0f), b);
     EXPECT_EQ(Vector3::Lerp(a, b, -1.0f), a);
     EXPECT_EQ(Vector3::Lerp(a, b, 0.5f), Vector3(5, 10, -5));
-    EXPECT_EQ(Vector3::LerpUnclamped(a, b, 2.0f), Vector3(20, 40, -20));
+    EXPECT_EQ(Vector3::LerpUnbounded(a, b, 2.0f), Vector3(20, 40, -20));
     EXPECT_EQ(Vector2::Lerp(Vector2(0, 0), Vector2(2, 2), 3.0f), Vector2(2, 2));
-    EXPECT_EQ(Vector2::LerpUnclamped(Vector2(0, 0), Vector2(2, 2), -1.0f), Vector2(-2, -2));
+    EXPECT_EQ(Vector2::LerpUnbounded(Vector2(0, 0), Vector2(2, 2), -1.0f), Vector2(-2, -2));
 }
 
-TEST(VectorTest, MoveTowardsStepsAndLandsExactly) {
+TEST(VectorTest, StepTowardsStepsAndLandsExactly) {
     Vector3 target(0.3f, 0.7f, 0.1f);
-    EXPECT_EQ(Vector3::MoveTowards(Vector3::Zero(), target, 10.0f), target);
-    EXPECT_TRUE(Near(Vector3::MoveTowards(Vector3::Zero(), Vector3(10, 0, 0), 2.0f), Vector3(2, 0, 0)));
+    EXPECT_EQ(Vector3::StepTowards(Vector3::Zero(), target, 10.0f), target);
+    EXPECT_TRUE(Near(Vector3::StepTowards(Vector3::Zero(), Vector3(10, 0, 0), 2.0f), Vector3(2, 0, 0)));
     // A negative step moves away.
-    EXPECT_TRUE(Near(Vector3::MoveTowards(Vector3::Zero(), Vector3(10, 0, 0), -1.0f), Vector3(-1, 0, 0)));
-    EXPECT_EQ(Vector2::MoveTowards(Vector2(1, 1), Vector2(1, 1), 0.0f), Vector2(1, 1));
-    EXPECT_TRUE(Near(Vector2::MoveTowards(Vector2(0, 0), Vector2(0, 4), 1.0f), Vector2(0, 1)));
+    EXPECT_TRUE(Near(Vector3::StepTowards(Vector3::Zero(), Vector3(10, 0, 0), -1.0f), Vector3(-1, 0, 0)));
+    EXPECT_EQ(Vector2::StepTowards(Vector2(1, 1), Vector2(1, 1), 0.0f), Vector2(1, 1));
+    EXPECT_TRUE(Near(Vector2::StepTowards(Vector2(0, 0), Vector2(0, 4), 1.0f), Vector2(0, 1)));
 }
 
 TEST(VectorTest, AnglesInDegrees) {
@@ -99,9 +99,9 @@ TEST(VectorTest, ProjectionsReflectionAndClamp) {
     EXPECT_EQ(Vector3::ProjectOnPlane(v, Vector3::Up()), Vector3(3, 0, 5));
     EXPECT_EQ(Vector3::Reflect(Vector3(1, -1, 0), Vector3::Up()), Vector3(1, 1, 0));
     EXPECT_EQ(Vector2::Reflect(Vector2(1, -1), Vector2::Up()), Vector2(1, 1));
-    EXPECT_TRUE(Near(Vector3::ClampMagnitude(Vector3(0, 0, 10), 2.0f), Vector3(0, 0, 2)));
-    EXPECT_EQ(Vector3::ClampMagnitude(Vector3(0, 1, 0), 2.0f), Vector3(0, 1, 0));
-    EXPECT_TRUE(Near(Vector2::ClampMagnitude(Vector2(3, 4), 1.0f), Vector2(0.6f, 0.8f)));
+    EXPECT_TRUE(Near(Vector3::LimitMagnitude(Vector3(0, 0, 10), 2.0f), Vector3(0, 0, 2)));
+    EXPECT_EQ(Vector3::LimitMagnitude(Vector3(0, 1, 0), 2.0f), Vector3(0, 1, 0));
+    EXPECT_TRUE(Near(Vector2::LimitMagnitude(Vector2(3, 4), 1.0f), Vector2(0.6f, 0.8f)));
 }
 
 TEST(VectorTest, ComponentWiseHelpersAndOperators) {

@@ -96,7 +96,7 @@ TEST_F(EngineJsonTest, OverwriteTouchesOnlyTheNamedFields) {
     Record r;
     r.coins = 99;
     r.cache = "kept";
-    EJ::FromJsonOverwrite(R"({"name":"x","cache":"ignored","shared":5})", r);
+    EJ::FromJsonInto(R"({"name":"x","cache":"ignored","shared":5})", r);
     EXPECT_EQ(r.name, "x");
     EXPECT_EQ(r.coins, 99);
     EXPECT_EQ(r.cache, "kept");
@@ -139,7 +139,7 @@ TEST_F(EngineJsonTest, NullEmptiesHoldersAndLeavesOtherFields) {
     Record r;
     r.best = 3;
     r.inner = std::make_shared<Inner>();
-    EJ::FromJsonOverwrite(R"({"best":null,"inner":null,"coins":null})", r);
+    EJ::FromJsonInto(R"({"best":null,"inner":null,"coins":null})", r);
     EXPECT_FALSE(r.best.has_value());
     EXPECT_EQ(r.inner, nullptr);
     EXPECT_EQ(r.coins, 10);
@@ -159,7 +159,7 @@ class EngineJsonRefuses : public EngineJsonTest, public testing::WithParamInterf
 
 TEST_P(EngineJsonRefuses, WithAJsonError) {
     Record r;
-    EXPECT_THROW(EJ::FromJsonOverwrite(GetParam().text, r), EJ::JsonError);
+    EXPECT_THROW(EJ::FromJsonInto(GetParam().text, r), EJ::JsonError);
 }
 
 INSTANTIATE_TEST_SUITE_P(

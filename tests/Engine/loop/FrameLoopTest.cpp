@@ -125,7 +125,7 @@ TEST_F(FrameLoopTest, TimeValuesOfAFrame) {
     EXPECT_EQ(Time::UnscaledDeltaTime(), 0.125f);
     EXPECT_EQ(Time::TimeSinceStart(), 0.1875f);
     EXPECT_EQ(Time::UnscaledTime(), 0.375f);
-    EXPECT_EQ(Time::RealTimeSinceStartup(), 0.375f);
+    EXPECT_EQ(Time::RealTime(), 0.375f);
 
     host->Step(-1.0f); // a backwards clock counts as a zero frame
     EXPECT_EQ(Time::UnscaledDeltaTime(), 0.0f);
@@ -187,7 +187,7 @@ TEST_F(FrameLoopTest, StartupWavesSurroundTheFirstScene) {
     EXPECT_EQ(Take(), (Journal{"early:Start", "scene0:Start", "early:Update", "scene0:Update", "early:LateUpdate",
                                "scene0:LateUpdate"}));
     std::vector<SceneObject*> roots;
-    Engine::Scenes::Active().GetRootObjects(roots);
+    Engine::Scenes::Active().CollectRoots(roots);
     ASSERT_EQ(roots.size(), 2u);
     EXPECT_EQ(roots[0]->Name(), "Early");
     EXPECT_EQ(Engine::Scenes::Active().Name(), "Startup");

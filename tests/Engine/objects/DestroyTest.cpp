@@ -58,7 +58,7 @@ TEST_F(DestroyTest, DestroySendsDisableThenDestroyThroughTheSubtree) {
     Ref<SceneObject> childRef(child);
     Take();
 
-    Engine::DestroyImmediate(root);
+    Engine::DestroyNow(root);
     // The disabled child gets no OnDisable; the never-woken one gets nothing at all.
     EXPECT_EQ(Take(), (Journal{"root:OnDisable", "root:OnDestroy", "child:OnDestroy"}));
     EXPECT_EQ(childRef, nullptr);
@@ -80,7 +80,7 @@ TEST_F(DestroyTest, DestroyingTheParentsChildDetachesItAtTheEndOfTheFrame) {
 TEST_F(DestroyTest, SelfDestroyInsideUpdateEndsItsFrameCalls) {
     SceneObject* object = SceneObject::Create("Object");
     Recorder* recorder = AddRecorder(*object, "a");
-    recorder->onUpdate = [](Recorder& self) { Engine::DestroyImmediate(&self.Owner()); };
+    recorder->onUpdate = [](Recorder& self) { Engine::DestroyNow(&self.Owner()); };
     Take();
     host->Step(0.25f);
     EXPECT_EQ(Take(), (Journal{"a:Start", "a:Update", "a:OnDisable", "a:OnDestroy"}));
@@ -97,7 +97,7 @@ TEST_F(DestroyTest, DestroyTwiceRunsOnce) {
     Engine::Destroy(object);
     host->Step(0.25f);
     Engine::Destroy(ref); // dead by now: ignored
-    Engine::DestroyImmediate(ref);
+    Engine::DestroyNow(ref);
     const Journal lines = Take();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "a:OnDestroy"), 1);
 }
@@ -129,7 +129,7 @@ TEST_F(DestroyTest, DestroyingAComponentLeavesTheObject) {
 
 TEST_F(DestroyTest, TheTransformCannotBeDestroyedAlone) {
     SceneObject* object = SceneObject::Create("Object");
-    Engine::DestroyImmediate(&object->GetTransform());
+    Engine::DestroyNow(&object->GetTransform());
     EXPECT_TRUE(object->GetTransform().IsAlive());
     EXPECT_TRUE(Engine::Log::Contains("transform cannot be destroyed", Engine::LogLevel::Error));
 }
@@ -140,8 +140,8 @@ TEST_F(DestroyTest, RefsOfDestroyedObjectsEqualNoneAndEachOther) {
     Ref<SceneObject> refA(a), refB(b), none;
     EXPECT_NE(refA, refB);
     const uint64_t id = refA.Id();
-    Engine::DestroyImmediate(a);
-    Engine::DestroyImmediate(b);
+    Engine::DestroyNow(a);
+    Engine::DestroyNow(b);
     EXPECT_EQ(refA, none);
     EXPECT_EQ(refA, refB);
     EXPECT_EQ(refA.Id(), id);
@@ -176,7 +176,7 @@ TEST_F(DestroyTest, RoutinesStopOnDestroyAndDeactivationButNotOnDisable) {
     object->SetActive(true);
     recorder->StartRoutine(CountFrames(&frames));
     EXPECT_EQ(host->Routines().Count(), 1u);
-    Engine::DestroyImmediate(object);
+    Engine::DestroyNow(object);
     EXPECT_EQ(host->Routines().Count(), 0u);
 }
 
@@ -198,7 +198,7 @@ public:
     bool startInOnDestroy = false;
 
     Engine::Routine Tick() {
-        if (destroyOwnerFirst) Engine::DestroyImmediate(&Owner());
+        if (destroyOwnerFirst) Engine::DestroyNow(&Owner());
         for (;;) {
             ++ticks;
             co_await Engine::NextFrame{};
@@ -240,7 +240,7 @@ TEST_F(DestroyTest, NoRoutineStartsOnAComponentBeingDestroyed) {
     SceneObject* other = SceneObject::Create("Other");
     Ticker* alone = other->AddComponent<Ticker>();
     alone->startInOnDestroy = true;
-    Engine::DestroyImmediate(alone);
+    Engine::DestroyNow(alone);
     EXPECT_EQ(host->Routines().Count(), 0u);
     host->Step(0.25f);
     EXPECT_TRUE(Engine::Log::Contains("routine cannot start", Engine::LogLevel::Error));
@@ -267,7 +267,7 @@ TEST_F(DestroyTest, ADyingChildCannotLeaveItsTreeAndSurvive) {
     watcher->recordFrames = false;
     watcher->onDestroy = [&](Recorder& self) { mover->GetTransform().SetParent(&self.GetTransform()); };
     Ref<SceneObject> moverRef(mover);
-    Engine::DestroyImmediate(doomed);
+    Engine::DestroyNow(doomed);
     EXPECT_TRUE(moverRef);
     EXPECT_EQ(mover->GetTransform().Parent(), nullptr);
     EXPECT_EQ(refuge->GetTransform().ChildCount(), 0u);
@@ -290,7 +290,7 @@ TEST_F(DestroyTest, WhatIsHungUnderADyingTreeGoesWithItUnwoken) {
         prototype->SetActive(false);
     };
     Take();
-    Engine::DestroyImmediate(root);
+    Engine::DestroyNow(root);
     EXPECT_FALSE(made);
     EXPECT_FALSE(copied);
     const Journal lines = Take();

@@ -92,7 +92,7 @@ TEST_F(InstantiateTest, KeepsActiveFlagsAndPlacesTheCopy) {
 
     SceneObject* atRoot = Engine::Instantiate(*source);
     EXPECT_EQ(atRoot->GetTransform().Position(), (Vector3{3.0f, 0.0f, 0.0f}));
-    EXPECT_FALSE(atRoot->GetTransform().GetChild(0)->Owner().ActiveSelf());
+    EXPECT_FALSE(atRoot->GetTransform().GetChild(0)->Owner().OwnActive());
     EXPECT_TRUE(Take().empty()); // the inactive child did not wake
 
     SceneObject* underParent = Engine::Instantiate(*source, &holder->GetTransform());

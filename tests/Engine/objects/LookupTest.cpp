@@ -115,7 +115,7 @@ TEST_F(LookupTest, FindComponentsTakesActiveObjectsInCreationOrder) {
     Engine::FindComponents(&Engine::IsComponentOf<Other>, others);
     EXPECT_EQ(others.size(), 1u);
 
-    Engine::DestroyImmediate(a);
+    Engine::DestroyNow(a);
     EXPECT_EQ(Marks(Engine::FindComponents<IMarked>()), (std::vector<int>{1, 2, 7, 8}));
 }
 

@@ -1,6 +1,6 @@
 #include "Engine/HostTestSupport.h"
 
-#include "Engine/objects/RectTransform.h"
+#include "Engine/objects/RectangleTransform.h"
 #include "Engine/objects/Transform.h"
 #include "Engine/scenes/Scenes.h"
 
@@ -26,7 +26,7 @@ protected:
         HostTest::SetUp();
         parent = &SceneObject::Create("Parent")->GetTransform();
         parent->SetLocalPosition({10.0f, 0.0f, 0.0f});
-        parent->SetLocalRotation(Quaternion::AngleAxis(90.0f, Vector3::Up()));
+        parent->SetLocalRotation(Quaternion::FromAxisAngle(90.0f, Vector3::Up()));
         parent->SetLocalScale({2.0f, 2.0f, 2.0f});
         child = &SceneObject::Create("Child", *parent)->GetTransform();
         child->SetLocalPosition({1.0f, 0.0f, 0.0f});
@@ -38,14 +38,14 @@ protected:
 TEST_F(TransformTest, WorldValuesGoThroughTheWholeParentChain) {
     // Local +x of a parent turned 90 degrees about y points along world -z.
     ExpectNear(child->Position(), {10.0f, 0.0f, -2.0f});
-    ExpectNear(child->LossyScale(), {2.0f, 2.0f, 2.0f});
+    ExpectNear(child->WorldScale(), {2.0f, 2.0f, 2.0f});
     ExpectNear(child->Forward(), {1.0f, 0.0f, 0.0f});
 
     Transform* grandchild = &SceneObject::Create("Grandchild", *child)->GetTransform();
     grandchild->SetLocalPosition({0.0f, 0.0f, 1.0f});
     ExpectNear(grandchild->Position(), {12.0f, 0.0f, -2.0f});
-    ExpectNear(grandchild->InverseTransformPoint(grandchild->Position()), {0.0f, 0.0f, 0.0f});
-    ExpectNear(parent->InverseTransformPoint({12.0f, 0.0f, -2.0f}), {1.0f, 0.0f, 1.0f});
+    ExpectNear(grandchild->ToLocalPoint(grandchild->Position()), {0.0f, 0.0f, 0.0f});
+    ExpectNear(parent->ToLocalPoint({12.0f, 0.0f, -2.0f}), {1.0f, 0.0f, 1.0f});
 }
 
 TEST_F(TransformTest, SettingTheWorldPositionAndRotationSolvesTheLocalOnes) {
@@ -86,7 +86,7 @@ TEST_F(TransformTest, ParentingUnderAnOwnDescendantIsRefused) {
 TEST_F(TransformTest, ChildrenKeepTheirOrderAndSiblingIndexMovesThem) {
     Transform* second = &SceneObject::Create("Second", *parent)->GetTransform();
     Transform* third = &SceneObject::Create("Third", *parent)->GetTransform();
-    third->SetAsFirstSibling();
+    third->MoveToFirst();
     EXPECT_EQ(parent->GetChild(0), third);
     EXPECT_EQ(parent->GetChild(1), child);
     EXPECT_EQ(second->SiblingIndex(), 2);
@@ -97,7 +97,7 @@ TEST_F(TransformTest, ChildrenKeepTheirOrderAndSiblingIndexMovesThem) {
     EXPECT_EQ(&third->Root(), parent);
 
     std::vector<SceneObject*> roots;
-    Engine::Scenes::Active().GetRootObjects(roots);
+    Engine::Scenes::Active().CollectRoots(roots);
     ASSERT_EQ(roots.size(), 1u);
     EXPECT_EQ(roots[0], &parent->Owner());
 }
@@ -111,13 +111,13 @@ TEST_F(TransformTest, LookAtTurnsForwardTowardsTheTarget) {
     ExpectNear(eye->Forward(), Vector3::Back());
 }
 
-TEST_F(TransformTest, RectTransformPlacesItsRectangleByAnchorsAndPivot) {
+TEST_F(TransformTest, RectangleTransformPlacesItsRectangleByAnchorsAndPivot) {
     SceneObject* canvas = SceneObject::Create("Canvas", Engine::TransformKind::Rect);
-    Engine::RectTransform* canvasRect = canvas->GetRectTransform();
+    Engine::RectangleTransform* canvasRect = canvas->GetRectangleTransform();
     ASSERT_NE(canvasRect, nullptr);
     canvasRect->SetSizeDelta({800.0f, 600.0f});
     SceneObject* panel = SceneObject::Create("Panel", canvas->GetTransform(), Engine::TransformKind::Rect);
-    Engine::RectTransform* rect = panel->GetRectTransform();
+    Engine::RectangleTransform* rect = panel->GetRectangleTransform();
     rect->SetAnchorMin({0.0f, 0.0f});
     rect->SetAnchorMax({1.0f, 1.0f});
     rect->SetSizeDelta({-20.0f, -20.0f});
@@ -130,7 +130,7 @@ TEST_F(TransformTest, RectTransformPlacesItsRectangleByAnchorsAndPivot) {
     rect->SetAnchoredPosition({5.0f, 0.0f});
     EXPECT_EQ(rect->AnchoredPosition(), (Vector2{5.0f, 0.0f}));
     EXPECT_EQ(panel->GetComponent<Engine::Transform>(), rect);
-    EXPECT_EQ(SceneObject::Create("Plain")->GetRectTransform(), nullptr);
+    EXPECT_EQ(SceneObject::Create("Plain")->GetRectangleTransform(), nullptr);
 }
 
 } // namespace

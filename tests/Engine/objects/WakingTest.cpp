@@ -72,13 +72,13 @@ TEST_F(WakingTest, ActivationWalksTheSubtreeParentsFirstAndStopsAtInactiveChildr
     root->SetActive(true);
     EXPECT_EQ(Take(), (Journal{"root:Awake", "root:OnEnable", "child:Awake", "child:OnEnable", "grandchild:Awake",
                                "grandchild:OnEnable"}));
-    EXPECT_TRUE(grandchild->ActiveInHierarchy());
-    EXPECT_FALSE(sleeping->ActiveInHierarchy());
+    EXPECT_TRUE(grandchild->ActiveInTree());
+    EXPECT_FALSE(sleeping->ActiveInTree());
 
     root->SetActive(false);
     EXPECT_EQ(Take(), (Journal{"root:OnDisable", "child:OnDisable", "grandchild:OnDisable"}));
-    EXPECT_TRUE(child->ActiveSelf());
-    EXPECT_FALSE(child->ActiveInHierarchy());
+    EXPECT_TRUE(child->OwnActive());
+    EXPECT_FALSE(child->ActiveInTree());
 }
 
 TEST_F(WakingTest, ReparentingUnderAnInactiveParentDisablesAndBackEnables) {

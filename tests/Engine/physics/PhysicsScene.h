@@ -6,7 +6,7 @@
 #include "Engine/objects/SceneObject.h"
 #include "Engine/objects/Transform.h"
 #include "Engine/physics/Body2D.h"
-#include "Engine/physics/BoxCollider3D.h"
+#include "Engine/physics/BoxShape3D.h"
 #include "Engine/physics/ContactListener2D.h"
 #include "Engine/physics/PhysicsWorld2D.h"
 #include "Engine/physics/PhysicsWorld3D.h"
@@ -38,9 +38,9 @@ protected:
         object->SetLayer(layer);
         return object;
     }
-    static Engine::BoxCollider2D* Box(const std::string& name, Engine::Vector2 at, Engine::Vector2 size,
+    static Engine::BoxShape2D* Box(const std::string& name, Engine::Vector2 at, Engine::Vector2 size,
                                       int layer = 0, bool trigger = false) {
-        auto* box = Place(name, at, layer)->AddComponent<Engine::BoxCollider2D>();
+        auto* box = Place(name, at, layer)->AddComponent<Engine::BoxShape2D>();
         box->SetSize(size); // rebuilds the shape it made on waking
         box->SetTrigger(trigger);
         return box;
@@ -49,7 +49,7 @@ protected:
     static Engine::Body2D* Crate(const std::string& name, Engine::Vector2 at, int layer = 0) {
         Engine::SceneObject* object = Place(name, at, layer);
         auto* body = object->AddComponent<Engine::Body2D>();
-        object->AddComponent<Engine::BoxCollider2D>();
+        object->AddComponent<Engine::BoxShape2D>();
         return body;
     }
     static void StepFor(int steps, float dt = 0.02f) {
@@ -64,7 +64,7 @@ protected:
 class ContactLog : public Engine::Behaviour, public Engine::ContactListener2D {
 public:
     explicit ContactLog(std::vector<std::string>* lines) : lines_(lines) {}
-    void TriggerEntered(Engine::Collider2D& own, Engine::Collider2D& other) override {
+    void TriggerEntered(Engine::Shape2D& own, Engine::Shape2D& other) override {
         lines_->push_back(own.Name() + ">" + other.Name());
         if (onContact) onContact();
     }

@@ -48,7 +48,7 @@ TEST_F(World2D, GravityScaleAndWorldGravityApply) {
 
 TEST_F(World2D, BoxComesToRestOnTheGroundAndBothSidesHearTheCollisionAfterTheStep) {
     std::vector<std::string> lines;
-    BoxCollider2D* ground = Box("ground", {0.0f, 0.0f}, {10.0f, 1.0f});
+    BoxShape2D* ground = Box("ground", {0.0f, 0.0f}, {10.0f, 1.0f});
     ContactLog* groundLog = ground->Owner().AddComponent<ContactLog>(&lines);
     Body2D* crate = Crate("crate", {0.0f, 3.0f});
     ContactLog* crateLog = crate->Owner().AddComponent<ContactLog>(&lines);
@@ -94,14 +94,14 @@ TEST_F(World2D, ForcesActOverTheStepAndImpulsesAtOnce) {
         SCOPED_TRACE(c.name);
         Body2D* body = Crate(c.name, {0.0f, 0.0f});
         body->SetMass(2.0f);
-        body->AddForce({10.0f, 0.0f}, c.kind);
+        body->ApplyForce({10.0f, 0.0f}, c.kind);
         EXPECT_EQ(body->PendingForce().x, c.kind == ForceKind::Force ? 10.0f : 0.0f);
         if (c.stepFirst) PhysicsWorld2D::Step(0.02f);
         EXPECT_NEAR(body->Velocity().x, c.expectedVelocityX, 1e-5f);
         if (c.stepFirst) {
             EXPECT_EQ(body->PendingForce(), Vector2(0.0f, 0.0f)) << "forces are used up";
         }
-        DestroyImmediate(&body->Owner());
+        DestroyNow(&body->Owner());
     }
 }
 
@@ -111,8 +111,8 @@ TEST_F(World2D, TorqueTurnsTheBodyAndTheTransform) {
     Body2D* kicked = Crate("kicked", {3.0f, 0.0f});
     pushed->SetAngularDrag(0.0f);
     kicked->SetAngularDrag(0.0f);
-    pushed->AddTorque(1.0f);
-    kicked->AddTorque(1.0f, ForceKind::Impulse);
+    pushed->ApplyTorque(1.0f);
+    kicked->ApplyTorque(1.0f, ForceKind::Impulse);
     EXPECT_EQ(pushed->PendingTorque(), 1.0f);
     EXPECT_GT(kicked->AngularVelocity(), 0.0f);
     EXPECT_EQ(pushed->AngularVelocity(), 0.0f);
@@ -124,10 +124,10 @@ TEST_F(World2D, TorqueTurnsTheBodyAndTheTransform) {
 
     // Pushing an edge sideways both moves and turns the body.
     Body2D* edge = Crate("edge", {6.0f, 0.0f});
-    edge->AddForceAtPosition({0.0f, 10.0f}, {6.5f, 0.0f});
+    edge->ApplyForceAt({0.0f, 10.0f}, {6.5f, 0.0f});
     EXPECT_NEAR(edge->PendingTorque(), 5.0f, 1e-5f);
     EXPECT_EQ(edge->PendingForce(), Vector2(0.0f, 10.0f));
-    edge->AddForceAtPosition({0.0f, 1.0f}, {std::numeric_limits<float>::infinity(), 0.0f});
+    edge->ApplyForceAt({0.0f, 1.0f}, {std::numeric_limits<float>::infinity(), 0.0f});
     EXPECT_EQ(edge->PendingForce(), Vector2(0.0f, 10.0f));
     EXPECT_TRUE(Log::Contains("must be finite"));
 }
@@ -136,7 +136,7 @@ TEST_F(World2D, HeavierBodiesAnswerForcesLessAndBadMassesAreRefused) {
     PhysicsWorld2D::SetGravity({0.0f, 0.0f});
     Body2D* body = Crate("crate", {0.0f, 0.0f});
     body->SetMass(4.0f);
-    body->AddForce({4.0f, 0.0f}, ForceKind::Impulse);
+    body->ApplyForce({4.0f, 0.0f}, ForceKind::Impulse);
     EXPECT_NEAR(body->Velocity().x, 1.0f, 1e-6f);
     for (float bad : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()}) {
         body->SetMass(bad);
@@ -149,7 +149,7 @@ TEST_F(World2D, KinematicBodiesMoveByVelocityAndIgnoreForcesAndGravity) {
     Body2D* body = Crate("lift", {0.0f, 0.0f});
     body->SetKind(BodyKind::Kinematic);
     body->SetVelocity({0.0f, 1.0f});
-    body->AddForce({100.0f, 0.0f});
+    body->ApplyForce({100.0f, 0.0f});
     StepFor(50);
     EXPECT_NEAR(body->GetTransform().Position().y, 1.0f, 1e-4f);
     EXPECT_NEAR(body->GetTransform().Position().x, 0.0f, 1e-6f);
@@ -158,12 +158,12 @@ TEST_F(World2D, KinematicBodiesMoveByVelocityAndIgnoreForcesAndGravity) {
 TEST_F(World2D, MovingATransformMovesItsBodyAndItsStandingCollider) {
     PhysicsWorld2D::SetGravity({0.0f, 0.0f});
     Body2D* body = Crate("crate", {0.0f, 0.0f});
-    BoxCollider2D* wall = Box("wall", {0.0f, 5.0f}, {1.0f, 1.0f});
+    BoxShape2D* wall = Box("wall", {0.0f, 5.0f}, {1.0f, 1.0f});
     body->GetTransform().SetPosition({7.0f, 1.0f, 0.0f});
     wall->GetTransform().SetPosition({-4.0f, 5.0f, 0.0f});
 
     EXPECT_FALSE(PhysicsWorld2D::Raycast({-4.0f, 0.0f}, {0.0f, 1.0f}, 10.0f)) << "queries wait for a sync";
-    PhysicsWorld2D::SyncTransforms();
+    PhysicsWorld2D::PullTransforms();
     EXPECT_EQ(body->Position(), Vector2(7.0f, 1.0f));
     const RayHit2D hit = PhysicsWorld2D::Raycast({-4.0f, 0.0f}, {0.0f, 1.0f}, 10.0f);
     EXPECT_EQ(hit.collider.Get(), wall);
@@ -172,7 +172,7 @@ TEST_F(World2D, MovingATransformMovesItsBodyAndItsStandingCollider) {
 
 TEST_F(World2D, BodiesLiveWhileTheirComponentsDo) {
     Body2D* crate = Crate("crate", {0.0f, 0.0f});
-    BoxCollider2D* collider = crate->GetComponent<BoxCollider2D>();
+    BoxShape2D* collider = crate->GetComponent<BoxShape2D>();
     EXPECT_EQ(PhysicsWorld2D::BodyCount(), 1u);
     EXPECT_EQ(collider->AttachedBody(), crate);
 
@@ -184,11 +184,11 @@ TEST_F(World2D, BodiesLiveWhileTheirComponentsDo) {
     EXPECT_EQ(collider->AttachedBody(), crate);
 
     collider->SetEnabled(false);
-    EXPECT_EQ(crate->ColliderCount(), 0u);
+    EXPECT_EQ(crate->ShapeCount(), 0u);
     collider->SetEnabled(true);
 
     // Without its body the collider stands on its own.
-    DestroyImmediate(crate);
+    DestroyNow(crate);
     EXPECT_EQ(PhysicsWorld2D::BodyCount(), 1u);
     EXPECT_TRUE(collider->IsSimulated());
     EXPECT_EQ(collider->AttachedBody(), nullptr);
@@ -202,10 +202,10 @@ TEST_F(World2D, BodiesLiveWhileTheirComponentsDo) {
 TEST_F(World2D, CollidersJoinTheNearestBodyAboveThemWhenItArrives) {
     PhysicsWorld2D::SetGravity({0.0f, -10.0f});
     SceneObject* cart = Place("cart", {0.0f, 5.0f});
-    auto* own = cart->AddComponent<CircleCollider2D>();
+    auto* own = cart->AddComponent<CircleShape2D>();
     SceneObject* wheel = SceneObject::Create("wheel", cart->GetTransform());
     wheel->GetTransform().SetLocalPosition({2.0f, 0.0f, 0.0f});
-    auto* child = wheel->AddComponent<CircleCollider2D>();
+    auto* child = wheel->AddComponent<CircleShape2D>();
     EXPECT_EQ(PhysicsWorld2D::BodyCount(), 2u);
 
     Body2D* body = cart->AddComponent<Body2D>();
@@ -224,7 +224,7 @@ TEST_F(World2D, CollidersJoinTheNearestBodyAboveThemWhenItArrives) {
 
 TEST_F(World2D, TriggersReportTheOverlapAndLetBodiesThrough) {
     std::vector<std::string> lines;
-    BoxCollider2D* zone = Box("zone", {0.0f, 0.0f}, {4.0f, 1.0f}, 0, true);
+    BoxShape2D* zone = Box("zone", {0.0f, 0.0f}, {4.0f, 1.0f}, 0, true);
     zone->Owner().AddComponent<ContactLog>(&lines);
     Body2D* crate = Crate("crate", {0.0f, 2.0f});
     crate->Owner().AddComponent<ContactLog>(&lines);
@@ -234,9 +234,9 @@ TEST_F(World2D, TriggersReportTheOverlapAndLetBodiesThrough) {
 }
 
 TEST_F(World2D, IgnoredLayerPairsPassThroughEachOther) {
-    PhysicsWorld2D::IgnoreLayerCollision(8, 9);
-    EXPECT_TRUE(PhysicsWorld2D::GetIgnoreLayerCollision(9, 8));
-    EXPECT_EQ(PhysicsWorld2D::GetLayerCollisionMask(8), ~(1u << 9));
+    PhysicsWorld2D::IgnoreLayerPair(8, 9);
+    EXPECT_TRUE(PhysicsWorld2D::IgnoresLayerPair(9, 8));
+    EXPECT_EQ(PhysicsWorld2D::CollisionMaskOf(8), ~(1u << 9));
     Box("ground", {0.0f, 0.0f}, {10.0f, 1.0f}, 9);
     Body2D* ghost = Crate("ghost", {0.0f, 2.0f}, 8);
     Body2D* solid = Crate("solid", {3.0f, 2.0f}, 7);
@@ -249,18 +249,18 @@ TEST_F(World2D, IgnoredLayerPairsPassThroughEachOther) {
     StepFor(60);
     EXPECT_LT(solid->GetTransform().Position().y, -1.0f);
 
-    PhysicsWorld2D::IgnoreLayerCollision(8, 40);
+    PhysicsWorld2D::IgnoreLayerPair(8, 40);
     EXPECT_TRUE(Log::Contains("Layer pair out of range"));
 }
 
 TEST_F(World2D, ReceiversMayDestroyAndCreateBodiesDuringDelivery) {
     std::vector<std::string> lines;
-    BoxCollider2D* ground = Box("ground", {0.0f, 0.0f}, {10.0f, 1.0f});
+    BoxShape2D* ground = Box("ground", {0.0f, 0.0f}, {10.0f, 1.0f});
     ContactLog* log = ground->Owner().AddComponent<ContactLog>(&lines);
     Body2D* crate = Crate("crate", {0.0f, 2.0f});
     crate->Owner().AddComponent<ContactLog>(&lines);
     log->onContact = [&] {
-        DestroyImmediate(&crate->Owner());
+        DestroyNow(&crate->Owner());
         Crate("spawned", {5.0f, 5.0f});
     };
     StepFor(60);
@@ -270,11 +270,11 @@ TEST_F(World2D, ReceiversMayDestroyAndCreateBodiesDuringDelivery) {
 
 TEST_F(World2D, AReceiverDestroyedByAnotherLeavesTheRestListening) {
     std::vector<std::string> lines;
-    BoxCollider2D* ground = Box("ground", {0.0f, 0.0f}, {10.0f, 1.0f});
+    BoxShape2D* ground = Box("ground", {0.0f, 0.0f}, {10.0f, 1.0f});
     ContactLog* first = ground->Owner().AddComponent<ContactLog>(&lines);
     ContactLog* second = ground->Owner().AddComponent<ContactLog>(&lines);
     ground->Owner().AddComponent<ContactLog>(&lines);
-    first->onContact = [&] { DestroyImmediate(second); };
+    first->onContact = [&] { DestroyNow(second); };
     Crate("crate", {0.0f, 2.0f});
     StepFor(60);
     EXPECT_EQ(lines, (std::vector<std::string>{"ground=>crate", "ground=>crate"}));
@@ -282,7 +282,7 @@ TEST_F(World2D, AReceiverDestroyedByAnotherLeavesTheRestListening) {
 
 TEST_F(World2D, AReceiverThatThrowsIsLoggedAndDeliveryGoesOn) {
     std::vector<std::string> lines;
-    BoxCollider2D* ground = Box("ground", {0.0f, 0.0f}, {10.0f, 1.0f});
+    BoxShape2D* ground = Box("ground", {0.0f, 0.0f}, {10.0f, 1.0f});
     ground->Owner().AddComponent<ContactLog>(&lines)->onContact = [] { throw std::runtime_error("boom"); };
     Crate("crate", {0.0f, 2.0f})->Owner().AddComponent<ContactLog>(&lines);
     StepFor(60);
@@ -317,7 +317,7 @@ TEST_F(World2D, TriggersAreSkippedWithoutHidingWhatLiesBehindThem) {
     Box("zone", {0.0f, 2.0f}, {1.0f, 1.0f}, 0, true);
     Box("wall", {0.0f, 4.0f}, {1.0f, 1.0f});
     EXPECT_EQ(PhysicsWorld2D::Raycast({0.0f, 0.0f}, {0.0f, 1.0f}, 10.0f).collider->Name(), "zone");
-    PhysicsWorld2D::SetQueriesHitTriggers(false);
+    PhysicsWorld2D::SetRaysHitTriggers(false);
     const RayHit2D hit = PhysicsWorld2D::Raycast({0.0f, 0.0f}, {0.0f, 1.0f}, 10.0f);
     EXPECT_EQ(hit.collider->Name(), "wall");
     EXPECT_NEAR(hit.distance, 3.5f, 1e-4f);
@@ -348,19 +348,19 @@ TEST_F(World2D, ProbesThatCannotFindAnythingFindNothing) {
 }
 
 TEST_F(World2D, EveryShapeKindIsProbedWhereItLies) {
-    Place("ball", {0.0f, 5.0f})->AddComponent<CircleCollider2D>()->SetRadius(1.0f);
-    auto* line = Place("line", {5.0f, 5.0f})->AddComponent<EdgeCollider2D>();
+    Place("ball", {0.0f, 5.0f})->AddComponent<CircleShape2D>()->SetRadius(1.0f);
+    auto* line = Place("line", {5.0f, 5.0f})->AddComponent<EdgeShape2D>();
     line->SetPoints({{-1.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 2.0f}});
     std::vector<Vector2> ring;
     for (int i = 0; i < 12; ++i) {
-        const float a = static_cast<float>(i) * 30.0f * Math::Deg2Rad;
+        const float a = static_cast<float>(i) * 30.0f * Math::DegreesToRadians;
         ring.push_back({std::cos(a), std::sin(a)});
     }
-    Place("ring", {10.0f, 5.0f})->AddComponent<PolygonCollider2D>()->SetPoints(ring);
+    Place("ring", {10.0f, 5.0f})->AddComponent<PolygonShape2D>()->SetPoints(ring);
     SceneObject* turned = Place("turned", {15.0f, 5.0f});
-    turned->GetTransform().SetRotation(Quaternion::AngleAxis(45.0f, {0.0f, 0.0f, 1.0f}));
+    turned->GetTransform().SetRotation(Quaternion::FromAxisAngle(45.0f, {0.0f, 0.0f, 1.0f}));
     turned->GetTransform().SetLocalScale({2.0f, 2.0f, 1.0f});
-    turned->AddComponent<BoxCollider2D>();
+    turned->AddComponent<BoxShape2D>();
 
     const struct {
         float x;
@@ -381,10 +381,10 @@ TEST_F(World2D, EveryShapeKindIsProbedWhereItLies) {
 
 TEST_F(World2D, DegenerateShapesAreLeftOutWithoutHarm) {
     Box("flat", {0.0f, 5.0f}, {0.0f, 1.0f});
-    Place("line", {2.0f, 5.0f})->AddComponent<PolygonCollider2D>()->SetPoints({{0, 0}, {1, 0}, {2, 0}});
-    Place("dot", {4.0f, 5.0f})->AddComponent<EdgeCollider2D>()->SetPoints({{0, 0}, {0, 0}});
-    Place("few", {6.0f, 5.0f})->AddComponent<PolygonCollider2D>()->SetPoints({{0, 0}, {1, 0}});
-    Place("none", {8.0f, 5.0f})->AddComponent<CircleCollider2D>()->SetRadius(0.0f);
+    Place("line", {2.0f, 5.0f})->AddComponent<PolygonShape2D>()->SetPoints({{0, 0}, {1, 0}, {2, 0}});
+    Place("dot", {4.0f, 5.0f})->AddComponent<EdgeShape2D>()->SetPoints({{0, 0}, {0, 0}});
+    Place("few", {6.0f, 5.0f})->AddComponent<PolygonShape2D>()->SetPoints({{0, 0}, {1, 0}});
+    Place("none", {8.0f, 5.0f})->AddComponent<CircleShape2D>()->SetRadius(0.0f);
     EXPECT_TRUE(PhysicsWorld2D::RaycastAll({-1.0f, 5.0f}, {1.0f, 0.0f}, 20.0f).empty());
     StepFor(5);
 }
@@ -396,7 +396,7 @@ TEST_F(World2D, AClonedBodyGetsItsOwnPlaceInTheWorld) {
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(PhysicsWorld2D::BodyCount(), 2u);
     EXPECT_EQ(copy->GetComponent<Body2D>()->Mass(), 3.0f);
-    EXPECT_EQ(copy->GetComponent<BoxCollider2D>()->AttachedBody(), copy->GetComponent<Body2D>());
+    EXPECT_EQ(copy->GetComponent<BoxShape2D>()->AttachedBody(), copy->GetComponent<Body2D>());
 }
 
 TEST_F(World2D, ComponentsOutliveAWorldResetQuietly) {
@@ -405,9 +405,9 @@ TEST_F(World2D, ComponentsOutliveAWorldResetQuietly) {
     PhysicsWorld2D::ResetForTests();
     EXPECT_FALSE(crate->IsSimulated());
     EXPECT_EQ(PhysicsWorld2D::BodyCount(), 0u);
-    crate->AddForce({1.0f, 0.0f});
+    crate->ApplyForce({1.0f, 0.0f});
     StepFor(2);
-    DestroyImmediate(&crate->Owner()); // the host's teardown releases the wall
+    DestroyNow(&crate->Owner()); // the host's teardown releases the wall
 }
 
 TEST_F(World2D, TheHostStepsTheWorldOnItsFixedStepsAndDeliversAfterThem) {
@@ -444,7 +444,7 @@ uint64_t World2D::RunPile() {
             std::memcpy(&bits, &v, sizeof bits);
             hash = (hash ^ bits) * 1099511628211ull;
         }
-        DestroyImmediate(&body->Owner());
+        DestroyNow(&body->Owner());
     }
     return hash;
 }

@@ -11,11 +11,11 @@ namespace {
 
 class World3D : public PhysicsScene {
 protected:
-    static BoxCollider3D* Button(const std::string& name, Vector3 at, int layer = 0) {
+    static BoxShape3D* Button(const std::string& name, Vector3 at, int layer = 0) {
         SceneObject* object = SceneObject::Create(name);
         object->GetTransform().SetPosition(at);
         object->SetLayer(layer);
-        return object->AddComponent<BoxCollider3D>();
+        return object->AddComponent<BoxShape3D>();
     }
 };
 
@@ -35,9 +35,9 @@ TEST_F(World3D, ARayFindsTheFaceItEntersFirst) {
 }
 
 TEST_F(World3D, TurnedAndScaledBoxesAreProbedInTheirOwnFrame) {
-    BoxCollider3D* box = Button("box", {0.0f, 0.0f, 10.0f});
+    BoxShape3D* box = Button("box", {0.0f, 0.0f, 10.0f});
     box->GetTransform().SetLocalScale({4.0f, 1.0f, 2.0f});
-    box->GetTransform().SetRotation(Quaternion::AngleAxis(90.0f, {0.0f, 1.0f, 0.0f}));
+    box->GetTransform().SetRotation(Quaternion::FromAxisAngle(90.0f, {0.0f, 1.0f, 0.0f}));
     box->SetCenter({0.0f, 1.0f, 0.0f});
     // A quarter turn about y lays the box's 4-unit x side along z.
     const RayHit3D hit = PhysicsWorld3D::Raycast({0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
@@ -50,14 +50,14 @@ TEST_F(World3D, TurnedAndScaledBoxesAreProbedInTheirOwnFrame) {
 
 TEST_F(World3D, MaskTriggersDistanceAndStartingInsideDecideWhatIsFound) {
     Button("near", {0.0f, 0.0f, 2.0f}, 5);
-    BoxCollider3D* trigger = Button("trigger", {0.0f, 0.0f, 4.0f}, 6);
+    BoxShape3D* trigger = Button("trigger", {0.0f, 0.0f, 4.0f}, 6);
     trigger->SetTrigger(true);
     Button("far", {0.0f, 0.0f, 6.0f}, 6);
     const Vector3 o(0.0f, 0.0f, 0.0f), forward(0.0f, 0.0f, 1.0f);
 
     EXPECT_EQ(PhysicsWorld3D::Raycast(o, forward).collider->Name(), "near");
     EXPECT_EQ(PhysicsWorld3D::Raycast(o, forward, 100.0f, 1 << 6).collider->Name(), "trigger");
-    PhysicsWorld3D::SetQueriesHitTriggers(false);
+    PhysicsWorld3D::SetRaysHitTriggers(false);
     EXPECT_EQ(PhysicsWorld3D::Raycast(o, forward, 100.0f, 1 << 6).collider->Name(), "far");
     EXPECT_FALSE(PhysicsWorld3D::Raycast(o, forward, 1.4f));
     EXPECT_FALSE(PhysicsWorld3D::Raycast(o, {0.0f, 0.0f, 0.0f}));
@@ -66,32 +66,32 @@ TEST_F(World3D, MaskTriggersDistanceAndStartingInsideDecideWhatIsFound) {
         << "a ray that starts inside a box does not find that box";
 
     std::vector<RayHit3D> hits;
-    PhysicsWorld3D::SetQueriesHitTriggers(true);
+    PhysicsWorld3D::SetRaysHitTriggers(true);
     EXPECT_EQ(PhysicsWorld3D::RaycastAll(o, forward, 100.0f, PhysicsWorld3D::kAllLayers, hits), 3u);
     EXPECT_EQ(hits[0].collider->Name(), "near");
     EXPECT_EQ(hits[2].collider->Name(), "far");
 }
 
 TEST_F(World3D, OnlyEnabledLiveCollidersAreProbed) {
-    BoxCollider3D* box = Button("box", {0.0f, 0.0f, 5.0f});
-    EXPECT_EQ(PhysicsWorld3D::ColliderCount(), 1u);
+    BoxShape3D* box = Button("box", {0.0f, 0.0f, 5.0f});
+    EXPECT_EQ(PhysicsWorld3D::ShapeCount(), 1u);
     box->SetEnabled(false);
     EXPECT_FALSE(PhysicsWorld3D::Raycast({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}));
     box->SetEnabled(true);
-    DestroyImmediate(&box->Owner());
-    EXPECT_EQ(PhysicsWorld3D::ColliderCount(), 0u);
+    DestroyNow(&box->Owner());
+    EXPECT_EQ(PhysicsWorld3D::ShapeCount(), 0u);
 }
 
 TEST_F(World3D, TheLayerMatricesAreSymmetricAndSeparate) {
-    PhysicsWorld3D::IgnoreLayerCollision(2, 5);
-    EXPECT_TRUE(PhysicsWorld3D::GetIgnoreLayerCollision(5, 2));
-    EXPECT_FALSE(PhysicsWorld2D::GetIgnoreLayerCollision(5, 2));
-    PhysicsWorld3D::SetLayerCollisionMask(3, 1u << 3);
-    EXPECT_EQ(PhysicsWorld3D::GetLayerCollisionMask(3), 1u << 3);
-    EXPECT_TRUE(PhysicsWorld3D::GetIgnoreLayerCollision(0, 3));
-    EXPECT_EQ(PhysicsWorld3D::GetLayerCollisionMask(-1), 0u);
-    PhysicsWorld3D::IgnoreLayerCollision(2, 5, false);
-    EXPECT_FALSE(PhysicsWorld3D::GetIgnoreLayerCollision(2, 5));
+    PhysicsWorld3D::IgnoreLayerPair(2, 5);
+    EXPECT_TRUE(PhysicsWorld3D::IgnoresLayerPair(5, 2));
+    EXPECT_FALSE(PhysicsWorld2D::IgnoresLayerPair(5, 2));
+    PhysicsWorld3D::SetCollisionMaskOf(3, 1u << 3);
+    EXPECT_EQ(PhysicsWorld3D::CollisionMaskOf(3), 1u << 3);
+    EXPECT_TRUE(PhysicsWorld3D::IgnoresLayerPair(0, 3));
+    EXPECT_EQ(PhysicsWorld3D::CollisionMaskOf(-1), 0u);
+    PhysicsWorld3D::IgnoreLayerPair(2, 5, false);
+    EXPECT_FALSE(PhysicsWorld3D::IgnoresLayerPair(2, 5));
     EXPECT_EQ(PhysicsWorld3D::Gravity(), Vector3(0.0f, -9.81f, 0.0f));
 }
 

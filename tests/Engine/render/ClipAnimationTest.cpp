@@ -9,7 +9,7 @@ using HostTests::HostTest;
 
 class ClipAnimationTest : public HostTest {
 protected:
-    Engine::ClipAnimation* Make(Engine::AnimationClip clip) {
+    Engine::ClipAnimation* Make(Engine::ClipInfo clip) {
         Engine::SceneObject* object = Engine::SceneObject::Create("Animated");
         return object->AddComponent<Engine::ClipAnimation>(std::move(clip));
     }

@@ -148,7 +148,7 @@ TEST_F(ResourcesTest, RegisteringSettingsKeepsReferencesAlreadyHandedOut) {
 
 TEST_F(ResourcesTest, ReleaseUnusedCountsCallsAndIsDoneAtOnce) {
     EXPECT_EQ(Resources::ReleaseUnusedCount(), 0);
-    Engine::AsyncOperation first = Resources::ReleaseUnused();
+    Engine::PendingOperation first = Resources::ReleaseUnused();
     Resources::ReleaseUnused();
     EXPECT_TRUE(first.IsDone());
     EXPECT_EQ(first.Progress(), 1.0f);

@@ -352,7 +352,7 @@ Routine ForeverFixed(int* steps) {
 Routine ForeverWhile(int* steps, bool* flag) {
     for (;;) {
         ++*steps;
-        co_await Engine::WaitWhile{[flag] { return !*flag; }};
+        co_await Engine::WhileTrue{[flag] { return !*flag; }};
         co_await NextFrame{};
     }
 }

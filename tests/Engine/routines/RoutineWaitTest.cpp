@@ -2,14 +2,14 @@
 
 #include <stdexcept>
 
-using Engine::AsyncOperation;
+using Engine::PendingOperation;
 using Engine::NextFrame;
 using Engine::Routine;
 using Engine::RoutineHandle;
 using Engine::RoutineScheduler;
-using Engine::WaitObject;
-using Engine::WaitUntil;
-using Engine::WaitWhile;
+using Engine::Waiter;
+using Engine::UntilTrue;
+using Engine::WhileTrue;
 using RoutineTests::RoutineTest;
 using RoutineTests::Trace;
 
@@ -67,10 +67,10 @@ TEST_F(RoutineTest, WaitOnARoutineStartedInsideTheStepAndStoppedFromOutside) {
 }
 
 // Stops asking to wait after `remaining` tests; counts how often it is asked.
-class CountdownWait : public WaitObject {
+class CountdownWait : public Waiter {
 public:
     explicit CountdownWait(int remaining) : remaining_(remaining) {}
-    bool KeepWaiting() override {
+    bool StillWaiting() override {
         ++tests;
         return remaining_-- > 0;
     }
@@ -80,12 +80,12 @@ private:
     int remaining_;
 };
 
-Routine AwaitsObject(Trace* trace, WaitObject* object) {
+Routine AwaitsObject(Trace* trace, Waiter* object) {
     co_await *object;
     trace->Add("object done");
 }
 
-TEST_F(RoutineTest, WaitObjectIsTestedAtTheYieldAndThenOncePerFrame) {
+TEST_F(RoutineTest, WaiterIsTestedAtTheYieldAndThenOncePerFrame) {
     CountdownWait ready(0);
     scheduler.Start(AwaitsObject(&trace, &ready));
     EXPECT_EQ(trace.lines, (std::vector<std::string>{"object done@0"})) << "not waiting at the yield costs no frame";
@@ -106,22 +106,22 @@ TEST_F(RoutineTest, WaitObjectIsTestedAtTheYieldAndThenOncePerFrame) {
 }
 
 Routine AwaitsWhile(Trace* trace, const bool* keepWaiting) {
-    co_await WaitWhile{[keepWaiting] { return *keepWaiting; }};
+    co_await WhileTrue{[keepWaiting] { return *keepWaiting; }};
     trace->Add("while done");
 }
 
 Routine AwaitsUntil(Trace* trace, const bool* done) {
-    co_await WaitUntil{[done] { return *done; }};
+    co_await UntilTrue{[done] { return *done; }};
     trace->Add("until done");
 }
 
 Routine AwaitsEmptyConditions(Trace* trace) {
-    co_await WaitWhile{};
-    co_await WaitUntil{};
+    co_await WhileTrue{};
+    co_await UntilTrue{};
     trace->Add("empty conditions");
 }
 
-TEST_F(RoutineTest, WaitWhileAndWaitUntilFollowTheirCondition) {
+TEST_F(RoutineTest, WhileTrueAndUntilTrueFollowTheirCondition) {
     bool keepWaiting = true;
     bool done = false;
     scheduler.Start(AwaitsWhile(&trace, &keepWaiting));
@@ -140,13 +140,13 @@ TEST_F(RoutineTest, WaitWhileAndWaitUntilFollowTheirCondition) {
     EXPECT_EQ(trace.lines, (std::vector<std::string>{"while done@2"})) << "a false condition at the yield costs no frame";
 }
 
-Routine AwaitsOperation(Trace* trace, AsyncOperation operation) {
+Routine AwaitsOperation(Trace* trace, PendingOperation operation) {
     co_await operation;
     trace->Add("operation done");
 }
 
-TEST_F(RoutineTest, AsyncOperationResumesInThePassAfterItIsDone) {
-    AsyncOperation operation = AsyncOperation::Create();
+TEST_F(RoutineTest, PendingOperationResumesInThePassAfterItIsDone) {
+    PendingOperation operation = PendingOperation::Create();
     scheduler.Start(AwaitsOperation(&trace, operation));
     operation.SetProgress(0.5f);
     Frame();
@@ -158,14 +158,14 @@ TEST_F(RoutineTest, AsyncOperationResumesInThePassAfterItIsDone) {
 
     trace.lines.clear();
     scheduler.Start(AwaitsOperation(&trace, operation));
-    scheduler.Start(AwaitsOperation(&trace, AsyncOperation()));
+    scheduler.Start(AwaitsOperation(&trace, PendingOperation()));
     EXPECT_EQ(trace.lines, (std::vector<std::string>{"operation done@2", "operation done@2"}))
         << "a done or empty operation continues at once";
 }
 
-class ThrowingWait : public WaitObject {
+class ThrowingWait : public Waiter {
 public:
-    bool KeepWaiting() override {
+    bool StillWaiting() override {
         if (++tests > 1) throw std::runtime_error("wait test failed");
         return true;
     }
@@ -184,7 +184,7 @@ TEST_F(RoutineTest, WaitTestThatThrowsInThePassEndsOnlyThatRoutine) {
     EXPECT_EQ(trace.lines, (std::vector<std::string>{"other done@2"}));
 }
 
-Routine NestedWaiter(Trace* trace, WaitObject* object) {
+Routine NestedWaiter(Trace* trace, Waiter* object) {
     co_await AwaitsObject(trace, object);
     trace->Add("parent after nested wait");
 }

@@ -6,7 +6,7 @@
 #include "Engine/routines/Routine.h"
 #include "Engine/scenes/Scenes.h"
 
-using Engine::AsyncOperation;
+using Engine::PendingOperation;
 using Engine::LoadMode;
 using Engine::Scene;
 using Engine::SceneObject;
@@ -36,7 +36,7 @@ protected:
 };
 
 TEST_F(SceneLoadingTest, AdditiveLoadReportsProgressAndIsDoneAfterItsFrames) {
-    AsyncOperation load = Scenes::LoadAdditiveAsync("Loading");
+    PendingOperation load = Scenes::LoadAdditive("Loading");
     EXPECT_FALSE(load.IsDone());
     EXPECT_EQ(load.Progress(), 0.0f);
     host->Step(0.25f);
@@ -69,7 +69,7 @@ TEST_F(SceneLoadingTest, BuilderObjectsWakeOnlyOnceTheWholeSceneIsBuilt) {
         AddRecorder(*SceneObject::Create("Second"), "second");
         EXPECT_FALSE(first->HasAwoken());
     });
-    Scenes::LoadAdditiveAsync(3);
+    Scenes::LoadAdditive(3);
     host->Step(0.25f);
     host->Step(0.25f);
     const Journal lines = Take();
@@ -82,12 +82,12 @@ TEST_F(SceneLoadingTest, SingleLoadReplacesEverySceneButTheKeptOne) {
     SceneObject* keeper = SceneObject::Create("Keeper");
     AddRecorder(*keeper, "keeper")->recordFrames = false;
     Scenes::KeepAcrossLoads(*keeper);
-    Scenes::LoadAdditiveAsync("Loading");
+    Scenes::LoadAdditive("Loading");
     host->Step(0.25f);
     host->Step(0.25f);
     Take();
 
-    AsyncOperation load = Scenes::Load(1);
+    PendingOperation load = Scenes::Load(1);
     EXPECT_FALSE(load.IsDone());
     host->Step(0.25f);
     EXPECT_TRUE(load.IsDone());
@@ -104,8 +104,8 @@ TEST_F(SceneLoadingTest, SingleLoadReplacesEverySceneButTheKeptOne) {
 }
 
 TEST_F(SceneLoadingTest, EveryLoadRaisesTheLoadedNotification) {
-    Scenes::LoadAdditiveAsync(2);
-    Scenes::LoadAdditiveAsync("MainMenu");
+    Scenes::LoadAdditive(2);
+    Scenes::LoadAdditive("MainMenu");
     Scenes::Load("Logo");
     for (int i = 0; i < 3; ++i) host->Step(0.25f);
     Journal loaded;
@@ -116,15 +116,15 @@ TEST_F(SceneLoadingTest, EveryLoadRaisesTheLoadedNotification) {
 }
 
 TEST_F(SceneLoadingTest, UnloadDestroysTheSceneObjectsWithProgress) {
-    Scenes::LoadAdditiveAsync("Loading");
+    Scenes::LoadAdditive("Loading");
     host->Step(0.25f);
     host->Step(0.25f);
     std::vector<SceneObject*> roots;
-    Scenes::ByName("Loading").GetRootObjects(roots);
+    Scenes::ByName("Loading").CollectRoots(roots);
     ASSERT_EQ(roots.size(), 1u);
     Engine::Ref<SceneObject> overlay(roots[0]);
     Take();
-    AsyncOperation unload = Scenes::UnloadAsync("Loading");
+    PendingOperation unload = Scenes::Unload("Loading");
     host->Step(0.25f);
     EXPECT_EQ(unload.Progress(), 0.5f);
     EXPECT_TRUE(overlay);
@@ -138,17 +138,17 @@ TEST_F(SceneLoadingTest, UnloadDestroysTheSceneObjectsWithProgress) {
 TEST_F(SceneLoadingTest, RefusedRequestsAreLoggedAndAnswerADoneOperation) {
     struct Case {
         const char* what;
-        std::function<AsyncOperation()> request;
+        std::function<PendingOperation()> request;
     };
     const Case cases[] = {
-        {"unknown name", [] { return Scenes::LoadAdditiveAsync("Nowhere"); }},
+        {"unknown name", [] { return Scenes::LoadAdditive("Nowhere"); }},
         {"index outside the table", [] { return Scenes::Load(9); }},
-        {"unload of a name not loaded", [] { return Scenes::UnloadAsync("Logo"); }},
-        {"unload of the last scene", [] { return Scenes::UnloadAsync("Startup"); }},
+        {"unload of a name not loaded", [] { return Scenes::Unload("Logo"); }},
+        {"unload of the last scene", [] { return Scenes::Unload("Startup"); }},
     };
     for (const Case& c : cases) {
         Engine::Log::ClearCaptured();
-        AsyncOperation operation = c.request();
+        PendingOperation operation = c.request();
         EXPECT_TRUE(operation.IsEmpty()) << c.what;
         EXPECT_TRUE(operation.IsDone()) << c.what;
         EXPECT_FALSE(Engine::Log::Captured().empty()) << c.what;
@@ -158,16 +158,16 @@ TEST_F(SceneLoadingTest, RefusedRequestsAreLoggedAndAnswerADoneOperation) {
 }
 
 TEST_F(SceneLoadingTest, ByNameAnswersTheNewestInstanceAndUnloadTakesIt) {
-    Scenes::LoadAdditiveAsync("Loading");
+    Scenes::LoadAdditive("Loading");
     host->Step(0.25f);
-    Scenes::LoadAdditiveAsync("Loading");
+    Scenes::LoadAdditive("Loading");
     host->Step(0.25f);
     const Scene older = Scenes::ByName("Loading");
     host->Step(0.25f);
     const Scene newer = Scenes::ByName("Loading");
     EXPECT_NE(older, newer);
     EXPECT_EQ(Scenes::LoadedCount(), 3);
-    Scenes::UnloadAsync("Loading");
+    Scenes::Unload("Loading");
     host->Step(0.25f);
     host->Step(0.25f);
     EXPECT_FALSE(newer.IsValid());
@@ -176,12 +176,12 @@ TEST_F(SceneLoadingTest, ByNameAnswersTheNewestInstanceAndUnloadTakesIt) {
 }
 
 TEST_F(SceneLoadingTest, RootObjectsMoveBetweenScenesAndFillTheCallersList) {
-    Scenes::LoadAdditiveAsync("Loading");
+    Scenes::LoadAdditive("Loading");
     host->Step(0.25f);
     host->Step(0.25f);
     const Scene loading = Scenes::ByName("Loading");
     std::vector<SceneObject*> roots{nullptr, nullptr, nullptr};
-    loading.GetRootObjects(roots);
+    loading.CollectRoots(roots);
     ASSERT_EQ(roots.size(), 1u);
     SceneObject* panel = roots[0];
     SceneObject* child = SceneObject::Create("Child", panel->GetTransform());
@@ -192,7 +192,7 @@ TEST_F(SceneLoadingTest, RootObjectsMoveBetweenScenesAndFillTheCallersList) {
     EXPECT_EQ(child->GetScene(), Scenes::Active());
     EXPECT_EQ(loading.RootCount(), 0u);
 
-    Scenes::UnloadAsync(loading);
+    Scenes::Unload(loading);
     host->Step(0.25f);
     host->Step(0.25f);
     EXPECT_TRUE(panel->IsAlive()); // it left the unloaded scene in time
@@ -200,7 +200,7 @@ TEST_F(SceneLoadingTest, RootObjectsMoveBetweenScenesAndFillTheCallersList) {
 }
 
 TEST_F(SceneLoadingTest, ActiveSceneReceivesNewObjects) {
-    Scenes::LoadAdditiveAsync("Loading");
+    Scenes::LoadAdditive("Loading");
     host->Step(0.25f);
     host->Step(0.25f);
     EXPECT_FALSE(Scenes::SetActive(Scene()));
@@ -213,7 +213,7 @@ TEST_F(SceneLoadingTest, ActiveSceneReceivesNewObjects) {
 }
 
 Engine::Routine AwaitLoad(Journal* journal) {
-    AsyncOperation load = Scenes::LoadAdditiveAsync("MainMenu");
+    PendingOperation load = Scenes::LoadAdditive("MainMenu");
     co_await load;
     journal->push_back(std::string("resumed:") + (Scenes::ByName("MainMenu").IsLoaded() ? "loaded" : "not loaded"));
 }
@@ -235,12 +235,12 @@ Engine::Routine TouchEveryFrame(Engine::Ref<Recorder> recorder) {
 }
 
 TEST_F(SceneLoadingTest, AnObjectMovedIntoAnUnloadingSceneTakesItsRoutinesWithIt) {
-    Scenes::LoadAdditiveAsync("Loading");
+    Scenes::LoadAdditive("Loading");
     host->Step(0.25f);
     host->Step(0.25f);
     std::vector<SceneObject*> roots;
     Scene loading = Scenes::ByName("Loading");
-    loading.GetRootObjects(roots);
+    loading.CollectRoots(roots);
     ASSERT_EQ(roots.size(), 1u);
     SceneObject* latecomer = SceneObject::Create("Latecomer");
     Recorder* busy = AddRecorder(*latecomer, "busy");
@@ -249,7 +249,7 @@ TEST_F(SceneLoadingTest, AnObjectMovedIntoAnUnloadingSceneTakesItsRoutinesWithIt
     EXPECT_EQ(host->Routines().Count(), 1u);
     // Joins the scene after its own objects were destroyed: it goes without callbacks.
     roots[0]->GetComponent<Recorder>()->onDestroy = [&](Recorder&) { Scenes::MoveToScene(*latecomer, loading); };
-    Scenes::UnloadAsync("Loading");
+    Scenes::Unload("Loading");
     host->Step(0.25f);
     host->Step(0.25f);
     EXPECT_FALSE(Scenes::ByName("Loading").IsValid());

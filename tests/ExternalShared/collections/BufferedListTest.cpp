@@ -26,9 +26,9 @@ TEST(ArrayTest, HandlesShareOneArrayAndNullIsNotEmpty) {
     EXPECT_TRUE(none.IsNull());
     EXPECT_FALSE(empty.IsNull());
     EXPECT_EQ(empty.Length(), 0);
-    EXPECT_THROW(none.Length(), Vexo::NullReferenceException);
-    EXPECT_THROW(none.At(0), Vexo::NullReferenceException);
-    EXPECT_THROW(Vexo::Array<int>(-1), Vexo::ArgumentOutOfRangeException);
+    EXPECT_THROW(none.Length(), Vexo::NullReferenceError);
+    EXPECT_THROW(none.At(0), Vexo::NullReferenceError);
+    EXPECT_THROW(Vexo::Array<int>(-1), Vexo::ArgumentOutOfRangeError);
 
     Vexo::Array<int> a{1, 2, 3};
     Vexo::Array<int> alias = a;
@@ -37,7 +37,7 @@ TEST(ArrayTest, HandlesShareOneArrayAndNullIsNotEmpty) {
     EXPECT_TRUE(alias == a);
     EXPECT_FALSE(Vexo::Array<int>::CopyOf(a.Data(), 3) == a);
     EXPECT_EQ(Vexo::Array<int>::CopyOf(a.Data(), 3)[0], 9);
-    EXPECT_THROW(a.At(3), Vexo::IndexOutOfRangeException);
+    EXPECT_THROW(a.At(3), Vexo::IndexOutOfRangeError);
     EXPECT_EQ(Vexo::Array<int>(3)[2], 0);
     EXPECT_EQ(Vexo::Array<int>{3}.Length(), 1);
 }
@@ -355,22 +355,22 @@ TEST(BufferedListTest, ToApproximateArrayReusesItsLevelArray) {
 
 TEST(BufferedListTest, CheckedAccessFailsWithoutChangingTheList) {
     BufferedList<int> noArray;
-    EXPECT_THROW(noArray[0], Vexo::NullReferenceException);
-    EXPECT_THROW(noArray.Last(), Vexo::NullReferenceException);
+    EXPECT_THROW(noArray[0], Vexo::NullReferenceError);
+    EXPECT_THROW(noArray.Last(), Vexo::NullReferenceError);
 
     BufferedList<int> empty(4);
-    EXPECT_THROW(empty.Last(), Vexo::IndexOutOfRangeException);
+    EXPECT_THROW(empty.Last(), Vexo::IndexOutOfRangeError);
     EXPECT_EQ(empty[3], 0); // inside the capacity, beyond Length: allowed
 
     BufferedList<int> list = ListOf({1, 2, 3});
     EXPECT_EQ(list.Last(), 3);
-    EXPECT_THROW(list[3], Vexo::IndexOutOfRangeException);
-    EXPECT_THROW(list[-1], Vexo::IndexOutOfRangeException);
-    EXPECT_THROW(list.Insert(-1, 9), Vexo::IndexOutOfRangeException);
-    EXPECT_THROW(list.AddRange(Vexo::Array<int>()), Vexo::NullReferenceException);
-    EXPECT_THROW(list.AddRange(Vexo::Array<int>{4, 5}, 3), Vexo::IndexOutOfRangeException);
-    EXPECT_THROW(list.AddRange(Vexo::Array<int>{4, 5}, -1), Vexo::IndexOutOfRangeException);
-    EXPECT_THROW(list.Sort(BufferedList<int>::Comparison()), Vexo::NullReferenceException);
+    EXPECT_THROW(list[3], Vexo::IndexOutOfRangeError);
+    EXPECT_THROW(list[-1], Vexo::IndexOutOfRangeError);
+    EXPECT_THROW(list.Insert(-1, 9), Vexo::IndexOutOfRangeError);
+    EXPECT_THROW(list.AddRange(Vexo::Array<int>()), Vexo::NullReferenceError);
+    EXPECT_THROW(list.AddRange(Vexo::Array<int>{4, 5}, 3), Vexo::IndexOutOfRangeError);
+    EXPECT_THROW(list.AddRange(Vexo::Array<int>{4, 5}, -1), Vexo::IndexOutOfRangeError);
+    EXPECT_THROW(list.Sort(BufferedList<int>::Comparison()), Vexo::NullReferenceError);
     EXPECT_EQ(Items(list), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(list.Buffer.Length(), 3);
 
@@ -440,7 +440,7 @@ TEST(BufferedListTest, EnumeratorFollowsTheLiveList) {
         if (e.Current() == 2) list.RemoveAt(0); // later items shift under the enumerator
     }
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 4}));
-    EXPECT_THROW(e.Reset(), Vexo::NotSupportedException);
+    EXPECT_THROW(e.Reset(), Vexo::NotSupportedError);
 
     BufferedList<int> noArray;
     EXPECT_FALSE(noArray.GetEnumerator().MoveNext());

@@ -130,8 +130,8 @@ TEST(MaximumTest, EmptyAndNull) {
     try {
         Dict::Max(none, same);
         FAIL() << "expected an argument error";
-    } catch (const Vexo::ArgumentNullException& e) {
-        EXPECT_EQ(e.ParamName(), "source");
+    } catch (const Vexo::ArgumentNullError& e) {
+        EXPECT_EQ(e.ParameterName(), "source");
     }
 }
 
@@ -149,13 +149,13 @@ TEST(ListExtensionTest, EndOfList) {
         EXPECT_EQ(static_cast<int>(list.size()), c.left) << c.count << " - " << c.remove;
     }
     Ints list{1, 2, 3};
-    EXPECT_THROW(ListExtension::RemoveLast(list, -1), Vexo::ArgumentOutOfRangeException);
+    EXPECT_THROW(ListExtension::RemoveLast(list, -1), Vexo::ArgumentOutOfRangeError);
     EXPECT_EQ(list.size(), 3u);
 
     EXPECT_EQ(ListExtension::WithoutLast(Ints{1, 2, 3}), (Ints{1, 2}));
     EXPECT_EQ(ListExtension::WithoutLast(Ints{1}), Ints{});
     EXPECT_EQ(ListExtension::WithoutLast(Ints{1, 2, 3}, 5), Ints{});
-    EXPECT_THROW(ListExtension::WithoutLast(Ints{1, 2, 3}, -1), Vexo::ArgumentOutOfRangeException);
+    EXPECT_THROW(ListExtension::WithoutLast(Ints{1, 2, 3}, -1), Vexo::ArgumentOutOfRangeError);
     EXPECT_EQ(ListExtension::LastOr(Ints{}, 7), 7);
     EXPECT_EQ(ListExtension::LastOrDefault(Ints{4, 5}), 5);
     auto even = [](int v) { return v % 2 == 0; };
@@ -228,7 +228,7 @@ TEST(ListExtensionTest, InvokeAllVisitsOnlyTheElementsPresentAtEntry) {
     Ints shrinking{1, 2, 3};
     EXPECT_THROW(ListExtension::InvokeAll(
                      shrinking, [](int) { return true; }, [&](int&) { shrinking.clear(); }),
-                 Vexo::ArgumentOutOfRangeException);
+                 Vexo::ArgumentOutOfRangeError);
 
     Ints values{1, 2, 3, 4};
     Ints seen;
@@ -297,7 +297,7 @@ TEST_F(RandomPickTest, RandomElementAndIndex) {
     source.PushRange(1, 0, 2);
     EXPECT_EQ(ArrayExtension::Random(array), 6);
     EXPECT_EQ(ArrayExtension::RandomIndex(Vexo::Array<int>()), -1);
-    EXPECT_THROW(ArrayExtension::Random(Vexo::Array<int>(0)), Vexo::IndexOutOfRangeException);
+    EXPECT_THROW(ArrayExtension::Random(Vexo::Array<int>(0)), Vexo::IndexOutOfRangeError);
 }
 
 TEST_F(RandomPickTest, RandomExceptSkipsMatchesAndRefusesHopelessLists) {
@@ -306,8 +306,8 @@ TEST_F(RandomPickTest, RandomExceptSkipsMatchesAndRefusesHopelessLists) {
     source.PushRange(1, 0, 3);
     source.PushRange(2, 0, 3);
     EXPECT_EQ(ListExtension::RandomExcept(list, [](int v) { return v % 2 == 0; }), 5);
-    EXPECT_THROW(ListExtension::RandomExcept(list, [](int) { return true; }), Vexo::ArgumentException);
-    EXPECT_THROW(ListExtension::RandomExcept(Ints{}, [](int) { return false; }), Vexo::ArgumentException);
+    EXPECT_THROW(ListExtension::RandomExcept(list, [](int) { return true; }), Vexo::ArgumentError);
+    EXPECT_THROW(ListExtension::RandomExcept(Ints{}, [](int) { return false; }), Vexo::ArgumentError);
 }
 
 TEST_F(RandomPickTest, Randomize) {
@@ -352,7 +352,7 @@ TEST(ArrayExtensionTest, ScansFromAnIndex) {
     EXPECT_FALSE(ArrayExtension::Any(abc, is('z')));
     EXPECT_EQ(ArrayExtension::LengthSafe(Vexo::Array<char>()), 0);
     EXPECT_EQ(ArrayExtension::LengthSafe(abc), 3);
-    EXPECT_THROW(ArrayExtension::Count(Vexo::Array<char>(), is('a')), Vexo::NullReferenceException);
+    EXPECT_THROW(ArrayExtension::Count(Vexo::Array<char>(), is('a')), Vexo::NullReferenceError);
     EXPECT_EQ(ArrayExtension::ToList(abc), (std::vector<char>{'a', 'b', 'c'}));
     EXPECT_EQ(Items(ArrayExtension::CreateNewWithDefault(3, 7)), (Ints{7, 7, 7}));
     EXPECT_EQ(ArrayExtension::Sum(Vexo::Array<int>{INT_MAX, 2}), INT_MIN + 1);
@@ -381,7 +381,7 @@ TEST(ArrayExtensionTest, CopyGivesTheSameResultBelowAndAboveTheBlockThreshold) {
     }
     Vexo::Array<int> small{1, 2, 3};
     Vexo::Array<int> target(2);
-    EXPECT_THROW(ArrayExtension::Copy(small, target, 3), Vexo::IndexOutOfRangeException);
+    EXPECT_THROW(ArrayExtension::Copy(small, target, 3), Vexo::IndexOutOfRangeError);
     EXPECT_EQ(Items(target), (Ints{0, 0}));
     ArrayExtension::Copy(small, target, 0);
 }
@@ -403,7 +403,7 @@ TEST(ArrayUtilityTest, InsertBounds) {
         try {
             ArrayUtility::Insert(two, bad, 'c');
             FAIL() << bad;
-        } catch (const Vexo::ArgumentOutOfRangeException& e) {
+        } catch (const Vexo::ArgumentOutOfRangeError& e) {
             EXPECT_STREQ(e.what(), "Argument is out of range!");
         }
         EXPECT_TRUE(two == before);
@@ -422,7 +422,7 @@ TEST(ArrayUtilityTest, EditsReplaceTheArray) {
     ArrayUtility::Remove(array, 9);
     ArrayUtility::RemoveAt(array, 0);
     EXPECT_EQ(Items(array), (Ints{3, 1, 2, 3}));
-    EXPECT_THROW(ArrayUtility::RemoveAt(array, 4), Vexo::IndexOutOfRangeException);
+    EXPECT_THROW(ArrayUtility::RemoveAt(array, 4), Vexo::IndexOutOfRangeError);
     ArrayUtility::RemoveAll(array, [](int v) { return v == 3; });
     EXPECT_EQ(Items(array), (Ints{1, 2}));
     ArrayUtility::Resize(array, 4);
@@ -484,8 +484,8 @@ TEST(DictionaryExtensionTest, AddOrSkipSetAndSearches) {
 
     const Dict::Dictionary<int, int>* none = nullptr;
     auto any = [](const std::pair<int, int>&) { return true; };
-    EXPECT_THROW(Dict::FindAll(none, any), Vexo::ArgumentNullException);
-    EXPECT_THROW(Dict::FindAllValue(none, any), Vexo::ArgumentNullException);
+    EXPECT_THROW(Dict::FindAll(none, any), Vexo::ArgumentNullError);
+    EXPECT_THROW(Dict::FindAllValue(none, any), Vexo::ArgumentNullError);
 }
 
 // ---- generic and enum helpers ----

@@ -200,7 +200,7 @@ TEST_F(AntiRepeatRandomTest, EveryValueOncePerCycle) {
     AntiRepeatRandom single(1, 7);
     EXPECT_EQ(single.Next(), 7);
     EXPECT_EQ(single.Next(), 7);
-    EXPECT_THROW(AntiRepeatRandom(0, 3).Next(), Vexo::ArgumentException);
+    EXPECT_THROW(AntiRepeatRandom(0, 3).Next(), Vexo::ArgumentError);
 }
 
 class ScriptedBagTest : public ScriptedRandomTest {};
@@ -243,15 +243,15 @@ TEST_F(WeightRandomTest, OneEntryIsTakenWithoutDrawing) {
 
 TEST_F(WeightRandomTest, HopelessDrawsAreArgumentErrors) {
     EXPECT_THROW(WeightRandom(std::vector<int>{0, 0}).Next([](int, int) { return false; }),
-                 Vexo::ArgumentException);
+                 Vexo::ArgumentError);
     WeightRandom random(std::vector<int>{1, 1});
-    EXPECT_THROW(random.Next([](int, int) { return true; }), Vexo::ArgumentException);
+    EXPECT_THROW(random.Next([](int, int) { return true; }), Vexo::ArgumentError);
     // One choice of weight 3 under "never twice in a row": the second draw cannot succeed.
     WeightRandom single(std::vector<int>{3});
     auto notTwice = [](int choice, int last) { return choice == last; };
     source.PushRange(1, 0, 3);
     EXPECT_EQ(single.Next(notTwice), 0);
-    EXPECT_THROW(single.Next(notTwice), Vexo::ArgumentException);
+    EXPECT_THROW(single.Next(notTwice), Vexo::ArgumentError);
 }
 
 class WeightRandomSeededTest : public SeededRandomTest {};
@@ -308,9 +308,9 @@ TEST_F(RandomExtensionTest, ExcludeOneNumber) {
         EXPECT_EQ(RandomExtension::Exclude(c.min, c.max, c.excluded), c.value)
             << c.min << ".." << c.max << " \\ " << c.excluded;
     }
-    EXPECT_THROW(RandomExtension::Exclude(3, 4, 3), Vexo::ArgumentException);
-    EXPECT_THROW(RandomExtension::Exclude(3, 3, 9), Vexo::ArgumentException);
-    EXPECT_THROW(RandomExtension::Exclude(5, 2, 3), Vexo::ArgumentException);
+    EXPECT_THROW(RandomExtension::Exclude(3, 4, 3), Vexo::ArgumentError);
+    EXPECT_THROW(RandomExtension::Exclude(3, 3, 9), Vexo::ArgumentError);
+    EXPECT_THROW(RandomExtension::Exclude(5, 2, 3), Vexo::ArgumentError);
 }
 
 TEST_F(RandomExtensionTest, ExcludeAList) {
@@ -318,8 +318,8 @@ TEST_F(RandomExtensionTest, ExcludeAList) {
     source.PushRange(3, 0, 4);
     source.PushRange(2, 0, 4);
     EXPECT_EQ(RandomExtension::Exclude(0, 4, std::vector<int>{1, 3, 3, 9}), 2);
-    EXPECT_THROW(RandomExtension::Exclude(0, 3, std::vector<int>{2, 0, 1}), Vexo::ArgumentException);
-    EXPECT_THROW(RandomExtension::Exclude(0, 0, std::vector<int>{}), Vexo::ArgumentException);
+    EXPECT_THROW(RandomExtension::Exclude(0, 3, std::vector<int>{2, 0, 1}), Vexo::ArgumentError);
+    EXPECT_THROW(RandomExtension::Exclude(0, 0, std::vector<int>{}), Vexo::ArgumentError);
 }
 
 TEST_F(RandomExtensionTest, UnionOfTwoIntervals) {
@@ -358,10 +358,10 @@ TEST(MathfArithmeticProgressionTest, Formulas) {
     EXPECT_EQ(MathfArithmeticProgression::ApproximateNFromSum(1, 5, 0, 3), 2);
     EXPECT_EQ(MathfArithmeticProgression::ApproximateNFromSum(-1, -5, -2, 3), 2);
     // A mean that is not positive never reaches a positive sum.
-    EXPECT_THROW(MathfArithmeticProgression::ApproximateNFromSum(-1, 1, 10, 0), Vexo::ArgumentException);
-    EXPECT_THROW(MathfArithmeticProgression::ApproximateNFromSum(-3, -1, 10, 0), Vexo::ArgumentException);
+    EXPECT_THROW(MathfArithmeticProgression::ApproximateNFromSum(-1, 1, 10, 0), Vexo::ArgumentError);
+    EXPECT_THROW(MathfArithmeticProgression::ApproximateNFromSum(-3, -1, 10, 0), Vexo::ArgumentError);
     EXPECT_THROW(MathfArithmeticProgression::ApproximateNFromSum(0.0001f, 0.0001f, 1e9f, 0),
-                 Vexo::ArgumentOutOfRangeException);
+                 Vexo::ArgumentOutOfRangeError);
 }
 
 // ---- integer extremes ----
@@ -409,10 +409,10 @@ TEST(ValueHoldersTest, ListsForwardToTheirItems) {
     FloatList floats{{1.5f, 2.5f}};
     EXPECT_EQ(floats.Count(), 2);
     EXPECT_FLOAT_EQ(floats[1], 2.5f);
-    EXPECT_THROW(floats[2], Vexo::ArgumentOutOfRangeException);
+    EXPECT_THROW(floats[2], Vexo::ArgumentOutOfRangeError);
     StringList strings{{"a"}};
     EXPECT_EQ(strings[0], "a");
-    EXPECT_THROW(strings[-1], Vexo::ArgumentOutOfRangeException);
+    EXPECT_THROW(strings[-1], Vexo::ArgumentOutOfRangeError);
     IntIntPair pair(3, 4);
     EXPECT_EQ(pair.Key + pair.Value, 7);
     StringFloatPair named("speed", 2.0f);

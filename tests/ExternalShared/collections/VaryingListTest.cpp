@@ -141,8 +141,8 @@ TEST(ListTemplateTest, GrowthAndClear) {
     EXPECT_EQ(list.Capacity(), 16);
     EXPECT_EQ(list[0], 0);
     EXPECT_EQ(list[8], 0);
-    EXPECT_THROW(list[16], Vexo::IndexOutOfRangeException);
-    EXPECT_THROW(list[-1], Vexo::IndexOutOfRangeException);
+    EXPECT_THROW(list[16], Vexo::IndexOutOfRangeError);
+    EXPECT_THROW(list[-1], Vexo::IndexOutOfRangeError);
 }
 
 struct TrimCase {
@@ -190,15 +190,15 @@ TEST(ListTemplateTest, TrimToNothingSharesTheEmptyArray) {
 
 TEST(BaseEnumListTest, ForwardsTheWrappedListAndItsErrors) {
     BaseEnumList<int> unset;
-    EXPECT_THROW(unset.Count(), Vexo::NullReferenceException);
-    EXPECT_THROW(unset[0], Vexo::NullReferenceException);
+    EXPECT_THROW(unset.Count(), Vexo::NullReferenceError);
+    EXPECT_THROW(unset[0], Vexo::NullReferenceError);
 
     BaseEnumList<int> list;
     list.List = std::vector<int>{4, 5};
     EXPECT_EQ(list.Count(), 2);
     EXPECT_EQ(list[1], 5);
-    EXPECT_THROW(list[2], Vexo::ArgumentOutOfRangeException);
-    EXPECT_THROW(list[-1], Vexo::ArgumentOutOfRangeException);
+    EXPECT_THROW(list[2], Vexo::ArgumentOutOfRangeError);
+    EXPECT_THROW(list[-1], Vexo::ArgumentOutOfRangeError);
 }
 
 } // namespace

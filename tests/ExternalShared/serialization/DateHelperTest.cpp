@@ -1,7 +1,7 @@
 #include "ExternalShared/serialization/DateHelper.h"
 
 #include "Engine/platform/Clock.h"
-#include "ExternalShared/collections/Exceptions.h"
+#include "ExternalShared/collections/Errors.h"
 
 #include <gtest/gtest.h>
 
@@ -93,7 +93,7 @@ TEST(DateHelperTest, RemainingTime) {
         EXPECT_EQ(DateHelper::CalculateRemainingTime(c.elapsed, c.processed, c.max), c.expected)
             << c.elapsed << " " << c.processed << " " << c.max;
     }
-    EXPECT_THROW(DateHelper::CalculateRemainingTime(10, 0, 5), Vexo::ArgumentException);
+    EXPECT_THROW(DateHelper::CalculateRemainingTime(10, 0, 5), Vexo::ArgumentError);
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 using Vexo::Helpers::DirectoryHelper;
-using Vexo::Helpers::DirectoryNotFoundException;
+using Vexo::Helpers::FolderNotFoundError;
 
 namespace {
 
@@ -26,7 +26,7 @@ TEST(DirectoryHelperTest, CreateDeleteAndEmptiness) {
     folder.Put("a/b/c/file.txt", "x");
     EXPECT_TRUE(DirectoryHelper::IsEmpty(folder / "a"));
     EXPECT_FALSE(DirectoryHelper::IsEmpty(deep));
-    EXPECT_THROW(DirectoryHelper::IsEmpty(folder / "none"), DirectoryNotFoundException);
+    EXPECT_THROW(DirectoryHelper::IsEmpty(folder / "none"), FolderNotFoundError);
     EXPECT_TRUE(DirectoryHelper::DeleteIfExists(folder / "a"));
     EXPECT_FALSE(folder.Has("a"));
     EXPECT_FALSE(DirectoryHelper::DeleteIfExists(folder / "a"));
@@ -50,7 +50,7 @@ TEST(DirectoryHelperTest, GetFilesWalksEveryDepthWithAPattern) {
     EXPECT_EQ(found[2].DirectoryName, folder / "one/two");
     EXPECT_EQ(Relative(DirectoryHelper::GetFiles(folder.Path(), "to?.*"), folder),
               (std::vector<std::string>{"top.asmdef", "top.txt"}));
-    EXPECT_THROW(DirectoryHelper::GetFiles(folder / "none"), DirectoryNotFoundException);
+    EXPECT_THROW(DirectoryHelper::GetFiles(folder / "none"), FolderNotFoundError);
 
     // A folder named relative to the working folder still gives full paths.
     const std::string relative =
@@ -128,7 +128,7 @@ TEST_F(DirectoryMirrorTest, AMissingSourceIsNamedInTheError) {
             else
                 DirectoryHelper::Delete(missing, dest_.Path(), true);
             ADD_FAILURE() << "no error";
-        } catch (const DirectoryNotFoundException& e) {
+        } catch (const FolderNotFoundError& e) {
             EXPECT_EQ(std::string(e.what()),
                       "Source directory does not exist or could not be found: " + missing);
         }

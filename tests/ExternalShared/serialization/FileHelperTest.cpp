@@ -1,6 +1,6 @@
 #include "ExternalShared/serialization/FileHelper.h"
 
-#include "ExternalShared/collections/Exceptions.h"
+#include "ExternalShared/collections/Errors.h"
 #include "FileHelperTestFolder.h"
 
 #include <gtest/gtest.h>
@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <stdexcept>
 
-using Vexo::Helpers::DirectoryNotFoundException;
+using Vexo::Helpers::FolderNotFoundError;
 using Vexo::Helpers::FileHelper;
-using Vexo::Helpers::FileNotFoundException;
+using Vexo::Helpers::FileNotFoundError;
 
 namespace {
 
@@ -78,7 +78,7 @@ TEST_F(FileHelperTest, AppendAddsALineAndCreatesTheFile) {
     FileHelper::AppendText(path, "one");
     FileHelper::AppendText(path, "two");
     EXPECT_EQ(folder_.Get("log.txt"), "one\ntwo\n");
-    EXPECT_THROW(FileHelper::AppendText(folder_ / "missing/log.txt", "x"), DirectoryNotFoundException);
+    EXPECT_THROW(FileHelper::AppendText(folder_ / "missing/log.txt", "x"), FolderNotFoundError);
 }
 
 TEST_F(FileHelperTest, ByteRangeWriteTakesCountBeforeStart) {
@@ -99,7 +99,7 @@ TEST_F(FileHelperTest, TryWritersIntoAMissingFolderReturnFalseAndCreateNothing) 
     EXPECT_FALSE(FileHelper::TryWriteAllBytes(folder_ / "missing/a.bin", Bytes("x")));
     EXPECT_FALSE(folder_.Has("missing"));
     EXPECT_TRUE(folder_.Entries().empty());
-    EXPECT_THROW(FileHelper::WriteAllText(folder_ / "missing/a.txt", "x"), DirectoryNotFoundException);
+    EXPECT_THROW(FileHelper::WriteAllText(folder_ / "missing/a.txt", "x"), FolderNotFoundError);
     // A folder in the way is a failure too, and stays a folder.
     std::filesystem::create_directory(folder_ / "dir");
     EXPECT_FALSE(FileHelper::TryWriteAllText(folder_ / "dir", "x"));
@@ -142,10 +142,10 @@ TEST_F(FileHelperTest, ReplaceKeepsThePermissionsOfTheFile) {
 }
 
 TEST_F(FileHelperTest, ReadersReportMissingFilesAndFolders) {
-    EXPECT_THROW(FileHelper::ReadAllBytes(folder_ / "none.txt"), FileNotFoundException);
-    EXPECT_THROW(FileHelper::ReadAllText(folder_ / "no/none.txt"), DirectoryNotFoundException);
-    EXPECT_THROW(FileHelper::ReadAllLines(folder_.Path()), Vexo::Helpers::IOException);
-    EXPECT_THROW(FileHelper::ContainsString(folder_ / "none.txt", "x"), FileNotFoundException);
+    EXPECT_THROW(FileHelper::ReadAllBytes(folder_ / "none.txt"), FileNotFoundError);
+    EXPECT_THROW(FileHelper::ReadAllText(folder_ / "no/none.txt"), FolderNotFoundError);
+    EXPECT_THROW(FileHelper::ReadAllLines(folder_.Path()), Vexo::Helpers::FileError);
+    EXPECT_THROW(FileHelper::ContainsString(folder_ / "none.txt", "x"), FileNotFoundError);
 }
 
 TEST_F(FileHelperTest, LazyLinesOpenOnTheFirstStepAndOnlyOnce) {
@@ -159,10 +159,10 @@ TEST_F(FileHelperTest, LazyLinesOpenOnTheFirstStepAndOnlyOnce) {
     ++it;
     EXPECT_EQ(it, missing.end());
     EXPECT_FALSE(missing.IsOpen()); // closed at the end
-    EXPECT_THROW(missing.begin(), Vexo::NotSupportedException);
+    EXPECT_THROW(missing.begin(), Vexo::NotSupportedError);
 
     auto absent = FileHelper::GetFileByLines(folder_ / "absent.txt");
-    EXPECT_THROW(absent.begin(), FileNotFoundException);
+    EXPECT_THROW(absent.begin(), FileNotFoundError);
 }
 
 TEST_F(FileHelperTest, LineReadersHonourAByteOrderMark) {

@@ -2,7 +2,7 @@
 
 #include "Engine/reflect/ModuleBuilder.h"
 #include "Engine/reflect/Registry.h"
-#include "ExternalShared/collections/Exceptions.h"
+#include "ExternalShared/collections/Errors.h"
 #include "ExternalShared/collections/text/StringExtension.h"
 
 #include <gtest/gtest.h>
@@ -73,7 +73,7 @@ TEST_F(CodeUnitsTest, UnitThatThrowsLeavesTheIndentRaised) {
     body.InputParameterName = "index";
     body.Options.push_back(nullptr);
     std::string sb;
-    EXPECT_THROW(body.Compile(sb), Vexo::NullReferenceException);
+    EXPECT_THROW(body.Compile(sb), Vexo::NullReferenceError);
     EXPECT_EQ(GeneratorUtility::Indent(), 1);
     EXPECT_EQ(sb, "switch (index)\n{\n");
 
@@ -81,7 +81,7 @@ TEST_F(CodeUnitsTest, UnitThatThrowsLeavesTheIndentRaised) {
     GetMethodWithInput definition(std::make_shared<GMethod>("Get", Int),
                                   std::make_shared<Switch>(std::move(body)));
     sb.clear();
-    EXPECT_THROW(definition.Compile(sb), Vexo::NullReferenceException);
+    EXPECT_THROW(definition.Compile(sb), Vexo::NullReferenceError);
     EXPECT_EQ(GeneratorUtility::Indent(), 2);
 }
 
@@ -162,8 +162,8 @@ TEST_F(CodeUnitsTest, ErrorIfNullPassesAUnitThatIsThere) {
 }
 
 TEST_F(CodeUnitsTest, UnitWithoutATypeFailsAsANullReference) {
-    EXPECT_THROW(Compiled(Variable()), Vexo::NullReferenceException);
-    EXPECT_THROW(Compiled(Parameter()), Vexo::NullReferenceException);
+    EXPECT_THROW(Compiled(Variable()), Vexo::NullReferenceError);
+    EXPECT_THROW(Compiled(Parameter()), Vexo::NullReferenceError);
 }
 
 enum class Shade { Light = 1, Dark = 2 };

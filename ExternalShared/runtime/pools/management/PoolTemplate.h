@@ -102,7 +102,7 @@ private:
         if (copy == nullptr) return nullptr;
         std::shared_ptr<T> fresh = create(*copy);
         if (!fresh) {
-            Engine::DestroyImmediate(copy);
+            Engine::DestroyNow(copy);
             return nullptr;
         }
         // In use at once; the clone is as active as its source.

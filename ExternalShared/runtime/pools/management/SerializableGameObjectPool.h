@@ -43,7 +43,7 @@ public:
         for (int i = 0; i < this->size; ++i) {
             std::shared_ptr<T>& record = this->array[i];
             if (!record) continue;
-            Engine::DestroyImmediate(record->gameObject);
+            Engine::DestroyNow(record->gameObject);
             record->FinalizeObject();
         }
         this->Clear();
@@ -57,7 +57,7 @@ public:
             if (clone == nullptr) break;
             std::shared_ptr<T> record = OnCreateNew(*clone);
             if (!record) {
-                Engine::DestroyImmediate(clone);
+                Engine::DestroyNow(clone);
                 break;
             }
             this->Add(record);
@@ -115,7 +115,7 @@ public:
         (void)safe;
         for (int i = this->size - 1; i >= 0; --i) {
             const Engine::SceneObject* object = this->array[i]->gameObject.Get();
-            if (object != nullptr && object->ActiveInHierarchy()) this->array[i]->Despawn(false);
+            if (object != nullptr && object->ActiveInTree()) this->array[i]->Despawn(false);
         }
     }
     // Returns every record, last first.

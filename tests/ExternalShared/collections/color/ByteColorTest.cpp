@@ -1,5 +1,5 @@
 #include "ExternalShared/collections/color/ByteColor.h"
-#include "ExternalShared/collections/Exceptions.h"
+#include "ExternalShared/collections/Errors.h"
 #include "ExternalShared/collections/color/ColorHelper.h"
 #include "ExternalShared/collections/color/HSL.h"
 
@@ -117,5 +117,5 @@ TEST(ColorHelperTest, GradientOverEvenlySpacedStops) {
 
 TEST(ColorHelperTest, SingleStopIsAnIndexError) {
     const std::vector<Engine::Color> one{Engine::Color::Red()};
-    EXPECT_THROW(Vexo::Helpers::ColorHelper::Lerp(one, 0.5f), Vexo::IndexOutOfRangeException);
+    EXPECT_THROW(Vexo::Helpers::ColorHelper::Lerp(one, 0.5f), Vexo::IndexOutOfRangeError);
 }

@@ -1,6 +1,6 @@
 #include "ExternalShared/collections/color/ProceduralPalette.h"
 #include "Engine/core/Random.h"
-#include "ExternalShared/collections/Exceptions.h"
+#include "ExternalShared/collections/Errors.h"
 #include "ExternalShared/collections/color/HSL.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +37,7 @@ protected:
         for (double u : values)
             source_.Push(static_cast<std::uint32_t>(u * 4294967296.0));
     }
-    // A coin of SystemRandom::Next(2).
+    // A coin of SeededRandom::Next(2).
     void Coin(int side) { source_.Push(side == 1 ? 0x80000000u : 0u); }
 
     Engine::ScriptedRandomSource source_;
@@ -73,8 +73,8 @@ TEST(PaletteConversionTest, LoopedGradientBlendsLastStopIntoFirst) {
     EXPECT_TRUE(SameRgb(Palette::SampleLinearGradient(stops, 0.25), ByteColor::FromArgb(100, 50, 25)));
     EXPECT_TRUE(SameRgb(Palette::SampleLinearGradient(stops, 0.5), stops[1]));
 
-    EXPECT_THROW(Palette::SampleLinearGradient(stops, 1.0), Vexo::IndexOutOfRangeException);
-    EXPECT_THROW(Palette::SampleLinearGradient({}, 0.5), Vexo::IndexOutOfRangeException);
+    EXPECT_THROW(Palette::SampleLinearGradient(stops, 1.0), Vexo::IndexOutOfRangeError);
+    EXPECT_THROW(Palette::SampleLinearGradient({}, 0.5), Vexo::IndexOutOfRangeError);
 }
 
 TEST_F(PaletteTest, EveryGeneratorGivesAnEmptyListForNoColours) {

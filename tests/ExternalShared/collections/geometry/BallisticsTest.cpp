@@ -1,5 +1,5 @@
 #include "Engine/physics/PhysicsScene.h"
-#include "ExternalShared/collections/Exceptions.h"
+#include "ExternalShared/collections/Errors.h"
 #include "ExternalShared/collections/geometry/Physics2DExtension.h"
 #include "ExternalShared/collections/geometry/PhysicsExtension.h"
 
@@ -141,19 +141,19 @@ TEST_F(Ballistics, ArrayFormsWriteUpToTheFirstIndexPastAnEnd) {
     const std::vector<float> xs{0.0f, 5.0f, 10.0f};
     std::vector<float> heights(2, -1.0f);
     EXPECT_THROW(P::HeightAtX(xs, 10.0f, 0.0f, kQuarterPi, 9.81f, heights, 3),
-                 Vexo::IndexOutOfRangeException);
+                 Vexo::IndexOutOfRangeError);
     EXPECT_NEAR(heights[0], 0.0f, 1e-6f);
     EXPECT_NEAR(heights[1], P::HeightAtX(10.0f, 0.0f, 5.0f, kQuarterPi, 9.81f), 1e-5f);
 
     const std::vector<Vector3> at{{5.0f, 0.0f, 0.0f}};
     std::vector<Vector2> directions(3);
     EXPECT_THROW(P::DirectionAtXNonAlloc(at, 10.0f, kQuarterPi, 9.81f, directions, 2),
-                 Vexo::IndexOutOfRangeException);
+                 Vexo::IndexOutOfRangeError);
     EXPECT_NEAR(directions[0].y, P::DirectionAtX(10.0f, 5.0f, kQuarterPi, 9.81f).y, 1e-5f);
 
     std::vector<Vector3> points(1);
     EXPECT_THROW(P::PositionAtTimeDeltaNonAlloc(xs, 1.0f, {}, 0.0f, -9.81f, points, 2),
-                 Vexo::IndexOutOfRangeException);
+                 Vexo::IndexOutOfRangeError);
     P::HeightAtX(xs, 10.0f, 0.0f, kQuarterPi, 9.81f, heights, 0); // nothing asked, nothing read
 }
 

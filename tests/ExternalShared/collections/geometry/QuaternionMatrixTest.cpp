@@ -1,5 +1,5 @@
 #include "Engine/core/Random.h"
-#include "ExternalShared/collections/Exceptions.h"
+#include "ExternalShared/collections/Errors.h"
 #include "ExternalShared/collections/geometry/MatrixExtension.h"
 #include "ExternalShared/collections/geometry/QuaternionExtension.h"
 
@@ -34,7 +34,7 @@ TEST(QuaternionExtension, LookRotation2DTurnsAboutZTowardsTheTarget) {
     };
     for (const auto& c : cases) {
         const Quaternion q = QuaternionExtension::LookRotation2D(c.from, c.to);
-        const Quaternion expected = Quaternion::AngleAxis(c.degrees, {0, 0, 1});
+        const Quaternion expected = Quaternion::FromAxisAngle(c.degrees, {0, 0, 1});
         EXPECT_NEAR(Quaternion::Angle(q, expected), 0.0f, 0.05f) << c.degrees;
     }
     ExpectNear(QuaternionExtension::LookRotation2D({0, 0, 0}, {0, 1, 0}) * Vector3(1, 0, 0), {0, 1, 0});
@@ -56,7 +56,7 @@ TEST(QuaternionExtension, PartialRotationsComputeOnlyTheirRows) {
 }
 
 TEST(QuaternionExtension, ArrayRotationWritesFromTheStartIndexAndStopsAtTheEnd) {
-    const Quaternion q = Quaternion::AngleAxis(90.0f, {0, 0, 1});
+    const Quaternion q = Quaternion::FromAxisAngle(90.0f, {0, 0, 1});
     const std::vector<Vector3> input{{1, 0, 0}, {0, 1, 0}, {2, 0, 0}};
     std::vector<Vector3> output(5, Vector3(7, 7, 7));
     QuaternionExtension::Mul(input, q, output, 2, 3);
@@ -67,10 +67,10 @@ TEST(QuaternionExtension, ArrayRotationWritesFromTheStartIndexAndStopsAtTheEnd) 
     ExpectNear(output[4], {0, 2, 0});
 
     std::vector<Vector3> shortOutput(3, Vector3(7, 7, 7));
-    EXPECT_THROW(QuaternionExtension::Mul(input, q, shortOutput, 1, 3), Vexo::IndexOutOfRangeException);
+    EXPECT_THROW(QuaternionExtension::Mul(input, q, shortOutput, 1, 3), Vexo::IndexOutOfRangeError);
     ExpectNear(shortOutput[1], {0, 1, 0}); // written before the failing index
     ExpectNear(shortOutput[2], {-1, 0, 0});
-    EXPECT_THROW(QuaternionExtension::Mul(input, q, output, 0, 4), Vexo::IndexOutOfRangeException);
+    EXPECT_THROW(QuaternionExtension::Mul(input, q, output, 0, 4), Vexo::IndexOutOfRangeError);
 }
 
 TEST(QuaternionExtension, ConversionsAndRandomTurns) {
@@ -83,11 +83,11 @@ TEST(QuaternionExtension, ConversionsAndRandomTurns) {
     const Quaternion q = QuaternionExtension::RandomZ();
     Engine::Random::SetSource(nullptr);
     Engine::Random::ResetForTests();
-    EXPECT_NEAR(Quaternion::Angle(q, Quaternion::AngleAxis(359.0f, {0, 0, 1})), 0.0f, 0.05f);
+    EXPECT_NEAR(Quaternion::Angle(q, Quaternion::FromAxisAngle(359.0f, {0, 0, 1})), 0.0f, 0.05f);
 }
 
 TEST(MatrixExtension, ProductMatchesTheEngineOperator) {
-    const Matrix4x4 a = Matrix4x4::TRS({1, 2, 3}, Quaternion::Euler(10, 20, 30), {1, 2, 3});
+    const Matrix4x4 a = Matrix4x4::Compose({1, 2, 3}, Quaternion::Euler(10, 20, 30), {1, 2, 3});
     const Matrix4x4 b = Matrix4x4::Perspective(60.0f, 1.5f, 0.1f, 100.0f);
     Matrix4x4 result;
     MatrixExtension::Mul(result, a, b);

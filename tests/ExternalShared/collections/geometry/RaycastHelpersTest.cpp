@@ -43,14 +43,14 @@ TEST_F(RaycastHelpers, PriorityProbesUseTheirOwnTriggerSettingAndRestoreTheWorld
     Box("zone", {0.0f, -1.0f}, {4.0f, 0.5f}, 0, true);
     Box("floor", {0.0f, -3.0f}, {4.0f, 1.0f});
     for (bool worldSetting : {true, false}) {
-        PhysicsWorld2D::SetQueriesHitTriggers(worldSetting);
+        PhysicsWorld2D::SetRaysHitTriggers(worldSetting);
         const auto skipping = Raycast2DHelper::RaycastPriority({0.0f, 0.0f, 0.0f}, 10.0f, kAll, false);
         EXPECT_EQ(skipping.Hit.collider->Name(), "floor");
-        EXPECT_EQ(PhysicsWorld2D::QueriesHitTriggers(), worldSetting);
+        EXPECT_EQ(PhysicsWorld2D::RaysHitTriggers(), worldSetting);
         const auto hitting = Raycast2DHelper::RaycastPriority({0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, kDown,
                                                               kUp, 10.0f, kAll, true, false);
         EXPECT_EQ(hitting.Hit.collider->Name(), "zone");
-        EXPECT_EQ(PhysicsWorld2D::QueriesHitTriggers(), worldSetting);
+        EXPECT_EQ(PhysicsWorld2D::RaysHitTriggers(), worldSetting);
     }
 }
 
@@ -127,7 +127,7 @@ TEST_F(RaycastHelpers, ClosestOfTwo3DProbes) {
     auto button = [](const char* name, Vector3 at) {
         SceneObject* object = SceneObject::Create(name);
         object->GetTransform().SetPosition(at);
-        return object->AddComponent<BoxCollider3D>();
+        return object->AddComponent<BoxShape3D>();
     };
     button("front", {0.0f, 0.0f, 5.0f});
     button("back", {0.0f, 0.0f, -3.0f});
@@ -151,12 +151,12 @@ TEST_F(RaycastHelpers, ClosestOfTwo3DProbes) {
 }
 
 TEST_F(RaycastHelpers, InfoTextsNameTheColliderOrNone) {
-    BoxCollider2D* floor = Box("floor", {0.0f, -2.0f}, {4.0f, 1.0f});
+    BoxShape2D* floor = Box("floor", {0.0f, -2.0f}, {4.0f, 1.0f});
     const auto info = Raycast2DHelper::RaycastPriority({0.5f, 0.0f, 0.0f}, 10.0f, kAll, true);
     EXPECT_EQ(info.ToString(), "Didhit: True it was the first? True Info: floor (0.5, -1.5)");
     EXPECT_EQ(Raycast2DHelper::Raycast2DInfo{}.ToString(),
               "Didhit: False it was the first? False Info: none (0.0, 0.0)");
-    DestroyImmediate(&floor->Owner());
+    DestroyNow(&floor->Owner());
     EXPECT_EQ(info.ToString(), "Didhit: True it was the first? True Info: none (0.5, -1.5)");
     EXPECT_EQ(RaycastHelper::RaycastInfo{}.ToString(),
               "Didhit: False it was the first? False Info: none (0.0, 0.0, 0.0)");
@@ -187,7 +187,7 @@ TEST_F(RaycastHelpers, ExplosionsPushWithALinearFalloffThatStopsAtTheRadius) {
         Rigidbody2DExtension::AddExplosionForce(*body, c.target, 250.0f, {0.0f, 0.0f, 0.0f}, c.radius);
         EXPECT_NEAR(body->PendingForce().x, c.expected, 1e-3f);
         EXPECT_EQ(body->PendingForce().y, 0.0f);
-        DestroyImmediate(&body->Owner());
+        DestroyNow(&body->Owner());
     }
 }
 

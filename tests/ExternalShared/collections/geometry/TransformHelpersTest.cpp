@@ -97,7 +97,7 @@ TEST_F(TransformHelpers, NameOrNullNamesLiveObjectsOnly) {
     EXPECT_EQ(GenericExtension::NameOrNull(static_cast<const SceneObject*>(nullptr)), "null");
     Tag* tag = object->AddComponent<Tag>();
     EXPECT_EQ(GenericExtension::NameOrNull(Ref<Tag>(tag)), "named");
-    DestroyImmediate(object);
+    DestroyNow(object);
     EXPECT_EQ(GenericExtension::NameOrNull(ref), "null");
 }
 
@@ -176,7 +176,7 @@ TEST_F(Shake, StoppedEarlyItStaysWhereItIsAndSkipsCompletion) {
     EXPECT_EQ(completions, 0);
 
     Run(2.0f, 1.0f, 0.5f);
-    DestroyImmediate(shaken);
+    DestroyNow(shaken);
     for (int i = 0; i < 3; ++i)
         host->Step(0.0625f);
     EXPECT_EQ(completions, 0) << "a destroyed transform ends the shake quietly";
@@ -190,7 +190,7 @@ protected:
         TransformHelpers::SetUp();
         parent = SceneObject::Create("parent");
         parent->GetTransform().SetPosition({10.0f, 0.0f, 0.0f});
-        parent->GetTransform().SetRotation(Quaternion::AngleAxis(90.0f, {0, 0, 1}));
+        parent->GetTransform().SetRotation(Quaternion::FromAxisAngle(90.0f, {0, 0, 1}));
         child = Child(*parent, "child");
         child->GetTransform().SetLocalPosition({1.0f, 0.0f, 0.0f});
         child->GetTransform().SetLocalScale({2.0f, 2.0f, 2.0f});
@@ -244,7 +244,7 @@ TEST_F(Snapshots, ALiveCachedTransformWinsOverTheStoredValues) {
     to.SetTo(mover->GetTransform());
     ExpectNear(mover->GetTransform().Position(), {0.0f, 0.0f, 8.0f});
 
-    DestroyImmediate(mark);
+    DestroyNow(mark);
     to.SetTo(mover->GetTransform());
     ExpectNear(mover->GetTransform().Position(), {10.0f, 1.0f, 0.0f});
     TransformValue::LerpRotation(from, to, mover->GetTransform(), 1.0f);

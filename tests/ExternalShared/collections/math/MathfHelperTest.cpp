@@ -1,5 +1,5 @@
 #include "ExternalShared/collections/math/MathfHelper.h"
-#include "ExternalShared/collections/Exceptions.h"
+#include "ExternalShared/collections/Errors.h"
 
 #include <gtest/gtest.h>
 
@@ -151,8 +151,8 @@ TEST(MathfHelperTest, SampleLerpHitsSamplesAndClamps) {
     EXPECT_EQ(MathfHelper::Lerp(samples, -1.0f), 0.0f);
 
     const std::vector<float> one{5.0f};
-    EXPECT_THROW(MathfHelper::Lerp(one, 0.5f), Vexo::IndexOutOfRangeException);
-    EXPECT_THROW(MathfHelper::Lerp(std::span<const float>(), 0.5f), Vexo::IndexOutOfRangeException);
+    EXPECT_THROW(MathfHelper::Lerp(one, 0.5f), Vexo::IndexOutOfRangeError);
+    EXPECT_THROW(MathfHelper::Lerp(std::span<const float>(), 0.5f), Vexo::IndexOutOfRangeError);
 }
 
 TEST(MathfHelperTest, IntegerLerpsRoundWhileLongLerpsTruncate) {

@@ -46,7 +46,7 @@ TEST(RectExtensionTest, EdgeEditsMoveOneEdgeAndKeepTheOthers) {
     }
     EXPECT_FLOAT_EQ(RectExtension::GetRightSide(r), 6.0f);
     EXPECT_FLOAT_EQ(RectExtension::GetRightSide(r, 0.5f), 6.5f);
-    EXPECT_FLOAT_EQ(RectExtension::GetHorizontalAverage(Engine::RectOffset(3, 4, 10, 20)), 3.5f);
+    EXPECT_FLOAT_EQ(RectExtension::GetHorizontalAverage(Engine::Insets(3, 4, 10, 20)), 3.5f);
 }
 
 TEST(RectExtensionTest, OverlapUsesTheRealExtents) {

@@ -1,6 +1,6 @@
 #include "ExternalShared/collections/text/FastString.h"
 #include "Engine/core/Random.h"
-#include "ExternalShared/collections/Exceptions.h"
+#include "ExternalShared/collections/Errors.h"
 #include "support/CountingAllocator.h"
 
 #include <gtest/gtest.h>
@@ -103,8 +103,8 @@ TEST_F(FastStringTest, TextsFromItsOwnBufferAreCopiedBeforeGrowing) {
 TEST_F(FastStringTest, NullTextIsANullReferenceError) {
     FastString s;
     const char* missing = nullptr;
-    EXPECT_THROW(s.Append(missing), Vexo::NullReferenceException);
-    EXPECT_THROW(s.ReplaceFormat(0, missing), Vexo::NullReferenceException);
+    EXPECT_THROW(s.Append(missing), Vexo::NullReferenceError);
+    EXPECT_THROW(s.ReplaceFormat(0, missing), Vexo::NullReferenceError);
     EXPECT_EQ(s.Length, 0);
 }
 
@@ -130,7 +130,7 @@ TEST_F(FastStringTest, INTERNALSetStringLeavesLengthAlone) {
                           {"bulk copy past the buffer", longText, capacity - 29, 30},
                           {"negative start", "a", -1, 1}};
     for (const Case& c : cases) {
-        EXPECT_THROW(s.INTERNAL_SetString(c.text, c.start, c.length), Vexo::IndexOutOfRangeException)
+        EXPECT_THROW(s.INTERNAL_SetString(c.text, c.start, c.length), Vexo::IndexOutOfRangeError)
             << c.name;
         EXPECT_EQ(s.ToString(), "Jello") << c.name;
     }

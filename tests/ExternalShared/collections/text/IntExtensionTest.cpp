@@ -1,6 +1,6 @@
 #include "ExternalShared/collections/text/IntExtension.h"
 #include "Engine/core/Random.h"
-#include "ExternalShared/collections/Exceptions.h"
+#include "ExternalShared/collections/Errors.h"
 #include "ExternalShared/collections/text/LongExtension.h"
 
 #include <gtest/gtest.h>
@@ -101,8 +101,8 @@ TEST(IntExtensionTest, FillWritesDigitsInPlaceAndChecksRoom) {
         EXPECT_EQ(table[static_cast<std::size_t>(end)], '.');
     }
     std::vector<char> small(3, '.');
-    EXPECT_THROW(IntExtension::Fill(1234, small, 0), Vexo::IndexOutOfRangeException);
-    EXPECT_THROW(IntExtension::Fill(12, small, 2), Vexo::IndexOutOfRangeException);
+    EXPECT_THROW(IntExtension::Fill(1234, small, 0), Vexo::IndexOutOfRangeError);
+    EXPECT_THROW(IntExtension::Fill(12, small, 2), Vexo::IndexOutOfRangeError);
     EXPECT_EQ(std::string(small.data(), 3), "..."); // nothing written on failure
 }
 
@@ -136,8 +136,8 @@ TEST(IntExtensionTest, IncrementCeilWrapsAndRejectsAWrapThatNeverEnds) {
     EXPECT_EQ(IntExtension::IncrementCeil(0, 10, 95, 2), 7);  // 95 wraps eleven times
     EXPECT_EQ(IntExtension::IncrementCeil(0, 3, INT_MAX), 1); // many wraps, done at once
     EXPECT_EQ(IntExtension::IncrementCeil(3, 10, 1, 20), 4);  // no wrap needed, no error
-    EXPECT_THROW(IntExtension::IncrementCeil(9, 10, 1, 10), Vexo::ArgumentException);
-    EXPECT_THROW(IntExtension::IncrementCeil(9, 10, 1, 12), Vexo::ArgumentException);
+    EXPECT_THROW(IntExtension::IncrementCeil(9, 10, 1, 10), Vexo::ArgumentError);
+    EXPECT_THROW(IntExtension::IncrementCeil(9, 10, 1, 12), Vexo::ArgumentError);
 }
 
 class RandomBitTest : public ::testing::Test {

@@ -1,7 +1,7 @@
 #include "ExternalShared/collections/text/StringExtension.h"
 #include "Engine/core/Random.h"
 #include "Engine/core/Utf.h"
-#include "ExternalShared/collections/Exceptions.h"
+#include "ExternalShared/collections/Errors.h"
 
 #include <gtest/gtest.h>
 
@@ -155,8 +155,8 @@ TEST_F(StringExtensionTest, CaseConversions) {
     EXPECT_EQ(StringExtension::ToUpperFirstChar("name"), "Name");
     EXPECT_EQ(StringExtension::ToUpperFirstChar("\xC3\xA9t\xC3\xA9"), "\xC3\x89t\xC3\xA9");
     EXPECT_EQ(StringExtension::ToUpperFirstChar("1st"), "1st");
-    EXPECT_THROW(StringExtension::ToLowerFirstChar(""), Vexo::IndexOutOfRangeException);
-    EXPECT_THROW(StringExtension::ToUpperFirstChar(""), Vexo::IndexOutOfRangeException);
+    EXPECT_THROW(StringExtension::ToLowerFirstChar(""), Vexo::IndexOutOfRangeError);
+    EXPECT_THROW(StringExtension::ToUpperFirstChar(""), Vexo::IndexOutOfRangeError);
 }
 
 TEST_F(StringExtensionTest, SourceIdentifierKeepsOneCharacterPerUnit) {
@@ -170,10 +170,10 @@ TEST_F(StringExtensionTest, SourceIdentifierKeepsOneCharacterPerUnit) {
 TEST_F(StringExtensionTest, BetweenReportsMissingDelimitersOnEitherSide) {
     EXPECT_EQ(StringExtension::Between("key=[value];", "[", "]"), "value");
     EXPECT_EQ(StringExtension::Between("<>", "<", ">"), "");
-    EXPECT_THROW(StringExtension::Between("key=value]", "[", "]"), Vexo::ArgumentOutOfRangeException);
-    EXPECT_THROW(StringExtension::Between("key=[value", "[", "]"), Vexo::ArgumentOutOfRangeException);
+    EXPECT_THROW(StringExtension::Between("key=value]", "[", "]"), Vexo::ArgumentOutOfRangeError);
+    EXPECT_THROW(StringExtension::Between("key=[value", "[", "]"), Vexo::ArgumentOutOfRangeError);
     // The right delimiter is searched from the start too.
-    EXPECT_THROW(StringExtension::Between("a]b[c]", "[", "]"), Vexo::ArgumentOutOfRangeException);
+    EXPECT_THROW(StringExtension::Between("a]b[c]", "[", "]"), Vexo::ArgumentOutOfRangeError);
 }
 
 TEST_F(StringExtensionTest, LineEdits) {
@@ -188,7 +188,7 @@ TEST_F(StringExtensionTest, LineEdits) {
     EXPECT_EQ(text, (Lines{"xyz", "--", "keep"}));
     StringExtension::RemoveFromLine(text, "e", true);
     EXPECT_EQ(text, (Lines{"xyz", "--", "kp"}));
-    EXPECT_THROW(StringExtension::RemoveFromLine(text, ""), Vexo::ArgumentException);
+    EXPECT_THROW(StringExtension::RemoveFromLine(text, ""), Vexo::ArgumentError);
 }
 
 TEST_F(StringExtensionTest, InsertBeforeExaminesLinesDownToIndexTwo) {
@@ -242,7 +242,7 @@ TEST_F(StringExtensionTest, GenerateBase64DrawsFromTheAlphabet) {
     EXPECT_EQ(StringExtension::GenerateBase64(5), "AZa/=");
     Engine::Random::ResetForTests();
     EXPECT_EQ(StringExtension::GenerateBase64(0), "");
-    EXPECT_THROW(StringExtension::GenerateBase64(-1), Vexo::ArgumentOutOfRangeException);
+    EXPECT_THROW(StringExtension::GenerateBase64(-1), Vexo::ArgumentOutOfRangeError);
 }
 
 TEST_F(StringExtensionTest, GenerateUnicodeStaysBelowTheSurrogatesAndAdvancesOneGenerator) {
@@ -254,7 +254,7 @@ TEST_F(StringExtensionTest, GenerateUnicodeStaysBelowTheSurrogatesAndAdvancesOne
     for (char16_t u : units)
         EXPECT_LE(u, 0xD7FE);
     EXPECT_TRUE(Engine::Utf::IsValidUtf8(a));
-    EXPECT_THROW(StringExtension::GenerateUnicode(-1), Vexo::ArgumentOutOfRangeException);
+    EXPECT_THROW(StringExtension::GenerateUnicode(-1), Vexo::ArgumentOutOfRangeError);
 
     StringExtension::ResetForTests();
     const std::string again = StringExtension::GenerateUnicode(200);

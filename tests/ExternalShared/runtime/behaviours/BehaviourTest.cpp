@@ -50,7 +50,7 @@ TEST_F(RuntimeTest, CachedLookUpsKeepTheirFirstAnswer) {
     EXPECT_EQ(&looker->cachedTransform(), &object->GetTransform());
 
     SceneObject* ui = SceneObject::Create("Panel", Engine::TransformKind::Rect);
-    EXPECT_EQ(ui->AddComponent<Looker>()->cachedRectTransform(), ui->GetRectTransform());
+    EXPECT_EQ(ui->AddComponent<Looker>()->cachedRectTransform(), ui->GetRectangleTransform());
 }
 
 // Each component cache of VexoBehaviour: the answer of the first read stays, whether the
@@ -87,7 +87,7 @@ TEST_F(RuntimeTest, EachComponentCacheKeepsItsFirstAnswer) {
         cache.add(*late);
         EXPECT_EQ(cache.read(*missed), nullptr); // read before it was added: stays none
 
-        Engine::DestroyImmediate(present);
+        Engine::DestroyNow(present);
         EXPECT_EQ(cache.read(*found), nullptr); // a destroyed component reads as none
     }
 }
@@ -103,7 +103,7 @@ TEST_F(RuntimeTest, VisibilityIsForwardedWhileTheReceiverLives) {
     host->ReportVisibility(*object, false);
     EXPECT_EQ(receiver->visible, 1);
     EXPECT_EQ(receiver->invisible, 1);
-    Engine::DestroyImmediate(target);
+    Engine::DestroyNow(target);
     host->ReportVisibility(*object, true); // a destroyed receiver is none
 }
 

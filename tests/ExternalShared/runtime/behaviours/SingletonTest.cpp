@@ -126,7 +126,7 @@ TEST_F(RuntimeTest, LastToWakeWinsAndInstanceDestroysNothingWhileItLives) {
 TEST_F(RuntimeTest, DestroyingADuplicateKeepsTheRegisteredInstance) {
     Plain* duplicate = MakeIn<Plain>("A");
     Plain* registered = MakeIn<Plain>("B");
-    Engine::DestroyImmediate(&duplicate->Owner());
+    Engine::DestroyNow(&duplicate->Owner());
     EXPECT_TRUE(Plain::Initialized());
     EXPECT_FALSE(Plain::Disposed);
     EXPECT_EQ(Plain::Instance(), registered);
@@ -136,7 +136,7 @@ TEST_F(RuntimeTest, AfterTheInstanceGoesTheNextAccessSearchesAndDestroysTheOther
     Ref<Plain> a = MakeIn<Plain>("A");
     Ref<Plain> b = MakeIn<Plain>("B");
     Plain* c = MakeIn<Plain>("C");
-    Engine::DestroyImmediate(&c->Owner());
+    Engine::DestroyNow(&c->Owner());
     EXPECT_FALSE(Plain::Initialized());
     EXPECT_TRUE(Plain::Disposed);
     EXPECT_EQ(Plain::Instance(), a.Get());
@@ -150,14 +150,14 @@ TEST_F(RuntimeTest, InactiveOnStartDeactivatesTheComponentsOwnObject) {
     early->InactiveOnStart = true;
     Plain* registered = MakeIn<Plain>("Registered");
     host->Step(0.25f);
-    EXPECT_FALSE(early->Owner().ActiveSelf());
-    EXPECT_TRUE(registered->Owner().ActiveSelf());
+    EXPECT_FALSE(early->Owner().OwnActive());
+    EXPECT_TRUE(registered->Owner().OwnActive());
     EXPECT_FALSE(Plain::Disposed);
 
     Kept* alone = MakeIn<Kept>("Alone");
     alone->InactiveOnStart = true;
     host->Step(0.25f);
-    EXPECT_FALSE(alone->Owner().ActiveSelf());
+    EXPECT_FALSE(alone->Owner().OwnActive());
     EXPECT_TRUE(Kept::Disposed);
 }
 
@@ -168,7 +168,7 @@ TEST_F(RuntimeTest, DisposedFollowsPauseQuitAndSetActive) {
     host->SetPaused(false);
     EXPECT_FALSE(Plain::Disposed);
     Plain::SetActive(false);
-    EXPECT_FALSE(plain->Owner().ActiveSelf());
+    EXPECT_FALSE(plain->Owner().OwnActive());
     EXPECT_TRUE(Plain::Disposed);
     Plain::SetActive(true);
     EXPECT_FALSE(Plain::Disposed);
@@ -212,7 +212,7 @@ TEST_F(RuntimeTest, BaseSingletonKeepsTheFirstAndRemovesLaterOnes) {
     host->Step(0.25f);
     EXPECT_FALSE(second);
     EXPECT_TRUE(Director::HasInstance());
-    Engine::DestroyImmediate(&first->Owner());
+    Engine::DestroyNow(&first->Owner());
     EXPECT_FALSE(Director::HasInstance()); // a destroyed instance counts as none
 }
 

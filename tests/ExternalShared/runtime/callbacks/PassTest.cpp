@@ -217,7 +217,7 @@ TEST_F(SchedulerTest, JobOfADestroyedReceiverEndsWithoutACall) {
     JobCancellationToken delayed = CallbackManager::DelayedCallback(target, 2, 10.0f);
     Steps(1);
     EXPECT_EQ(count, 1);
-    Engine::DestroyImmediate(object);
+    Engine::DestroyNow(object);
     Steps(2);
     EXPECT_EQ(count, 1);
     EXPECT_FALSE(token.IsRunning());

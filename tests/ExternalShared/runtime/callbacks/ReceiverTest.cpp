@@ -111,14 +111,14 @@ TEST_F(ReceiverTest, DisableAndDestroyHandlersRunInTheirOrder) {
          [](ReceiverTest& t) {
              Mover* m = t.Make<Mover>();
              m->MoveCameraToken = CallbackManager::OnUpdate(m, Mover::MID_MOVE_CAMERA);
-             Engine::DestroyImmediate(&m->Owner());
+             Engine::DestroyNow(&m->Owner());
          },
          {"base disable", "partial disable, tokens cancelled", "partial destroy", "destroy event", "base destroy"}},
         {"declared order",
          [](ReceiverTest& t) {
              PartialFirst* m = t.Make<PartialFirst>();
              m->MoveCameraToken = CallbackManager::OnUpdate(m, PartialFirst::MID_MOVE_CAMERA);
-             Engine::DestroyImmediate(&m->Owner());
+             Engine::DestroyNow(&m->Owner());
          },
          {"partial disable, tokens live", "base disable", "base destroy", "destroy event", "partial destroy"}},
     };

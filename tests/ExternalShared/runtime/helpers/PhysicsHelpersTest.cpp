@@ -6,7 +6,7 @@
 
 #include "Engine/loop/Time.h"
 #include "Engine/objects/Lifetime.h"
-#include "Engine/physics/BoxCollider3D.h"
+#include "Engine/physics/BoxShape3D.h"
 #include "Engine/physics/PhysicsWorld2D.h"
 #include "Engine/physics/PhysicsWorld3D.h"
 
@@ -29,24 +29,24 @@ protected:
         Engine::PhysicsWorld2D::ResetForTests();
         Engine::PhysicsWorld3D::ResetForTests();
     }
-    static Engine::BoxCollider3D* Box(const std::string& name, Vector3 at, int layer) {
+    static Engine::BoxShape3D* Box(const std::string& name, Vector3 at, int layer) {
         SceneObject* object = Root(name);
         object->GetTransform().SetPosition(at);
         object->SetLayer(layer);
-        return object->AddComponent<Engine::BoxCollider3D>();
+        return object->AddComponent<Engine::BoxShape3D>();
     }
     using SceneObject = Engine::SceneObject;
 };
 
 TEST_F(PhysicsHelperTest, HitMasksReadEachMatrixOnceAndKeepTheAnswer) {
-    Engine::PhysicsWorld2D::IgnoreLayerCollision(3, 5);
-    Engine::PhysicsWorld3D::IgnoreLayerCollision(3, 31);
+    Engine::PhysicsWorld2D::IgnoreLayerPair(3, 5);
+    Engine::PhysicsWorld3D::IgnoreLayerPair(3, 31);
     EXPECT_EQ(LayerHelper::Get2DLayerHitMask(3), ~(1 << 5));
     EXPECT_EQ(LayerHelper::Get3DLayerHitMask(3), 0x7fffffff);
     EXPECT_EQ(LayerHelper::Get2DLayerHitMask(5), ~(1 << 3));
     EXPECT_EQ(LayerHelper::Get3DLayerHitMask(0), -1);
 
-    Engine::PhysicsWorld2D::IgnoreLayerCollision(3, 6);
+    Engine::PhysicsWorld2D::IgnoreLayerPair(3, 6);
     EXPECT_EQ(LayerHelper::Get2DLayerHitMask(3), ~(1 << 5)); // cached, never refreshed
     EXPECT_EQ(LayerHelper::Get2DLayersCache().size(), 2u);
     EXPECT_EQ(LayerHelper::Get3DLayersCache().size(), 2u);
@@ -175,7 +175,7 @@ TEST_F(LookAtTest, AMissingOrDestroyedTargetLeavesTheRotationAlone) {
     host->Step(0.25f);
     const Engine::Quaternion facing = watcher->GetTransform().Rotation();
     EXPECT_NE(facing, before);
-    Engine::DestroyImmediate(target);
+    Engine::DestroyNow(target);
     host->Step(0.25f);
     EXPECT_EQ(watcher->GetTransform().Rotation(), facing);
 }

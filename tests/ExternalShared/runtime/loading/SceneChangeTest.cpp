@@ -162,7 +162,7 @@ TEST_F(LoadingTest, APreloadThatDestroysALaterOneAtOnceDoesNotStopTheChange) {
     StartAt(1);
     preloadHook = [this] {
         ASSERT_EQ(menuPreloads.size(), 3u);
-        Engine::DestroyImmediate(&menuPreloads[1]->Owner());
+        Engine::DestroyNow(&menuPreloads[1]->Owner());
     };
     GameManager::LoadLevel("MainMenu");
     EXPECT_NE(RunChange(), -1);
@@ -388,8 +388,8 @@ TEST_F(LoadingTest, PooledObjectsOfTheOldSceneAreNeverHandedOutAgain) {
         Engine::SceneObject* second = ObjectPool::Spawn("Effects/Spark", {});
         ASSERT_TRUE(first && second);
         EXPECT_NE(first, second);
-        EXPECT_TRUE(first->IsAlive() && first->ActiveSelf());
-        EXPECT_TRUE(second->IsAlive() && second->ActiveSelf());
+        EXPECT_TRUE(first->IsAlive() && first->OwnActive());
+        EXPECT_TRUE(second->IsAlive() && second->OwnActive());
         EXPECT_EQ(first->GetScene().Name(), "MainMenu");
         ASSERT_NE(first->GetComponent<PooledSpark>(), nullptr);
         EXPECT_EQ(first->GetComponent<PooledSpark>()->PooledObject()->Index, clearing ? 0 : 1);

@@ -1,6 +1,6 @@
 // The stack pools and the static list pools.
 
-#include "ExternalShared/collections/Exceptions.h"
+#include "ExternalShared/collections/Errors.h"
 #include "ExternalShared/runtime/FrameworkStatics.h"
 #include "ExternalShared/runtime/pools/ListPools.h"
 #include "ExternalShared/runtime/pools/ObjectPools.h"
@@ -98,10 +98,10 @@ TEST_F(ListPoolTest, BufferedListPoolClearsButKeepsTheArray) {
 TEST_F(ListPoolTest, ReleasingTwiceIsCaughtInDevelopmentBuilds) {
     std::vector<int>* list = ListPool<int>::Get();
     ListPool<int>::Release(list);
-    EXPECT_THROW(ListPool<int>::Release(list), Vexo::InvalidOperationException);
+    EXPECT_THROW(ListPool<int>::Release(list), Vexo::InvalidOperationError);
     BufferedList<int>* buffered = BufferedListPool2<int>::Get();
     BufferedListPool2<int>::Release(buffered);
-    EXPECT_THROW(BufferedListPool2<int>::Release(buffered), Vexo::InvalidOperationException);
+    EXPECT_THROW(BufferedListPool2<int>::Release(buffered), Vexo::InvalidOperationError);
     EXPECT_EQ(BufferedListPool2<int>::Pool().Length, 1);
 }
 #endif

@@ -6,7 +6,7 @@
 #include "Engine/objects/SceneObject.h"
 #include "Engine/objects/Templates.h"
 #include "Engine/objects/Transform.h"
-#include "ExternalShared/collections/Exceptions.h"
+#include "ExternalShared/collections/Errors.h"
 #include "ExternalShared/runtime/pools/ComponentPool.h"
 #include "ExternalShared/runtime/pools/ControlPoolingBehaviour.h"
 #include "ExternalShared/runtime/pools/GameObjectPool.h"
@@ -38,7 +38,7 @@ protected:
 
     static std::vector<bool> Shown(const MarkerPool& pool) {
         std::vector<bool> shown;
-        for (const Ref<Marker>& element : pool.AllElements()) shown.push_back(element->Owner().ActiveSelf());
+        for (const Ref<Marker>& element : pool.AllElements()) shown.push_back(element->Owner().OwnActive());
         return shown;
     }
 };
@@ -104,20 +104,20 @@ TEST_F(RowPoolTest, GameObjectPoolRepairsItsStoredContainerOnWake) {
     auto* pool = row->AddComponent<GameObjectPool>();
     pool->Prefab = item;
     pool->Container = {Ref<SceneObject>(gone)};
-    Engine::DestroyImmediate(gone);
+    Engine::DestroyNow(gone);
     row->SetActive(true);
 
     ASSERT_EQ(pool->Container.size(), 1u);
     EXPECT_EQ(pool->Item(0), item);
     EXPECT_EQ(pool->Capacity(), 0);
-    EXPECT_FALSE(item->ActiveSelf());
+    EXPECT_FALSE(item->OwnActive());
 
     pool->Capacity(3);
     ASSERT_EQ(pool->Container.size(), 3u);
-    EXPECT_TRUE(pool->Item(2)->ActiveSelf());
+    EXPECT_TRUE(pool->Item(2)->OwnActive());
     EXPECT_EQ(pool->Item(2)->GetTransform().Parent(), &row->GetTransform());
     pool->Capacity(1);
-    EXPECT_FALSE(pool->Item(1)->ActiveSelf());
+    EXPECT_FALSE(pool->Item(1)->OwnActive());
 
     Ref<SceneObject> clone = pool->Item(1);
     pool->Clear();
@@ -155,8 +155,8 @@ TEST_F(RowPoolTest, GameObjectPoolShowsItsStoredElementsOnceOnWakeThenHidesThem)
 
     EXPECT_EQ(awakened, 1); // the stored element was shown on the way to capacity 0
     EXPECT_EQ(pool->Capacity(), 0);
-    EXPECT_FALSE(stored->ActiveSelf());
-    EXPECT_FALSE(item->ActiveSelf());
+    EXPECT_FALSE(stored->OwnActive());
+    EXPECT_FALSE(item->OwnActive());
 }
 
 TEST_F(RowPoolTest, GameObjectPoolSetsItselfUpAtTheFirstCapacityChange) {
@@ -198,13 +198,13 @@ TEST_F(RowPoolTest, PrefabGroupGathersOnWakeAndPlacesClonesAtTheTemplatesWorldPo
     group->SetActive(true);
 
     EXPECT_EQ(row->Count(), 2);
-    EXPECT_FALSE(item->ActiveSelf()); // capacity 0 after waking
+    EXPECT_FALSE(item->OwnActive()); // capacity 0 after waking
     row->Capacity(3);
     ASSERT_EQ(row->Count(), 3);
     Engine::Transform& clone = row->Item(2)->GetTransform();
     EXPECT_EQ(clone.Parent(), &group->GetTransform());
     EXPECT_EQ(clone.LocalPosition(), Vector3(11, 0, 0));
-    EXPECT_TRUE(second->ActiveSelf());
+    EXPECT_TRUE(second->OwnActive());
 }
 
 class Buttons : public ControlPoolingBehaviour<Marker> {
@@ -231,13 +231,13 @@ TEST_F(RowPoolTest, ControlListOnlyGrowsAndRefusesIndicesPastTheEnd) {
     try {
         buttons->GetControl(5);
         ADD_FAILURE() << "no error";
-    } catch (const Vexo::IndexOutOfRangeException& error) {
+    } catch (const Vexo::IndexOutOfRangeError& error) {
         EXPECT_STREQ(error.what(), "Invalid image index!");
     }
-    EXPECT_THROW(buttons->GetControl(-1), Vexo::ArgumentOutOfRangeException);
+    EXPECT_THROW(buttons->GetControl(-1), Vexo::ArgumentOutOfRangeError);
 
     Buttons* empty = menu->AddComponent<Buttons>();
-    EXPECT_THROW(empty->RequestControls(1), Vexo::NullReferenceException);
+    EXPECT_THROW(empty->RequestControls(1), Vexo::NullReferenceError);
 }
 
 } // namespace

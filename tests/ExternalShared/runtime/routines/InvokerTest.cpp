@@ -23,7 +23,7 @@ protected:
         hostComponent = Engine::SceneObject::Create("host")->AddComponent<RoutineHost>();
         unscaled = std::make_unique<UnScaledInvoker>(*hostComponent);
         scaled = std::make_unique<ScaledInvoker>(*hostComponent);
-        start = Engine::Time::RealTimeSinceStartup();
+        start = Engine::Time::RealTime();
     }
     void TearDown() override {
         unscaled.reset();
@@ -33,7 +33,7 @@ protected:
 
     std::function<void()> Note(const std::string& tag) {
         return [this, tag] {
-            lines.push_back(tag + "@" + std::to_string(Engine::Time::RealTimeSinceStartup() - start));
+            lines.push_back(tag + "@" + std::to_string(Engine::Time::RealTime() - start));
         };
     }
     std::string At(const std::string& tag, double seconds) { return tag + "@" + std::to_string(seconds); }

@@ -46,7 +46,7 @@ TEST_F(StartupTest, SceneZeroFixesTheFrameRateAndLoadsSceneOneDirectly) {
     EXPECT_FALSE(Engine::Scenes::ByName("Startup").IsValid());
     // The manager lives on with the permanent objects (beside the routine host).
     std::vector<Engine::SceneObject*> kept;
-    Engine::Scenes::KeptAcrossLoads().GetRootObjects(kept);
+    Engine::Scenes::KeptAcrossLoads().CollectRoots(kept);
     int managers = 0;
     for (Engine::SceneObject* object : kept)
         managers += object->GetComponent<ApplicationStateManager>() ? 1 : 0;

@@ -100,17 +100,17 @@ TEST_F(BufferTest, BlockLengthsOutsideTheWrittenBytesAreRefused) {
     S::InitializeWrite();
     const int offset = S::GetOffset();
     S::WriteByte(1);
-    EXPECT_THROW(S::EndOffset(offset, 2), Vexo::ArgumentOutOfRangeException);
-    EXPECT_THROW(S::EndOffset(offset, -1), Vexo::ArgumentOutOfRangeException);
-    EXPECT_THROW(S::EndOffset(5, 0), Vexo::ArgumentOutOfRangeException);
+    EXPECT_THROW(S::EndOffset(offset, 2), Vexo::ArgumentOutOfRangeError);
+    EXPECT_THROW(S::EndOffset(offset, -1), Vexo::ArgumentOutOfRangeError);
+    EXPECT_THROW(S::EndOffset(5, 0), Vexo::ArgumentOutOfRangeError);
     S::EndOffset(offset, 1);
     EXPECT_EQ(ToHex(S::ToArray()), "01 01");
 }
 
 TEST_F(BufferTest, NullObjectsAreRefused) {
-    EXPECT_THROW(S::Serialize(nullptr, typeid(EditorFileReference)), Vexo::NullReferenceException);
+    EXPECT_THROW(S::Serialize(nullptr, typeid(EditorFileReference)), Vexo::NullReferenceError);
     EXPECT_THROW(S().SerializeObject(Engine::Reflect::TypeOf<EditorFileReference>(), nullptr),
-                 Vexo::NullReferenceException);
+                 Vexo::NullReferenceError);
 }
 
 } // namespace

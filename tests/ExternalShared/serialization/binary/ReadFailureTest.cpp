@@ -109,7 +109,7 @@ TEST_P(ReadFailureTest, FailsWithItsKind) {
         } else {
             EXPECT_EQ(c.failure, Failure::Decoding) << e.what();
         }
-    } catch (const Vexo::IndexOutOfRangeException&) {
+    } catch (const Vexo::IndexOutOfRangeError&) {
         EXPECT_EQ(c.failure, Failure::OutOfRange);
     }
     // The failure is found before anything is made for the corrupt part (a list block makes

@@ -117,7 +117,7 @@ TEST_F(WholeObjectTest, ValueTypesReadIntoTheValueGiven) {
     const auto read = S().DeserializeObject<Engine::Vector3>(bytes, start);
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(*read, Engine::Vector3(1, 2, 4));
-    EXPECT_THROW(S().DeserializeObject<Engine::Vector3>(bytes), Vexo::NullReferenceException);
+    EXPECT_THROW(S().DeserializeObject<Engine::Vector3>(bytes), Vexo::NullReferenceError);
 }
 
 TEST_F(WholeObjectTest, DeepCloneBuildsANewEqualObject) {

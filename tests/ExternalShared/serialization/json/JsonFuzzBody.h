@@ -79,11 +79,11 @@ inline void ReadData(const std::string& text) {
 
 inline void EngineJson(const std::string& text) {
     MapperTest::Values value;
-    if (!Expected([&] { Engine::EngineJson::FromJsonOverwrite(text, value); })) return;
+    if (!Expected([&] { Engine::EngineJson::FromJsonInto(text, value); })) return;
     const std::string once = Engine::EngineJson::ToJson(value);
     MapperTest::Values again;
     try {
-        Engine::EngineJson::FromJsonOverwrite(once, again);
+        Engine::EngineJson::FromJsonInto(once, again);
     } catch (const std::exception&) {
         Fail("engine JSON does not read back");
     }

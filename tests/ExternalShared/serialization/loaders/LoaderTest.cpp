@@ -6,7 +6,7 @@
 
 #include "Engine/reflect/ModuleBuilder.h"
 #include "Engine/reflect/Registry.h"
-#include "ExternalShared/collections/Exceptions.h"
+#include "ExternalShared/collections/Errors.h"
 #include "ExternalShared/serialization/ByteSerializerFields.h"
 #include "ExternalShared/serialization/json/JsonException.h"
 
@@ -278,7 +278,7 @@ TEST_F(LoaderTest, PreloadingFinishesAtOnceWithTheLoadingLabel) {
         singleton->Preload();
         singleton->AsyncPreload([&finished] { ++finished; });
         EXPECT_EQ(finished, 1);
-        EXPECT_THROW(singleton->AsyncPreload(nullptr), Vexo::NullReferenceException);
+        EXPECT_THROW(singleton->AsyncPreload(nullptr), Vexo::NullReferenceError);
     }
     EXPECT_TRUE(colors.InBuild());
     EXPECT_TRUE(map.InBuild());

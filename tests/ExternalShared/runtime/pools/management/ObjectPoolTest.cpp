@@ -15,7 +15,7 @@ TEST_F(PoolTest, ReleasedLastIsSpawnedNextAtTheNewPlaceAndParent) {
     EXPECT_NE(a, b);
     a->GetTransform().SetLocalScale({2, 2, 2});
     Despawn(a);
-    EXPECT_FALSE(a->ActiveSelf());
+    EXPECT_FALSE(a->OwnActive());
     EXPECT_EQ(EffectPool().FirstAvailableIndex(), 2);
 
     Engine::SceneObject* parent = Engine::SceneObject::Create("Parent");
@@ -24,7 +24,7 @@ TEST_F(PoolTest, ReleasedLastIsSpawnedNextAtTheNewPlaceAndParent) {
     Engine::SceneObject* again = ObjectPool::Spawn(kEffect, &parent->GetTransform(), {4, 5, 6});
 
     EXPECT_EQ(again, a);
-    EXPECT_TRUE(a->ActiveSelf());
+    EXPECT_TRUE(a->OwnActive());
     EXPECT_EQ(a->GetTransform().Parent(), &parent->GetTransform());
     EXPECT_EQ(a->GetTransform().Position(), (Engine::Vector3{4, 5, 6}));
     EXPECT_EQ(a->GetTransform().LocalScale(), (Engine::Vector3{2, 2, 2}));
@@ -51,7 +51,7 @@ TEST_F(PoolTest, ReleaseAfterTheLastFreeRecordWasReused) {
         EXPECT_EQ(pool.RecordAt(i)->Index, i);
     EXPECT_TRUE(pool.RecordAt(0)->IsInUse());
     EXPECT_TRUE(pool.RecordAt(1)->IsInUse());
-    EXPECT_TRUE(b->ActiveSelf());
+    EXPECT_TRUE(b->OwnActive());
     EXPECT_EQ(SpawnEffect(), a);
     EXPECT_EQ(pool.Count(), 3);
 }
@@ -75,7 +75,7 @@ TEST_F(PoolTest, PrecacheLeavesFreeDeactivatedRecordsAndReusesThem) {
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(pool.RecordAt(i)->Index, i);
         EXPECT_FALSE(pool.RecordAt(i)->IsInUse());
-        EXPECT_FALSE(pool.RecordAt(i)->gameObject->ActiveSelf());
+        EXPECT_FALSE(pool.RecordAt(i)->gameObject->OwnActive());
     }
     EXPECT_EQ(Count("reset"), 0);
 
@@ -111,7 +111,7 @@ TEST_F(PoolTest, ClearCacheEmptiesPoolsButKeepsPoolsTemplatesAndObjects) {
     EXPECT_EQ(EffectPool().Count(), 0);
     EXPECT_EQ(EffectPool().FirstAvailableIndex(), -1);
     EXPECT_TRUE(a->IsAlive());
-    EXPECT_TRUE(a->ActiveSelf());
+    EXPECT_TRUE(a->OwnActive());
     Engine::SceneObject* fresh = SpawnEffect();
     EXPECT_NE(fresh, a);
     EXPECT_EQ(EffectPool().Count(), 1);
@@ -127,7 +127,7 @@ TEST_F(PoolTest, DespawnThroughARecordForgottenByClearCacheNeverFreesAnInUseObje
 
     EXPECT_EQ(Journal(), (std::vector<std::string>{"before", "despawn"}));
     EXPECT_EQ(EffectPool().FirstAvailableIndex(), -1);
-    EXPECT_TRUE(current->ActiveSelf());
+    EXPECT_TRUE(current->OwnActive());
     Engine::SceneObject* next = SpawnEffect();
     EXPECT_NE(next, current);
     EXPECT_NE(next, old);
@@ -190,9 +190,9 @@ TEST_F(PoolTest, TemplateWithoutPoolEventsSpawnsAndReturns) {
     ASSERT_NE(bare, nullptr);
     PoolManagement::SimpleGameObjectPool& pool = *ObjectPool::PoolOf(ObjectPool::GetGameObject("Other/Bare"));
     pool.RecordAt(0)->Despawn(false);
-    EXPECT_FALSE(bare->ActiveSelf());
+    EXPECT_FALSE(bare->OwnActive());
     EXPECT_EQ(ObjectPool::Spawn("Other/Bare", {}), bare);
-    EXPECT_TRUE(bare->ActiveSelf());
+    EXPECT_TRUE(bare->OwnActive());
 }
 
 TEST_F(PoolTest, PlainReceiverGetsTheRecordItWasSpawnedWith) {
@@ -203,20 +203,20 @@ TEST_F(PoolTest, PlainReceiverGetsTheRecordItWasSpawnedWith) {
     ASSERT_TRUE(events->record);
     events->record->Despawn(false);
     EXPECT_EQ(Journal(), (std::vector<std::string>{"plain reset", "plain free"}));
-    EXPECT_FALSE(events->Owner().ActiveSelf());
+    EXPECT_FALSE(events->Owner().OwnActive());
 }
 
 TEST_F(PoolTest, FreeRecordWhoseObjectWasDestroyedElsewhereIsReplacedNotReactivated) {
     Engine::SceneObject* a = SpawnEffect();
     Engine::SceneObject* b = SpawnEffect();
     Despawn(a);
-    Engine::DestroyImmediate(a);
+    Engine::DestroyNow(a);
 
     Engine::SceneObject* replacement = SpawnEffect({7, 0, 0});
 
     ASSERT_NE(replacement, nullptr);
     EXPECT_NE(replacement, b);
-    EXPECT_TRUE(replacement->ActiveSelf());
+    EXPECT_TRUE(replacement->OwnActive());
     EXPECT_EQ(replacement->GetTransform().Position(), (Engine::Vector3{7, 0, 0}));
     EXPECT_EQ(EffectPool().Count(), 2);
     EXPECT_EQ(EffectPool().FirstAvailableIndex(), 2);
@@ -228,7 +228,7 @@ TEST_F(PoolTest, DestroyedObjectInUseIsDespawnedWithoutTouchingIt) {
     SpawnEffect();
     Engine::SceneObject* b = SpawnEffect();
     std::shared_ptr<PoolManagement::PooledGameObject> record = EffectPool().RecordAt(1);
-    Engine::DestroyImmediate(b);
+    Engine::DestroyNow(b);
     record->Despawn(true);
     EXPECT_EQ(EffectPool().FirstAvailableIndex(), 1);
     EXPECT_NE(SpawnEffect(), nullptr);
@@ -280,7 +280,7 @@ TEST_F(PoolTest, DespawnOfAComponentNoPoolSpawnedOnlyRunsTheHooks) {
     loose->Despawn(false);
     EXPECT_EQ(Journal(), (std::vector<std::string>{"before", "despawn"}));
     EXPECT_TRUE(Engine::Log::Contains("no pool spawned"));
-    EXPECT_TRUE(loose->Owner().ActiveSelf());
+    EXPECT_TRUE(loose->Owner().OwnActive());
 }
 
 TEST_F(PoolTest, CloneOfASpawnedObjectBelongsToNoPool) {

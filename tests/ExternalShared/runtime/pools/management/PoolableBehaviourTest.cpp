@@ -16,7 +16,7 @@ protected:
         Engine::Templates::Register(kSplash, [](Engine::SceneObject& root) {
             root.AddComponent<AnimationPoolBehaviour>()->MinDelay = 0.5f;
             Engine::SceneObject* child = Engine::SceneObject::Create("Clip", root.GetTransform());
-            child->AddComponent<Engine::ClipAnimation>(Engine::AnimationClip{"Splash", 1.0f, false});
+            child->AddComponent<Engine::ClipAnimation>(Engine::ClipInfo{"Splash", 1.0f, false});
         });
     }
 
@@ -28,7 +28,7 @@ protected:
     int FramesUntilReturned(const AnimationPoolBehaviour& effect, int limit = 40) {
         for (int frame = 1; frame <= limit; ++frame) {
             host->Step(0.25f);
-            if (!effect.Owner().ActiveSelf()) return frame;
+            if (!effect.Owner().OwnActive()) return frame;
         }
         return -1;
     }
@@ -77,15 +77,15 @@ TEST_F(AnimationPoolTest, DestroyedComponentOnlyFreesItsToken) {
     AnimationPoolBehaviour* effect = Spawn();
     CallbackManagement::JobCancellationToken token = effect->DespawnUnsafeToken;
     Engine::SceneObject& owner = effect->Owner();
-    Engine::DestroyImmediate(effect);
+    Engine::DestroyNow(effect);
     EXPECT_FALSE(token.IsRunning());
     Steps(8);
-    EXPECT_TRUE(owner.ActiveSelf());
+    EXPECT_TRUE(owner.OwnActive());
 }
 
 TEST_F(AnimationPoolTest, ClipLengthIsMeasuredOnce) {
     AnimationPoolBehaviour* effect = Spawn();
-    effect->Animations()->SetClip(Engine::AnimationClip{"Longer", 3.0f, false});
+    effect->Animations()->SetClip(Engine::ClipInfo{"Longer", 3.0f, false});
     EXPECT_FLOAT_EQ(effect->MaxDuration(), 1.5f);
 }
 
@@ -99,7 +99,7 @@ TEST_F(PoolTest, LateDelayedReturnAfterDespawnByHandDoesNothing) {
     EXPECT_EQ(SpawnEffect(), a);
     Journal().clear();
     Steps(4);
-    EXPECT_TRUE(a->ActiveSelf());
+    EXPECT_TRUE(a->OwnActive());
     EXPECT_TRUE(Journal().empty());
 }
 
@@ -110,7 +110,7 @@ TEST_F(PoolTest, DelayedReturnArrivesAsAnUnsafeDespawn) {
         probe, BaseBehaviourPoolable::MID_DESPAWN_UNSAFE, 0.5f);
     Journal().clear();
     Steps(3);
-    EXPECT_FALSE(a->ActiveSelf());
+    EXPECT_FALSE(a->OwnActive());
     EXPECT_EQ(Journal(), (std::vector<std::string>{"before", "free", "despawn"}));
 }
 

@@ -28,7 +28,7 @@ TEST_F(SerializablePoolTest, PrecacheMakesFreeDeactivatedClonesUnderTheParent) {
     for (int i = 0; i < 3; ++i) {
         const auto& record = pool.RecordAt(i);
         EXPECT_FALSE(record->IsInUse());
-        EXPECT_FALSE(record->gameObject->ActiveSelf());
+        EXPECT_FALSE(record->gameObject->OwnActive());
         EXPECT_EQ(record->gameObject->Name(), std::string("Death_Effect_Standard") + Engine::kCloneSuffix);
         EXPECT_EQ(record->transform->Parent(), &holder->GetTransform());
         EXPECT_EQ(record->transform->Position(), (Engine::Vector3{0, 0, 0}));
@@ -61,7 +61,7 @@ TEST_F(SerializablePoolTest, FirstGetRelinksRecordsThenSpawnPlacesAndAnnounces) 
     EXPECT_TRUE(pool.IsInitialized());
     ASSERT_TRUE(record);
     EXPECT_EQ(record->Index, 0);
-    EXPECT_TRUE(record->gameObject->ActiveSelf());
+    EXPECT_TRUE(record->gameObject->OwnActive());
     EXPECT_EQ(record->transform->Position(), (Engine::Vector3{1, 2, 3}));
     EXPECT_EQ(Count("reset"), 1);
     EXPECT_EQ(record->gameObject->GetComponent<Probe>()->PooledObject(), record);

@@ -13,7 +13,7 @@ class b2Fixture;
 namespace Engine {
 
 class Body2D;
-class Collider2D;
+class Shape2D;
 class Transform;
 
 // Turns a collider's shapes, given in its own space (before its transform), into fixtures of
@@ -25,12 +25,12 @@ public:
     void Edge(Vector2 a, Vector2 b);
 
 private:
-    friend class Collider2D;
-    ShapeSink(Collider2D& collider, b2Body& body);
+    friend class Shape2D;
+    ShapeSink(Shape2D& collider, b2Body& body);
     Vector2 ToBody(Vector2 local) const;
     void Add(const void* shape);
 
-    Collider2D& collider_;
+    Shape2D& collider_;
     b2Body& body_;
     const Transform& transform_;
     Vector2 bodyPosition_;
@@ -41,9 +41,9 @@ private:
 // A shape on its object's layer. It belongs to the nearest body on its object or above it,
 // and stands still on its own when there is none. A trigger reports overlaps and never pushes.
 // It is in the physics world while it is enabled on an active object.
-class Collider2D : public Behaviour {
+class Shape2D : public Behaviour {
 public:
-    ~Collider2D() override;
+    ~Shape2D() override;
 
     bool IsTrigger() const { return isTrigger_; }
     void SetTrigger(bool trigger);
@@ -64,9 +64,9 @@ public:
     void Refresh();
 
 protected:
-    Collider2D() = default;
+    Shape2D() = default;
     // Copies the settings; the copy builds its own shapes.
-    Collider2D(const Collider2D& other);
+    Shape2D(const Shape2D& other);
 
     // Appends this collider's shapes in its own space; the sink adds the offset.
     virtual void BuildShapes(ShapeSink& sink) const = 0;

@@ -1,26 +1,26 @@
-#include "Engine/routines/AsyncOperation.h"
+#include "Engine/routines/PendingOperation.h"
 
 #include <cmath>
 
 namespace Engine {
 
-AsyncOperation AsyncOperation::Create() {
-    AsyncOperation operation;
+PendingOperation PendingOperation::Create() {
+    PendingOperation operation;
     operation.state_ = std::make_shared<State>();
     return operation;
 }
 
-bool AsyncOperation::IsDone() const { return state_ == nullptr || state_->done; }
+bool PendingOperation::IsDone() const { return state_ == nullptr || state_->done; }
 
-float AsyncOperation::Progress() const { return state_ == nullptr ? 1.0f : state_->progress; }
+float PendingOperation::Progress() const { return state_ == nullptr ? 1.0f : state_->progress; }
 
-void AsyncOperation::SetProgress(float progress) {
+void PendingOperation::SetProgress(float progress) {
     if (state_ == nullptr || state_->done) return;
     if (std::isnan(progress)) progress = 0.0f;
     state_->progress = progress < 0.0f ? 0.0f : (progress > 1.0f ? 1.0f : progress);
 }
 
-void AsyncOperation::Complete() {
+void PendingOperation::Complete() {
     if (state_ == nullptr || state_->done) return;
     state_->progress = 1.0f;
     state_->done = true;
@@ -34,7 +34,7 @@ void AsyncOperation::Complete() {
     }
 }
 
-void AsyncOperation::OnCompleted(std::function<void()> callback) {
+void PendingOperation::OnCompleted(std::function<void()> callback) {
     if (!callback) return;
     if (IsDone()) {
         callback();

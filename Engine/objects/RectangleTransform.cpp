@@ -1,4 +1,4 @@
-#include "Engine/objects/RectTransform.h"
+#include "Engine/objects/RectangleTransform.h"
 
 namespace Engine {
 
@@ -6,53 +6,53 @@ namespace {
 Vector2 Lerp(Vector2 a, Vector2 b, Vector2 t) { return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y}; }
 } // namespace
 
-Rect RectTransform::ParentRect() const {
-    const auto* parent = dynamic_cast<const RectTransform*>(Parent());
+Rect RectangleTransform::ParentRect() const {
+    const auto* parent = dynamic_cast<const RectangleTransform*>(Parent());
     return parent ? parent->GetRect() : Rect();
 }
 
-Vector2 RectTransform::AnchorReference() const {
+Vector2 RectangleTransform::AnchorReference() const {
     const Rect parent = ParentRect();
     const Vector2 low = parent.Min() + Vector2::Scale(parent.Size(), anchorMin_);
     const Vector2 high = parent.Min() + Vector2::Scale(parent.Size(), anchorMax_);
     return Lerp(low, high, pivot_);
 }
 
-Vector2 RectTransform::Size() const {
+Vector2 RectangleTransform::Size() const {
     const Vector2 parentSize = ParentRect().Size();
     return Vector2::Scale(parentSize, anchorMax_ - anchorMin_) + sizeDelta_;
 }
 
-Rect RectTransform::GetRect() const {
+Rect RectangleTransform::GetRect() const {
     const Vector2 size = Size();
     return Rect(Vector2{-pivot_.x * size.x, -pivot_.y * size.y}, size);
 }
 
-Vector2 RectTransform::AnchoredPosition() const {
+Vector2 RectangleTransform::AnchoredPosition() const {
     const Vector3& local = LocalPosition();
     return Vector2{local.x, local.y} - AnchorReference();
 }
 
-void RectTransform::SetAnchoredPosition(Vector2 position) {
+void RectangleTransform::SetAnchoredPosition(Vector2 position) {
     const Vector2 at = AnchorReference() + position;
     const Vector3& local = LocalPosition();
     SetLocalPosition(Vector3{at.x, at.y, local.z});
 }
 
-Vector2 RectTransform::OffsetMin() const { return AnchoredPosition() - Vector2::Scale(sizeDelta_, pivot_); }
+Vector2 RectangleTransform::OffsetMin() const { return AnchoredPosition() - Vector2::Scale(sizeDelta_, pivot_); }
 
-Vector2 RectTransform::OffsetMax() const {
+Vector2 RectangleTransform::OffsetMax() const {
     return AnchoredPosition() + Vector2::Scale(sizeDelta_, Vector2{1.0f, 1.0f} - pivot_);
 }
 
-void RectTransform::SetOffsetMin(Vector2 offset) {
+void RectangleTransform::SetOffsetMin(Vector2 offset) {
     const Vector2 delta = offset - OffsetMin();
     const Vector2 anchored = AnchoredPosition();
     sizeDelta_ = sizeDelta_ - delta;
     SetAnchoredPosition(anchored + Vector2::Scale(delta, Vector2{1.0f, 1.0f} - pivot_));
 }
 
-void RectTransform::SetOffsetMax(Vector2 offset) {
+void RectangleTransform::SetOffsetMax(Vector2 offset) {
     const Vector2 delta = offset - OffsetMax();
     const Vector2 anchored = AnchoredPosition();
     sizeDelta_ = sizeDelta_ + delta;

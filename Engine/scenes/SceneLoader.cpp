@@ -1,4 +1,4 @@
-#include "Engine/scenes/SceneManager.h"
+#include "Engine/scenes/SceneLoader.h"
 
 #include "Engine/core/Log.h"
 #include "Engine/loop/Host.h"
@@ -31,13 +31,13 @@ private:
 };
 } // namespace
 
-SceneManager::SceneManager(Host& host) : host_(host) {
+SceneLoader::SceneLoader(Host& host) : host_(host) {
     templates_ = &NewRecord(SceneRecord::Kind::Templates, "", -1);
 }
 
-SceneManager::~SceneManager() = default;
+SceneLoader::~SceneLoader() = default;
 
-SceneRecord& SceneManager::NewRecord(SceneRecord::Kind kind, std::string name, int buildIndex) {
+SceneRecord& SceneLoader::NewRecord(SceneRecord::Kind kind, std::string name, int buildIndex) {
     auto record = std::make_unique<SceneRecord>();
     record->handle = nextHandle_++;
     record->kind = kind;
@@ -47,7 +47,7 @@ SceneRecord& SceneManager::NewRecord(SceneRecord::Kind kind, std::string name, i
     return *records_.back();
 }
 
-void SceneManager::EraseRecord(SceneRecord& record) {
+void SceneLoader::EraseRecord(SceneRecord& record) {
     loaded_.erase(std::remove(loaded_.begin(), loaded_.end(), &record), loaded_.end());
     if (beforeFirst_ == &record) beforeFirst_ = nullptr;
     records_.erase(std::remove_if(records_.begin(), records_.end(),
@@ -55,16 +55,16 @@ void SceneManager::EraseRecord(SceneRecord& record) {
                    records_.end());
 }
 
-int SceneManager::IndexOf(std::string_view name) const {
+int SceneLoader::IndexOf(std::string_view name) const {
     for (std::size_t i = 0; i < buildTable_.size(); ++i) {
         if (buildTable_[i] == name) return static_cast<int>(i);
     }
     return -1;
 }
 
-void SceneManager::Register(std::string name, Scenes::Builder builder) { builders_[std::move(name)] = std::move(builder); }
+void SceneLoader::Register(std::string name, Scenes::Builder builder) { builders_[std::move(name)] = std::move(builder); }
 
-SceneRecord* SceneManager::Find(uint32_t handle) const {
+SceneRecord* SceneLoader::Find(uint32_t handle) const {
     if (handle == 0) return nullptr;
     for (const auto& record : records_) {
         if (record->handle == handle) return record->kind == SceneRecord::Kind::Templates ? nullptr : record.get();
@@ -72,32 +72,32 @@ SceneRecord* SceneManager::Find(uint32_t handle) const {
     return nullptr;
 }
 
-SceneRecord* SceneManager::Find(Scene scene) const { return Find(scene.Handle()); }
+SceneRecord* SceneLoader::Find(Scene scene) const { return Find(scene.Handle()); }
 
-Scene SceneManager::Active() { return Scene(ActiveRecord().handle); }
+Scene SceneLoader::Active() { return Scene(ActiveRecord().handle); }
 
-bool SceneManager::SetActive(Scene scene) {
+bool SceneLoader::SetActive(Scene scene) {
     SceneRecord* record = Find(scene);
     if (record == nullptr || record->kind != SceneRecord::Kind::Loaded || !record->loaded) return false;
     active_ = record->handle;
     return true;
 }
 
-Scene SceneManager::ByName(std::string_view name) const {
+Scene SceneLoader::ByName(std::string_view name) const {
     for (auto it = loaded_.rbegin(); it != loaded_.rend(); ++it) {
         if ((*it)->name == name) return Scene((*it)->handle);
     }
     return Scene();
 }
 
-Scene SceneManager::ByBuildIndex(int buildIndex) const {
+Scene SceneLoader::ByBuildIndex(int buildIndex) const {
     for (auto it = loaded_.rbegin(); it != loaded_.rend(); ++it) {
         if ((*it)->buildIndex == buildIndex) return Scene((*it)->handle);
     }
     return Scene();
 }
 
-SceneRecord& SceneManager::Kept() {
+SceneRecord& SceneLoader::Kept() {
     if (kept_ == nullptr) {
         kept_ = &NewRecord(SceneRecord::Kind::KeptAcrossLoads, "KeptAcrossLoads", -1);
         kept_->loaded = true;
@@ -105,7 +105,7 @@ SceneRecord& SceneManager::Kept() {
     return *kept_;
 }
 
-void SceneManager::KeepAcrossLoads(SceneObject& object) {
+void SceneLoader::KeepAcrossLoads(SceneObject& object) {
     if (!object.IsAlive() || object.IsTemplate() || object.GetTransform().Parent() != nullptr) {
         Log::Warning("only a live root object can be kept across loads", &object);
         return;
@@ -113,7 +113,7 @@ void SceneManager::KeepAcrossLoads(SceneObject& object) {
     MoveRoot(object, Kept());
 }
 
-bool SceneManager::MoveToScene(SceneObject& object, Scene scene) {
+bool SceneLoader::MoveToScene(SceneObject& object, Scene scene) {
     SceneRecord* record = Find(scene);
     if (record == nullptr || !record->loaded || !object.IsAlive() || object.IsTemplate() ||
         object.GetTransform().Parent() != nullptr)
@@ -122,45 +122,45 @@ bool SceneManager::MoveToScene(SceneObject& object, Scene scene) {
     return true;
 }
 
-void SceneManager::MoveRoot(SceneObject& object, SceneRecord& record) {
+void SceneLoader::MoveRoot(SceneObject& object, SceneRecord& record) {
     if (object.scene_ == &record) return;
     object.GetTransform().Detach();
     record.roots.PushBack(&object);
     object.GetTransform().SetSubtreeScene(&record);
 }
 
-SceneRecord& SceneManager::ActiveRecord() {
+SceneRecord& SceneLoader::ActiveRecord() {
     if (SceneRecord* active = Find(active_)) return *active;
     if (beforeFirst_ == nullptr) beforeFirst_ = &NewRecord(SceneRecord::Kind::BeforeFirst, "", -1);
     return *beforeFirst_;
 }
 
-void SceneManager::ForEachRecord(const std::function<void(SceneRecord&)>& f) {
+void SceneLoader::ForEachRecord(const std::function<void(SceneRecord&)>& f) {
     std::vector<SceneRecord*> all;
     for (const auto& record : records_) all.push_back(record.get());
     for (SceneRecord* record : all) f(*record);
 }
 
-AsyncOperation SceneManager::RequestLoad(int buildIndex, LoadMode mode) {
+PendingOperation SceneLoader::RequestLoad(int buildIndex, LoadMode mode) {
     if (buildIndex < 0 || buildIndex >= static_cast<int>(buildTable_.size())) {
         Log::Error("scene " + std::to_string(buildIndex) + " is not in the build table");
-        return AsyncOperation();
+        return PendingOperation();
     }
     Pending pending;
     pending.kind = Pending::Kind::Load;
     pending.mode = mode;
     pending.buildIndex = buildIndex;
     pending.framesTotal = pending.framesLeft = mode == LoadMode::Single ? 1 : loadFrames_;
-    pending.operation = AsyncOperation::Create();
+    pending.operation = PendingOperation::Create();
     pending_.push_back(pending);
     return pending.operation;
 }
 
-AsyncOperation SceneManager::RequestUnload(Scene scene) {
+PendingOperation SceneLoader::RequestUnload(Scene scene) {
     SceneRecord* record = Find(scene);
     if (record == nullptr || record->kind != SceneRecord::Kind::Loaded || !record->loaded) {
         Log::Error("cannot unload a scene that is not loaded");
-        return AsyncOperation();
+        return PendingOperation();
     }
     std::size_t unloading = 0;
     for (const Pending& pending : pending_) {
@@ -168,18 +168,18 @@ AsyncOperation SceneManager::RequestUnload(Scene scene) {
     }
     if (loaded_.size() <= unloading + 1) {
         Log::Error("cannot unload \"" + record->name + "\": it is the last loaded scene");
-        return AsyncOperation();
+        return PendingOperation();
     }
     Pending pending;
     pending.kind = Pending::Kind::Unload;
     pending.target = record->handle;
     pending.framesTotal = pending.framesLeft = loadFrames_;
-    pending.operation = AsyncOperation::Create();
+    pending.operation = PendingOperation::Create();
     pending_.push_back(pending);
     return pending.operation;
 }
 
-void SceneManager::RunDue() {
+void SceneLoader::RunDue() {
     if (pending_.empty()) return;
     std::vector<Pending> due;
     const std::size_t count = pending_.size();
@@ -207,7 +207,7 @@ void SceneManager::RunDue() {
     }
 }
 
-Scene SceneManager::LoadNow(int buildIndex, LoadMode mode) {
+Scene SceneLoader::LoadNow(int buildIndex, LoadMode mode) {
     if (mode == LoadMode::Single) {
         std::vector<SceneRecord*> previous = loaded_;
         for (SceneRecord* record : previous) Unload(*record);
@@ -247,7 +247,7 @@ Scene SceneManager::LoadNow(int buildIndex, LoadMode mode) {
     return scene;
 }
 
-void SceneManager::Unload(SceneRecord& record) {
+void SceneLoader::Unload(SceneRecord& record) {
     if (active_ == record.handle) {
         active_ = 0;
         for (SceneRecord* other : loaded_) {
@@ -268,7 +268,7 @@ void SceneManager::Unload(SceneRecord& record) {
     EraseRecord(record);
 }
 
-void SceneManager::RaiseLoaded(Scene scene, LoadMode mode) {
+void SceneLoader::RaiseLoaded(Scene scene, LoadMode mode) {
     std::vector<Scenes::LoadedHandler> handlers;
     for (const auto& subscription : loadedHandlers_) handlers.push_back(subscription.handler);
     for (auto& handler : handlers) {
@@ -280,7 +280,7 @@ void SceneManager::RaiseLoaded(Scene scene, LoadMode mode) {
     }
 }
 
-void SceneManager::RaiseUnloaded(Scene scene) {
+void SceneLoader::RaiseUnloaded(Scene scene) {
     std::vector<Scenes::UnloadedHandler> handlers;
     for (const auto& subscription : unloadedHandlers_) handlers.push_back(subscription.handler);
     for (auto& handler : handlers) {
@@ -292,23 +292,23 @@ void SceneManager::RaiseUnloaded(Scene scene) {
     }
 }
 
-int SceneManager::AddLoadedHandler(Scenes::LoadedHandler handler) {
+int SceneLoader::AddLoadedHandler(Scenes::LoadedHandler handler) {
     const int id = nextHandlerId_++;
     loadedHandlers_.push_back(LoadedSubscription{id, std::move(handler)});
     return id;
 }
 
-void SceneManager::RemoveLoadedHandler(int id) {
+void SceneLoader::RemoveLoadedHandler(int id) {
     std::erase_if(loadedHandlers_, [id](const LoadedSubscription& s) { return s.id == id; });
 }
 
-int SceneManager::AddUnloadedHandler(Scenes::UnloadedHandler handler) {
+int SceneLoader::AddUnloadedHandler(Scenes::UnloadedHandler handler) {
     const int id = nextHandlerId_++;
     unloadedHandlers_.push_back(UnloadedSubscription{id, std::move(handler)});
     return id;
 }
 
-void SceneManager::RemoveUnloadedHandler(int id) {
+void SceneLoader::RemoveUnloadedHandler(int id) {
     std::erase_if(unloadedHandlers_, [id](const UnloadedSubscription& s) { return s.id == id; });
 }
 

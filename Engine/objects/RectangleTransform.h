@@ -9,7 +9,7 @@ namespace Engine {
 // The transform of an interface object: a rectangle placed by anchors (fractions of the
 // parent's rectangle), a pivot (fraction of its own), a size delta and an anchored position.
 // A parent that is not a rect transform counts as a zero-sized rectangle.
-class RectTransform : public Transform {
+class RectangleTransform : public Transform {
 public:
     Vector2 AnchorMin() const { return anchorMin_; }
     void SetAnchorMin(Vector2 anchor) { KeepAnchored([&] { anchorMin_ = anchor; }); }
@@ -35,8 +35,8 @@ public:
     Vector2 Size() const;
 
 protected:
-    RectTransform() = default;
-    RectTransform(const RectTransform&) = default;
+    RectangleTransform() = default;
+    RectangleTransform(const RectangleTransform&) = default;
 
 private:
     friend class SceneObject;

@@ -1,4 +1,4 @@
-#include "Engine/physics/BoxCollider3D.h"
+#include "Engine/physics/BoxShape3D.h"
 
 #include "Engine/objects/Transform.h"
 #include "Engine/physics/PhysicsWorld3D.h"
@@ -8,24 +8,24 @@
 
 namespace Engine {
 
-BoxCollider3D::BoxCollider3D(const BoxCollider3D& other)
+BoxShape3D::BoxShape3D(const BoxShape3D& other)
     : Behaviour(other), center_(other.center_), size_(other.size_), isTrigger_(other.isTrigger_) {}
 
-BoxCollider3D::~BoxCollider3D() { Leave(); }
+BoxShape3D::~BoxShape3D() { Leave(); }
 
-void BoxCollider3D::OnEnable() { PhysicsWorld3D::Register(*this); }
-void BoxCollider3D::OnDisable() { Leave(); }
-void BoxCollider3D::OnDestroy() { Leave(); }
-void BoxCollider3D::Leave() { PhysicsWorld3D::Unregister(*this); }
+void BoxShape3D::OnEnable() { PhysicsWorld3D::Register(*this); }
+void BoxShape3D::OnDisable() { Leave(); }
+void BoxShape3D::OnDestroy() { Leave(); }
+void BoxShape3D::Leave() { PhysicsWorld3D::Unregister(*this); }
 
-bool BoxCollider3D::Intersect(const Vector3& origin, const Vector3& direction, float maxDistance,
+bool BoxShape3D::Intersect(const Vector3& origin, const Vector3& direction, float maxDistance,
                               float& distance, Vector3& normal) const {
     const Transform& transform = GetTransform();
-    const Vector3 scale = transform.LossyScale();
+    const Vector3 scale = transform.WorldScale();
     if (scale.x == 0.0f || scale.y == 0.0f || scale.z == 0.0f) return false;
     // The affine map keeps the ray's parameter, so distances found in box space are world ones.
-    const Vector3 o = transform.InverseTransformPoint(origin);
-    const Vector3 d = transform.InverseTransformVector(direction);
+    const Vector3 o = transform.ToLocalPoint(origin);
+    const Vector3 d = transform.ToLocalVector(direction);
     const Vector3 half(std::fabs(size_.x) * 0.5f, std::fabs(size_.y) * 0.5f, std::fabs(size_.z) * 0.5f);
     const Vector3 low = center_ - half;
     const Vector3 high = center_ + half;

@@ -5,14 +5,14 @@
 namespace Engine {
 
 // Padding or margins in whole units on each side of a rectangle.
-struct RectOffset {
+struct Insets {
     int left = 0;
     int right = 0;
     int top = 0;
     int bottom = 0;
 
-    constexpr RectOffset() = default;
-    constexpr RectOffset(int leftValue, int rightValue, int topValue, int bottomValue)
+    constexpr Insets() = default;
+    constexpr Insets(int leftValue, int rightValue, int topValue, int bottomValue)
         : left(leftValue), right(rightValue), top(topValue), bottom(bottomValue) {}
 
     constexpr int Horizontal() const { return left + right; }
@@ -20,19 +20,19 @@ struct RectOffset {
 
     // Grows the rectangle by the offsets (y grows upwards, so bottom moves the minimum edge).
     constexpr Rect Add(Rect r) const {
-        return Rect::MinMaxRect(r.XMin() - static_cast<float>(left), r.YMin() - static_cast<float>(bottom),
+        return Rect::FromMinMax(r.XMin() - static_cast<float>(left), r.YMin() - static_cast<float>(bottom),
                                 r.XMax() + static_cast<float>(right), r.YMax() + static_cast<float>(top));
     }
     // Shrinks the rectangle by the offsets.
     constexpr Rect Remove(Rect r) const {
-        return Rect::MinMaxRect(r.XMin() + static_cast<float>(left), r.YMin() + static_cast<float>(bottom),
+        return Rect::FromMinMax(r.XMin() + static_cast<float>(left), r.YMin() + static_cast<float>(bottom),
                                 r.XMax() - static_cast<float>(right), r.YMax() - static_cast<float>(top));
     }
 };
 
-constexpr bool operator==(RectOffset a, RectOffset b) {
+constexpr bool operator==(Insets a, Insets b) {
     return a.left == b.left && a.right == b.right && a.top == b.top && a.bottom == b.bottom;
 }
-constexpr bool operator!=(RectOffset a, RectOffset b) { return !(a == b); }
+constexpr bool operator!=(Insets a, Insets b) { return !(a == b); }
 
 } // namespace Engine

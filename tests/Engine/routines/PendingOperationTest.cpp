@@ -1,16 +1,16 @@
-#include "Engine/routines/AsyncOperation.h"
+#include "Engine/routines/PendingOperation.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-using Engine::AsyncOperation;
+using Engine::PendingOperation;
 
 namespace {
 
-TEST(AsyncOperationTest, EmptyOperationCountsAsDone) {
-    AsyncOperation empty;
+TEST(PendingOperationTest, EmptyOperationCountsAsDone) {
+    PendingOperation empty;
     EXPECT_TRUE(empty.IsDone());
     EXPECT_EQ(empty.Progress(), 1.0f);
     bool called = false;
@@ -20,9 +20,9 @@ TEST(AsyncOperationTest, EmptyOperationCountsAsDone) {
     empty.Complete();
 }
 
-TEST(AsyncOperationTest, ProgressIsClampedAndCopiesShareTheState) {
-    AsyncOperation producer = AsyncOperation::Create();
-    AsyncOperation consumer = producer;
+TEST(PendingOperationTest, ProgressIsClampedAndCopiesShareTheState) {
+    PendingOperation producer = PendingOperation::Create();
+    PendingOperation consumer = producer;
     EXPECT_FALSE(consumer.IsDone());
     EXPECT_EQ(consumer.Progress(), 0.0f);
 
@@ -40,8 +40,8 @@ TEST(AsyncOperationTest, ProgressIsClampedAndCopiesShareTheState) {
     EXPECT_EQ(consumer.Progress(), 1.0f) << "a finished operation keeps 1";
 }
 
-TEST(AsyncOperationTest, CompletionCallbacksRunOnceInOrder) {
-    AsyncOperation operation = AsyncOperation::Create();
+TEST(PendingOperationTest, CompletionCallbacksRunOnceInOrder) {
+    PendingOperation operation = PendingOperation::Create();
     std::vector<int> calls;
     operation.OnCompleted([&] { calls.push_back(1); });
     operation.OnCompleted([&] {
@@ -57,15 +57,15 @@ TEST(AsyncOperationTest, CompletionCallbacksRunOnceInOrder) {
     EXPECT_EQ(calls, (std::vector<int>{1, 2, 3, 4}));
 }
 
-TEST(AsyncOperationTest, CallbackMayDropTheLastCopy) {
-    auto* holder = new AsyncOperation(AsyncOperation::Create());
+TEST(PendingOperationTest, CallbackMayDropTheLastCopy) {
+    auto* holder = new PendingOperation(PendingOperation::Create());
     bool called = false;
     holder->OnCompleted([&] {
         delete holder;
         holder = nullptr;
     });
     holder->OnCompleted([&] { called = true; });
-    AsyncOperation* self = holder;
+    PendingOperation* self = holder;
     self->Complete();
     EXPECT_TRUE(called);
     EXPECT_EQ(holder, nullptr);

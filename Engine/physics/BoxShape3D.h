@@ -10,11 +10,11 @@ namespace Engine {
 // A box for 3D ray probes on its object's layer (nothing is simulated in 3D). It sits at
 // `Center` in the object's space, with `Size` along the object's axes, and follows the
 // transform at every probe. It is probed while enabled on an active object.
-class BoxCollider3D : public Behaviour {
+class BoxShape3D : public Behaviour {
 public:
-    BoxCollider3D() = default;
-    BoxCollider3D(const BoxCollider3D& other);
-    ~BoxCollider3D() override;
+    BoxShape3D() = default;
+    BoxShape3D(const BoxShape3D& other);
+    ~BoxShape3D() override;
 
     Vector3 Center() const { return center_; }
     void SetCenter(Vector3 center) { center_ = center; }

@@ -9,12 +9,12 @@ namespace Engine {
 // A handle on work that finishes later (a scene load, a resource release). Copies share one
 // state, so the producer keeps one copy and hands others out. An empty operation counts as
 // done, so code that awaits "whatever was returned" never waits for ever on nothing.
-class AsyncOperation {
+class PendingOperation {
 public:
-    AsyncOperation() = default;
+    PendingOperation() = default;
 
     // A fresh, not yet done operation for a producer to drive.
-    static AsyncOperation Create();
+    static PendingOperation Create();
 
     bool IsDone() const;
     // 0..1; 1 once done (and for an empty operation).
@@ -29,7 +29,7 @@ public:
     // Called when the operation completes; at once when it is already done.
     void OnCompleted(std::function<void()> callback);
 
-    friend bool operator==(const AsyncOperation& a, const AsyncOperation& b) { return a.state_ == b.state_; }
+    friend bool operator==(const PendingOperation& a, const PendingOperation& b) { return a.state_ == b.state_; }
 
 private:
     struct State {

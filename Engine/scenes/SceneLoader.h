@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/routines/AsyncOperation.h"
+#include "Engine/routines/PendingOperation.h"
 #include "Engine/scenes/Scene.h"
 #include "Engine/scenes/SceneRecord.h"
 #include "Engine/scenes/Scenes.h"
@@ -17,18 +17,18 @@ namespace Engine {
 class Host;
 
 // The host's scene state behind the Scenes facade.
-class SceneManager {
+class SceneLoader {
 public:
-    explicit SceneManager(Host& host);
-    ~SceneManager();
+    explicit SceneLoader(Host& host);
+    ~SceneLoader();
 
     void SetBuildTable(std::vector<std::string> names) { buildTable_ = std::move(names); }
     const std::vector<std::string>& BuildTable() const { return buildTable_; }
     int IndexOf(std::string_view name) const;
     void Register(std::string name, Scenes::Builder builder);
 
-    AsyncOperation RequestLoad(int buildIndex, LoadMode mode);
-    AsyncOperation RequestUnload(Scene scene);
+    PendingOperation RequestLoad(int buildIndex, LoadMode mode);
+    PendingOperation RequestUnload(Scene scene);
     // Builds, wakes and announces a scene at once (the first scene at boot).
     Scene LoadNow(int buildIndex, LoadMode mode);
     // Runs due operations; called once per frame at the scene point.
@@ -74,7 +74,7 @@ private:
         uint32_t target = 0; // the scene to unload
         int framesLeft = 1;
         int framesTotal = 1;
-        AsyncOperation operation;
+        PendingOperation operation;
     };
 
     SceneRecord& NewRecord(SceneRecord::Kind kind, std::string name, int buildIndex);

@@ -1,4 +1,4 @@
-#include "Engine/physics/Collider2D.h"
+#include "Engine/physics/Shape2D.h"
 
 #include "Engine/core/Log.h"
 #include "Engine/objects/SceneObject.h"
@@ -58,7 +58,7 @@ bool ConvexHull(b2Vec2* points, int count, b2Vec2* hull, int& hullCount) {
 
 // ---- ShapeSink ----
 
-ShapeSink::ShapeSink(Collider2D& collider, b2Body& body)
+ShapeSink::ShapeSink(Shape2D& collider, b2Body& body)
     : collider_(collider), body_(body), transform_(collider.GetTransform()) {
     bodyPosition_ = {body.GetPosition().x, body.GetPosition().y};
     bodyCos_ = std::cos(body.GetAngle());
@@ -66,7 +66,7 @@ ShapeSink::ShapeSink(Collider2D& collider, b2Body& body)
 }
 
 Vector2 ShapeSink::ToBody(Vector2 local) const {
-    const Vector3 world = transform_.TransformPoint(
+    const Vector3 world = transform_.ToWorldPoint(
         Vector3(local.x + collider_.offset_.x, local.y + collider_.offset_.y, 0.0f));
     const float dx = world.x - bodyPosition_.x;
     const float dy = world.y - bodyPosition_.y;
@@ -114,7 +114,7 @@ void ShapeSink::Polygon(std::span<const Vector2> points) {
 }
 
 void ShapeSink::Circle(Vector2 center, float radius) {
-    const Vector3 scale = transform_.LossyScale();
+    const Vector3 scale = transform_.WorldScale();
     const float r = radius * std::max(std::fabs(scale.x), std::fabs(scale.y));
     const Vector2 c = ToBody(center);
     if (!(r > b2_linearSlop) || !std::isfinite(r) || !PoseMath::Finite(c)) return;
@@ -134,29 +134,29 @@ void ShapeSink::Edge(Vector2 a, Vector2 b) {
     Add(&shape);
 }
 
-// ---- Collider2D ----
+// ---- Shape2D ----
 
-Collider2D::Collider2D(const Collider2D& other)
+Shape2D::Shape2D(const Shape2D& other)
     : Behaviour(other), isTrigger_(other.isTrigger_), offset_(other.offset_), friction_(other.friction_),
       bounciness_(other.bounciness_) {}
 
-Collider2D::~Collider2D() { Detach(); }
+Shape2D::~Shape2D() { Detach(); }
 
-bool Collider2D::Live() const { return generation_ != 0 && generation_ == PhysicsWorld2D::Generation(); }
+bool Shape2D::Live() const { return generation_ != 0 && generation_ == PhysicsWorld2D::Generation(); }
 
-bool Collider2D::IsSimulated() const { return Live() && registryIndex_ >= 0; }
+bool Shape2D::IsSimulated() const { return Live() && registryIndex_ >= 0; }
 
-Body2D* Collider2D::AttachedBody() const { return Live() ? attachedBody_ : nullptr; }
+Body2D* Shape2D::AttachedBody() const { return Live() ? attachedBody_ : nullptr; }
 
-void Collider2D::OnEnable() { Attach(); }
-void Collider2D::OnDisable() { Detach(); }
-void Collider2D::OnDestroy() { Detach(); }
+void Shape2D::OnEnable() { Attach(); }
+void Shape2D::OnDisable() { Detach(); }
+void Shape2D::OnDestroy() { Detach(); }
 
-void Collider2D::Refresh() {
+void Shape2D::Refresh() {
     if (IsSimulated()) Attach();
 }
 
-void Collider2D::Attach() {
+void Shape2D::Attach() {
     Detach();
     // The nearest simulated body on this object or above it.
     Body2D* body = nullptr;
@@ -178,7 +178,7 @@ void Collider2D::Attach() {
         b2BodyDef def;
         def.type = b2_staticBody;
         def.position.Set(pose.position.x, pose.position.y);
-        def.angle = pose.angle * Math::Deg2Rad;
+        def.angle = pose.angle * Math::DegreesToRadians;
         ownBody_ = PhysicsWorld2D::World().CreateBody(&def);
         target = ownBody_;
         syncedPosition_ = pose.position;
@@ -191,11 +191,11 @@ void Collider2D::Attach() {
     PhysicsWorld2D::Register(*this);
     if (body != nullptr) {
         attachedBody_ = body;
-        body->AddCollider(*this);
+        body->AddShape(*this);
     }
 }
 
-void Collider2D::Detach() {
+void Shape2D::Detach() {
     if (Live()) {
         if (ownBody_ != nullptr) {
             PhysicsWorld2D::World().DestroyBody(ownBody_);
@@ -204,12 +204,12 @@ void Collider2D::Detach() {
                 fixture->GetBody()->DestroyFixture(fixture);
         }
         fixtures_.clear();
-        if (attachedBody_ != nullptr) attachedBody_->RemoveCollider(*this);
+        if (attachedBody_ != nullptr) attachedBody_->RemoveShape(*this);
     }
     ForgetBody();
 }
 
-void Collider2D::ForgetBody() {
+void Shape2D::ForgetBody() {
     PhysicsWorld2D::Unregister(*this);
     fixtures_.clear();
     ownBody_ = nullptr;
@@ -217,7 +217,7 @@ void Collider2D::ForgetBody() {
     generation_ = 0;
 }
 
-void Collider2D::ApplyMaterial() {
+void Shape2D::ApplyMaterial() {
     if (!Live()) return;
     for (b2Fixture* fixture : fixtures_) {
         fixture->SetFriction(friction_);
@@ -225,33 +225,33 @@ void Collider2D::ApplyMaterial() {
     }
 }
 
-void Collider2D::SetTrigger(bool trigger) {
+void Shape2D::SetTrigger(bool trigger) {
     if (trigger == isTrigger_) return;
     isTrigger_ = trigger;
     Refresh();
 }
 
-void Collider2D::SetOffset(Vector2 offset) {
+void Shape2D::SetOffset(Vector2 offset) {
     offset_ = offset;
     Refresh();
 }
 
-void Collider2D::SetFriction(float friction) {
+void Shape2D::SetFriction(float friction) {
     friction_ = friction;
     ApplyMaterial();
 }
 
-void Collider2D::SetBounciness(float bounciness) {
+void Shape2D::SetBounciness(float bounciness) {
     bounciness_ = bounciness;
     ApplyMaterial();
 }
 
-void Collider2D::PullFromTransform() {
+void Shape2D::PullFromTransform() {
     if (ownBody_ == nullptr || !Live()) return;
     const PoseMath::Pose pose = PoseMath::PoseOf(GetTransform());
     if (pose.position == syncedPosition_ && pose.angle == syncedAngle_) return;
     if (!pose.Finite()) return;
-    ownBody_->SetTransform(b2Vec2(pose.position.x, pose.position.y), pose.angle * Math::Deg2Rad);
+    ownBody_->SetTransform(b2Vec2(pose.position.x, pose.position.y), pose.angle * Math::DegreesToRadians);
     syncedPosition_ = pose.position;
     syncedAngle_ = pose.angle;
 }
