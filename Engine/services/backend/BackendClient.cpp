@@ -2,7 +2,9 @@
 
 #include "Engine/core/Log.h"
 #include "Engine/loop/Host.h"
+#include "Engine/platform/DeploymentSettings.h"
 #include "Engine/platform/Paths.h"
+#include "Engine/services/backend/BackendSeed.h"
 #include "Engine/services/backend/BackendService.h"
 #include "Engine/services/backend/CloudCore.h"
 #include "Engine/services/backend/EmbeddedTransport.h"
@@ -394,6 +396,22 @@ FailureInjection& Cloud::Failures() const { return core_->failures; }
 std::size_t Cloud::PendingCount() const { return core_->pending; }
 
 // ---- set-up ----
+
+ClientSettings ClientSettings::FromDeployment() {
+    ClientSettings settings;
+    settings.address = DeploymentSettings::Get("backend.address");
+    settings.apiKey = DeploymentSettings::Get("backend.apiKey");
+    settings.apiSecret = DeploymentSettings::Get("backend.apiSecret");
+    for (auto& [network, secret] : DeploymentSettings::WithPrefix("backend.network."))
+        settings.networkSecrets[network] = secret;
+    const std::string maps = DeploymentSettings::Get("backend.seed.maps");
+    const std::string manifest = DeploymentSettings::Get("backend.seed.manifest");
+    if (!maps.empty() && !manifest.empty()) {
+        settings.seedMapsFolder = Paths::ApplicationDataPath() + "/" + maps;
+        settings.seedManifestPath = Paths::ApplicationDataPath() + "/" + manifest;
+    }
+    return settings;
+}
 
 void BackendClient::Setup(const ClientSettings& settings, std::function<void(const Cloud&)> onSuccess,
                           ErrorCallback onError) {

@@ -26,6 +26,15 @@ struct ClientSettings {
     std::string apiSecret;
     std::string databasePath;
     std::map<std::string, std::string, std::less<>> networkSecrets; // for the embedded back end
+    // The embedded back end puts the game's own maps in place at set-up, so the map download
+    // works offline (see SeedGameValues); empty: no seeding.
+    std::string seedMapsFolder;
+    std::string seedManifestPath;
+
+    // From the deployment settings: "backend.address", "backend.apiKey", "backend.apiSecret",
+    // "backend.network.<name>", and the seed folder and manifest "backend.seed.maps" and
+    // "backend.seed.manifest" (relative to the application data folder).
+    static ClientSettings FromDeployment();
 };
 
 using ErrorCallback = std::function<void(const BackendError&)>;

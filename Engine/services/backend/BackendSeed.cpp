@@ -53,7 +53,11 @@ SeedResult SeedGameValues(BackendService& service, const std::string& mapsFolder
             break;
         }
         const std::string name = "MapData_" + std::to_string(id);
-        const std::optional<std::string> mapText = SafeFile::Read(mapsFolder + "/" + name + ".json");
+        std::optional<std::string> mapText;
+        for (const char* extension : {".json", ".txt"}) {
+            mapText = SafeFile::Read(mapsFolder + "/" + name + extension);
+            if (mapText) break;
+        }
         if (!mapText) {
             fail("map " + std::to_string(id) + " has no file");
             continue;

@@ -14,7 +14,7 @@ struct SeedResult {
 };
 
 // Puts the game's own maps in place as game-wide values (domain "private"): every map the
-// manifest lists, read from `mapsFolder` as "MapData_<id>.json", under "MapData_<id>", and the
+// manifest lists, read from `mapsFolder` as "MapData_<id>.json" (or ".txt"), under "MapData_<id>", and the
 // manifest under "MapManifest", both as their JSON text. A map whose file is missing or
 // unreadable, or whose own id differs from its name, is skipped and left out of the stored
 // manifest, so clients are never sent to a map that is not there; repeated ids are kept once.

@@ -12,7 +12,7 @@ Engine::Routine WebAsync::GetResponse(Engine::WebRequest webRequest) {
         RespCallback(response);
         isResponseCompleted = true;
     });
-    co_await Engine::WaitUntil{[this] { return isResponseCompleted; }};
+    co_await Engine::UntilTrue{[this] { return isResponseCompleted; }};
 }
 
 void WebAsync::RespCallback(const Engine::WebResponse& response) {
