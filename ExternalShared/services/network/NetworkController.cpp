@@ -11,15 +11,12 @@ namespace {
 struct ControllerState {
     std::map<std::string, std::shared_ptr<DisposableWWW>> requests;
     int counter = 0;
-    bool resetRegistered = false;
 };
 
 ControllerState& State() {
     static ControllerState state;
-    if (!state.resetRegistered) {
-        state.resetRegistered = true;
-        FrameworkStatics::AddReset(&NetworkController::ResetForTests);
-    }
+    static const bool registered = (FrameworkStatics::AddReset(&NetworkController::ResetForTests), true);
+    (void)registered;
     return state;
 }
 

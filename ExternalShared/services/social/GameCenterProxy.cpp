@@ -15,15 +15,12 @@ struct ProxyState {
     bool isAuthenticationSuccess = false;
     bool alreadyAuthenticated = false;
     bool editor = false;
-    bool resetRegistered = false;
 };
 
 ProxyState& State() {
     static ProxyState state;
-    if (!state.resetRegistered) {
-        state.resetRegistered = true;
-        FrameworkStatics::AddReset(&GameCenterProxy::ResetForTests);
-    }
+    static const bool registered = (FrameworkStatics::AddReset(&GameCenterProxy::ResetForTests), true);
+    (void)registered;
     return state;
 }
 

@@ -1,6 +1,7 @@
 #include "Engine/platform/Preferences.h"
 #include "Engine/core/Log.h"
 #include "Engine/platform/Paths.h"
+#include "support/CapturedLog.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -16,10 +17,8 @@ namespace {
 
 class StoredPreferencesTest : public ::testing::Test {
 protected:
+    TestSupport::CapturedLog log;
     void SetUp() override {
-        Engine::Log::ResetForTests();
-        Engine::Log::SetStandardOutput(false);
-        Engine::Log::SetCapture(true);
         Engine::Paths::SetPersistentDataPath(folder.Path() + "/data");
         Preferences::ResetForTests();
         ProtectedStore::ResetForTests();
@@ -28,7 +27,6 @@ protected:
         Preferences::ResetForTests();
         ProtectedStore::ResetForTests();
         Engine::Paths::ResetForTests();
-        Engine::Log::ResetForTests();
     }
     // Forgets what is in memory, as a new run would.
     static void Restart() {

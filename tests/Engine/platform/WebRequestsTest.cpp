@@ -2,6 +2,7 @@
 #include "Engine/core/Log.h"
 #include "Engine/loop/Host.h"
 #include "Engine/platform/NetworkReachability.h"
+#include "support/CapturedLog.h"
 #include "support/LoopbackServer.h"
 #include "support/StepUntil.h"
 
@@ -21,11 +22,8 @@ namespace {
 
 class WebRequestsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Engine::Log::ResetForTests();
-        Engine::Log::SetStandardOutput(false);
-        host = std::make_unique<Engine::Host>();
-    }
+    TestSupport::CapturedLog log;
+    void SetUp() override { host = std::make_unique<Engine::Host>(); }
     void TearDown() override {
         WebRequests::ResetForTests();
         Engine::NetworkReachability::ResetForTests();

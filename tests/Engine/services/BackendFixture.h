@@ -8,6 +8,7 @@
 #include "Engine/platform/WebRequests.h"
 #include "Engine/services/backend/BackendClient.h"
 #include "Engine/services/backend/BackendService.h"
+#include "support/CapturedLog.h"
 #include "support/StepUntil.h"
 #include "support/TempFolder.h"
 #include "tools/backend/BackendServer.h"
@@ -60,10 +61,8 @@ template <class T> struct Answer {
 
 class BackendTest : public ::testing::TestWithParam<Transport> {
 protected:
+    TestSupport::CapturedLog log;
     void SetUp() override {
-        Engine::Log::ResetForTests();
-        Engine::Log::SetStandardOutput(false);
-        Engine::Log::SetCapture(true);
         host = std::make_unique<Engine::Host>();
         Engine::Backend::ServiceSettings serviceSettings;
         serviceSettings.databasePath = folder / "service/backend.sqlite";
@@ -87,7 +86,6 @@ protected:
         host.reset();
         if (server) server->Stop();
         Engine::Backend::BackendClient::ResetForTests();
-        Engine::Log::ResetForTests();
     }
 
     // Steps frames until the answer came; fails the test after 10 s of real time.

@@ -1,6 +1,7 @@
 #include "Engine/services/backend/BackendSeed.h"
 #include "Engine/core/Log.h"
 #include "Engine/services/backend/BackendService.h"
+#include "support/CapturedLog.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -17,16 +18,13 @@ namespace {
 
 class BackendSeedTest : public ::testing::Test {
 protected:
+    TestSupport::CapturedLog log;
     void SetUp() override {
-        Engine::Log::ResetForTests();
-        Engine::Log::SetStandardOutput(false);
-        Engine::Log::SetCapture(true);
         settings.databasePath = folder / "db/backend.sqlite";
         service = std::make_unique<BackendService>(settings);
         ASSERT_TRUE(service->Open());
         std::filesystem::create_directories(folder / "maps");
     }
-    void TearDown() override { Engine::Log::ResetForTests(); }
 
     void Put(const std::string& name, const std::string& text) {
         std::ofstream(folder / ("maps/" + name)) << text;

@@ -3,6 +3,7 @@
 #include "Engine/loop/Host.h"
 #include "Engine/services/social/LocalGameAccount.h"
 #include "ExternalShared/runtime/FrameworkStatics.h"
+#include "support/CapturedLog.h"
 
 #include <gtest/gtest.h>
 
@@ -15,10 +16,8 @@ namespace {
 
 class GameCenterProxyTest : public ::testing::Test {
 protected:
+    TestSupport::CapturedLog log;
     void SetUp() override {
-        Engine::Log::ResetForTests();
-        Engine::Log::SetStandardOutput(false);
-        Engine::Log::SetCapture(true);
         FrameworkStatics::ResetForTests();
         Engine::Social::ResetForTests();
         host = std::make_unique<Engine::Host>();
@@ -27,7 +26,6 @@ protected:
         host.reset();
         Engine::Social::ResetForTests();
         FrameworkStatics::ResetForTests();
-        Engine::Log::ResetForTests();
     }
     void Account(std::string id, bool succeeds = true) {
         LocalGameAccount::Instance().Configure({std::move(id), "Runner", false, succeeds});

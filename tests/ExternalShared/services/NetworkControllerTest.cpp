@@ -6,6 +6,7 @@
 #include "ExternalShared/runtime/FrameworkStatics.h"
 #include "ExternalShared/runtime/routines/CoroutineHandler.h"
 #include "ExternalShared/services/network/WebAsync.h"
+#include "support/CapturedLog.h"
 #include "support/LoopbackServer.h"
 #include "support/StepUntil.h"
 
@@ -25,9 +26,8 @@ struct Result {
 
 class NetworkControllerTest : public ::testing::Test {
 protected:
+    TestSupport::CapturedLog log;
     void SetUp() override {
-        Engine::Log::ResetForTests();
-        Engine::Log::SetStandardOutput(false);
         FrameworkStatics::ResetForTests();
         host = std::make_unique<Engine::Host>();
         CoroutineHandler::Initialize();
