@@ -21,8 +21,8 @@ public:
 };
 
 // The protected store for secrets (session secrets, tokens): its own file, "secrets.json",
-// that only the owner may read or write (mode 0600, in a folder made owner-only). Values never
-// reach the log.
+// that only the owner may read or write (mode 0600; a folder it has to create is made 0700).
+// Values never reach the log.
 class ProtectedStore {
 public:
     static std::optional<std::string> Find(std::string_view key);
