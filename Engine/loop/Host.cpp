@@ -3,6 +3,7 @@
 #include "Engine/physics/PhysicsWorld2D.h"
 #include "Engine/platform/WebRequests.h"
 
+#include "Engine/audio/SoundSystem.h"
 #include "Engine/core/Log.h"
 #include "Engine/input/Input.h"
 #include "Engine/objects/Component.h"
@@ -98,6 +99,7 @@ void Host::ComponentList::Compact(int slotIndex) {
 
 Host::Host() {
     if (current_ != nullptr) throw std::logic_error("only one engine host can run at a time");
+    sound_ = std::make_unique<SoundSystem>();
     routines_ = std::make_unique<RoutineScheduler>();
     templates_ = std::make_unique<TemplateStore>(*this);
     scenes_ = std::make_unique<SceneLoader>(*this);
@@ -217,6 +219,7 @@ void Host::Step(float unscaledDelta) {
             }
         }
     }
+    sound_->Pump(unscaledDelta_);
     RunEndOfFrame();
 
     inStep_ = false;
