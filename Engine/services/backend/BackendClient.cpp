@@ -4,6 +4,7 @@
 #include "Engine/loop/Host.h"
 #include "Engine/platform/DeploymentSettings.h"
 #include "Engine/platform/Paths.h"
+#include "Engine/resources/Resources.h"
 #include "Engine/services/backend/BackendSeed.h"
 #include "Engine/services/backend/BackendService.h"
 #include "Engine/services/backend/CloudCore.h"
@@ -406,9 +407,10 @@ ClientSettings ClientSettings::FromDeployment() {
         settings.networkSecrets[network] = secret;
     const std::string maps = DeploymentSettings::Get("backend.seed.maps");
     const std::string manifest = DeploymentSettings::Get("backend.seed.manifest");
-    if (!maps.empty() && !manifest.empty()) {
-        settings.seedMapsFolder = Paths::ApplicationDataPath() + "/" + maps;
-        settings.seedManifestPath = Paths::ApplicationDataPath() + "/" + manifest;
+    const std::string root = Resources::GeneratedRoot();
+    if (!maps.empty() && !manifest.empty() && !root.empty()) {
+        settings.seedMapsFolder = root + "/" + maps;
+        settings.seedManifestPath = root + "/" + manifest;
     }
     return settings;
 }

@@ -33,7 +33,8 @@ struct ClientSettings {
 
     // From the deployment settings: "backend.address", "backend.apiKey", "backend.apiSecret",
     // "backend.network.<name>", and the seed folder and manifest "backend.seed.maps" and
-    // "backend.seed.manifest" (relative to the application data folder).
+    // "backend.seed.manifest" (relative to the generated resources, where the content tool
+    // writes the built-in maps and manifest).
     static ClientSettings FromDeployment();
 };
 
