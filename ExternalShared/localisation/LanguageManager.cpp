@@ -1,5 +1,7 @@
 #include "ExternalShared/localisation/LanguageManager.h"
 
+#include "ExternalShared/localisation/ListenerWalk.h"
+
 #include "Engine/core/Log.h"
 #include "ExternalShared/runtime/FrameworkStatics.h"
 #include "ExternalShared/runtime/startup/Global.h"
@@ -125,13 +127,7 @@ void LanguageManager::SetCurrentBuildTarget(std::string target) {
 void LanguageManager::OnLanguageChanged() {
     LanguageState& state = State();
     Drop(state);
-    // A listener may add or remove listeners while it is told: each one still registered when
-    // its turn comes is told once, and none that left is.
-    const std::vector<ILanguageChanged*> snapshot = state.listeners;
-    for (ILanguageChanged* listener : snapshot) {
-        if (std::find(state.listeners.begin(), state.listeners.end(), listener) != state.listeners.end())
-            listener->OnLanguageChanged();
-    }
+    TellListeners(state.listeners, [](ILanguageChanged& listener) { listener.OnLanguageChanged(); });
 }
 
 std::string LanguageManager::Get(std::string_view key) {
