@@ -19,7 +19,7 @@ namespace Engine {
 class Resources {
 public:
     // Entries added for tests first, then the files <root>/<path> + ".bytes", ".txt", ".json", ""
-    // in that order. None for a missing file, an unreadable one, and a path that is empty,
+    // in that order, then the same under the generated root. None for a missing file, an unreadable one, and a path that is empty,
     // absolute or climbs out of the root with "..".
     static std::optional<std::vector<std::uint8_t>> LoadBytes(std::string_view path);
     // The same asset as text, decoded to UTF-8 by its byte-order mark (UTF-8 without one;
@@ -33,6 +33,10 @@ public:
     static void SetRoot(std::string_view path);
     // The folder of files shipped as they are (forwards to Paths).
     static std::string StreamingAssetsPath();
+    // Where the build's content generators write: the environment's QUABB_GENERATED_RESOURCES,
+    // else the build tree's folder; empty when neither is known. Searched after the root.
+    static std::string GeneratedRoot();
+    static void SetGeneratedRoot(std::string_view path);
 
     // An in-memory asset at exactly this path, found before any file.
     static void AddForTests(std::string_view path, std::vector<std::uint8_t> bytes);
