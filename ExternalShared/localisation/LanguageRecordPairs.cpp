@@ -5,30 +5,13 @@
 using F = ByteSerializerFields;
 using S = ByteSerializer;
 
-namespace {
-
-// Reads the fields of one record with `readField(value, field)`; the record is made at its
-// first field when none was given.
-template <class T, class ReadField>
-std::shared_ptr<T> ReadFields(std::shared_ptr<T> value, ByteSerializer::Data data, ReadField readField) {
-    int field = S::ReadToken(data);
-    if (field > 0 && !value) value = std::make_shared<T>();
-    while (field > 0) {
-        if (!readField(*value, field)) S::ReadSkip(data);
-        field = S::ReadToken(data);
-    }
-    return value;
-}
-
-} // namespace
-
 void LanguageManagerExtension::ToBSArray(const LanguageManager& value) {
     F::RecordList<LanguageEntryExtension>(1, &value.Entries);
 }
 
 std::shared_ptr<LanguageManager> LanguageManagerExtension::FromBSArray(std::shared_ptr<LanguageManager> value,
                                                                        ByteSerializer::Data data) {
-    return ReadFields(std::move(value), data, [data](LanguageManager& record, int field) {
+    return F::ReadFields(std::move(value), data, [data](LanguageManager& record, int field) {
         if (field != 1) return false;
         F::ReadRecordList<LanguageEntryExtension>(data, record.Entries);
         return true;
@@ -44,7 +27,7 @@ void LanguageEntryExtension::ToBSArray(const LanguageEntry& value) {
 
 std::shared_ptr<LanguageEntry> LanguageEntryExtension::FromBSArray(std::shared_ptr<LanguageEntry> value,
                                                                    ByteSerializer::Data data) {
-    return ReadFields(std::move(value), data, [data](LanguageEntry& record, int field) {
+    return F::ReadFields(std::move(value), data, [data](LanguageEntry& record, int field) {
         switch (field) {
         case 1:
             record.Language = S::ReadString(data);
@@ -70,7 +53,7 @@ void LanguangeEntryTextExtension::ToBSArray(const LanguangeEntryText& value) {
 std::shared_ptr<LanguangeEntryText>
 LanguangeEntryTextExtension::FromBSArray(std::shared_ptr<LanguangeEntryText> value,
                                          ByteSerializer::Data data) {
-    return ReadFields(std::move(value), data, [data](LanguangeEntryText& record, int field) {
+    return F::ReadFields(std::move(value), data, [data](LanguangeEntryText& record, int field) {
         switch (field) {
         case 1:
             record.Text = S::ReadString(data);
@@ -92,7 +75,7 @@ void LanguageKeyExtension::ToBSArray(const LanguageKey& value) {
 
 std::shared_ptr<LanguageKey> LanguageKeyExtension::FromBSArray(std::shared_ptr<LanguageKey> value,
                                                                ByteSerializer::Data data) {
-    return ReadFields(std::move(value), data, [data](LanguageKey& record, int field) {
+    return F::ReadFields(std::move(value), data, [data](LanguageKey& record, int field) {
         switch (field) {
         case 1:
             record.pattern = S::ReadBool(data);

@@ -11,14 +11,8 @@
 
 namespace {
 
-// The shipped table, as the build generated it.
-class LocalisedNamesTest : public LocalisationFixture {
-protected:
-    void SetUp() override {
-        LocalisationFixture::SetUp();
-        Engine::Resources::SetRoot(QUABB_LANGUAGE_RESOURCES);
-    }
-};
+// The shipped table, as the build generated it into the generated resource root.
+class LocalisedNamesTest : public LocalisationFixture {};
 
 TEST_F(LocalisedNamesTest, TheGeneratedTableHoldsEveryKeyTheGameNames) {
     for (const std::string_view key : LanguageTool::RequiredKeys()) {
