@@ -27,6 +27,8 @@ protected:
         auto noTexts = std::make_shared<LanguageEntry>();
         noTexts->Language = "English";
         noTexts->ID = "no_texts";
+        auto noKey = Row("English", "", "nameless");
+        noKey->ID.reset();
         ShipTable({
             Row("English", "play", "Play"),
             Row("Deutsch", "play", "Spielen"),
@@ -34,6 +36,7 @@ protected:
             Row("English", "repeated", "second"),
             Row("English", "empty_row", std::vector<VariantText>{}),
             noTexts,
+            noKey,
             nullptr,
             Row("English", "after_bad_rows", "still here"),
             Row("English", "platform",
@@ -86,6 +89,7 @@ TEST_F(LanguageManagerTest, BadRowsAreSkippedWithOneLogLineEach) {
     EXPECT_EQ(LogLinesWith("(\"repeated\") repeats a key"), 1);
     EXPECT_EQ(LogLinesWith("(\"empty_row\") has no text"), 1);
     EXPECT_EQ(LogLinesWith("(\"no_texts\") has no text"), 1);
+    EXPECT_EQ(LogLinesWith("row 6 (\"\") has no key"), 1);
     // Built once: later look-ups do not report them again.
     (void)LanguageManager::Get("play");
     EXPECT_EQ(LogLinesWith("repeats a key"), 1);
