@@ -96,6 +96,7 @@ TEST_F(GameCenterProxyTest, WithoutThePlatformTheErrorIsLoggedAndTheDefaultRefus
     EXPECT_EQ(LocalGameAccount::Instance().SignInRequests(), 0);
 }
 
+#ifdef DEVELOPMENT_BUILD
 TEST_F(GameCenterProxyTest, TheEditorIdentityIsATestSwitchAndOffByDefault) {
     EXPECT_EQ(GameCenterProxy::UserID(), "");
     GameCenterProxy::SetEditorModeForTests(true);
@@ -108,5 +109,6 @@ TEST_F(GameCenterProxyTest, TheEditorIdentityIsATestSwitchAndOffByDefault) {
     EXPECT_EQ(answers, (std::vector<bool>{true}));
     EXPECT_TRUE(GameCenterProxy::IsAuthenticated());
 }
+#endif
 
 } // namespace
