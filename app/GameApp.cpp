@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include "Engine/loop/Host.h"
+#include "Engine/platform/Paths.h"
 #include "Engine/reflect/EngineTypes.h"
 #include "Engine/scenes/Scenes.h"
 #include "ExternalShared/FrameworkModule.h"
@@ -10,6 +11,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 namespace Quabb {
@@ -25,6 +27,14 @@ bool DisplayAvailable() {
 }
 
 } // namespace
+
+void UseContentBesideProgram(const std::string& programPath) {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::weakly_canonical(programPath, error);
+    if (error || programPath.empty()) return;
+    const std::filesystem::path content = program.parent_path() / "StreamingAssets";
+    if (std::filesystem::is_directory(content, error)) Engine::Paths::SetStreamingAssetsPath(content.string());
+}
 
 void RegisterModules() {
     Engine::Reflect::RegisterEngineModule();

@@ -16,7 +16,9 @@ void Plate(Canvas& c, float x0, float y0, float x1, float y1, float radius, Rgba
            float line) {
     const Shape base = RoundRect(x0, y0 + lip, x1, y1, radius);
     const Shape top = RoundRect(x0, y0, x1, y1 - lip, radius);
-    c.Shadow(base, 0, line * 0.6f, line * 1.1f, {0.05f, 0.05f, 0.15f, 0.3f});
+    // The shadow falls below only, so the sides stay straight down the stretched middle.
+    c.Shadow(Intersect(base, RoundRect(x0 - 50, y1 - radius + 8, x1 + 50, y1 + 50, 0)), 0, line * 0.6f, line * 1.1f,
+             {0.05f, 0.05f, 0.15f, 0.3f});
     c.Fill(Grow(Union(base, top), line), outline);
     c.Fill(base, face.Shade(-0.35f));
     c.Fill(top, Linear({0, y0}, face.Shade(0.18f), {0, y1 - lip}, face.Shade(-0.08f)));
