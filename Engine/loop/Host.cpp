@@ -2,6 +2,7 @@
 
 #include "Engine/physics/PhysicsWorld2D.h"
 
+#include "Engine/audio/SoundSystem.h"
 #include "Engine/core/Log.h"
 #include "Engine/input/Input.h"
 #include "Engine/objects/Component.h"
@@ -97,6 +98,7 @@ void Host::ComponentList::Compact(int slotIndex) {
 
 Host::Host() {
     if (current_ != nullptr) throw std::logic_error("only one engine host can run at a time");
+    sound_ = std::make_unique<SoundSystem>();
     routines_ = std::make_unique<RoutineScheduler>();
     templates_ = std::make_unique<TemplateStore>(*this);
     scenes_ = std::make_unique<SceneLoader>(*this);
@@ -214,6 +216,7 @@ void Host::Step(float unscaledDelta) {
             }
         }
     }
+    sound_->Pump(unscaledDelta_);
     RunEndOfFrame();
 
     inStep_ = false;

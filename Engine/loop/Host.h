@@ -16,6 +16,7 @@ class Object;
 class SceneObject;
 class Component;
 class SceneLoader;
+class SoundSystem;
 class TemplateStore;
 struct SceneRecord;
 
@@ -30,8 +31,8 @@ enum class FramePhase { InterfaceRebuild, Render };
 // One frame (`Step`): frame count + 1; input frame; time update; scene loads and unloads
 // that are due; 0..n fixed steps driven by scaled time (FixedUpdate in creation order, then
 // the routines waiting for a fixed step); pending Start calls; Update; the routine pass;
-// LateUpdate; interface rebuild and render hooks; end of frame: deferred destroys, then
-// posted work. An exception escaping a callback is logged with the component as context
+// LateUpdate; interface rebuild and render hooks; the sound pump (the frame's share of
+// output, on unscaled time); end of frame: deferred destroys, then posted work. An exception escaping a callback is logged with the component as context
 // and the frame goes on.
 class Host {
 public:
@@ -58,6 +59,7 @@ public:
     void Step(float unscaledDelta);
 
     RoutineScheduler& Routines() { return *routines_; }
+    SoundSystem& Sound() { return *sound_; }
 
     // Application pause and quit, broadcast to the woken components of active objects in
     // creation order. Pause is sent when the state changes; quit once.
@@ -144,6 +146,8 @@ private:
 
     static inline Host* current_ = nullptr;
 
+    // Declared first so it goes last: sources unregister from it as the objects are freed.
+    std::unique_ptr<SoundSystem> sound_;
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<SceneLoader> scenes_;
     std::unique_ptr<TemplateStore> templates_;

@@ -76,6 +76,13 @@ public:
         info_->attributes.push_back(std::move(name));
         return *this;
     }
+    // A class attribute that changes the entry itself (the JSON mapper's renames and deletes).
+    template <class A>
+        requires requires(const A& a, TypeInfo& t) { a.ApplyTo(t); }
+    ClassBuilder& Attribute(const A& attribute) {
+        attribute.ApplyTo(*info_);
+        return *this;
+    }
 
     template <class M>
     ClassBuilder& Field(std::string name, M T::*field, unsigned flags = MemberFlags::None) {

@@ -23,6 +23,7 @@ struct SettingsKey {
 
 struct ResourceState {
     std::optional<std::string> root;
+    std::optional<std::string> generatedRoot;
     std::map<std::string, std::vector<std::uint8_t>, std::less<>> testEntries;
     std::map<SettingsKey, std::shared_ptr<void>> settings;
     int releaseUnusedCount = 0;
@@ -65,9 +66,12 @@ std::optional<std::vector<std::uint8_t>> Resources::LoadBytes(std::string_view p
     ResourceState& state = State();
     if (auto found = state.testEntries.find(path); found != state.testEntries.end()) return found->second;
     if (!IsSafeResourcePath(path)) return std::nullopt;
-    const std::string base = Root() + "/" + std::string(path);
-    for (const char* extension : {".bytes", ".txt", ".json", ""}) {
-        if (auto bytes = ReadFile(base + extension)) return bytes;
+    for (const std::string& root : {Root(), GeneratedRoot()}) {
+        if (root.empty()) continue;
+        const std::string base = root + "/" + std::string(path);
+        for (const char* extension : {".bytes", ".txt", ".json", ""}) {
+            if (auto bytes = ReadFile(base + extension)) return bytes;
+        }
     }
     return std::nullopt;
 }
@@ -86,6 +90,20 @@ std::string Resources::Root() {
 }
 
 void Resources::SetRoot(std::string_view path) { State().root = Paths::WithoutTrailingSlash(path); }
+
+std::string Resources::GeneratedRoot() {
+    ResourceState& state = State();
+    if (state.generatedRoot) return *state.generatedRoot;
+#ifdef QUABB_GENERATED_RESOURCES
+    return QUABB_GENERATED_RESOURCES;
+#else
+    return {};
+#endif
+}
+
+void Resources::SetGeneratedRoot(std::string_view path) {
+    State().generatedRoot = Paths::WithoutTrailingSlash(path);
+}
 
 std::string Resources::StreamingAssetsPath() { return Paths::StreamingAssetsPath(); }
 

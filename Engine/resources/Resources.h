@@ -19,7 +19,7 @@ namespace Engine {
 class Resources {
 public:
     // Entries added for tests first, then the files <root>/<path> + ".bytes", ".txt", ".json", ""
-    // in that order. None for a missing file, an unreadable one, and a path that is empty,
+    // in that order, then the same under the generated root. None for a missing file, an unreadable one, and a path that is empty,
     // absolute or climbs out of the root with "..".
     static std::optional<std::vector<std::uint8_t>> LoadBytes(std::string_view path);
     // The same asset as text, decoded to UTF-8 by its byte-order mark (UTF-8 without one;
@@ -31,6 +31,9 @@ public:
     // The resource root: <application data>/Resources unless set.
     static std::string Root();
     static void SetRoot(std::string_view path);
+    // Where the content made at build time lives (in the build tree, never committed).
+    static std::string GeneratedRoot();
+    static void SetGeneratedRoot(std::string_view path);
     // The folder of files shipped as they are (forwards to Paths).
     static std::string StreamingAssetsPath();
 

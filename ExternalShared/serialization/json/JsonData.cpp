@@ -288,6 +288,9 @@ std::string JsonData::ToJson() const {
     JsonWriter writer;
     writer.Validate(false);
     WriteTo(writer);
+    // Arrays and objects are shared with copies, which may change them without this value
+    // knowing: only a scalar's text can be kept.
+    if (type_ == JsonType::Array || type_ == JsonType::Object) return writer.ToString();
     json_ = writer.ToString();
     return *json_;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ExternalShared/serialization/json/IJsonWrapper.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -13,23 +15,21 @@ namespace WJson {
 
 class JsonWriter;
 
-enum class JsonType {
-    None = 0,
-    Object = 1,
-    Array = 2,
-    String = 3,
-    Int = 4,
-    Long = 5,
-    Double = 6,
-    Boolean = 7
-};
-
 // A dynamic JSON value. Arrays and objects are shared between copies (a copy refers to the
 // same list or member table, as a reference would); object members keep insertion order.
 // Asking a value of another kind for a kind's data is a std::logic_error.
-class JsonData {
+//
+// As a wrapper, an element or member handed out is a copy that shares the same containers: a
+// change inside a nested array or object shows in this value, a scalar set on the copy does
+// not (set it through SetElement or SetMember). Values added as wrappers must be JsonData.
+class JsonData : public IJsonWrapper {
 public:
     JsonData() = default;
+    JsonData(const JsonData&) = default;
+    JsonData(JsonData&&) = default;
+    JsonData& operator=(const JsonData&) = default;
+    JsonData& operator=(JsonData&&) = default;
+    ~JsonData() override = default;
     JsonData(bool value);
     JsonData(double value);
     JsonData(std::int32_t value);
@@ -45,30 +45,30 @@ public:
     explicit operator std::int64_t() const;
     explicit operator std::string() const;
 
-    JsonType GetJsonType() const { return type_; }
+    JsonType GetJsonType() const override { return type_; }
     // Makes a fresh empty container or the zero scalar of that kind; nothing when already it.
-    void SetJsonType(JsonType type);
-    bool IsArray() const { return type_ == JsonType::Array; }
-    bool IsObject() const { return type_ == JsonType::Object; }
-    bool IsString() const { return type_ == JsonType::String; }
-    bool IsInt() const { return type_ == JsonType::Int; }
-    bool IsLong() const { return type_ == JsonType::Long; }
-    bool IsDouble() const { return type_ == JsonType::Double; }
-    bool IsBoolean() const { return type_ == JsonType::Boolean; }
+    void SetJsonType(JsonType type) override;
+    bool IsArray() const override { return type_ == JsonType::Array; }
+    bool IsObject() const override { return type_ == JsonType::Object; }
+    bool IsString() const override { return type_ == JsonType::String; }
+    bool IsInt() const override { return type_ == JsonType::Int; }
+    bool IsLong() const override { return type_ == JsonType::Long; }
+    bool IsDouble() const override { return type_ == JsonType::Double; }
+    bool IsBoolean() const override { return type_ == JsonType::Boolean; }
 
-    bool GetBoolean() const;
-    double GetDouble() const;
-    std::int32_t GetInt() const;
-    std::int64_t GetLong() const;
-    const std::string& GetString() const;
-    void SetBoolean(bool value);
-    void SetDouble(double value);
-    void SetInt(std::int32_t value);
-    void SetLong(std::int64_t value);
-    void SetString(std::string value);
+    bool GetBoolean() const override;
+    double GetDouble() const override;
+    std::int32_t GetInt() const override;
+    std::int64_t GetLong() const override;
+    const std::string& GetString() const override;
+    void SetBoolean(bool value) override;
+    void SetDouble(double value) override;
+    void SetInt(std::int32_t value) override;
+    void SetLong(std::int64_t value) override;
+    void SetString(std::string value) override;
 
     // Elements of an array or members of an object.
-    int Count() const;
+    int Count() const override;
 
     // Objects (a None value becomes an empty object first).
     const JsonData& At(std::string_view name) const; // std::out_of_range when missing
@@ -90,12 +90,37 @@ public:
     const std::vector<JsonData>& Elements() const;
 
     // Empties an object or an array; nothing for other kinds.
-    void Clear();
+    void Clear() override;
 
     // Compact text, cached until the next change.
-    std::string ToJson() const;
+    std::string ToJson() const override;
     // Writes into `writer` with its validation off for the call.
-    void ToJson(JsonWriter& writer) const;
+    void ToJson(JsonWriter& writer) const override;
+
+    // The wrapper side (JsonDataWrapper.cpp).
+    bool IsFixedSize() const override { return false; }
+    bool IsReadOnly() const override { return false; }
+    bool IsSynchronized() const override { return false; }
+    JsonWrapperRef ElementAt(int index) const override;
+    void SetElement(int index, JsonWrapperRef value) override;
+    int AddElement(JsonWrapperRef value) override;
+    bool ContainsElement(const JsonWrapperRef& value) const override;
+    int IndexOfElement(const JsonWrapperRef& value) const override;
+    void InsertElement(int index, JsonWrapperRef value) override;
+    void RemoveElement(const JsonWrapperRef& value) override;
+    void RemoveElementAt(int index) override;
+    JsonWrapperRef MemberNamed(std::string_view name) const override;
+    void SetMember(std::string_view name, JsonWrapperRef value) override;
+    void AddMember(std::string_view name, JsonWrapperRef value) override;
+    bool ContainsMember(std::string_view name) const override;
+    void RemoveMember(std::string_view name) override;
+    std::vector<std::string> MemberKeys() const override;
+    std::vector<JsonWrapperRef> MemberValues() const override;
+    JsonWrapperRef MemberAt(int index) const override;
+    void SetMemberAt(int index, JsonWrapperRef value) override;
+    void InsertMember(int index, std::string_view name, JsonWrapperRef value) override;
+    void RemoveMemberAt(int index) override;
+    void ForEachMember(const MemberVisitor& visit) const override;
 
     // Same kind and value; arrays and objects only when they are the same instance.
     bool Equals(const JsonData& other) const;

@@ -1,5 +1,9 @@
 #include "ExternalShared/serialization/json/JsonImporters.h"
 
+#include "ExternalShared/serialization/DateTimeText.h"
+#include "ExternalShared/serialization/Decimal.h"
+#include "ExternalShared/serialization/json/JsonExtend.h"
+
 #include "Engine/core/NumberFormat.h"
 #include "Engine/core/NumberParse.h"
 #include "Engine/core/Utf.h"
@@ -80,6 +84,23 @@ void JsonImporters::AddBaseImporters(const Add& add) {
         }
         *static_cast<double*>(target) = value;
     });
+    // A decimal member is written as a number, which may come back as any of the three.
+    add(TypeOf<double>(), TypeOf<Vexo::Helpers::Decimal>(), [](const void* json, void* target) {
+        *static_cast<Vexo::Helpers::Decimal*>(target) =
+            Vexo::Helpers::Decimal::FromDouble(*static_cast<const double*>(json));
+    });
+    add(TypeOf<std::int32_t>(), TypeOf<Vexo::Helpers::Decimal>(), [](const void* json, void* target) {
+        *static_cast<Vexo::Helpers::Decimal*>(target) = {*static_cast<const std::int32_t*>(json), 0};
+    });
+    add(TypeOf<std::int64_t>(), TypeOf<Vexo::Helpers::Decimal>(), [](const void* json, void* target) {
+        *static_cast<Vexo::Helpers::Decimal*>(target) = {*static_cast<const std::int64_t*>(json), 0};
+    });
+    add(TypeOf<std::string>(), TypeOf<Vexo::Helpers::DateTime>(), [](const void* json, void* target) {
+        if (!Vexo::Helpers::DateTimeText::TryParse(*static_cast<const std::string*>(json),
+                                                   *static_cast<Vexo::Helpers::DateTime*>(target))) {
+            throw std::invalid_argument("String was not recognized as a valid DateTime.");
+        }
+    });
     add(TypeOf<std::string>(), TypeOf<char16_t>(), [](const void* json, void* target) {
         const std::u16string units = Engine::Utf::ToUtf16(*static_cast<const std::string*>(json));
         if (units.size() != 1) throw std::invalid_argument("String must be exactly one character long.");
@@ -87,26 +108,6 @@ void JsonImporters::AddBaseImporters(const Add& add) {
     });
 }
 
-void JsonImporters::AddExtends(const Add& add) {
-    AddConverted<float, double>(add);
-    add(TypeOf<std::string>(), TypeOf<std::int32_t>(), [](const void* json, void* target) {
-        *static_cast<std::int32_t*>(target) = ParseInt32(*static_cast<const std::string*>(json));
-    });
-    add(TypeOf<std::int32_t>(), TypeOf<std::string>(), [](const void* json, void* target) {
-        *static_cast<std::string*>(target) =
-            Engine::NumberFormat::ToString(*static_cast<const std::int32_t*>(json));
-    });
-    add(TypeOf<std::string>(), TypeOf<bool>(), [](const void* json, void* target) {
-        *static_cast<bool*>(target) = *static_cast<const std::string*>(json) == "1";
-    });
-    add(TypeOf<std::string>(), TypeOf<float>(), [](const void* json, void* target) {
-        float value = 0;
-        if (!Engine::TryParseFloat(*static_cast<const std::string*>(json), value,
-                                   Engine::ParseStyle::AllowWhitespace)) {
-            ThrowFormat();
-        }
-        *static_cast<float*>(target) = value;
-    });
-}
+void JsonImporters::AddExtends(const Add& add) { JsonExtend::AddExtends(add); }
 
 } // namespace WJson

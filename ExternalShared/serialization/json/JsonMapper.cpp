@@ -11,6 +11,8 @@
 #include "Engine/core/Vector2.h"
 #include "Engine/core/Vector3.h"
 #include "Engine/core/Vector4.h"
+#include "ExternalShared/serialization/DateTimeText.h"
+#include "ExternalShared/serialization/Decimal.h"
 #include "ExternalShared/serialization/json/JsonException.h"
 #include "ExternalShared/serialization/json/JsonImporters.h"
 
@@ -43,6 +45,8 @@ struct KnownTypes {
     const TypeInfo* Quaternion = &TypeOf<Engine::Quaternion>();
     const TypeInfo* Rect = &TypeOf<Engine::Rect>();
     const TypeInfo* Color = &TypeOf<Engine::Color>();
+    const TypeInfo* DateTime = &TypeOf<Vexo::Helpers::DateTime>();
+    const TypeInfo* Decimal = &TypeOf<Vexo::Helpers::Decimal>();
 };
 
 const KnownTypes& Known() {
@@ -386,6 +390,21 @@ void WriteValue(const TypeInfo& type, const void* obj, JsonWriter& writer, int d
     }
     if (const std::uint8_t token = TokenOf(type); token != 0) {
         WriteDirect(token, obj, writer);
+        return;
+    }
+    // Dates and decimals have no fields to write; their importers read these forms back.
+    if (&type == Known().DateTime) {
+        writer.Write(std::string_view(
+            Vexo::Helpers::DateTimeText::Format(*static_cast<const Vexo::Helpers::DateTime*>(obj))));
+        return;
+    }
+    if (&type == Known().Decimal) {
+        const auto& d = *static_cast<const Vexo::Helpers::Decimal*>(obj);
+        if (d.Scale == 0) {
+            writer.Write(d.Units);
+        } else {
+            writer.Write(d.ToDouble());
+        }
         return;
     }
     switch (type.kind) {

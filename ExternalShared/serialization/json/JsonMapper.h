@@ -2,6 +2,7 @@
 
 #include "Engine/reflect/TypeOf.h"
 #include "ExternalShared/serialization/json/JsonData.h"
+#include "ExternalShared/serialization/json/JsonDelegates.h"
 #include "ExternalShared/serialization/json/JsonImporters.h"
 #include "ExternalShared/serialization/json/JsonMetadata.h"
 #include "ExternalShared/serialization/json/JsonReader.h"
@@ -100,9 +101,13 @@ public:
     static JsonData ToObject(JsonReader& reader);
     static JsonData ToObject(std::istream& source);
 
+    // A tree of the next value made of the factory's wrappers: none for JSON null or no value.
+    // A factory of JsonMockWrapper consumes the value whole and keeps nothing.
+    static JsonWrapperRef ToWrapper(const WrapperFactory& factory, std::string_view json);
+    static JsonWrapperRef ToWrapper(const WrapperFactory& factory, JsonReader& reader);
+
     // Adds or replaces the custom conversion from the JSON value type TJson.
-    template <class TJson, class TValue>
-    static void RegisterImporter(std::function<TValue(const TJson&)> importer) {
+    template <class TJson, class TValue> static void RegisterImporter(TypedImporterFunc<TJson, TValue> importer) {
         RegisterImporter(Engine::Reflect::TypeOf<TJson>(), Engine::Reflect::TypeOf<TValue>(),
                          [importer = std::move(importer)](const void* json, void* target) {
                              *static_cast<TValue*>(target) = importer(*static_cast<const TJson*>(json));

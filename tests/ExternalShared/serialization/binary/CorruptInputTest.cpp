@@ -3,6 +3,7 @@
 // stable bytes for whatever was read).
 #include "BinaryTestSupport.h"
 #include "FuzzBody.h"
+#include "support/FuzzCorpus.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,22 +15,7 @@ using namespace BinaryTest;
 
 namespace {
 
-std::filesystem::path CorpusFolder() {
-    const char* source = std::getenv("QUABB_SOURCE_DIR");
-    const std::filesystem::path root =
-        source != nullptr ? std::filesystem::path(source)
-                          : std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path().parent_path();
-    return root / "tests" / "fuzz" / "corpus" / "byte_serializer";
-}
-
-std::vector<Bytes> CorpusSeeds() {
-    std::vector<Bytes> seeds;
-    for (const auto& entry : std::filesystem::directory_iterator(CorpusFolder())) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        seeds.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    return seeds;
-}
+std::vector<Bytes> CorpusSeeds() { return TestSupport::FuzzCorpusSeeds("byte_serializer"); }
 
 using CorruptInputTest = BinaryFormatTest;
 
@@ -41,7 +27,7 @@ TEST_F(CorruptInputTest, TheSeedCorpusReplaysCleanly) {
 
 TEST_F(CorruptInputTest, SeedsReadAsTheirTypes) {
     // The valid seeds are real records of the type their first byte names.
-    std::ifstream in(CorpusFolder() / "sprite", std::ios::binary);
+    std::ifstream in(TestSupport::FuzzCorpusFolder("byte_serializer") / "sprite", std::ios::binary);
     const Bytes seed{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     ASSERT_EQ(seed.at(0), BinaryFuzz::SelectTestSprite);
     RegisterTestRecords();

@@ -2,6 +2,7 @@
 // same check as the fuzz target (no crash, no wild read under the sanitizers, written text
 // that reads back).
 #include "JsonFuzzBody.h"
+#include "support/FuzzCorpus.h"
 
 #include <gtest/gtest.h>
 
@@ -15,26 +16,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-std::filesystem::path CorpusFolder() {
-    const char* source = std::getenv("QUABB_SOURCE_DIR");
-    const std::filesystem::path root = source != nullptr ? std::filesystem::path(source)
-                                                         : std::filesystem::path(__FILE__)
-                                                               .parent_path()
-                                                               .parent_path()
-                                                               .parent_path()
-                                                               .parent_path()
-                                                               .parent_path();
-    return root / "tests" / "fuzz" / "corpus" / "json";
-}
-
-std::vector<Bytes> Seeds() {
-    std::vector<Bytes> seeds;
-    for (const auto& entry : std::filesystem::directory_iterator(CorpusFolder())) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        seeds.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    return seeds;
-}
+std::vector<Bytes> Seeds() { return TestSupport::FuzzCorpusSeeds("json"); }
 
 TEST(JsonCorpus, SeedsReplayCleanly) {
     const std::vector<Bytes> seeds = Seeds();
@@ -46,27 +28,10 @@ TEST(JsonCorpus, SeedsReplayCleanly) {
 TEST(JsonCorpus, MutatedSeedsNeverCrash) {
     const std::vector<Bytes> seeds = Seeds();
     std::mt19937 random(20261227);
-    const char structural[] = "[]{}:,\"'\\/*0-eE.tfnu ";
+    const std::string_view structural = "[]{}:,\"'\\/*0-eE.tfnu ";
     for (int round = 0; round < 3000; ++round) {
         Bytes bytes = seeds[random() % seeds.size()];
-        const int edits = 1 + static_cast<int>(random() % 4);
-        for (int e = 0; e < edits && bytes.size() > 1; ++e) {
-            const std::size_t at = 1 + random() % (bytes.size() - 1);
-            switch (random() % 4) {
-            case 0:
-                bytes[at] = static_cast<std::uint8_t>(random());
-                break;
-            case 1:
-                bytes[at] = static_cast<std::uint8_t>(structural[random() % (sizeof(structural) - 1)]);
-                break;
-            case 2:
-                bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.end());
-                break;
-            default:
-                bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes[random() % bytes.size()]);
-                break;
-            }
-        }
+        TestSupport::MutateSeed(bytes, random, structural, 1);
         JsonFuzz::Run(bytes.data(), bytes.size());
     }
 }

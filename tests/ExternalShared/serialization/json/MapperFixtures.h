@@ -159,7 +159,10 @@ inline void RegisterTypes(Engine::Reflect::ModuleBuilder& m) {
     m.Class<Deleting>("Deleting", ns).Delete("score").Field("score", &Deleting::score);
     m.Class<Nested>("Nested", ns).Field("level", &Nested::level).Field("next", &Nested::next);
     m.Struct<Tag>("Tag", ns).Field("text", &Tag::text).ImplicitFrom<std::int32_t>([](const std::int32_t& n) {
-        return Tag{"#" + std::to_string(n)};
+        // Appended rather than concatenated: GCC 12 at -O3 warns falsely on "#" + text.
+        Tag tag{"#"};
+        tag.text += std::to_string(n);
+        return tag;
     });
     m.Class<Values>("Values", ns)
         .Field("d", &Values::d)

@@ -1,0 +1,219 @@
+#include "Engine/audio/SoundSystem.h"
+
+#include "Engine/audio/SoundClip.h"
+#include "Engine/audio/SoundDevice.h"
+#include "Engine/audio/SoundListener.h"
+#include "Engine/audio/SoundSource.h"
+#include "Engine/core/Log.h"
+#include "Engine/objects/SceneObject.h"
+#include "Engine/objects/Transform.h"
+#include "Engine/resources/Resources.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine {
+
+SoundSystem::SoundSystem() : scratch_(kBlockFrames * kChannels) {
+    sources_.reserve(64);
+    taps_.reserve(4);
+}
+
+SoundSystem::~SoundSystem() {
+    CloseDevice();
+    for (SoundSource* source : sources_)
+        source->system_ = nullptr;
+}
+
+void SoundSystem::SetOutputRate(int rate) {
+    if (rate <= 0) return;
+    if (device_) {
+        CloseDevice();
+        outputRate_ = rate;
+        OpenDevice();
+        return;
+    }
+    outputRate_ = rate;
+}
+
+void SoundSystem::SetVolume(float volume) {
+    volume_ = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : volume_;
+}
+
+int SoundSystem::AddTap(Tap tap) {
+    if (!mixing_) std::erase_if(taps_, [](const TapEntry& entry) { return entry.id == 0; });
+    const int id = nextTapId_++;
+    taps_.push_back({id, std::move(tap)});
+    return id;
+}
+
+void SoundSystem::RemoveTap(int id) {
+    // Cleared in place so a tap removing itself during the walk does not move the others.
+    for (TapEntry& entry : taps_) {
+        if (entry.id == id) {
+            entry.id = 0;
+            entry.tap = nullptr;
+        }
+    }
+}
+
+void SoundSystem::Register(SoundSource& source) { sources_.push_back(&source); }
+
+void SoundSystem::Unregister(SoundSource& source) { std::erase(sources_, &source); }
+
+void SoundSystem::AddListener(SoundListener& listener) {
+    if (std::find(listeners_.begin(), listeners_.end(), &listener) == listeners_.end())
+        listeners_.push_back(&listener);
+}
+
+void SoundSystem::RemoveListener(SoundListener& listener) { std::erase(listeners_, &listener); }
+
+void SoundSystem::Mix(std::span<float> out) {
+    std::fill(out.begin(), out.end(), 0.0f);
+    const std::size_t frames = out.size() / kChannels;
+    if (!paused_) {
+        float listener[3] = {0.0f, 0.0f, 0.0f};
+        if (!listeners_.empty()) {
+            const Vector3 at = listeners_.front()->GetTransform().Position();
+            listener[0] = at.x;
+            listener[1] = at.y;
+            listener[2] = at.z;
+        }
+        for (SoundSource* source : sources_)
+            MixSource(*source, out.data(), frames, listener);
+    }
+    framesMixed_ += frames;
+    mixing_ = true;
+    for (std::size_t i = 0; i < taps_.size(); ++i) {
+        if (taps_[i].tap) taps_[i].tap(std::span<const float>(out.data(), frames * kChannels), kChannels);
+    }
+    mixing_ = false;
+}
+
+void SoundSystem::MixSource(SoundSource& source, float* out, std::size_t frames, const float listener[3]) {
+    if (!source.playing_ || source.paused_ || !source.clip_) return;
+    if (!source.Enabled() || !source.Owner().ActiveInTree()) return;
+    const SoundClip& clip = *source.clip_;
+    const std::size_t clipFrames = clip.Frames();
+    if (clipFrames == 0) {
+        source.Stop();
+        return;
+    }
+
+    float gain = std::isfinite(source.volume) ? std::max(source.volume, 0.0f) : 0.0f;
+    if (source.followsListenerVolume) gain *= volume_;
+    const float blend = std::clamp(source.spatialBlend, 0.0f, 1.0f);
+    if (blend > 0.0f) {
+        const Vector3 at = source.GetTransform().Position();
+        const float dx = at.x - listener[0], dy = at.y - listener[1], dz = at.z - listener[2];
+        const float distance = std::sqrt(dx * dx + dy * dy + dz * dz);
+        const float roll = SoundSource::RollOff(distance, source.minDistance, source.maxDistance);
+        gain *= 1.0f + blend * (roll - 1.0f);
+    }
+    const float pan = std::isfinite(source.pan) ? std::clamp(source.pan, -1.0f, 1.0f) : 0.0f;
+    const float left = source.mute ? 0.0f : gain * std::min(1.0f, 1.0f - pan);
+    const float right = source.mute ? 0.0f : gain * std::min(1.0f, 1.0f + pan);
+    const float pitch = std::isfinite(source.pitch) ? std::max(source.pitch, 0.0f) : 0.0f;
+    const double step = static_cast<double>(pitch) * clip.SampleRate() / outputRate_;
+
+    const float* samples = clip.Samples().data();
+    const bool stereo = clip.Channels() == 2;
+    const double end = static_cast<double>(clipFrames);
+    std::size_t i = 0;
+    if (source.delayFrames_ > 0) {
+        const auto wait = static_cast<std::size_t>(std::min<std::int64_t>(source.delayFrames_, frames));
+        source.delayFrames_ -= static_cast<std::int64_t>(wait);
+        i = wait;
+    }
+    double cursor = source.cursor_;
+    for (; i < frames; ++i) {
+        const auto index = static_cast<std::size_t>(cursor);
+        const float frac = static_cast<float>(cursor - static_cast<double>(index));
+        std::size_t next = index + 1;
+        bool haveNext = true;
+        if (next >= clipFrames) {
+            next = 0;
+            haveNext = source.loop;
+        }
+        float l, r;
+        if (stereo) {
+            const float l0 = samples[index * 2], r0 = samples[index * 2 + 1];
+            const float l1 = haveNext ? samples[next * 2] : 0.0f,
+                        r1 = haveNext ? samples[next * 2 + 1] : 0.0f;
+            l = l0 + (l1 - l0) * frac;
+            r = r0 + (r1 - r0) * frac;
+        } else {
+            const float s0 = samples[index];
+            const float s1 = haveNext ? samples[next] : 0.0f;
+            l = r = s0 + (s1 - s0) * frac;
+        }
+        out[i * 2] += l * left;
+        out[i * 2 + 1] += r * right;
+        cursor += step;
+        if (cursor >= end) {
+            if (!source.loop) {
+                source.Stop();
+                return;
+            }
+            cursor = std::fmod(cursor, end);
+        }
+    }
+    source.cursor_ = cursor;
+}
+
+void SoundSystem::Pump(double seconds) {
+    if (device_) {
+        SampleRing& ring = device_->Queue();
+        while (ring.Filled() < device_->TargetFill()) {
+            const std::size_t wanted = (device_->TargetFill() - ring.Filled()) / kChannels;
+            MixBlockToDevice(std::min(wanted, kBlockFrames));
+        }
+        return;
+    }
+    if (!(seconds > 0.0) || !std::isfinite(seconds)) return;
+    const double exact = seconds * outputRate_ + pumpCarry_;
+    std::size_t frames = static_cast<std::size_t>(exact);
+    pumpCarry_ = exact - static_cast<double>(frames);
+    while (frames > 0) {
+        const std::size_t block = std::min(frames, kBlockFrames);
+        Mix(std::span<float>(scratch_.data(), block * kChannels));
+        frames -= block;
+    }
+}
+
+void SoundSystem::MixBlockToDevice(std::size_t frames) {
+    if (frames == 0) return;
+    std::span<float> block(scratch_.data(), frames * kChannels);
+    Mix(block);
+    for (float& sample : block)
+        sample = std::clamp(sample, -1.0f, 1.0f);
+    device_->Queue().Write(block);
+}
+
+bool SoundSystem::OpenDevice() {
+    if (device_) return true;
+    device_ = SoundDevice::Open(outputRate_, kChannels);
+    if (!device_) return false;
+    outputRate_ = device_->Rate();
+    return true;
+}
+
+void SoundSystem::CloseDevice() { device_.reset(); }
+
+std::uint64_t SoundSystem::DeviceUnderruns() const { return device_ ? device_->Underruns() : 0; }
+
+std::shared_ptr<const SoundClip> SoundSystem::LoadClip(std::string_view path) {
+    if (auto found = clips_.find(path); found != clips_.end()) return found->second;
+    std::shared_ptr<const SoundClip> clip;
+    if (auto bytes = Resources::LoadBytes(path)) {
+        std::string error;
+        clip = SoundClip::Decode(*bytes, std::string(path), &error);
+        if (!clip) Log::Error(error);
+    } else {
+        Log::Error("Sound clip '" + std::string(path) + "' not found");
+    }
+    clips_.emplace(std::string(path), clip);
+    return clip;
+}
+
+} // namespace Engine

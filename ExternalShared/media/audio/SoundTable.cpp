@@ -1,0 +1,152 @@
+#include "ExternalShared/media/audio/SoundTable.h"
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+std::optional<float> ParseFloat(std::string_view text) {
+    float value = 0.0f;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<int> ParseInt(std::string_view text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::optional<bool> ParseBool(std::string_view text) {
+    if (text == "1" || text == "true") return true;
+    if (text == "0" || text == "false") return false;
+    return std::nullopt;
+}
+
+// Applies one key; the fault when the key or value is not understood.
+std::optional<std::string> Apply(AudioItem& item, std::string_view key, std::string_view value) {
+    auto number = [&](float& field) -> std::optional<std::string> {
+        if (auto v = ParseFloat(value)) {
+            field = *v;
+            return std::nullopt;
+        }
+        return "'" + std::string(key) + "' needs a number, not '" + std::string(value) + "'";
+    };
+    auto flag = [&](bool& field) -> std::optional<std::string> {
+        if (auto v = ParseBool(value)) {
+            field = *v;
+            return std::nullopt;
+        }
+        return "'" + std::string(key) + "' needs 0 or 1, not '" + std::string(value) + "'";
+    };
+    if (key == "name") {
+        item.Name = std::string(value);
+    } else if (key == "type") {
+        if (value == "SoundEffect")
+            item.Type = SoundType::SoundEffect;
+        else if (value == "Music")
+            item.Type = SoundType::Music;
+        else
+            return "unknown type '" + std::string(value) + "'";
+    } else if (key == "mode") {
+        if (value == "RandomAntiRepeat")
+            item.Mode = PlayMode::RandomAntiRepeat;
+        else if (value == "Random")
+            item.Mode = PlayMode::Random;
+        else if (value == "Sequential")
+            item.Mode = PlayMode::Sequential;
+        else if (value == "Reverse")
+            item.Mode = PlayMode::Reverse;
+        else
+            return "unknown mode '" + std::string(value) + "'";
+    } else if (key == "volume") {
+        return number(item.Volume);
+    } else if (key == "pitch") {
+        return number(item.Pitch);
+    } else if (key == "randomPitch") {
+        return number(item.RandomPitch);
+    } else if (key == "randomVolume") {
+        return number(item.RandomVolume);
+    } else if (key == "pan") {
+        return number(item.Pan2D);
+    } else if (key == "minDistance") {
+        item.Is3DDistanceOverridden = true;
+        return number(item.MinVolumeDistance);
+    } else if (key == "maxDistance") {
+        item.Is3DDistanceOverridden = true;
+        return number(item.MaxVolumeDistance);
+    } else if (key == "priority") {
+        if (auto v = ParseInt(value))
+            item.Priority = *v;
+        else
+            return "'priority' needs a whole number, not '" + std::string(value) + "'";
+    } else if (key == "loop") {
+        return flag(item.Loop);
+    } else if (key == "is3d") {
+        return flag(item.Is3D);
+    } else if (key == "dontDestroy") {
+        return flag(item.DontDestroyOnLoad);
+    } else if (key == "clips") {
+        std::size_t start = 0;
+        while (start <= value.size()) {
+            std::size_t end = value.find(';', start);
+            if (end == std::string_view::npos) end = value.size();
+            if (end > start)
+                item.AudioClips.bundleObjects.push_back({std::string(value.substr(start, end - start)), 0});
+            start = end + 1;
+        }
+        item.IsCollection = item.AudioClips.Length() > 1;
+    } else {
+        return "unknown key '" + std::string(key) + "'";
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::vector<AudioItem> ParseSoundTable(std::string_view text, std::vector<std::string>* errors) {
+    std::vector<AudioItem> items;
+    int lineNumber = 0;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(at, end - at);
+        at = end + 1;
+        ++lineNumber;
+        if (std::size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        AudioItem item;
+        std::optional<std::string> fault;
+        bool any = false;
+        std::size_t pos = 0;
+        while (pos < line.size() && !fault) {
+            while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t' || line[pos] == '\r'))
+                ++pos;
+            if (pos >= line.size()) break;
+            std::size_t stop = pos;
+            while (stop < line.size() && line[stop] != ' ' && line[stop] != '\t' && line[stop] != '\r')
+                ++stop;
+            const std::string_view word = line.substr(pos, stop - pos);
+            pos = stop;
+            const std::size_t equals = word.find('=');
+            if (equals == std::string_view::npos || equals == 0) {
+                fault = "'" + std::string(word) + "' is not key=value";
+                break;
+            }
+            any = true;
+            fault = Apply(item, word.substr(0, equals), word.substr(equals + 1));
+        }
+        if (!any && !fault) continue;
+        if (!fault && item.Name.empty()) fault = "an item without a name";
+        if (fault) {
+            if (errors != nullptr) errors->push_back("line " + std::to_string(lineNumber) + ": " + *fault);
+            continue;
+        }
+        items.push_back(std::move(item));
+    }
+    return items;
+}

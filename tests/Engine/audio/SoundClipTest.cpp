@@ -1,0 +1,115 @@
+// Clip decoding: the WAV forms the game ships, and clear refusals for everything else.
+
+#include "Engine/audio/SoundClip.h"
+#include "Engine/resources/Resources.h"
+#include "support/WavBytes.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Engine::SoundClip;
+using namespace TestSupport;
+
+TEST(SoundClipTest, DecodesPcmAndFloatWav) {
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        int channels;
+        int rate;
+        std::vector<float> samples;
+    };
+    const Case cases[] = {
+        {"8-bit mono",
+         WavFile(1, 1, 8000, 8, {0, 128, 255, 192}),
+         1,
+         8000,
+         {-1.0f, 0.0f, 127.0f / 128, 0.5f}},
+        {"16-bit stereo",
+         WavFile(1, 2, 22050, 16, Pcm16({-32768, 16384, 0, 32767})),
+         2,
+         22050,
+         {-1.0f, 0.5f, 0.0f, 32767.0f / 32768}},
+        {"float mono", WavFile(3, 1, 48000, 32, Float32({0.25f, -1.5f})), 1, 48000, {0.25f, -1.5f}},
+        {"odd trailing byte ignored", WavFile(1, 1, 8000, 16, {0x00, 0x40, 0x7f}), 1, 8000, {0.5f}},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        auto clip = SoundClip::Decode(c.bytes, "t", &error);
+        ASSERT_NE(clip, nullptr) << c.what << ": " << error;
+        EXPECT_EQ(clip->Channels(), c.channels) << c.what;
+        EXPECT_EQ(clip->SampleRate(), c.rate) << c.what;
+        EXPECT_EQ(std::vector<float>(clip->Samples().begin(), clip->Samples().end()), c.samples) << c.what;
+    }
+}
+
+TEST(SoundClipTest, SkipsUnknownChunksAndReadsTheLength) {
+    const std::vector<std::uint8_t> plain = WavFile(1, 1, 4, 16, Pcm16({1, 2, 3, 4, 5, 6, 7, 8}));
+    // A "LIST" chunk of odd size (padded) between the header and "fmt ".
+    std::vector<std::uint8_t> bytes(plain.begin(), plain.begin() + 12);
+    for (int b : {int('L'), int('I'), int('S'), int('T'), 3, 0, 0, 0, int('a'), int('b'), int('c'), 0})
+        bytes.push_back(static_cast<std::uint8_t>(b));
+    for (std::size_t i = 12; i < plain.size(); ++i)
+        bytes.push_back(plain[i]);
+    auto clip = SoundClip::DecodeWav(bytes, "t");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->Frames(), 8u);
+    EXPECT_FLOAT_EQ(clip->Length(), 2.0f);
+}
+
+TEST(SoundClipTest, RefusesWhatItCannotPlayWithAReason) {
+    std::vector<std::uint8_t> truncated = WavFile(1, 1, 8000, 16, Pcm16({1, 2, 3}));
+    truncated.resize(truncated.size() - 2);
+    std::vector<std::uint8_t> noData = WavFile(1, 1, 8000, 16, {});
+    noData.resize(36);
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"empty", {}, "neither a WAV nor an Ogg Vorbis file"},
+        {"text", {'h', 'e', 'l', 'l', 'o'}, "neither a WAV nor an Ogg Vorbis file"},
+        {"three channels", WavFile(1, 3, 8000, 16, Pcm16({0, 0, 0})), "3 channels (mono or stereo only)"},
+        {"24-bit", WavFile(1, 1, 8000, 24, {0, 0, 0}), "format 1 with 24 bits"},
+        {"compressed", WavFile(2, 1, 8000, 4, {0}), "format 2 with 4 bits"},
+        {"zero rate", WavFile(1, 1, 0, 16, Pcm16({0})), "sample rate 0"},
+        {"chunk past the end", truncated, "runs past the end"},
+        {"no data", noData, "no data chunk"},
+        {"bad ogg", {'O', 'g', 'g', 'S', 0, 2, 0, 0, 0}, "not a readable Ogg Vorbis stream"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_EQ(SoundClip::Decode(c.bytes, "x", &error), nullptr) << c.what;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
+    }
+}
+
+TEST(SoundClipTest, SamplesMadeInCodeMustBeWholeFrames) {
+    EXPECT_NE(SoundClip::FromSamples("a", 2, 8, {0, 0, 1, 1}), nullptr);
+    EXPECT_EQ(SoundClip::FromSamples("b", 2, 8, {0, 0, 1}), nullptr);
+    EXPECT_EQ(SoundClip::FromSamples("c", 3, 8, {0, 0, 0}), nullptr);
+    EXPECT_EQ(SoundClip::FromSamples("d", 1, 0, {0}), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SoundClipTest, DecodesOggVorbisAndRefusesACutStream) {
+    Engine::Resources::ResetForTests();
+    const auto bytes = Engine::Resources::LoadBytes("Sounds/Music/main_menu.ogg");
+    ASSERT_TRUE(bytes) << "the generated music (target quabb_content)";
+    std::string error;
+    auto clip = Engine::SoundClip::Decode(*bytes, "menu", &error);
+    ASSERT_NE(clip, nullptr) << error;
+    EXPECT_EQ(clip->Channels(), 2);
+    EXPECT_EQ(clip->SampleRate(), 44100);
+    EXPECT_NEAR(clip->Length(), 8 * 4 * 60.0f / 92.0f, 0.01f);
+
+    const std::vector<std::uint8_t> cut(bytes->begin(), bytes->begin() + 200);
+    EXPECT_EQ(Engine::SoundClip::Decode(cut, "cut", &error), nullptr);
+    EXPECT_NE(error.find("Ogg 'cut'"), std::string::npos) << error;
+}
+
+} // namespace
