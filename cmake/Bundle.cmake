@@ -1,15 +1,15 @@
 # The content bundle, made at build time from the compact sources in Assets/ (never
 # committed): the picture generator draws the pictures into ${QUABB_BUNDLE_CONTENT}, and the
 # bundle builder packs that folder into StreamingAssets/internal_bundle beside the executable,
-# where the launcher finds it. Unlike the generated resources (cmake/Content.cmake) these tools
-# link the engine, so the bundle is built after the libraries.
+# where the launcher finds it. It joins the content umbrella (cmake/QuabbContent.cmake), so the
+# game and the tests always find a current bundle.
 add_executable(quabb_pictures tools/bin/PicturesMain.cpp)
 target_link_libraries(quabb_pictures PRIVATE PictureTools)
 quabb_target_options(quabb_pictures)
 add_executable(quabb_bundle tools/bin/BundleMain.cpp)
 target_link_libraries(quabb_bundle PRIVATE BundleTools)
 quabb_target_options(quabb_bundle)
-set(QUABB_BUNDLE_CONTENT ${CMAKE_BINARY_DIR}/content/Bundle)
+set(QUABB_BUNDLE_CONTENT ${CMAKE_BINARY_DIR}/generated/Bundle)
 set(QUABB_STREAMING_DIR ${CMAKE_BINARY_DIR}/StreamingAssets)
 set(QUABB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
 add_custom_command(
@@ -28,5 +28,5 @@ add_custom_command(
   DEPENDS quabb_bundle ${bundle_sources} ${QUABB_BUNDLE_CONTENT}/pictures.stamp
   COMMENT "Building the content bundle"
   VERBATIM)
-add_custom_target(quabb_bundle_content ALL DEPENDS ${QUABB_STREAMING_DIR}/internal_bundle)
-add_dependencies(quabb quabb_bundle_content)
+add_custom_target(bundle_content DEPENDS ${QUABB_STREAMING_DIR}/internal_bundle)
+add_dependencies(quabb_content bundle_content)
