@@ -1,8 +1,8 @@
 #include "tools/bundle/BundleDescription.h"
 
 #include "Engine/core/NumberParse.h"
+#include "tools/sources/SourceLines.h"
 
-#include <sstream>
 
 namespace Tools {
 
@@ -36,34 +36,25 @@ bool BundleRule::Matches(std::string_view path) const {
 }
 
 bool BundleDescription::Parse(std::string_view text, std::string& error) {
-    std::istringstream lines{std::string(text)};
-    std::string line;
-    int number = 0;
-    while (std::getline(lines, line)) {
-        ++number;
-        if (const std::size_t hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-        std::istringstream words(line);
-        std::string first;
-        if (!(words >> first)) continue;
-        const std::string where = "line " + std::to_string(number) + ": ";
-        if (first == "bundle") {
-            if (!(words >> name_)) {
+    for (const SourceLine& line : ReadSourceLines(text)) {
+        const std::string where = line.Where();
+        if (line.words[0] == "bundle") {
+            if (line.words.size() != 2) {
                 error = where + "bundle needs a name";
                 return false;
             }
+            name_ = line.words[1];
             continue;
         }
         BundleRule rule;
-        rule.pattern = first;
-        std::string option;
-        while (words >> option) {
-            const std::size_t equals = option.find('=');
-            if (equals == std::string::npos) {
+        rule.pattern = line.words[0];
+        for (std::size_t i = 1; i < line.words.size(); ++i) {
+            const std::string& option = line.words[i];
+            std::string key, value;
+            if (!SplitOption(option, key, value)) {
                 error = where + "expected key=value, got \"" + option + "\"";
                 return false;
             }
-            const std::string key = option.substr(0, equals);
-            const std::string value = option.substr(equals + 1);
             float f[4];
             if (key == "pivot" && Floats(value, 2, f)) {
                 rule.pivot = Engine::Vector2{f[0], f[1]};

@@ -2,29 +2,22 @@
 
 #include "Engine/core/NumberParse.h"
 #include "tools/pictures/Drawers.h"
+#include "tools/sources/SourceLines.h"
 
 #include <map>
-#include <sstream>
 
 namespace Pictures {
 
 bool ParsePictureList(std::string_view text, std::vector<PictureSpec>& out, std::string& error) {
-    std::istringstream lines{std::string(text)};
-    std::string line;
-    int number = 0;
-    while (std::getline(lines, line)) {
-        ++number;
-        if (const std::size_t hash = line.find(" #"); hash != std::string::npos) line.erase(hash);
-        if (!line.empty() && line[0] == '#') continue;
-        std::istringstream words(line);
-        PictureSpec spec;
-        std::string size, drawer;
-        if (!(words >> spec.path)) continue;
-        const std::string where = "line " + std::to_string(number) + ": ";
-        if (!(words >> size >> drawer)) {
+    for (const Tools::SourceLine& line : Tools::ReadSourceLines(text)) {
+        const std::string where = line.Where();
+        if (line.words.size() < 3) {
             error = where + "expected <path> <width>x<height> <family>:<variant>";
             return false;
         }
+        PictureSpec spec;
+        spec.path = line.words[0];
+        const std::string& size = line.words[1];
         const std::size_t x = size.find('x');
         std::int32_t w = 0, h = 0;
         if (x == std::string::npos || !Engine::TryParseInt32(size.substr(0, x), w) ||
@@ -34,17 +27,17 @@ bool ParsePictureList(std::string_view text, std::vector<PictureSpec>& out, std:
         }
         spec.width = w;
         spec.height = h;
+        const std::string& drawer = line.words[2];
         const std::size_t colon = drawer.find(':');
         spec.family = drawer.substr(0, colon);
         spec.variant = colon == std::string::npos ? std::string() : drawer.substr(colon + 1);
-        std::string option;
-        while (words >> option) {
-            const std::size_t equals = option.find('=');
-            if (equals == std::string::npos) {
-                error = where + "expected key=value, got \"" + option + "\"";
+        for (std::size_t i = 3; i < line.words.size(); ++i) {
+            std::string key, value;
+            if (!Tools::SplitOption(line.words[i], key, value)) {
+                error = where + "expected key=value, got \"" + line.words[i] + "\"";
                 return false;
             }
-            spec.params.values[option.substr(0, equals)] = option.substr(equals + 1);
+            spec.params.values[key] = value;
         }
         out.push_back(std::move(spec));
     }
