@@ -45,7 +45,8 @@ bool Rgba::FromHex(const std::string& text, Rgba& out) {
 }
 
 Rgba Rgba::Shade(float amount) const {
-    const Rgba target = amount > 0 ? Rgba{1, 1, 1, a} : Rgba{0, 0, 0, a};
+    // Shadows lean to a deep violet rather than black, so dark shades stay warm and lively.
+    const Rgba target = amount > 0 ? Rgba{1, 1, 1, a} : Rgba{0.1f, 0.03f, 0.16f, a};
     return Mix(*this, target, std::fabs(amount));
 }
 

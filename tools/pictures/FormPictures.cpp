@@ -273,7 +273,7 @@ void GasMask(Canvas& c, float s, const Params& p) {
 }
 
 void LightningRod(Canvas& c, float s, const Params& p) {
-    const Rgba body = p.Colour("body", "#fdcb6e");
+    const Rgba body = p.Colour("body", "#ffd23f");
     const Rgba metal = p.Colour("metal", "#b2bec3");
     const Rgba bolt = p.Colour("bolt", "#74b9ff");
     const Rgba out = OutlineOf(body);
@@ -284,12 +284,14 @@ void LightningRod(Canvas& c, float s, const Params& p) {
                OutlineOf(metal), 4 * s);
     c.Shadow(Circle(128 * s, 22 * s, 14 * s), 0, 0, 10 * s, bolt.WithAlpha(0.8f));
     c.Outlined(Circle(128 * s, 22 * s, 11 * s), Radial({124 * s, 18 * s}, 14 * s, {1, 1, 1, 1}, metal), OutlineOf(metal), 4 * s);
-    // Bolts jumping off the tip.
-    const Shape left = Polygon({{112 * s, 18 * s}, {84 * s, 36 * s}, {98 * s, 40 * s}, {70 * s, 62 * s}, {104 * s, 36 * s}, {92 * s, 34 * s}});
-    const Shape right = Polygon({{144 * s, 18 * s}, {172 * s, 34 * s}, {160 * s, 38 * s}, {188 * s, 60 * s}, {152 * s, 38 * s}, {164 * s, 34 * s}});
-    for (const Shape& b : {left, right}) {
-        c.Shadow(b, 0, 0, 6 * s, bolt.WithAlpha(0.7f));
-        c.Outlined(b, Solid({1, 1, 0.85f, 1}), bolt.Shade(-0.3f), 3 * s);
+    // Two bolts jumping off the tip, bright against the glow.
+    const auto boltAt = [&](float x, float y, float dir) {
+        const auto P = [&](float dx, float dy) { return Point{(x + dir * dx) * s, (y + dy) * s}; };
+        return Polygon({P(0, 0), P(30, 10), P(20, 18), P(48, 34), P(14, 24), P(24, 16)});
+    };
+    for (const Shape& b : {boltAt(112, 14, -1), boltAt(144, 14, 1)}) {
+        c.Shadow(b, 0, 0, 8 * s, bolt.WithAlpha(0.85f));
+        c.Outlined(Grow(b, 1.5f * s), Solid({1.0f, 0.95f, 0.35f, 1}), {0.85f, 0.45f, 0.1f, 1}, 3.5f * s);
     }
     const Shape blob = Blob(s);
     Body(c, blob, body, 6 * s);
