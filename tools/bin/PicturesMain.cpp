@@ -68,6 +68,62 @@ Pictures::Canvas PlatformPreview(const std::vector<Pictures::PictureSpec>& specs
     return preview;
 }
 
+// A mock game screen at the reference size, to judge the pictures together as a player sees
+// them: parallax layers, a run of platforms with the character and a hazard, and the HUD.
+Pictures::Canvas ScenePreview(const std::vector<Pictures::PictureSpec>& specs,
+                              const std::vector<Pictures::Canvas>& pictures) {
+    const auto find = [&](const std::string& path) -> const Pictures::Canvas* {
+        for (std::size_t i = 0; i < specs.size(); ++i) {
+            if (specs[i].path == "Pictures/" + path) return &pictures[i];
+        }
+        return nullptr;
+    };
+    constexpr int W = 1366, H = 768;
+    Pictures::Canvas screen(W, H);
+    const auto place = [&](const std::string& path, int x, int y, float scale = 1.0f) {
+        const Pictures::Canvas* picture = find(path);
+        if (picture == nullptr) return;
+        if (scale == 1.0f) {
+            screen.Draw(*picture, x, y);
+        } else {
+            screen.Draw(picture->Scaled(static_cast<int>(static_cast<float>(picture->Width()) * scale),
+                                        static_cast<int>(static_cast<float>(picture->Height()) * scale)),
+                        x, y);
+        }
+    };
+    if (const Pictures::Canvas* sky = find("Backgrounds/Sky.png")) screen.Draw(sky->Scaled(W, H), 0, 0);
+    for (int x = -200; x < W; x += 1024) place("Backgrounds/Clouds.png", x, 40);
+    for (int x = -300; x < W; x += 1024) place("Backgrounds/HillsFar.png", x, 300);
+    for (int x = -600; x < W; x += 1024) place("Backgrounds/HillsNear.png", x, 390);
+    const auto platform = [&](const std::string& kind, int x, int y, int middles) {
+        place("Platforms/" + kind + "Left.png", x, y);
+        x += 64;
+        for (int i = 0; i < middles; ++i, x += 128) place("Platforms/" + kind + "Middle.png", x, y);
+        place("Platforms/" + kind + "Right.png", x, y);
+    };
+    platform("Standard", -40, 560, 3);
+    platform("Water", 560, 600, 2);
+    platform("Ice", 1010, 520, 2);
+    // The character stands on the first platform's surface (20 rows down).
+    place("Forms/Humanoid.png", 260, 560 + 20 - 236);
+    place("Hazards/Turret.png", 1150, 520 + 20 - 124);
+    place("Hazards/Bullet.png", 1080, 436);
+    // HUD: pause button, stars and the form buttons of the action bar.
+    place("UI/RoundButtonOrange.png", 24, 20, 0.75f);
+    place("Icons/Pause.png", 36, 32, 0.75f);
+    place("UI/StarFull.png", 560, 16, 0.6f);
+    place("UI/StarFull.png", 640, 16, 0.6f);
+    place("UI/StarEmpty.png", 720, 16, 0.6f);
+    place("UI/PanelDark.png", 1150, 20, 1.5f);
+    int x = 430;
+    for (const char* form : {"Humanoid", "Fish", "Skate", "Balloon"}) {
+        place("UI/RoundButtonBlue.png", x, 650, 0.85f);
+        place(std::string("Forms/") + form + ".png", x + 8, 652, 0.36f);
+        x += 130;
+    }
+    return screen;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -112,6 +168,7 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path sheet(argv[3]);
     PlatformPreview(specs, drawn).WritePng((sheet.parent_path() / "platforms-preview.png").string());
+    ScenePreview(specs, drawn).WritePng((sheet.parent_path() / "scene-preview.png").string());
     std::ofstream(folder / "pictures.stamp") << specs.size() << " pictures\n";
     return 0;
 }
