@@ -68,6 +68,16 @@ private:
 
 template <class T>
 std::shared_ptr<T> VexoBundle::LoadAsset(const VexoBundleObject& object) {
+    // Assets owned by something that can end (textures go with their host) are loaded again
+    // once their owner has gone.
+    if constexpr (requires(const T& asset) { VexoBundleAssetReader<T>::IsAlive(asset); }) {
+        auto& objects = Objects();
+        const auto found = objects.find(object.Key());
+        if (found != objects.end()) {
+            const std::shared_ptr<T> cached = found->second->template As<T>();
+            if (cached && !VexoBundleAssetReader<T>::IsAlive(*cached)) objects.erase(found);
+        }
+    }
     return std::static_pointer_cast<T>(
         LoadAsset(object, typeid(T), [](const VexoBundleManifestEntry& entry, std::span<const std::uint8_t> bytes) {
             return std::static_pointer_cast<void>(VexoBundleAssetReader<T>::Read(entry, bytes));

@@ -13,7 +13,9 @@ namespace Vexo {
 // Turns the bytes of a bundle asset into an object of the type a load asks for. Each asset
 // type the bundle can hand out specialises it with
 //   static std::shared_ptr<T> Read(const VexoBundleManifestEntry& entry, std::span<const std::uint8_t> bytes);
-// returning none when the bytes do not make a T.
+// returning none when the bytes do not make a T. An asset type whose objects can die with their
+// owner also gives `static bool IsAlive(const T&)`, and a dead cached one is loaded again.
+// Textures: VexoBundleTextures.h.
 template <class T>
 struct VexoBundleAssetReader;
 

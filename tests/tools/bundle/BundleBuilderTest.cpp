@@ -1,6 +1,7 @@
 // The bundle builder: its description, the manifest entry it makes per file, what it refuses,
 // and the bundle the build made from the game's pictures.
 
+#include "Engine/render/ImageCodec.h"
 #include "Engine/resources/AssetPack.h"
 #include "ExternalShared/media/BundleGuid.h"
 #include "ExternalShared/media/VexoBundleManifest.h"
@@ -17,20 +18,6 @@
 #include <set>
 #include <sstream>
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
-#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
-#endif
-#include <stb/stb_image.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
 
 using Tools::BundleBuilder;
 using Tools::BundleDescription;
@@ -195,9 +182,10 @@ TEST(ShippedBundleTest, HoldsEveryPictureAtItsSize) {
         ASSERT_TRUE(entry && entry->Sprite);
         EXPECT_EQ(entry->Sprite->rect, (Engine::Rect{0, 0, static_cast<float>(spec.width), static_cast<float>(spec.height)}));
         const auto bytes = pack->Find(entry->Path);
-        int w = 0, h = 0, channels = 0;
-        unsigned char* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
-        ASSERT_NE(pixels, nullptr);
+        Engine::DecodedImage image;
+        ASSERT_TRUE(Engine::DecodeImage(bytes, image, error)) << error;
+        const int w = image.width, h = image.height;
+        const std::uint8_t* pixels = image.rgba.data();
         EXPECT_EQ(w, spec.width);
         EXPECT_EQ(h, spec.height);
         // A nine-slice picture stretches cleanly: across the middle columns every row keeps one
@@ -221,6 +209,5 @@ TEST(ShippedBundleTest, HoldsEveryPictureAtItsSize) {
             EXPECT_LE(across, 2);
             EXPECT_LE(down, 3);
         }
-        stbi_image_free(pixels);
     }
 }
