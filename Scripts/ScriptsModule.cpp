@@ -4,6 +4,8 @@
 #include "Engine/reflect/Registry.h"
 #include "ExternalShared/serialization/ByteSerializer.h"
 #include "Scripts/core/AppController.h"
+#include "Scripts/core/GradientColor.h"
+#include "Scripts/core/ImageContainer.h"
 #include "Scripts/core/MapData.h"
 #include "Scripts/core/MapManifest.h"
 #include "Scripts/core/PlatformData.h"
@@ -15,7 +17,13 @@ namespace {
 
 constexpr const char* kNamespace = "Quabb";
 
-void RegisterRecordPairs() { ByteSerializer::RegisterPair<PlatformData, PlatformDataExtension>(); }
+// In the game's registration order: GradientColor, ImageContainer, then PlatformData; the
+// colour database's records join before them when they are built.
+void RegisterRecordPairs() {
+    ByteSerializer::RegisterPair<GradientColor, GradientColorExtension>();
+    ByteSerializer::RegisterPair<ImageContainer, ImageContainerExtension>();
+    ByteSerializer::RegisterPair<PlatformData, PlatformDataExtension>();
+}
 
 void RegisterTypes(Engine::Reflect::ModuleBuilder& module) {
     module.Struct<MapObject>("MapObject", kNamespace)
@@ -62,6 +70,7 @@ void RegisterTypes(Engine::Reflect::ModuleBuilder& module) {
         .Field("n", &QuabbData::TutorialsSeen)
         .Field("o", &QuabbData::AccessoriesIndex)
         .Field("p", &QuabbData::CloudID);
+    module.Class<ImageContainer>("ImageContainer", kNamespace);
     module.Class<PlatformData>("PlatformData", kNamespace)
         .Field("CollisionMatrix", &PlatformData::CollisionMatrix);
 }

@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include "Engine/loop/Host.h"
+#include "Engine/platform/Paths.h"
 #include "Engine/reflect/EngineTypes.h"
 #include "Engine/render/Drawing.h"
 #include "Engine/render/ImageCodec.h"
@@ -20,6 +21,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 namespace Quabb {
@@ -45,6 +47,14 @@ bool TakeScreenshot(const CommandLine& options, Engine::Host& host, int64_t fram
 }
 
 } // namespace
+
+void UseContentBesideProgram(const std::string& programPath) {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::weakly_canonical(programPath, error);
+    if (error || programPath.empty()) return;
+    const std::filesystem::path content = program.parent_path() / "StreamingAssets";
+    if (std::filesystem::is_directory(content, error)) Engine::Paths::SetStreamingAssetsPath(content.string());
+}
 
 void RegisterModules() {
     Engine::Reflect::RegisterEngineModule();

@@ -2,6 +2,8 @@
 
 #include "app/CommandLine.h"
 
+#include <string>
+
 namespace Engine {
 class Host;
 }
@@ -24,6 +26,10 @@ void BuildLoadingScene();
 void AddGameStartupMethods(Engine::Host& host);
 // Scenes, templates and start-up methods on a fresh host, before `Boot`.
 void SetUpGame(Engine::Host& host);
+
+// Uses the content built beside the program (a StreamingAssets folder next to it, where the
+// build puts the content bundle) when that folder exists; otherwise the default stays.
+void UseContentBesideProgram(const std::string& programPath);
 
 // Starts the engine with the game's start-up scene and runs it; returns the process exit code.
 int RunGame(const CommandLine& options);

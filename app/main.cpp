@@ -2,6 +2,7 @@
 #include "app/GameApp.h"
 
 #include <cstdio>
+#include <filesystem>
 
 int main(int argc, char** argv) {
     Quabb::CommandLine options;
@@ -14,5 +15,8 @@ int main(int argc, char** argv) {
         std::fputs(Quabb::CommandLineUsage(), stdout);
         return 0;
     }
+    std::error_code noLink;
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", noLink);
+    Quabb::UseContentBesideProgram(noLink ? std::string(argv[0]) : program.string());
     return Quabb::RunGame(options);
 }

@@ -1,5 +1,6 @@
 #include "Scripts/core/LoadingHandlerGenerated.h"
 
+#include "Scripts/core/ImageContainer.h"
 #include "Scripts/core/MapManifest.h"
 #include "Scripts/core/PlatformData.h"
 
@@ -11,10 +12,10 @@ const std::vector<std::string>& LoadingHandlerGenerated::Scenes() {
     return scenes;
 }
 
-// The colour database, image container and language table join the list with their assets.
+// The colour database and language table join the list with their assets.
 const LoadingHandler::PreloadTable& LoadingHandlerGenerated::IPreloadSingletons() {
     static LoadingHandler::PreloadTable table;
-    table = {DefaultMapManifest::Instance(), PlatformData::Instance()};
+    table = {DefaultMapManifest::Instance(), ImageContainer::Instance(), PlatformData::Instance()};
     return table;
 }
 

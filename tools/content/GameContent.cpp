@@ -4,6 +4,7 @@
 #include "Engine/reflect/EngineTypes.h"
 #include "Engine/reflect/Registry.h"
 #include "ExternalShared/FrameworkModule.h"
+#include "ExternalShared/media/BundleGuid.h"
 #include "ExternalShared/serialization/ByteSerializer.h"
 #include "Scripts/ScriptsModule.h"
 #include "Scripts/core/ComponentSettings.h"
@@ -303,6 +304,26 @@ MapManifest BuildManifest(const std::vector<MapSpec>& specs) {
     return manifest;
 }
 
+std::shared_ptr<ImageContainer> BuildImageContainer() {
+    const auto picture = [](const std::string& path) {
+        return std::make_shared<Vexo::VexoBundleObject>(Vexo::BundleGuid::FromSourcePath("Pictures/" + path));
+    };
+    auto container = std::make_shared<ImageContainer>();
+    container->FormHumanoid = picture("Forms/Humanoid.png");
+    container->FormBalloon = picture("Forms/Balloon.png");
+    container->FormSpiked = picture("Forms/Spiked.png");
+    container->FormFish = picture("Forms/Fish.png");
+    container->FormSkate = picture("Forms/Skate.png");
+    container->FormSpider = picture("Forms/Spider.png");
+    container->FormMole = picture("Forms/Mole.png");
+    container->FormBulletproof = picture("Forms/Bulletproof.png");
+    container->FormGas = picture("Forms/GasMask.png");
+    container->FormLightningRod = picture("Forms/LightningRod.png");
+    container->StarOn = picture("UI/StarFull.png");
+    container->StarOff = picture("UI/StarEmpty.png");
+    return container;
+}
+
 void RegisterTypes() {
     if (Engine::Reflect::Registry::FindModule(kScriptsModuleName) != nullptr) return;
     Engine::Reflect::RegisterEngineModule();
@@ -346,6 +367,10 @@ int Generate(const std::string& assets, const std::string& outRoot) {
     bool written =
         WriteFile(root / "Generated" / "PlatformData_bs.bytes",
                   std::string_view(reinterpret_cast<const char*>(matrixBytes.data()), matrixBytes.size()));
+    const std::vector<std::uint8_t> imageBytes = ByteSerializer::SerializeReturn(*BuildImageContainer());
+    written = WriteFile(root / "Generated" / "ImageContainer_bs.bytes",
+                        std::string_view(reinterpret_cast<const char*>(imageBytes.data()), imageBytes.size())) &&
+              written;
     DefaultMapManifest manifest;
     manifest.Manifest = BuildManifest(specs);
     written = WriteFile(root / "Generated" / "DefaultMapManifest_bs.txt",

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Scripts/core/ImageContainer.h"
 #include "Scripts/core/MapData.h"
 #include "Scripts/core/MapManifest.h"
 #include "Scripts/core/PlatformData.h"
@@ -40,11 +41,15 @@ std::vector<MapSpec> ParseStoryMaps(std::string_view text, std::vector<std::stri
 MapData GenerateMap(const MapSpec& spec, int mapCount);
 MapManifest BuildManifest(const std::vector<MapSpec>& specs);
 
+// The image container: the forms' pictures and the two stars of the content bundle, by the
+// GUIDs the bundle builder gives their paths.
+std::shared_ptr<ImageContainer> BuildImageContainer();
+
 // Registers the engine's, the framework's and the game's types unless the game's already are.
 void RegisterTypes();
 
 // Reads <assets>/Content, checks everything and writes Generated/PlatformData_bs.bytes,
-// Generated/DefaultMapManifest_bs.txt and Maps/MapData_<id>.txt under `outRoot`. Problems are
+// Generated/ImageContainer_bs.bytes, Generated/DefaultMapManifest_bs.txt and Maps/MapData_<id>.txt under `outRoot`. Problems are
 // printed to standard error; the exit code is 0 only when there were none.
 int Generate(const std::string& assets, const std::string& outRoot);
 

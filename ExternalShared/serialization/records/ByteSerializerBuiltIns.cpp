@@ -1,6 +1,7 @@
 #include "ExternalShared/serialization/records/ByteSerializerBuiltIns.h"
 
 #include "ExternalShared/localisation/LanguageRecordPairs.h"
+#include "ExternalShared/media/VexoBundleRecordPairs.h"
 #include "ExternalShared/serialization/ByteSerializer.h"
 #include "ExternalShared/serialization/records/FrameworkRecordPairs.h"
 #include "ExternalShared/serialization/records/MathRecordPairs.h"
@@ -13,6 +14,10 @@ void RegisterBuiltInTypes() {
     ByteSerializer::RegisterPair<EditorFileReference, EditorFileReferenceExtension>();
     RegisterLanguageRecordPairs();
     ByteSerializer::RegisterPair<Engine::Matrix4x4, Matrix4x4Extension>();
+    ByteSerializer::RegisterPair<Vexo::VexoBundleManifest, Vexo::VexoBundleManifestExtension>();
+    ByteSerializer::RegisterPair<Vexo::VexoBundleManifestEntry, Vexo::VexoBundleManifestEntryExtension>();
+    ByteSerializer::RegisterPair<Vexo::VexoBundleManifestSpriteEntry, Vexo::VexoBundleManifestSpriteEntryExtension>();
+    ByteSerializer::RegisterPair<Vexo::VexoBundleObject, Vexo::VexoBundleObjectExtension>();
     ByteSerializer::RegisterPair<Engine::Quaternion, QuaternionExtension>();
     ByteSerializer::RegisterPair<Engine::Rect, RectExtension>();
     ByteSerializer::RegisterPair<Engine::Vector2, Vector2Extension>();

@@ -1,0 +1,114 @@
+#include "ExternalShared/media/VexoBundle.h"
+
+#include "Engine/core/Log.h"
+#include "Engine/platform/Paths.h"
+#include "Engine/resources/AssetPack.h"
+#include "ExternalShared/media/AssetBundles.h"
+#include "ExternalShared/runtime/FrameworkStatics.h"
+#include "ExternalShared/serialization/ByteSerializer.h"
+
+#include <exception>
+
+namespace Vexo {
+
+namespace {
+void RegisterReset() {
+    static const bool registered = (FrameworkStatics::AddReset(&VexoBundle::ResetForTests), true);
+    (void)registered;
+}
+} // namespace
+
+std::unordered_map<std::string, std::shared_ptr<CachedVexoObject>>& VexoBundle::Objects() {
+    static std::unordered_map<std::string, std::shared_ptr<CachedVexoObject>> objects;
+    RegisterReset();
+    return objects;
+}
+
+void VexoBundle::ResetForTests() {
+    Objects().clear();
+    AssetBundles::ResetForTests();
+}
+
+std::string VexoBundle::FilePath() const { return Engine::Paths::StreamingAssetsPath() + "/" + Name + "_bundle"; }
+
+std::shared_ptr<Engine::AssetPack> VexoBundle::Bundle() {
+    if (pack_) return pack_;
+    RegisterReset();
+    std::string error;
+    pack_ = Engine::AssetPack::Open(FilePath(), error);
+    // One line per distinct failure: a missing bundle is asked for on every lookup.
+    if (!pack_ && error != lastError_) Engine::Log::Error(error);
+    lastError_ = pack_ ? std::string() : error;
+    return pack_;
+}
+
+std::shared_ptr<VexoBundleManifest> VexoBundle::Manifest() {
+    if (manifest_) return manifest_;
+    const std::shared_ptr<Engine::AssetPack> pack = Bundle();
+    if (!pack) return nullptr;
+    if (!pack->HasMainAsset()) {
+        const std::string error = "Bundle " + Name + " has no manifest";
+        if (error != lastError_) Engine::Log::Error(error);
+        lastError_ = error;
+        return nullptr;
+    }
+    try {
+        auto manifest = ByteSerializer::Deserialize<VexoBundleManifest>(pack->MainAsset());
+        if (!manifest) manifest = std::make_shared<VexoBundleManifest>(); // no fields: no entries
+        manifest->FillDictionary();
+        manifest_ = std::move(manifest);
+        lastError_.clear();
+    } catch (const std::exception& failure) {
+        const std::string error = "Bundle " + Name + " manifest is unreadable: " + failure.what();
+        if (error != lastError_) Engine::Log::Error(error);
+        lastError_ = error;
+    }
+    return manifest_;
+}
+
+std::shared_ptr<VexoBundleManifestEntry> VexoBundle::GetManifestEntry(const VexoBundleObject& object) {
+    if (object.GUID().empty()) return nullptr;
+    const std::shared_ptr<VexoBundleManifest> manifest = Manifest();
+    std::shared_ptr<VexoBundleManifestEntry> entry = manifest ? manifest->Find(object.GUID(), object.FileID()) : nullptr;
+    if (!entry) Engine::Log::Error("Key not found: " + object.GUID() + " fileid: " + std::to_string(object.FileID()));
+    return entry;
+}
+
+std::optional<std::span<const std::uint8_t>> VexoBundle::AssetBytes(const VexoBundleObject& object) {
+    const std::shared_ptr<VexoBundleManifestEntry> entry = object.Manifest();
+    if (!entry || !pack_) return std::nullopt;
+    if (!pack_->Contains(entry->Path)) {
+        Engine::Log::Error("Bundle " + Name + " has no asset \"" + entry->Path + "\" for " + object.Key());
+        return std::nullopt;
+    }
+    return pack_->Find(entry->Path);
+}
+
+std::shared_ptr<void> VexoBundle::LoadAsset(const VexoBundleObject& object, std::type_index type,
+                                            const ReadFunction& read) {
+    if (object.GUID().empty() || !object.Manifest()) return nullptr;
+    auto& objects = Objects();
+    auto found = objects.find(object.Key());
+    if (found == objects.end()) {
+        auto record = std::make_shared<CachedVexoObject>();
+        found = objects.emplace(object.Key(), record).first;
+        if (const auto bytes = AssetBytes(object)) {
+            record->Object = read(*object.Manifest(), *bytes);
+            if (record->Object) {
+                record->ObjectType = type;
+                // Marked loaded, so a later asynchronous request gets this object instead of
+                // loading a second copy.
+                record->isLoaded = true;
+            }
+        }
+    }
+    const CachedVexoObject& record = *found->second;
+    if (!record.Object) return nullptr;
+    if (record.ObjectType != type) {
+        Engine::Log::Error("Bundle asset " + object.Key() + " is cached as another type");
+        return nullptr;
+    }
+    return record.Object;
+}
+
+} // namespace Vexo

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "ExternalShared/media/CachedVexoObject.h"
+#include "ExternalShared/media/VexoBundleAssetReader.h"
+#include "ExternalShared/media/VexoBundleManifest.h"
+#include "ExternalShared/media/VexoBundleObject.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+
+namespace Engine {
+class AssetPack;
+}
+
+namespace Vexo {
+
+// One content bundle: the asset pack <streaming assets>/<Name>_bundle and its manifest, both
+// opened on first use and kept. A failed open or parse is logged and tried again at the next
+// lookup, so a bundle that appears later is found.
+class VexoBundle {
+public:
+    static constexpr const char* DEFAULT_BUNDLE_NAME = "internal";
+
+    std::string Name;
+    int ID = 0;
+    int Version = 0;
+    bool InBuild = false;
+
+    VexoBundle() = default;
+    VexoBundle(std::string name, bool inBuild) : Name(std::move(name)), InBuild(inBuild) {}
+
+    // The process-wide cache of loaded assets of every bundle, by asset key; never emptied.
+    static std::unordered_map<std::string, std::shared_ptr<CachedVexoObject>>& Objects();
+
+    std::string FilePath() const;
+    std::shared_ptr<Engine::AssetPack> Bundle();
+    std::shared_ptr<VexoBundleManifest> Manifest();
+    // None for an empty GUID; for an unknown one, or a bundle that cannot be opened, none with
+    // "Key not found: <GUID> fileid: <file id>" in the error log.
+    std::shared_ptr<VexoBundleManifestEntry> GetManifestEntry(const VexoBundleObject& object);
+    // The stored bytes of the reference's asset, valid for the life of the process; none for
+    // an invalid reference or an entry whose asset is missing from the pack.
+    std::optional<std::span<const std::uint8_t>> AssetBytes(const VexoBundleObject& object);
+
+    // The asset as a T, loaded once and cached under the reference's key. None for an invalid
+    // reference, bytes that do not make a T, a key cached as another type (logged), and a key
+    // whose asynchronous load has not finished.
+    template <class T>
+    std::shared_ptr<T> LoadAsset(const VexoBundleObject& object);
+
+    static void ResetForTests();
+
+private:
+    using ReadFunction = std::function<std::shared_ptr<void>(const VexoBundleManifestEntry&,
+                                                             std::span<const std::uint8_t>)>;
+    std::shared_ptr<void> LoadAsset(const VexoBundleObject& object, std::type_index type, const ReadFunction& read);
+
+    std::shared_ptr<Engine::AssetPack> pack_;
+    std::shared_ptr<VexoBundleManifest> manifest_;
+    std::string lastError_;
+};
+
+template <class T>
+std::shared_ptr<T> VexoBundle::LoadAsset(const VexoBundleObject& object) {
+    // Assets owned by something that can end (textures go with their host) are loaded again
+    // once their owner has gone.
+    if constexpr (requires(const T& asset) { VexoBundleAssetReader<T>::IsAlive(asset); }) {
+        auto& objects = Objects();
+        const auto found = objects.find(object.Key());
+        if (found != objects.end()) {
+            const std::shared_ptr<T> cached = found->second->template As<T>();
+            if (cached && !VexoBundleAssetReader<T>::IsAlive(*cached)) objects.erase(found);
+        }
+    }
+    return std::static_pointer_cast<T>(
+        LoadAsset(object, typeid(T), [](const VexoBundleManifestEntry& entry, std::span<const std::uint8_t> bytes) {
+            return std::static_pointer_cast<void>(VexoBundleAssetReader<T>::Read(entry, bytes));
+        }));
+}
+
+} // namespace Vexo

@@ -1,0 +1,25 @@
+#include "ExternalShared/media/VexoBundleTextures.h"
+
+#include "Engine/core/Log.h"
+#include "Engine/render/ImageCodec.h"
+
+#include <string>
+
+namespace Vexo {
+
+std::shared_ptr<Engine::Ref<Engine::Texture>> VexoBundleAssetReader<Engine::Ref<Engine::Texture>>::Read(
+    const VexoBundleManifestEntry& entry, std::span<const std::uint8_t> bytes) {
+    Engine::DecodedImage image;
+    std::string error;
+    // Decoded before a texture exists, so a bad picture leaves nothing behind.
+    if (!Engine::DecodeImage(bytes, image, error)) {
+        Engine::Log::Error("Bundle picture " + entry.Path + " does not decode: " + error);
+        return nullptr;
+    }
+    Engine::Texture* texture = Engine::Texture::Create(image.width, image.height, entry.Path);
+    if (!texture->FillFromTopDown(image.rgba.data(), image.width, image.height)) return nullptr;
+    texture->Apply();
+    return std::make_shared<Engine::Ref<Engine::Texture>>(texture);
+}
+
+} // namespace Vexo

@@ -1,0 +1,152 @@
+#include "tools/pictures/Drawers.h"
+
+#include <cmath>
+
+namespace Pictures {
+
+using namespace Parts;
+
+namespace {
+
+void Turret(Canvas& c, float s, const Params& p) {
+    const Rgba steel = p.Colour("body", "#636e72");
+    const Rgba light = p.Colour("light", "#ff7675");
+    GroundShadow(c, 64 * s, 122 * s, 44 * s, 5 * s);
+    // Barrel pointing left, where the character comes from.
+    const Shape barrel = RoundRect(4 * s, 52 * s, 64 * s, 72 * s, 6 * s);
+    c.Outlined(barrel, Linear({0, 52 * s}, steel.Shade(0.35f), {0, 72 * s}, steel.Shade(-0.2f)), OutlineOf(steel), 4 * s);
+    c.Outlined(RoundRect(2 * s, 48 * s, 14 * s, 76 * s, 4 * s), Solid(steel.Shade(-0.2f)), OutlineOf(steel), 4 * s);
+    const Shape dome = Intersect(Circle(64 * s, 84 * s, 38 * s), RoundRect(20 * s, 40 * s, 108 * s, 84 * s, 0));
+    c.Outlined(dome, Lit(steel, dome.box, 0.35f, -0.1f), OutlineOf(steel), 5 * s);
+    const Shape base = RoundRect(18 * s, 82 * s, 110 * s, 120 * s, 8 * s);
+    c.Outlined(base, Lit(steel.Shade(-0.15f), base.box), OutlineOf(steel), 5 * s);
+    for (float x : {32.0f, 64.0f, 96.0f}) c.Fill(Circle(x * s, 101 * s, 4 * s), steel.Shade(-0.5f));
+    // A glowing sensor eye.
+    c.Shadow(Circle(70 * s, 64 * s, 9 * s), 0, 0, 8 * s, light.WithAlpha(0.8f));
+    c.Outlined(Circle(70 * s, 64 * s, 8 * s), Radial({67 * s, 61 * s}, 10 * s, {1, 0.9f, 0.9f, 1}, light), OutlineOf(steel), 3 * s);
+    Shine(c, 48 * s, 56 * s, 10 * s, 5 * s, -0.5f, 0.5f);
+}
+
+void Bullet(Canvas& c, float s, const Params& p) {
+    const Rgba core = p.Colour("body", "#ffa502");
+    c.Shadow(Ellipse(16 * s, 16 * s, 12 * s, 8 * s), 0, 0, 5 * s, core.WithAlpha(0.6f));
+    // A short trail behind the bullet (it flies left).
+    c.Fill(Polygon({{16 * s, 10 * s}, {31 * s, 14 * s}, {31 * s, 18 * s}, {16 * s, 22 * s}}),
+           Linear({16 * s, 0}, core.WithAlpha(0.8f), {31 * s, 0}, core.WithAlpha(0.0f)));
+    c.Outlined(Ellipse(14 * s, 16 * s, 9 * s, 6.5f * s), Radial({11 * s, 13 * s}, 10 * s, {1, 1, 0.85f, 1}, core), OutlineOf(core), 2 * s);
+}
+
+void FanRotor(Canvas& c, float s, const Params& p) {
+    const Rgba blade = p.Colour("body", "#dfe6e9");
+    const Rgba hub = p.Colour("hub", "#e17055");
+    // Three curved blades round the hub, each an ellipse swept a little.
+    for (int i = 0; i < 3; ++i) {
+        const float a = static_cast<float>(i) * 2.0f * Pi / 3.0f;
+        const Shape b = Rotate(Ellipse(64 * s, 30 * s, 20 * s, 32 * s), 64 * s, 64 * s, a);
+        const Shape swept = Rotate(b, 64 * s, 64 * s, 0.25f);
+        c.Outlined(swept, Linear({0, 0}, blade.Shade(0.3f), {0, 128 * s}, blade.Shade(-0.25f)), OutlineOf(blade), 4 * s);
+    }
+    c.Outlined(Circle(64 * s, 64 * s, 16 * s), Radial({60 * s, 60 * s}, 18 * s, hub.Shade(0.4f), hub), OutlineOf(hub), 4 * s);
+    c.Fill(Circle(64 * s, 64 * s, 5 * s), OutlineOf(hub));
+}
+
+void Splash(Canvas& c, float s, const Params& p) {
+    const Rgba water = p.Colour("body", "#48dbfb");
+    const Rgba out = water.Shade(-0.45f);
+    // A crown of water thrown up from the surface, with drops flying off.
+    const Shape crown = Union(Ellipse(64 * s, 116 * s, 54 * s, 10 * s),
+                              Polygon({{14 * s, 114 * s}, {24 * s, 70 * s}, {38 * s, 104 * s}, {50 * s, 50 * s}, {64 * s, 100 * s},
+                                       {78 * s, 50 * s}, {90 * s, 104 * s}, {104 * s, 70 * s}, {114 * s, 114 * s}}));
+    c.Outlined(Grow(crown, 2 * s), Linear({0, 50 * s}, water.Shade(0.5f), {0, 120 * s}, water), out, 4 * s);
+    for (const auto& d : {Point{24, 52}, Point{50, 30}, Point{78, 30}, Point{104, 52}, Point{64, 18}}) {
+        const float r = (d.y < 25 ? 6.0f : 7.5f) * s;
+        c.Outlined(Circle(d.x * s, d.y * s, r), Solid(water.Shade(0.35f)), out, 3 * s);
+        c.Fill(Circle((d.x - 2) * s, (d.y - 2) * s, r * 0.35f), {1, 1, 1, 0.9f});
+    }
+    c.Fill(Ellipse(64 * s, 114 * s, 36 * s, 4 * s), {1, 1, 1, 0.5f});
+}
+
+// A horizon line of rolling hills that repeats every `period` pixels (the picture's width),
+// so a parallax layer can scroll it without a seam.
+float Hills(float x, float width, float base, float a1, float a2, float phase) {
+    const float t = x / width * 2.0f * Pi;
+    return base - a1 * std::sin(t * 2.0f + phase) - a2 * std::sin(t * 5.0f + phase * 2.3f) -
+           a2 * 0.5f * std::sin(t * 9.0f + phase);
+}
+
+Shape HillShape(float width, float height, float base, float a1, float a2, float phase) {
+    return {[=](float x, float y) {
+                // Distance along y is enough for gentle slopes; scaled so edges stay crisp.
+                return (Hills(x, width, base, a1, a2, phase) - y) * 0.85f;
+            },
+            {0, 0, width, height}};
+}
+
+void Sky(Canvas& c, const Params& p) {
+    const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
+    const Rgba top = p.Colour("top", "#4aa8ff");
+    const Rgba bottom = p.Colour("bottom", "#d6f1ff");
+    c.Fill(RoundRect(0, 0, w, h, 0), Linear({0, 0}, top, {0, h}, bottom));
+    // A soft sun glow high up.
+    c.Fill(RoundRect(0, 0, w, h, 0), Radial({w * 0.78f, h * 0.22f}, h * 0.6f, {1, 0.98f, 0.85f, 0.7f}, {1, 1, 1, 0}));
+    c.Fill(Circle(w * 0.78f, h * 0.22f, h * 0.08f), Solid({1, 0.98f, 0.82f, 1}));
+}
+
+void Clouds(Canvas& c, const Params& p) {
+    const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
+    const Rgba cloud = p.Colour("body", "#ffffff");
+    // Puffs placed on a loop, each drawn also one width to the left and right so it wraps.
+    const Point puffs[] = {{0.08f, 0.55f}, {0.34f, 0.35f}, {0.6f, 0.6f}, {0.83f, 0.4f}};
+    for (const Point& puff : puffs) {
+        for (float wrap : {-w, 0.0f, w}) {
+            const float cx = puff.x * w + wrap, cy = puff.y * h, r = h * 0.2f;
+            const Shape shape = Union(Union(Circle(cx - r * 1.1f, cy + r * 0.3f, r * 0.8f), Circle(cx, cy - r * 0.2f, r)),
+                                      Union(Circle(cx + r * 1.1f, cy + r * 0.3f, r * 0.75f),
+                                            RoundRect(cx - r * 1.9f, cy + r * 0.1f, cx + r * 1.85f, cy + r * 1.05f, r * 0.5f)));
+            c.Shadow(shape, 0, r * 0.15f, r * 0.2f, {0.3f, 0.45f, 0.7f, 0.18f});
+            c.Fill(shape, Linear({0, cy - r}, cloud, {0, cy + r}, cloud.Shade(-0.08f)));
+        }
+    }
+}
+
+void HillLayer(Canvas& c, const Params& p, float base, float a1, float a2, float phase, bool trees) {
+    const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
+    const Rgba hill = p.Colour("body", "#78c850");
+    const Shape shape = HillShape(w, h, base * h, a1 * h, a2 * h, phase);
+    c.Fill(shape, Linear({0, base * h - a1 * h}, hill.Shade(0.15f), {0, h}, hill.Shade(-0.25f)));
+    // A lighter rim along the crest.
+    c.Fill(Intersect(shape, Move(Grow(Subtract(RoundRect(0, 0, w, h, 0), shape), 0), 0, 6)), Solid(hill.Shade(0.3f)), 0.8f);
+    if (!trees) return;
+    const Rgba leaf = p.Colour("tree", "#3d9a3d");
+    for (float t : {0.06f, 0.21f, 0.43f, 0.58f, 0.77f, 0.92f}) {
+        const float x = t * w;
+        const float ground = Hills(x, w, base * h, a1 * h, a2 * h, phase);
+        const float r = h * 0.09f;
+        c.Fill(RoundRect(x - r * 0.18f, ground - r * 1.4f, x + r * 0.18f, ground + 4, r * 0.1f), Solid(leaf.Shade(-0.5f)));
+        c.Outlined(Union(Circle(x, ground - r * 1.9f, r), Circle(x - r * 0.6f, ground - r * 1.4f, r * 0.7f)),
+                   Linear({0, ground - r * 3}, leaf.Shade(0.2f), {0, ground - r}, leaf.Shade(-0.15f)), OutlineOf(leaf), 3);
+    }
+}
+
+} // namespace
+
+bool DrawHazard(Canvas& canvas, const std::string& variant, const Params& params) {
+    const float s = static_cast<float>(std::min(canvas.Width(), canvas.Height())) / (variant == "Bullet" ? 32.0f : 128.0f);
+    if (variant == "Turret") Turret(canvas, s, params);
+    else if (variant == "Bullet") Bullet(canvas, s, params);
+    else if (variant == "FanRotor") FanRotor(canvas, s, params);
+    else if (variant == "Splash") Splash(canvas, s, params);
+    else return false;
+    return true;
+}
+
+bool DrawBackground(Canvas& canvas, const std::string& variant, const Params& params) {
+    if (variant == "Sky") Sky(canvas, params);
+    else if (variant == "Clouds") Clouds(canvas, params);
+    else if (variant == "HillsFar") HillLayer(canvas, params, 0.55f, 0.12f, 0.05f, 0.7f, false);
+    else if (variant == "HillsNear") HillLayer(canvas, params, 0.62f, 0.14f, 0.06f, 2.1f, true);
+    else return false;
+    return true;
+}
+
+} // namespace Pictures
