@@ -1,0 +1,90 @@
+#pragma once
+
+#include "Engine/core/Log.h"
+#include "Engine/loop/Host.h"
+#include "Engine/services/ads/AdNetworks.h"
+#include "ExternalShared/runtime/FrameworkStatics.h"
+#include "ExternalShared/services/ad/AdMobProxy.h"
+#include "ExternalShared/services/ad/AdService.h"
+#include "ExternalShared/services/ad/ChartboostProxy.h"
+#include "Scripts/services/ad/AdServiceLogger.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace AdTests {
+
+// Every event of the logger as "start|skip|complete:<placement>:<source>".
+inline std::vector<std::string>& Events() {
+    static std::vector<std::string> events;
+    return events;
+}
+
+inline void Record(const char* kind, const std::string& placement, const std::string& source) {
+    Events().push_back(std::string(kind) + ":" + placement + ":" + source);
+}
+
+// A fresh host with the three simulated networks, the proxies started as the game starts
+// them (mobile ads, then the caching network, then the logger), adverts that end on the
+// next frame, and nothing cached yet.
+class AdFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::Log::ResetForTests();
+        Engine::Log::SetStandardOutput(false);
+        Engine::Log::SetCapture(true);
+        host_ = std::make_unique<Engine::Host>();
+        Engine::AdNetworks& ads = Networks();
+        for (Engine::SimulatedAdNetwork* network : std::initializer_list<Engine::SimulatedAdNetwork*>{
+                 &ads.mobileAds, &ads.cachingAds, &ads.videoAds}) {
+            network->script.fill = false;
+            network->script.showSeconds = 0.0;
+        }
+        ads.videoAds.SetReady(false);
+        Vexo::Ad::AdMobProxy::Initialize();
+        Vexo::Ad::ChartboostProxy::InitializePlugin();
+        Quabb::Ad::AdServiceLogger::HubTargets() = {
+            [](bool, const std::string& p, const std::string& s) { Record("start", p, s); },
+            [](bool, const std::string& p, const std::string& s) { Record("skip", p, s); },
+            [](bool, const std::string& p, const std::string& s) { Record("complete", p, s); }};
+        Quabb::Ad::AdServiceLogger::Register();
+        Events().clear();
+        Step(2); // the start-up's empty loads come back
+    }
+
+    void TearDown() override {
+        FrameworkStatics::ResetForTests();
+        Quabb::Ad::AdServiceLogger::HubTargets() = {};
+        host_.reset();
+        Engine::Log::ResetForTests();
+    }
+
+    static Engine::AdNetworks& Networks() { return Engine::AdNetworks::Current(); }
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i)
+            host_->Step(0.25f);
+    }
+
+    // Gives the mobile-ads interstitial a load that finds an advert.
+    void LoadMobileInterstitial() {
+        Networks().mobileAds.script.fill = true;
+        Vexo::Ad::AdMobProxy::HandleInterstitialClosed(); // a fresh build
+        Step();
+    }
+
+    std::unique_ptr<Engine::Host> host_;
+};
+
+// What one show answered: nothing yet, or the flags in order.
+struct Answers {
+    std::vector<bool> given;
+    std::function<void(bool)> Callback() {
+        return [this](bool watched) { given.push_back(watched); };
+    }
+};
+
+} // namespace AdTests

@@ -1,0 +1,340 @@
+// The game's advertising door over the three simulated networks: which network a request
+// reaches, what the caller and the event hub hear, and when.
+
+#include "AdFixture.h"
+
+#include "Engine/objects/Lifetime.h"
+#include "Engine/objects/SceneObject.h"
+#include "ExternalShared/runtime/behaviours/VexoBehaviour.h"
+#include "ExternalShared/runtime/callbacks/CallbackInterfaces.h"
+#include "ExternalShared/services/ad/ChartboostAdService.h"
+#include "ExternalShared/services/ad/TarvoAdService.h"
+#include "Scripts/services/ad/AdManager.h"
+
+namespace AdTests {
+namespace {
+
+using Engine::CachingAdClient;
+using Engine::VideoAds;
+using Quabb::Ad::AdManager;
+using Vexo::Ad::ChartboostProxy;
+
+struct RewardedCase {
+    const char* name;
+    bool chartboostVideo;
+    CachingAdClient::VideoOutcome chartboostOutcome;
+    bool chartboostRewardedEnabled;
+    bool engineVideo;
+    VideoAds::ShowResult engineOutcome;
+    std::string placement;
+    std::optional<bool> expected; // none: the answer is at once
+    std::vector<std::string> events;
+    const char* shownOn;     // the network that had the screen, or "" when none did
+    const char* engineLabel; // the placement the engine's package was asked for, or ""
+};
+
+class RewardedTableTest : public AdFixture, public ::testing::WithParamInterface<RewardedCase> {};
+
+TEST_P(RewardedTableTest, ReachesTheFirstReadyNetworkAndAnswersOnce) {
+    const RewardedCase& c = GetParam();
+    Engine::AdNetworks& ads = Networks();
+    ads.cachingAds.SetCached(Engine::AdKind::RewardedVideo, ChartboostProxy::DefaultLocation,
+                             c.chartboostVideo);
+    ads.cachingAds.videoOutcome = c.chartboostOutcome;
+    Vexo::Ad::ChartboostAdService::Instance.SetRewardedAdsEnabled(c.chartboostRewardedEnabled);
+    ads.videoAds.SetReady(c.engineVideo);
+    ads.videoAds.outcome = c.engineOutcome;
+    std::string shownOn;
+    ads.screen.SetHook([&](const Engine::ShownAdvert& advert, bool showing) {
+        if (showing) shownOn = advert.network;
+    });
+
+    Answers answers;
+    AdManager::ShowRewardedAds(c.placement, answers.Callback());
+    if (!c.expected) {
+        ASSERT_EQ(answers.given, std::vector<bool>{false}) << "no network: answered inside the call";
+    } else {
+        EXPECT_TRUE(answers.given.empty()) << "a network answers on a later frame";
+        Step(4);
+        ASSERT_EQ(answers.given, std::vector<bool>{*c.expected});
+    }
+    EXPECT_EQ(Events(), c.events);
+    EXPECT_EQ(shownOn, c.shownOn);
+    if (*c.engineLabel != '\0') {
+        EXPECT_EQ(ads.videoAds.LastPlacement(), c.engineLabel);
+    }
+    EXPECT_FALSE(ads.screen.Busy());
+}
+
+using O = CachingAdClient::VideoOutcome;
+using R = VideoAds::ShowResult;
+
+INSTANTIATE_TEST_SUITE_P(
+    ScriptedNetworks, RewardedTableTest,
+    ::testing::Values(RewardedCase{"BothReadyChartboostFirst",
+                                   true,
+                                   O::CompletedThenClosed,
+                                   true,
+                                   true,
+                                   R::Finished,
+                                   "revive",
+                                   true,
+                                   {"start:revive:Chartboost", "complete:revive:Chartboost"},
+                                   "CachingAds",
+                                   ""},
+                      RewardedCase{"OnlyEnginePackagePlacementPassedThrough",
+                                   false,
+                                   O::CompletedThenClosed,
+                                   true,
+                                   true,
+                                   R::Finished,
+                                   "highlight",
+                                   true,
+                                   {"start:highlight:TarvoAds", "complete:highlight:TarvoAds"},
+                                   "VideoAds",
+                                   "highlight"},
+                      RewardedCase{"EmptyPlacementTakesTheDefault",
+                                   false,
+                                   O::CompletedThenClosed,
+                                   true,
+                                   true,
+                                   R::Finished,
+                                   "",
+                                   true,
+                                   {"start::TarvoAds", "complete::TarvoAds"},
+                                   "VideoAds",
+                                   VideoAds::DefaultPlacement},
+                      RewardedCase{"ChartboostClosedEarly",
+                                   true,
+                                   O::Closed,
+                                   true,
+                                   true,
+                                   R::Finished,
+                                   "revive",
+                                   false,
+                                   {"start:revive:Chartboost", "skip:revive:Chartboost"},
+                                   "CachingAds",
+                                   ""},
+                      RewardedCase{"ChartboostFailsToPlay",
+                                   true,
+                                   O::Dismissed,
+                                   true,
+                                   false,
+                                   R::Finished,
+                                   "revive",
+                                   false,
+                                   {"start:revive:Chartboost", "skip:revive:Chartboost"},
+                                   "",
+                                   ""},
+                      RewardedCase{"ChartboostCompletesWithoutClose",
+                                   true,
+                                   O::Completed,
+                                   true,
+                                   false,
+                                   R::Finished,
+                                   "revive",
+                                   true,
+                                   {"start:revive:Chartboost", "complete:revive:Chartboost"},
+                                   "CachingAds",
+                                   ""},
+                      RewardedCase{"EngineVideoSkipped",
+                                   false,
+                                   O::CompletedThenClosed,
+                                   true,
+                                   true,
+                                   R::Skipped,
+                                   "revive",
+                                   false,
+                                   {"start:revive:TarvoAds", "skip:revive:TarvoAds"},
+                                   "VideoAds",
+                                   "revive"},
+                      RewardedCase{"EngineVideoFails",
+                                   false,
+                                   O::CompletedThenClosed,
+                                   true,
+                                   true,
+                                   R::Failed,
+                                   "revive",
+                                   false,
+                                   {"start:revive:TarvoAds", "skip:revive:TarvoAds"},
+                                   "",
+                                   "revive"},
+                      RewardedCase{"ChartboostSwitchedOffFallsThrough",
+                                   true,
+                                   O::CompletedThenClosed,
+                                   false,
+                                   true,
+                                   R::Finished,
+                                   "revive",
+                                   true,
+                                   {"start:revive:TarvoAds", "complete:revive:TarvoAds"},
+                                   "VideoAds",
+                                   "revive"},
+                      RewardedCase{"NoNetworkReady",
+                                   false,
+                                   O::CompletedThenClosed,
+                                   true,
+                                   false,
+                                   R::Finished,
+                                   "revive",
+                                   std::nullopt,
+                                   {"skip:revive:none"},
+                                   "",
+                                   ""}),
+    [](const ::testing::TestParamInfo<RewardedCase>& info) { return std::string(info.param.name); });
+
+using RewardedTest = AdFixture;
+
+TEST_F(RewardedTest, CompletedThenClosedGivesOneCallback) {
+    Networks().cachingAds.SetCached(Engine::AdKind::RewardedVideo, ChartboostProxy::DefaultLocation, true);
+    Answers answers;
+    AdManager::ShowRewardedAds(AdManager::PLACEMENT_REVIVE, answers.Callback());
+    Step(); // completed
+    EXPECT_EQ(answers.given, std::vector<bool>{true});
+    EXPECT_TRUE(Networks().screen.Busy()) << "the close is still to come";
+    Step(); // closed: nothing is pending any more
+    Step(3);
+    EXPECT_EQ(answers.given, std::vector<bool>{true});
+    EXPECT_EQ(Events(), (std::vector<std::string>{"start:revive:Chartboost", "complete:revive:Chartboost"}));
+    EXPECT_FALSE(ChartboostProxy::OnSuccess());
+    EXPECT_FALSE(ChartboostProxy::OnFail());
+}
+
+TEST_F(RewardedTest, SecondShowWhilePendingIsAnsweredAtOnceAndTheFirstKeepsItsAnswer) {
+    Engine::AdNetworks& ads = Networks();
+    ads.cachingAds.SetCached(Engine::AdKind::RewardedVideo, ChartboostProxy::DefaultLocation, true);
+    Answers first;
+    Answers second;
+    AdManager::ShowRewardedAds(AdManager::PLACEMENT_REVIVE, first.Callback());
+    // Another video arrives while the first plays; the network would replace the pending pair.
+    ads.cachingAds.SetCached(Engine::AdKind::RewardedVideo, ChartboostProxy::DefaultLocation, true);
+    AdManager::ShowRewardedAds(AdManager::PLACEMENT_HIGHLIGHT, second.Callback());
+    EXPECT_EQ(second.given, std::vector<bool>{false});
+    EXPECT_TRUE(first.given.empty());
+    Step(3);
+    EXPECT_EQ(first.given, std::vector<bool>{true});
+    EXPECT_EQ(second.given, std::vector<bool>{false});
+    EXPECT_EQ(Events(),
+              (std::vector<std::string>{"start:revive:Chartboost", "start:highlight:Chartboost",
+                                        "skip:highlight:Chartboost", "complete:revive:Chartboost"}));
+}
+
+TEST_F(RewardedTest, NoNetworkAndNoCallbackOnlyTellsTheSkip) {
+    AdManager::ShowRewardedAds();
+    EXPECT_EQ(Events(), std::vector<std::string>{"skip:betweenLevel:none"});
+}
+
+TEST_F(RewardedTest, AnotherVideoIsCachedAfterEachAnswer) {
+    Engine::AdNetworks& ads = Networks();
+    ads.cachingAds.script.fill = true;
+    ads.cachingAds.videoOutcome = CachingAdClient::VideoOutcome::Closed;
+    ads.cachingAds.SetCached(Engine::AdKind::RewardedVideo, ChartboostProxy::DefaultLocation, true);
+    AdManager::ShowRewardedAds(AdManager::PLACEMENT_REVIVE, nullptr);
+    EXPECT_FALSE(ChartboostProxy::HasVideo()) << "the shown video is spent";
+    Step(3);
+    EXPECT_TRUE(ChartboostProxy::HasVideo());
+}
+
+TEST_F(RewardedTest, ReadinessAsksEveryNetworkAndHonoursEnabled) {
+    Engine::AdNetworks& ads = Networks();
+    EXPECT_FALSE(AdManager::IsRewardVideoReadyToShow());
+    ads.videoAds.SetReady(true);
+    EXPECT_TRUE(AdManager::IsRewardVideoReadyToShow(AdManager::PLACEMENT_HIGHLIGHT));
+    Vexo::Ad::TarvoAdService::Instance.SetRewardedAdsEnabled(false);
+    EXPECT_FALSE(AdManager::IsRewardVideoReadyToShow());
+    Vexo::Ad::TarvoAdService::Instance.SetRewardedAdsEnabled(true);
+
+    // Readiness honours Enabled; a show does not look at it.
+    Vexo::Ad::AdService::Enabled = false;
+    EXPECT_FALSE(AdManager::IsRewardVideoReadyToShow());
+    Answers answers;
+    AdManager::ShowRewardedAds(AdManager::PLACEMENT_REVIVE, answers.Callback());
+    Step(2);
+    EXPECT_EQ(answers.given, std::vector<bool>{true});
+}
+
+// A scheduler receiver that notes each call.
+class Listener : public VexoBehaviour, public CallbackManagement::ICallbackReceiver {
+public:
+    std::vector<std::pair<int, float>> calls;
+    void OnCallback(int methodID, float time) override { calls.emplace_back(methodID, time); }
+};
+
+TEST_F(RewardedTest, ReceiverFormDeliversMethodIdsAndSkipsAReceiverThatIsGone) {
+    Engine::AdNetworks& ads = Networks();
+    Engine::SceneObject* object = Engine::SceneObject::Create("Listener");
+    Listener& listener = *object->AddComponent<Listener>();
+    ads.videoAds.SetReady(true);
+    Vexo::Ad::TarvoAdService::Instance.ShowRewardedVideo(&listener, 7, 8, "revive");
+    Step(2);
+    EXPECT_EQ(listener.calls, (std::vector<std::pair<int, float>>{{7, 0.0f}}));
+
+    ads.videoAds.SetReady(true);
+    ads.videoAds.outcome = VideoAds::ShowResult::Skipped;
+    Vexo::Ad::TarvoAdService::Instance.ShowRewardedVideo(&listener, 7, 8, "revive");
+    Engine::DestroyNow(object);
+    Step(2); // reaches nothing, and does not crash
+    Vexo::Ad::TarvoAdService::Instance.ShowRewardedVideo(nullptr, 7, 8, "revive");
+    Step(2);
+}
+
+using InterstitialTest = AdFixture;
+
+TEST_F(InterstitialTest, ReadinessAsksChartboostToCacheEvenWhenAdMobHasOne) {
+    LoadMobileInterstitial();
+    const int before = Networks().cachingAds.CacheRequests(Engine::AdKind::Interstitial);
+    EXPECT_TRUE(AdManager::IsInterstitialReadyToShow());
+    EXPECT_EQ(Networks().cachingAds.CacheRequests(Engine::AdKind::Interstitial), before + 1);
+}
+
+TEST_F(InterstitialTest, ShowsTheFirstReadyNetworkAndNothingWithoutOne) {
+    Engine::AdNetworks& ads = Networks();
+    std::vector<std::string> shown;
+    ads.screen.SetHook([&](const Engine::ShownAdvert& advert, bool showing) {
+        if (showing) shown.push_back(advert.network);
+    });
+    AdManager::ShowInterstitial();
+    Step();
+    EXPECT_TRUE(shown.empty());
+
+    LoadMobileInterstitial();
+    ads.cachingAds.SetCached(Engine::AdKind::Interstitial, ChartboostProxy::DefaultLocation, true);
+    AdManager::ShowInterstitial();
+    Step();
+    AdManager::ShowInterstitial();
+    Step();
+    EXPECT_EQ(shown, (std::vector<std::string>{"CachingAds", "MobileAds"}));
+}
+
+TEST_F(InterstitialTest, MobileAdsBuildsAgainAfterAClose) {
+    LoadMobileInterstitial();
+    const std::shared_ptr<Engine::MobileInterstitial> first = Vexo::Ad::AdMobProxy::Intersitial();
+    ASSERT_TRUE(Vexo::Ad::AdMobProxy::HasInterstitial());
+    Vexo::Ad::AdMobProxy::ShowInterstitial();
+    EXPECT_FALSE(Vexo::Ad::AdMobProxy::HasInterstitial());
+    Step(); // closed: a new one loads
+    EXPECT_NE(Vexo::Ad::AdMobProxy::Intersitial(), first);
+    EXPECT_TRUE(first->Destroyed());
+    Step();
+    EXPECT_TRUE(Vexo::Ad::AdMobProxy::HasInterstitial());
+}
+
+TEST_F(InterstitialTest, MobileAdsRecoversFromAnEmptyLoad) {
+    // The start-up load found nothing; the network has adverts again later.
+    Engine::AdNetworks& ads = Networks();
+    EXPECT_FALSE(Vexo::Ad::AdMobProxy::HasInterstitial()) << "this question starts a new build";
+    ads.mobileAds.script.fill = true;
+    Step();
+    EXPECT_FALSE(Vexo::Ad::AdMobProxy::HasInterstitial()) << "that build loaded while nothing was there";
+    Step();
+    EXPECT_TRUE(Vexo::Ad::AdMobProxy::HasInterstitial());
+}
+
+TEST_F(InterstitialTest, EnabledFalseMakesReadinessFalse) {
+    LoadMobileInterstitial();
+    Vexo::Ad::AdService::Enabled = false;
+    EXPECT_FALSE(AdManager::IsInterstitialReadyToShow());
+}
+
+} // namespace
+} // namespace AdTests
