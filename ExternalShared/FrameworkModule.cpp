@@ -5,12 +5,14 @@
 #include "ExternalShared/serialization/DateHelper.h"
 #include "ExternalShared/serialization/Decimal.h"
 #include "ExternalShared/serialization/storage/SyncableObject.h"
+#include "ExternalShared/services/rate/RateHelper.h"
 
 namespace Vexo {
 
 void RegisterFrameworkModule() {
     Engine::Reflect::Registry::RegisterModule(kFrameworkModuleName, [](Engine::Reflect::ModuleBuilder& module) {
         RegisterStorageTypes(module);
+        RegisterRateHelperType(module);
         // Values without fields that the serializers write as text or numbers of their own;
         // registered so that messages and element names give them plain names.
         module.Struct<Vexo::Helpers::DateTime>("DateTime", "System");

@@ -3,8 +3,10 @@
 #include "Engine/loop/Host.h"
 #include "Engine/reflect/EngineTypes.h"
 #include "Engine/scenes/Scenes.h"
+#include "ExternalAndroid/AndroidStartup.h"
 #include "ExternalShared/FrameworkModule.h"
 #include "ExternalShared/runtime/startup/ApplicationStateManager.h"
+#include "Scripts/services/ad/AdServiceLogger.h"
 
 #include <chrono>
 #include <csignal>
@@ -41,6 +43,8 @@ void RegisterScenes() {
 void SetUpGame(Engine::Host& host) {
     RegisterScenes();
     Managers::ApplicationStateManager::AddStartupMethods(host);
+    Vexo::AddAndroidStartupMethods(host);
+    host.AddStartup(Engine::StartupWave::AfterFirstScene, &Ad::AdServiceLogger::Register);
 }
 
 int RunGame(const CommandLine& options) {
