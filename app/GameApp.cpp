@@ -5,7 +5,13 @@
 #include "Engine/scenes/Scenes.h"
 #include "ExternalAndroid/AndroidStartup.h"
 #include "ExternalShared/FrameworkModule.h"
+#include "ExternalShared/runtime/loading/LoadingHandler.h"
 #include "ExternalShared/runtime/startup/ApplicationStateManager.h"
+#include "Scripts/ScriptsModule.h"
+#include "Scripts/core/AppController.h"
+#include "Scripts/core/LoadingHandlerGenerated.h"
+#include "Scripts/core/MapController.h"
+#include "Scripts/core/SceneStandIns.h"
 #include "Scripts/services/ad/AdServiceLogger.h"
 
 #include <chrono>
@@ -31,21 +37,54 @@ bool DisplayAvailable() {
 void RegisterModules() {
     Engine::Reflect::RegisterEngineModule();
     Vexo::RegisterFrameworkModule();
+    RegisterScriptsModule();
 }
+
+void BuildLogoScene() { Engine::SceneObject::Create("Logo")->AddComponent<PlainLogo>(); }
+void BuildLoadingScene() { Engine::SceneObject::Create("LoadingGUI")->AddComponent<PlainLoadingPanel>(); }
 
 void RegisterScenes() {
     Engine::Scenes::SetBuildTable({"Startup", "Logo", "Loading", "Intro", "MainMenu", "GameScene"});
     Engine::Scenes::Register("Startup", [] { Managers::ApplicationStateManager::BuildStartupScene(); });
-    for (const char* name : {"Logo", "Loading", "Intro", "MainMenu", "GameScene"})
+    Engine::Scenes::Register("Logo", BuildLogoScene);
+    Engine::Scenes::Register("Loading", BuildLoadingScene);
+    for (const char* name : {"Intro", "MainMenu", "GameScene"})
         Engine::Scenes::Register(name, [] {});
 }
 
-void SetUpGame(Engine::Host& host) {
-    RegisterScenes();
+void AddGameStartupMethods(Engine::Host& host) {
+    host.AddStartup(Engine::StartupWave::BeforeFirstScene, &AppController::Initialize);
+    host.AddStartup(Engine::StartupWave::BeforeFirstScene, &LoadingHandlerGenerated::Initialize);
     Managers::ApplicationStateManager::AddStartupMethods(host);
     Vexo::AddAndroidStartupMethods(host);
     host.AddStartup(Engine::StartupWave::AfterFirstScene, &Ad::AdServiceLogger::Register);
 }
+
+void SetUpGame(Engine::Host& host) {
+    RegisterScenes();
+    RegisterScriptsTemplates();
+    AddGameStartupMethods(host);
+}
+
+namespace {
+
+// Runs until the game scene holds the map's platforms; false when it never does.
+bool RunToMap(Engine::Host& host, int mapId) {
+    for (int frame = 0; frame < 600 && !host.QuitRequested(); ++frame) {
+        if (Engine::Scenes::Active().Name() == "MainMenu" && !LoadingHandler::IsLoading()) {
+            AppController::LoadMap(mapId);
+        }
+        host.Step(kFrameTime);
+        if (Engine::Scenes::Active().Name() == "GameScene" && !LoadingHandler::IsLoading()) {
+            const int platforms = MapController::PlatformList().Length;
+            std::printf("quabb: map %d loaded with %d platforms.\n", mapId, platforms);
+            return platforms > 0;
+        }
+    }
+    return false;
+}
+
+} // namespace
 
 int RunGame(const CommandLine& options) {
     std::signal(SIGINT, OnSignal);
@@ -58,6 +97,18 @@ int RunGame(const CommandLine& options) {
     Engine::Host host;
     SetUpGame(host);
     host.Boot();
+    if (options.map >= 0) {
+        if (!MapController::GetMap(options.map)) {
+            std::fprintf(stderr, "quabb: there is no map %d\n", options.map);
+            host.Quit();
+            return 2;
+        }
+        if (!RunToMap(host, options.map)) {
+            std::fprintf(stderr, "quabb: map %d did not load\n", options.map);
+            host.Quit();
+            return 1;
+        }
+    }
     // A counted run goes as fast as it can; an open-ended one keeps real time.
     const bool paced = options.frames < 0;
     const auto frameTime = std::chrono::duration<double>(kFrameTime);

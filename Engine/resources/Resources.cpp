@@ -3,6 +3,7 @@
 #include "Engine/platform/Paths.h"
 #include "Engine/core/Utf.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -94,8 +95,10 @@ void Resources::SetRoot(std::string_view path) { State().root = Paths::WithoutTr
 std::string Resources::GeneratedRoot() {
     ResourceState& state = State();
     if (state.generatedRoot) return *state.generatedRoot;
-#ifdef QUABB_GENERATED_RESOURCES
-    return QUABB_GENERATED_RESOURCES;
+    if (const char* value = std::getenv("QUABB_GENERATED_RESOURCES"); value != nullptr && *value != '\0')
+        return Paths::WithoutTrailingSlash(value);
+#ifdef QUABB_GENERATED_RESOURCES_DIR
+    return QUABB_GENERATED_RESOURCES_DIR;
 #else
     return {};
 #endif

@@ -31,11 +31,12 @@ public:
     // The resource root: <application data>/Resources unless set.
     static std::string Root();
     static void SetRoot(std::string_view path);
-    // Where the content made at build time lives (in the build tree, never committed).
-    static std::string GeneratedRoot();
-    static void SetGeneratedRoot(std::string_view path);
     // The folder of files shipped as they are (forwards to Paths).
     static std::string StreamingAssetsPath();
+    // Where the build's content generators write: the environment's QUABB_GENERATED_RESOURCES,
+    // else the build tree's folder; empty when neither is known. Searched after the root.
+    static std::string GeneratedRoot();
+    static void SetGeneratedRoot(std::string_view path);
 
     // An in-memory asset at exactly this path, found before any file.
     static void AddForTests(std::string_view path, std::vector<std::uint8_t> bytes);

@@ -30,6 +30,10 @@
 #include "ExternalShared/serialization/json/JsonTokenizer.h"
 #include "ExternalShared/serialization/storage/StorageHooks.h"
 #include "ExternalShared/serialization/storage/StorageManager.h"
+#include "Scripts/core/EventQueue.h"
+#include "Scripts/core/GameState.h"
+#include "Scripts/core/MapController.h"
+#include "Scripts/core/QuabbDataController.h"
 #include "app/GameApp.h"
 
 #include <gtest/gtest.h>
@@ -95,6 +99,10 @@ protected:
         ResetFrameworkFacades();
         Engine::Reflect::Registry::ResetForTests();
         AssemblyTypeResolver::ResetForTests();
+        Quabb::EventQueue::ResetForTests();
+        Quabb::QuabbDataController::ResetForTests();
+        Quabb::MapController::ResetForTests();
+        Quabb::GameState::ResetForTests();
         TestLoadingPanel::initializeCount = 0;
         TestLoadingPanel::finishCount = 0;
         StoredRecord::saves = 0;
@@ -115,6 +123,8 @@ protected:
         Quabb::SetUpGame(*host);
         Engine::Scenes::Register(
             "Loading", [] { Engine::SceneObject::Create("LoadingGUI")->AddComponent<TestLoadingPanel>(); });
+        // The logo stays, as it does while a login has not finished; tests drive the changes.
+        Engine::Scenes::Register("Logo", [] {});
         // What the game's generated table hands over before the first scene.
         data = std::make_shared<TestDataSingleton>();
         host->AddStartup(Engine::StartupWave::BeforeFirstScene, [this] {
@@ -169,6 +179,10 @@ protected:
     static std::filesystem::path RecordFile() {
         return std::filesystem::path(Vexo::Helpers::PathHelper::Documents()) /
                StorageManager::GetFileName(Engine::Reflect::TypeOf<StoredRecord>());
+    }
+
+    static std::string ReadTextFile(const std::string& path) {
+        return Vexo::Helpers::FileHelper::ReadAllText(path);
     }
 
     std::unique_ptr<Engine::Host> host;

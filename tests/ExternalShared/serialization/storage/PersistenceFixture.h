@@ -8,6 +8,7 @@
 #include "ExternalShared/serialization/FileHelper.h"
 #include "ExternalShared/serialization/PathHelper.h"
 #include "ExternalShared/serialization/json/JsonMapper.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -48,15 +49,12 @@ protected:
     }
 
     static std::string Documents() { return Vexo::Helpers::PathHelper::Documents(); }
-    static std::string ReadFile(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
+    static std::string ReadFile(const std::string& path) { return TestFiles::Read(path); }
     static void WriteFile(const std::string& path, const std::string& content) {
-        std::ofstream(path, std::ios::binary) << content;
+        TestFiles::Write(path, content);
     }
     static void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-        WriteFile(path, std::string(bytes.begin(), bytes.end()));
+        TestFiles::Write(path, bytes);
     }
 
 private:

@@ -7,6 +7,8 @@
 #include "ExternalShared/services/ad/AdMobProxy.h"
 #include "ExternalShared/services/ad/AdService.h"
 #include "ExternalShared/services/ad/ChartboostProxy.h"
+#include "Scripts/core/EventListeners.h"
+#include "Scripts/core/EventQueue.h"
 #include "Scripts/services/ad/AdServiceLogger.h"
 
 #include <gtest/gtest.h>
@@ -18,15 +20,25 @@
 
 namespace AdTests {
 
-// Every event of the logger as "start|skip|complete:<placement>:<source>".
+// Every advertising event of the game's hub as "start|skip|complete:<placement>:<source>".
 inline std::vector<std::string>& Events() {
     static std::vector<std::string> events;
     return events;
 }
 
-inline void Record(const char* kind, const std::string& placement, const std::string& source) {
-    Events().push_back(std::string(kind) + ":" + placement + ":" + source);
-}
+class HubListener : public Quabb::IAdStartListener,
+                    public Quabb::IAdSkipListener,
+                    public Quabb::IAdCompleteListener {
+public:
+    void OnAdStart(bool, const std::string& p, const std::string& s) override { Record("start", p, s); }
+    void OnAdSkip(bool, const std::string& p, const std::string& s) override { Record("skip", p, s); }
+    void OnAdComplete(bool, const std::string& p, const std::string& s) override { Record("complete", p, s); }
+
+private:
+    static void Record(const char* kind, const std::string& placement, const std::string& source) {
+        Events().push_back(std::string(kind) + ":" + placement + ":" + source);
+    }
+};
 
 // A fresh host with the three simulated networks, the proxies started as the game starts
 // them (mobile ads, then the caching network, then the logger), adverts that end on the
@@ -47,10 +59,9 @@ protected:
         ads.videoAds.SetReady(false);
         Vexo::Ad::AdMobProxy::Initialize();
         Vexo::Ad::ChartboostProxy::InitializePlugin();
-        Quabb::Ad::AdServiceLogger::HubTargets() = {
-            [](bool, const std::string& p, const std::string& s) { Record("start", p, s); },
-            [](bool, const std::string& p, const std::string& s) { Record("skip", p, s); },
-            [](bool, const std::string& p, const std::string& s) { Record("complete", p, s); }};
+        Quabb::EventQueue::AdStartListeners().Add(&listener_);
+        Quabb::EventQueue::AdSkipListeners().Add(&listener_);
+        Quabb::EventQueue::AdCompleteListeners().Add(&listener_);
         Quabb::Ad::AdServiceLogger::Register();
         Events().clear();
         Step(2); // the start-up's empty loads come back
@@ -58,7 +69,7 @@ protected:
 
     void TearDown() override {
         FrameworkStatics::ResetForTests();
-        Quabb::Ad::AdServiceLogger::HubTargets() = {};
+        Quabb::EventQueue::ResetForTests();
         host_.reset();
         Engine::Log::ResetForTests();
     }
@@ -77,6 +88,7 @@ protected:
     }
 
     std::unique_ptr<Engine::Host> host_;
+    HubListener listener_;
 };
 
 // What one show answered: nothing yet, or the flags in order.

@@ -1,0 +1,78 @@
+#include "Scripts/ScriptsModule.h"
+
+#include "Engine/reflect/ModuleBuilder.h"
+#include "Engine/reflect/Registry.h"
+#include "ExternalShared/serialization/ByteSerializer.h"
+#include "Scripts/core/AppController.h"
+#include "Scripts/core/MapData.h"
+#include "Scripts/core/MapManifest.h"
+#include "Scripts/core/PlatformData.h"
+#include "Scripts/core/QuabbData.h"
+
+namespace Quabb {
+
+namespace {
+
+constexpr const char* kNamespace = "Quabb";
+
+void RegisterRecordPairs() { ByteSerializer::RegisterPair<PlatformData, PlatformDataExtension>(); }
+
+void RegisterTypes(Engine::Reflect::ModuleBuilder& module) {
+    module.Struct<MapObject>("MapObject", kNamespace)
+        .Field("a", &MapObject::Position)
+        .Field("b", &MapObject::ID)
+        .Field("c", &MapObject::Size);
+    module.Class<MapData>("MapData", kNamespace)
+        .Field("a", &MapData::Objects)
+        .Field("b", &MapData::MapID)
+        .Field("c", &MapData::MapVersion)
+        .Field("d", &MapData::GameVersion)
+        .Field("e", &MapData::Start2Score)
+        .Field("f", &MapData::Start3Score)
+        .Field("g", &MapData::Phases);
+    module.Struct<MapManifestInfo>("MapManifestInfo", kNamespace)
+        .Field("a", &MapManifestInfo::GameVersion)
+        .Field("c", &MapManifestInfo::MapVersion)
+        .Field("d", &MapManifestInfo::MapID);
+    module.Class<MapManifest>("MapManifest", kNamespace)
+        .Implements<ITarvoJsonSerializable>()
+        .Field("a", &MapManifest::Info);
+    module.Class<DefaultMapManifest>("DefaultMapManifest", kNamespace)
+        .Implements<ITarvoJsonSerializable>()
+        .Field("a", &DefaultMapManifest::Manifest);
+    module.Struct<QuabbLevel>("QuabbLevel", kNamespace)
+        .Field("a", &QuabbLevel::ID)
+        .Field("b", &QuabbLevel::Score)
+        .Field("c", &QuabbLevel::Stars);
+    module.Class<QuabbData>("QuabbData", kNamespace)
+        .Implements<IOnCreateNew>()
+        .Implements<IOnReBuild>()
+        .Implements<ITarvoJsonSerializable>()
+        .Field("a", &QuabbData::CompletedLevels)
+        .Field("b", &QuabbData::HairIndex)
+        .Field("c", &QuabbData::BodyIndex)
+        .Field("d", &QuabbData::BackgroundTextureIndex)
+        .Field("f", &QuabbData::Sound)
+        .Field("g", &QuabbData::Music)
+        .Field("i", &QuabbData::UserID)
+        .Field("j", &QuabbData::EndlessBestScore)
+        .Field("k", &QuabbData::Version)
+        .Field("l", &QuabbData::NeedPushEndlessScore)
+        .Field("m", &QuabbData::DifficultyBalancer)
+        .Field("n", &QuabbData::TutorialsSeen)
+        .Field("o", &QuabbData::AccessoriesIndex)
+        .Field("p", &QuabbData::CloudID);
+    module.Class<PlatformData>("PlatformData", kNamespace)
+        .Field("CollisionMatrix", &PlatformData::CollisionMatrix);
+}
+
+} // namespace
+
+void RegisterScriptsModule() {
+    Engine::Reflect::Registry::RegisterModule(kScriptsModuleName, RegisterTypes);
+    ByteSerializer::AddModuleRegistration(&RegisterRecordPairs);
+}
+
+void RegisterScriptsTemplates() { AppController::RegisterTemplate(); }
+
+} // namespace Quabb

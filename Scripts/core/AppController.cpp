@@ -1,0 +1,120 @@
+#include "Scripts/core/AppController.h"
+
+#include "Engine/core/Log.h"
+#include "Engine/loop/Time.h"
+#include "Engine/objects/SceneObject.h"
+#include "Engine/objects/Templates.h"
+#include "ExternalShared/runtime/loading/LoadingHandler.h"
+#include "ExternalShared/runtime/routines/CoroutineHandler.h"
+#include "ExternalShared/runtime/routines/GameManager.h"
+#include "ExternalShared/serialization/storage/StorageManager.h"
+#include "ExternalShared/services/rate/RateHelper.h"
+#include "Scripts/core/EventQueue.h"
+#include "Scripts/core/FrameRateManager.h"
+#include "Scripts/core/GameState.h"
+#include "Scripts/core/LoadingHandlerGenerated.h"
+#include "Scripts/core/MapController.h"
+#include "Scripts/core/MapManifest.h"
+#include "Scripts/core/QuabbDataController.h"
+#include "Scripts/services/ad/AdManager.h"
+
+namespace Quabb {
+
+void AppController::RegisterTemplate() {
+    Engine::Templates::Register(std::string(TemplatePath),
+                                [](Engine::SceneObject& root) { root.AddComponent<AppController>(); });
+}
+
+void AppController::Initialize() {
+    AppController* app = Instance();
+    EventQueue::BeforeSceneChangeListeners().Add(app);
+    EventQueue::AfterSceneChangeListeners().Add(app);
+    EventQueue::SoundChangedListeners().Add(app);
+    EventQueue::MusicChangedListeners().Add(app);
+    // A desktop display has no sleep time-out to lift.
+    CoroutineHandler::OnApplicationPauseEvent().Add(&AppController::OnApplicationPaused);
+    CoroutineHandler::OnApplicationQuitEvent().Add(&AppController::OnApplicationQuitting);
+    if (!StorageManager::HasLocalSave<MapManifest>()) {
+        auto manifest = std::make_shared<MapManifest>(DefaultMapManifest::Instance()->MapManifest());
+        StorageManager::Set<MapManifest>(std::move(manifest), true);
+    }
+    CurrentLevel = -1;
+    app->TimeOfLastAd = static_cast<int>(Engine::Time::UnscaledTime());
+    FrameRateManager::Initialize();
+}
+
+void AppController::LoadScene(int sceneIndex) {
+    EventQueue::NotifyOnBeforeSceneChange(sceneIndex);
+    GameManager::LoadLevel(sceneIndex);
+}
+
+void AppController::LoadMap(int mapID) {
+    if (LoadingHandler::IsLoading()) return;
+    CurrentLevel = mapID;
+    LoadScene(LoadingHandlerGenerated::SCENE_GAMESCENE);
+}
+
+void AppController::LoadMainMenu() {
+    if (LoadingHandler::IsLoading()) return;
+    QuabbDataController::SaveData();
+    LoadScene(LoadingHandlerGenerated::SCENE_MAINMENU);
+}
+
+void AppController::LoadGameScene() { LoadScene(LoadingHandlerGenerated::SCENE_GAMESCENE); }
+
+// The pause panel and the in-game panels it hides come with the screens.
+void AppController::ShowPauseGUI() {}
+
+void AppController::OnBeforeSceneChange(int) {}
+
+void AppController::OnAfterSceneChange(int buildIndex) {
+    if (buildIndex == LoadingHandlerGenerated::SCENE_MAINMENU) {
+        InitMainMenu();
+    } else if (buildIndex == LoadingHandlerGenerated::SCENE_GAMESCENE) {
+        InitGameScene();
+    }
+}
+
+// The main-menu controller and its panel come with the screens; the advertisement and rating
+// gates follow them on every build of the menu.
+void AppController::InitMainMenu() {
+    const int completed = QuabbDataController::CompletedLevelCount();
+    if (completed > 3 && CurrentLevel >= 0 && Ad::AdManager::IsInterstitialReadyToShow()) {
+        Ad::AdManager::ShowInterstitial();
+        TimeOfLastAd = static_cast<int>(Engine::Time::UnscaledTime());
+    }
+    if (completed > 5) RateHelper::TryToFire();
+}
+
+bool AppController::InitGameScene() {
+    GameState::Reset();
+    MapController::PlatformList().Clear();
+    if (CurrentLevel < 0) {
+        Engine::Log::Info("AppController: endless mode has no generator yet");
+        return false;
+    }
+    std::shared_ptr<MapData> map = MapController::GetMap(CurrentLevel);
+    if (!map) {
+        Engine::Log::Error("AppController: there is no map " + std::to_string(CurrentLevel));
+        return false;
+    }
+    GameState::IsInGame = true;
+    return MapController::LoadMap(std::move(map));
+}
+
+// The audio manager takes the volumes once the media layer exists.
+void AppController::OnSoundChanged(float) {}
+void AppController::OnMusicChanged(float) {}
+
+void AppController::OnApplicationPaused(bool paused) {
+    if (!paused || !GameState::IsInGame) return;
+    QuabbDataController::SaveData();
+    if (!GameState::IsPaused()) {
+        GameState::IsPauseMode = true;
+        ShowPauseGUI();
+    }
+}
+
+void AppController::OnApplicationQuitting() { QuabbDataController::SaveData(); }
+
+} // namespace Quabb

@@ -1,0 +1,26 @@
+#include "Scripts/core/LoadingHandlerGenerated.h"
+
+#include "Scripts/core/MapManifest.h"
+#include "Scripts/core/PlatformData.h"
+
+namespace Quabb {
+
+const std::vector<std::string>& LoadingHandlerGenerated::Scenes() {
+    static const std::vector<std::string> scenes = {"Startup", "Logo",     "Loading",
+                                                    "Intro",   "MainMenu", "GameScene"};
+    return scenes;
+}
+
+// The colour database, image container and language table join the list with their assets.
+const LoadingHandler::PreloadTable& LoadingHandlerGenerated::IPreloadSingletons() {
+    static LoadingHandler::PreloadTable table;
+    table = {DefaultMapManifest::Instance(), PlatformData::Instance()};
+    return table;
+}
+
+void LoadingHandlerGenerated::Initialize() {
+    LoadingHandler::SetIPreloadSingletons(IPreloadSingletons());
+    LoadingHandler::SetScenes(Scenes());
+}
+
+} // namespace Quabb

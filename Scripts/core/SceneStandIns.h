@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Engine/routines/Routine.h"
+#include "ExternalShared/runtime/behaviours/BaseBehaviour.h"
+#include "ExternalShared/runtime/loading/ILoadingGUI.h"
+
+namespace Quabb {
+
+// The loading panel until the faded one exists: it raises the hub's scene-change events at the
+// points the faded panel does, one frame after each.
+class PlainLoadingPanel : public BaseBehaviour, public ILoadingGUI {
+public:
+    Engine::Routine Initialize() override;
+    void OnProgressChanged(float, const std::string&) override {}
+    // Raises the after-scene-change event with the active scene's build index, then the
+    // scene-load-finished event.
+    Engine::Routine OnFinish() override;
+};
+
+// The logo scene until the logo, login and map download exist: it goes on to the main menu
+// at its first frame.
+class PlainLogo : public BaseBehaviour {
+protected:
+    void Start() override;
+};
+
+} // namespace Quabb

@@ -1,0 +1,172 @@
+// The game's own start-up on the launcher: the application controller and the scene table
+// before the first scene, the logo going on to the main menu, a story map loaded into the game
+// scene, and the record saved when the application is sent away during play.
+
+#include "AppFixture.h"
+
+#include "Scripts/core/AppController.h"
+#include "Scripts/core/FrameRateManager.h"
+#include "Scripts/core/LoadingHandlerGenerated.h"
+#include "Scripts/core/MapManifest.h"
+#include "Scripts/core/QuabbData.h"
+
+namespace AppTests {
+
+namespace {
+
+using Quabb::AppController;
+using Quabb::EventQueue;
+using Quabb::MapController;
+
+// Hears the scene changes the hub announces.
+class SceneJournal : public Quabb::IBeforeSceneChangeListener,
+                     public Quabb::IAfterSceneChangeListener,
+                     public Quabb::ISceneLoadFinishedListener {
+public:
+    std::vector<std::string> seen;
+    void OnBeforeSceneChange(int index) override { seen.push_back("before " + std::to_string(index)); }
+    void OnAfterSceneChange(int index) override { seen.push_back("after " + std::to_string(index)); }
+    void OnSceneLoadFinished() override { seen.push_back("finished"); }
+};
+
+class GameStartupTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        // The game's own logo and loading panel, and its own preload table in place of the
+        // fixture's stand-in.
+        Engine::Scenes::Register("Logo", Quabb::BuildLogoScene);
+        Engine::Scenes::Register("Loading", Quabb::BuildLoadingScene);
+        host->AddStartup(Engine::StartupWave::BeforeFirstScene, &Quabb::LoadingHandlerGenerated::Initialize);
+    }
+
+    // Frames until `scene` is active with no change running; -1 when not within the limit.
+    int RunUntil(std::string_view scene, int limit = 300) {
+        for (int frame = 1; frame <= limit; ++frame) {
+            Step();
+            if (!visited.empty() && visited.back() != Engine::Scenes::Active().Name()) {
+                visited.push_back(Engine::Scenes::Active().Name());
+            } else if (visited.empty() && Engine::Scenes::Active().IsValid()) {
+                visited.push_back(Engine::Scenes::Active().Name());
+            }
+            if (Engine::Scenes::Active().Name() == scene && !LoadingHandler::IsLoading()) return frame;
+        }
+        return -1;
+    }
+
+    std::vector<std::string> visited;
+};
+
+TEST_F(GameStartupTest, BootsThroughTheRealStartUpToTheMainMenu) {
+    struct BeforeFirstScene {
+        bool ran = false;
+        bool controller = false;
+        std::vector<void*> beforeList, afterList, soundList, musicList;
+        bool manifestStored = false;
+        std::vector<std::string> scenes;
+        int level = 0;
+        int frameRate = 0;
+    } seen;
+    host->AddStartup(Engine::StartupWave::BeforeFirstScene, [&seen] {
+        seen.ran = true;
+        seen.controller = AppController::Initialized();
+        auto copy = [](auto& list, std::vector<void*>& out) {
+            for (int i = 0; i < list.Length; ++i)
+                out.push_back(static_cast<void*>(list.Buffer[i]));
+        };
+        copy(EventQueue::BeforeSceneChangeListeners(), seen.beforeList);
+        copy(EventQueue::AfterSceneChangeListeners(), seen.afterList);
+        copy(EventQueue::SoundChangedListeners(), seen.soundList);
+        copy(EventQueue::MusicChangedListeners(), seen.musicList);
+        seen.manifestStored = StorageManager::HasLocalSave<Quabb::MapManifest>();
+        seen.scenes = LoadingHandler::Scenes().value_or(std::vector<std::string>{});
+        seen.level = AppController::CurrentLevel;
+        seen.frameRate = Quabb::FrameRateManager::CurrentFrameRate;
+    });
+    SceneJournal journal;
+    AppController::CurrentLevel = 12;
+
+    host->Boot();
+    ASSERT_TRUE(seen.ran);
+    EXPECT_TRUE(seen.controller) << "the controller exists before the first scene";
+    AppController* app = AppController::Instance();
+    const std::vector<void*> only = {static_cast<Quabb::IBeforeSceneChangeListener*>(app)};
+    EXPECT_EQ(seen.beforeList, only);
+    EXPECT_EQ(seen.afterList.size(), 1u);
+    EXPECT_EQ(seen.soundList.size(), 1u);
+    EXPECT_EQ(seen.musicList.size(), 1u);
+    EXPECT_TRUE(seen.manifestStored) << "the built-in manifest is stored when none is";
+    EXPECT_EQ(seen.scenes, Quabb::LoadingHandlerGenerated::Scenes());
+    EXPECT_EQ(seen.level, -1);
+    EXPECT_EQ(seen.frameRate, 60);
+
+    EventQueue::BeforeSceneChangeListeners().Add(&journal);
+    EventQueue::AfterSceneChangeListeners().Add(&journal);
+    EventQueue::SceneLoadFinishedListeners().Add(&journal);
+    ASSERT_GT(RunUntil("MainMenu"), 0);
+    EXPECT_EQ(visited, (std::vector<std::string>{"Startup", "Logo", "Loading", "MainMenu"}));
+    EXPECT_EQ(journal.seen, (std::vector<std::string>{"before 4", "after 4", "finished"}));
+    EXPECT_EQ(MapController::TotalMapCount(),
+              Quabb::DefaultMapManifest::Instance()->MapManifest().DistinctMapCount());
+    EXPECT_EQ(AppController::Instance(), app) << "the controller outlives the scene changes";
+    EXPECT_TRUE(
+        std::filesystem::exists(StorageManager::GetFileName(Engine::Reflect::TypeOf<Quabb::QuabbData>())))
+        << "the record is saved on the way to the main menu";
+    EventQueue::BeforeSceneChangeListeners().Remove(&journal);
+    EventQueue::AfterSceneChangeListeners().Remove(&journal);
+    EventQueue::SceneLoadFinishedListeners().Remove(&journal);
+}
+
+TEST_F(GameStartupTest, MapFromTheMainMenuIsBuiltInTheGameScene) {
+    host->Boot();
+    ASSERT_GT(RunUntil("MainMenu"), 0);
+    AppController::LoadMap(0);
+    EXPECT_EQ(AppController::CurrentLevel, 0);
+    ASSERT_TRUE(LoadingHandler::IsLoading());
+
+    // A second request during the change is dropped, with no event.
+    SceneJournal journal;
+    EventQueue::BeforeSceneChangeListeners().Add(&journal);
+    AppController::LoadMap(7);
+    AppController::LoadMainMenu();
+    EXPECT_EQ(AppController::CurrentLevel, 0);
+    EXPECT_TRUE(journal.seen.empty());
+    EventQueue::BeforeSceneChangeListeners().Remove(&journal);
+
+    ASSERT_GT(RunUntil("GameScene"), 0);
+    EXPECT_TRUE(Quabb::GameState::IsInGame);
+    const int platforms = MapController::PlatformList().Length;
+    EXPECT_EQ(platforms, static_cast<int>(MapController::GetBuiltInMap(0)->Objects.size()));
+    EXPECT_EQ(MapController::CurrentMapData()->MapID, 0);
+}
+
+TEST_F(GameStartupTest, SendingTheGameAwayDuringPlaySavesTheRecord) {
+    host->Boot();
+    ASSERT_GT(RunUntil("MainMenu"), 0);
+    AppController::LoadMap(1);
+    ASSERT_GT(RunUntil("GameScene"), 0);
+    const std::string record = StorageManager::GetFileName(Engine::Reflect::TypeOf<Quabb::QuabbData>());
+    std::filesystem::remove(record);
+    Quabb::QuabbDataController::MarkLevelCompleted(1, 500, 2);
+
+    host->SetPaused(true);
+    EXPECT_TRUE(std::filesystem::exists(record));
+    EXPECT_TRUE(Quabb::GameState::IsPauseMode);
+    EXPECT_NE(ReadTextFile(record).find("500"), std::string::npos);
+    host->SetPaused(false);
+}
+
+TEST_F(GameStartupTest, UnknownMapInTheGameSceneIsLoggedAndBuildsNothing) {
+    host->Boot();
+    ASSERT_GT(RunUntil("MainMenu"), 0);
+    Engine::Log::SetEnabled(true); // a release build's start-up turns the log off
+    AppController::LoadMap(4242);
+    ASSERT_GT(RunUntil("GameScene"), 0);
+    EXPECT_TRUE(Engine::Log::Contains("there is no map 4242", Engine::LogLevel::Error));
+    EXPECT_EQ(MapController::PlatformList().Length, 0);
+    EXPECT_FALSE(Quabb::GameState::IsInGame);
+}
+
+} // namespace
+
+} // namespace AppTests

@@ -1,0 +1,93 @@
+#pragma once
+
+// The game's own state on a fresh engine host: a temporary persistent data folder, a quiet
+// captured log, the launcher's type modules, and every game and framework facade reset before
+// and after the test.
+
+#include "Engine/core/Log.h"
+#include "Engine/loop/Host.h"
+#include "Engine/objects/Templates.h"
+#include "Engine/platform/Paths.h"
+#include "Engine/reflect/Registry.h"
+#include "Engine/resources/Resources.h"
+#include "ExternalShared/runtime/AssemblyTypeResolver.h"
+#include "ExternalShared/runtime/FrameworkStatics.h"
+#include "ExternalShared/serialization/ByteSerializer.h"
+#include "ExternalShared/serialization/FileHelper.h"
+#include "ExternalShared/serialization/PathHelper.h"
+#include "ExternalShared/serialization/json/JsonMapper.h"
+#include "ExternalShared/serialization/json/JsonTokenizer.h"
+#include "ExternalShared/serialization/storage/StorageManager.h"
+#include "Scripts/core/EventQueue.h"
+#include "Scripts/core/GameState.h"
+#include "Scripts/core/MapController.h"
+#include "Scripts/core/QuabbDataController.h"
+#include "app/GameApp.h"
+#include "support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace GameTests {
+
+class GameFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::Log::ResetForTests();
+        Engine::Log::SetStandardOutput(false);
+        Engine::Log::SetCapture(true);
+        ResetAll();
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("game-test-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        Engine::Paths::SetPersistentDataPath(folder_.string());
+        Quabb::RegisterModules();
+        host = std::make_unique<Engine::Host>();
+    }
+
+    void TearDown() override {
+        host.reset();
+        ResetAll();
+        Engine::Paths::ResetForTests();
+        Engine::Log::ResetForTests();
+        std::filesystem::remove_all(folder_);
+    }
+
+    static std::string Documents() { return Vexo::Helpers::PathHelper::Documents(); }
+    static std::string ReadFile(const std::string& path) { return TestFiles::Read(path); }
+    static void WriteFile(const std::string& path, const std::string& content) {
+        TestFiles::Write(path, content);
+    }
+    const std::filesystem::path& Folder() const { return folder_; }
+
+    std::unique_ptr<Engine::Host> host;
+
+private:
+    static void ResetAll() {
+        FrameworkStatics::ResetForTests();
+        StorageManager::ResetForTests();
+        ByteSerializer::ResetForTests();
+        WJson::JsonMapper::ResetForTests();
+        WJson::JsonTokenizer::ResetForTests();
+        Engine::Reflect::Registry::ResetForTests();
+        AssemblyTypeResolver::ResetForTests();
+        Engine::Templates::ResetForTests();
+        Engine::Resources::ResetForTests();
+        Vexo::Helpers::FileHelper::ResetForTests();
+        Vexo::Helpers::PathHelper::ResetForTests();
+        Quabb::EventQueue::ResetForTests();
+        Quabb::QuabbDataController::ResetForTests();
+        Quabb::MapController::ResetForTests();
+        Quabb::GameState::ResetForTests();
+    }
+
+    std::filesystem::path folder_;
+};
+
+} // namespace GameTests

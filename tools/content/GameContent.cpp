@@ -1,0 +1,398 @@
+#include "tools/content/GameContent.h"
+
+#include "Engine/json/EngineJson.h"
+#include "Engine/reflect/EngineTypes.h"
+#include "Engine/reflect/Registry.h"
+#include "ExternalShared/FrameworkModule.h"
+#include "ExternalShared/serialization/ByteSerializer.h"
+#include "Scripts/ScriptsModule.h"
+#include "Scripts/core/ComponentSettings.h"
+#include "Scripts/core/MapValidator.h"
+#include "Scripts/core/Platform.h"
+#include "Scripts/core/StorySpeed.h"
+#include "Scripts/core/TerrainTemplates.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace Quabb::Content {
+
+namespace {
+
+constexpr std::array<std::string_view, PlatformTypeCount> kKindNames = {
+    "None", "Standard",    "Water", "Ventillator",   "Ice",     "Minefield",
+    "Web",  "Turretfield", "Wall",  "ElectricField", "GasField"};
+constexpr std::array<std::string_view, PlayerFormCount> kFormNames = {
+    "None",   "Humanoid", "Balloon",     "Spiked",  "Fish",        "Skate",
+    "Spider", "Mole",     "Bulletproof", "GasMask", "LightningRod"};
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\r'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
+        text.remove_suffix(1);
+    return text;
+}
+
+// The lines of `text` without comments and blank lines, with their line numbers.
+std::vector<std::pair<int, std::string_view>> Lines(std::string_view text) {
+    std::vector<std::pair<int, std::string_view>> lines;
+    int number = 0;
+    while (!text.empty()) {
+        ++number;
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        if (const std::size_t hash = line.find('#'); hash != std::string_view::npos)
+            line = line.substr(0, hash);
+        line = Trim(line);
+        if (!line.empty()) lines.emplace_back(number, line);
+    }
+    return lines;
+}
+
+std::vector<std::string_view> Split(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find(separator, start), text.size());
+        const std::string_view part = Trim(text.substr(start, end - start));
+        if (!part.empty()) parts.push_back(part);
+        start = end + 1;
+    }
+    return parts;
+}
+
+std::optional<int> Number(std::string_view text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+// A small generator of our own, so every machine draws the same maps.
+class Draw {
+public:
+    explicit Draw(int seed)
+        : state_(0x9E3779B97F4A7C15ull ^ (static_cast<std::uint64_t>(seed) * 0xBF58476D1CE4E5B9ull)) {}
+    std::uint64_t Next() {
+        state_ ^= state_ >> 12;
+        state_ ^= state_ << 25;
+        state_ ^= state_ >> 27;
+        return state_ * 0x2545F4914F6CDD1Dull;
+    }
+    // [low, high]
+    int Int(int low, int high) {
+        return low + static_cast<int>(Next() % static_cast<std::uint64_t>(high - low + 1));
+    }
+    // [low, high), in steps of 1/16 so the numbers stay exact in JSON.
+    float Float(float low, float high) {
+        const int steps = std::max(1, static_cast<int>((high - low) * 16.0f));
+        return low + static_cast<float>(Int(0, steps - 1)) / 16.0f;
+    }
+
+private:
+    std::uint64_t state_;
+};
+
+float Sixteenths(float value) { return std::ceil(value * 16.0f) / 16.0f; }
+
+std::string Problem(const char* file, int line, const std::string& what) {
+    return std::string(file) + ":" + std::to_string(line) + ": " + what;
+}
+
+std::optional<std::string> ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool WriteFile(const std::filesystem::path& path, std::string_view bytes) {
+    std::error_code error;
+    std::filesystem::create_directories(path.parent_path(), error);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+void Print(const std::vector<std::string>& problems) {
+    for (const std::string& problem : problems)
+        std::fprintf(stderr, "game content: %s\n", problem.c_str());
+}
+
+} // namespace
+
+std::optional<PlatformTypes> KindNamed(std::string_view name) {
+    for (std::size_t i = 0; i < kKindNames.size(); ++i)
+        if (kKindNames[i] == name) return static_cast<PlatformTypes>(i);
+    return std::nullopt;
+}
+
+std::optional<PlayerForms> FormNamed(std::string_view name) {
+    for (std::size_t i = 0; i < kFormNames.size(); ++i)
+        if (kFormNames[i] == name) return static_cast<PlayerForms>(i);
+    return std::nullopt;
+}
+
+std::shared_ptr<PlatformData> ParseCollisionMatrix(std::string_view text,
+                                                   std::vector<std::string>& problems) {
+    const std::size_t before = problems.size();
+    auto data = std::make_shared<PlatformData>();
+    data->CollisionMatrix = std::vector<int>(PlatformTypeCount, 0);
+    for (const auto& [number, line] : Lines(text)) {
+        const std::size_t colon = line.find(':');
+        const std::optional<PlatformTypes> kind =
+            KindNamed(Trim(line.substr(0, colon == std::string_view::npos ? line.size() : colon)));
+        if (colon == std::string_view::npos || !kind) {
+            problems.push_back(Problem("CollisionMatrix.txt", number, "expected \"Kind: Form, Form\""));
+            continue;
+        }
+        int& mask = (*data->CollisionMatrix)[static_cast<std::size_t>(*kind)];
+        for (std::string_view name : Split(line.substr(colon + 1), ',')) {
+            const std::optional<PlayerForms> form = FormNamed(name);
+            if (!form || *form == PlayerForms::None) {
+                problems.push_back(
+                    Problem("CollisionMatrix.txt", number, "not a living form: " + std::string(name)));
+                continue;
+            }
+            mask |= 1 << static_cast<int>(*form);
+        }
+    }
+    return problems.size() == before ? data : nullptr;
+}
+
+std::vector<MapSpec> ParseStoryMaps(std::string_view text, std::vector<std::string>& problems) {
+    std::vector<MapSpec> specs;
+    for (const auto& [number, line] : Lines(text)) {
+        const std::vector<std::string_view> words = Split(line, ' ');
+        MapSpec spec;
+        bool ok = words.size() >= 6 && words[0] == "map" && words[2] == "stars";
+        std::optional<int> id, two, three;
+        if (ok) {
+            id = Number(words[1]);
+            two = Number(words[3]);
+            three = Number(words[4]);
+            ok = id && two && three && *id == static_cast<int>(specs.size());
+        }
+        if (ok && words[5] == "sequence") {
+            for (std::size_t i = 6; i < words.size() && ok; ++i) {
+                const std::optional<PlatformTypes> kind = KindNamed(words[i]);
+                ok = kind && *kind != PlatformTypes::None;
+                if (ok) spec.sequence.push_back(*kind);
+            }
+            ok = ok && !spec.sequence.empty();
+        } else if (ok && words[5] == "platforms" && words.size() == 9 && words[7] == "kinds") {
+            const std::optional<int> count = Number(words[6]);
+            ok = count && *count >= 1 && *count <= 200;
+            if (ok) spec.platforms = *count;
+            for (std::string_view name : Split(words[8], ',')) {
+                const std::optional<PlatformTypes> kind = KindNamed(name);
+                ok = ok && kind && *kind != PlatformTypes::None;
+                if (ok) spec.kinds.push_back(*kind);
+            }
+            ok = ok && !spec.kinds.empty() &&
+                 std::any_of(spec.kinds.begin(), spec.kinds.end(),
+                             [](PlatformTypes k) { return k != PlatformTypes::Wall; });
+        } else {
+            ok = false;
+        }
+        if (!ok) {
+            problems.push_back(Problem("StoryMaps.txt", number,
+                                       "expected map " + std::to_string(specs.size()) +
+                                           " with stars and a sequence or platforms and kinds"));
+            continue;
+        }
+        spec.id = *id;
+        spec.twoStars = *two;
+        spec.threeStars = *three;
+        specs.push_back(std::move(spec));
+    }
+    return specs;
+}
+
+MapData GenerateMap(const MapSpec& spec, int mapCount) {
+    Draw draw(spec.id + 1);
+    MapData map;
+    map.MapID = spec.id;
+    map.MapVersion = 1;
+    map.GameVersion = ComponentSettings::AppVersion;
+    map.Start2Score = spec.twoStars;
+    map.Start3Score = spec.threeStars;
+
+    // Gaps that leave room to pick a form at the map's highest speed, with a little to spare.
+    const float speed = StorySpeed(mapCount, spec.id, 100);
+    const float shortest =
+        spec.id == 0 ? speed * MapValidator::TutorialSlowdownTime + MapValidator::TutorialMargin + 0.5f
+                     : speed * MapValidator::MinAirTime + 0.25f;
+    const float longest = std::min(MapValidator::MaxSpan - 0.5f, shortest + 2.0f);
+    constexpr float kWallLength = Platform::PlainLength(0);
+    const float overWall = std::max(shortest, kWallLength + 2.0f);
+    // Later maps have shorter platforms and rougher ground.
+    const int shortestSize = std::max(1, 4 - spec.id / 8);
+    const int longestSize = std::max(shortestSize + 1, 7 - spec.id / 6);
+    const float roughness = 0.75f + static_cast<float>(spec.id) / 24.0f;
+
+    std::vector<PlatformTypes> kinds = spec.sequence;
+    if (kinds.empty()) {
+        const PlatformTypes newest = spec.kinds.back();
+        PlatformTypes previous = PlatformTypes::Standard;
+        for (int i = 0; i < spec.platforms; ++i) {
+            PlatformTypes kind = draw.Int(0, 99) < 35 ? newest
+                                                      : spec.kinds[static_cast<std::size_t>(draw.Int(
+                                                            0, static_cast<int>(spec.kinds.size()) - 1))];
+            // A wall needs ground on both sides: not first, not twice, not before the finish.
+            if (kind == PlatformTypes::Wall &&
+                (i == 0 || previous == PlatformTypes::Wall || i == spec.platforms - 1))
+                kind = PlatformTypes::Standard;
+            kinds.push_back(kind);
+            previous = kind;
+        }
+    }
+
+    auto place = [&map](std::uint8_t id, float x, float y, int size) {
+        MapObject object;
+        object.ID = id;
+        object.Size = static_cast<std::uint8_t>(size);
+        object.Position = Engine::Vector2(x, y);
+        map.Objects.push_back(object);
+    };
+    place(TerrainTemplates::StartID, 0.0f, 0.0f, 4);
+    float end = Platform::PlainLength(4);
+    float y = 0.0f;
+    auto next = [&](std::uint8_t id, int size, bool wallBefore) {
+        const float span =
+            wallBefore ? draw.Float(overWall, MapValidator::MaxSpan - 0.25f) : draw.Float(shortest, longest);
+        if (wallBefore)
+            place(TerrainTemplates::IdOf(PlatformTypes::Wall), end + (span - kWallLength) / 2.0f, y, 0);
+        y = std::clamp(y + draw.Float(-roughness, roughness), -4.0f, 4.0f);
+        const float x = Sixteenths(end + span);
+        place(id, x, y, size);
+        end = x + Platform::PlainLength(size);
+    };
+    bool wallPending = false;
+    for (PlatformTypes kind : kinds) {
+        if (kind == PlatformTypes::Wall) {
+            wallPending = true;
+            continue;
+        }
+        next(TerrainTemplates::IdOf(kind), draw.Int(shortestSize, longestSize), wallPending);
+        wallPending = false;
+    }
+    next(TerrainTemplates::FinishID, 3, false);
+
+    // Phases of four to six platforms; the last ends at the finish.
+    const int count = static_cast<int>(map.Objects.size());
+    for (int last = draw.Int(3, 5); last < count - 1; last += draw.Int(4, 6))
+        map.Phases.push_back(last);
+    if (map.Phases.empty() || map.Phases.back() != count - 1) map.Phases.push_back(count - 1);
+    return map;
+}
+
+MapManifest BuildManifest(const std::vector<MapSpec>& specs) {
+    MapManifest manifest;
+    for (const MapSpec& spec : specs)
+        manifest.Info.push_back(MapManifestInfo{ComponentSettings::AppVersion, 1, spec.id});
+    return manifest;
+}
+
+void RegisterTypes() {
+    if (Engine::Reflect::Registry::FindModule(kScriptsModuleName) != nullptr) return;
+    Engine::Reflect::RegisterEngineModule();
+    Vexo::RegisterFrameworkModule();
+    RegisterScriptsModule();
+}
+
+int Generate(const std::string& assets, const std::string& outRoot) {
+    RegisterTypes();
+    const std::filesystem::path content = std::filesystem::path(assets) / "Content";
+    const std::optional<std::string> matrixText = ReadFile(content / "CollisionMatrix.txt");
+    const std::optional<std::string> mapsText = ReadFile(content / "StoryMaps.txt");
+    if (!matrixText || !mapsText) {
+        Print({"cannot read the sources in " + content.string()});
+        return 1;
+    }
+    std::vector<std::string> problems;
+    const std::shared_ptr<PlatformData> matrix = ParseCollisionMatrix(*matrixText, problems);
+    const std::vector<MapSpec> specs = ParseStoryMaps(*mapsText, problems);
+    if (matrix) MapValidator::CheckMatrix(*matrix, problems);
+    if (!problems.empty() || !matrix) {
+        Print(problems);
+        return 1;
+    }
+    std::vector<MapData> maps;
+    for (const MapSpec& spec : specs) {
+        maps.push_back(GenerateMap(spec, static_cast<int>(specs.size())));
+        std::vector<std::string> mapProblems;
+        if (!MapValidator::CheckPlay(maps.back(), static_cast<int>(specs.size()), *matrix, mapProblems)) {
+            for (const std::string& problem : mapProblems)
+                problems.push_back("map " + std::to_string(spec.id) + ": " + problem);
+        }
+    }
+    if (!problems.empty()) {
+        Print(problems);
+        return 1;
+    }
+
+    const std::filesystem::path root(outRoot);
+    const std::vector<std::uint8_t> matrixBytes = ByteSerializer::SerializeReturn(*matrix);
+    bool written =
+        WriteFile(root / "Generated" / "PlatformData_bs.bytes",
+                  std::string_view(reinterpret_cast<const char*>(matrixBytes.data()), matrixBytes.size()));
+    DefaultMapManifest manifest;
+    manifest.Manifest = BuildManifest(specs);
+    written = WriteFile(root / "Generated" / "DefaultMapManifest_bs.txt",
+                        Engine::EngineJson::ToJson(manifest, true)) &&
+              written;
+    for (const MapData& map : maps)
+        written = WriteFile(root / "Maps" / ("MapData_" + std::to_string(map.MapID) + ".txt"),
+                            Engine::EngineJson::ToJson(map, true)) &&
+                  written;
+    if (!written) {
+        Print({"cannot write under " + root.string()});
+        return 1;
+    }
+    return 0;
+}
+
+int CheckMapFiles(const std::string& assets, const std::vector<std::string>& files, int mapCount) {
+    RegisterTypes();
+    std::vector<std::string> problems;
+    const std::optional<std::string> matrixText =
+        ReadFile(std::filesystem::path(assets) / "Content" / "CollisionMatrix.txt");
+    const std::shared_ptr<PlatformData> matrix =
+        matrixText ? ParseCollisionMatrix(*matrixText, problems) : nullptr;
+    if (!matrix) {
+        problems.push_back("cannot read the collision matrix source");
+        Print(problems);
+        return 1;
+    }
+    for (const std::string& file : files) {
+        const std::optional<std::string> text = ReadFile(file);
+        std::vector<std::string> mapProblems;
+        if (!text) {
+            mapProblems.push_back("cannot be read");
+        } else {
+            MapData map;
+            try {
+                Engine::EngineJson::FromJsonInto(*text, map);
+                MapValidator::CheckPlay(map, mapCount, *matrix, mapProblems);
+            } catch (const std::exception& error) {
+                mapProblems.push_back(std::string("does not parse: ") + error.what());
+            }
+        }
+        for (const std::string& problem : mapProblems)
+            problems.push_back(file + ": " + problem);
+    }
+    Print(problems);
+    return problems.empty() ? 0 : 1;
+}
+
+} // namespace Quabb::Content
