@@ -16,12 +16,7 @@ struct Cache {
     std::optional<std::string> activity;
 };
 
-Cache& Cached() {
-    static Cache cache;
-    static const bool registered = (FrameworkStatics::AddReset(&AndroidHelper::ResetForTests), true);
-    (void)registered;
-    return cache;
-}
+Cache& Cached() { return FrameworkStatics::StateOf<AndroidHelper, Cache>(); }
 
 Engine::AndroidBridge* Bridge() {
     Engine::Host* host = Engine::Host::CurrentOrNull();

@@ -10,10 +10,7 @@ using CallbackManagement::CallbackManager;
 using CallbackManagement::CallbackMethod;
 
 std::function<void()>& AndroidInputChecker::OnBackButtonPressed() {
-    static std::function<void()> handler;
-    static const bool registered = (FrameworkStatics::AddReset(&AndroidInputChecker::ResetForTests), true);
-    (void)registered;
-    return handler;
+    return FrameworkStatics::StateOf<AndroidInputChecker, std::function<void()>>();
 }
 
 void AndroidInputChecker::ResetForTests() { OnBackButtonPressed() = nullptr; }

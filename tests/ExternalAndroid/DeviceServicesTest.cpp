@@ -37,24 +37,24 @@ TEST_F(BackKeyTest, EscapeCallsTheHandlerOnceInTheFrameItWentDown) {
     int presses = 0;
     AndroidInputChecker::OnBackButtonPressed() = [&presses] { ++presses; };
     Engine::Input::QueueKeyDown(Engine::Key::Escape);
-    Step();
-    Step();
+    Steps(1);
+    Steps(1);
     EXPECT_EQ(presses, 1);
 
     checker->SetEnabled(false);
     Engine::Input::QueueKeyDown(Engine::Key::Escape);
-    Step();
+    Steps(1);
     EXPECT_EQ(presses, 1) << "a disabled checker has no job";
     checker->SetEnabled(true);
     Engine::Input::QueueKeyDown(Engine::Key::Escape);
-    Step();
+    Steps(1);
     EXPECT_EQ(presses, 2);
 }
 
 TEST_F(BackKeyTest, NothingHappensWhileNoHandlerIsSet) {
     AndroidInputProxy::InitializePlugin();
     Engine::Input::QueueKeyDown(Engine::Key::Escape);
-    Step();
+    Steps(1);
     SUCCEED();
 }
 

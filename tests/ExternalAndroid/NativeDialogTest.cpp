@@ -73,7 +73,7 @@ TEST_P(AnswerTableTest, InjectedAnswerReachesTheCallbackOnTheMainThreadLater) {
     Open("title", answers);
     Answer(c.text);
     EXPECT_TRUE(answers.empty()) << "answers arrive at the end of a frame";
-    Step();
+    Steps(1);
     EXPECT_EQ(answers, std::vector<NativeDialogResult>{c.expected});
     EXPECT_EQ(Engine::Log::Contains("counts as a cancel"), c.logged);
 }
@@ -97,7 +97,7 @@ TEST_F(NativeDialogTest, TwoDialogsBackToBackTheAnswerGoesToTheSecond) {
     Open("second", second);
     Answer("1");
     Answer("2"); // a repeated answer finds nothing waiting
-    Step();
+    Steps(1);
     EXPECT_TRUE(first.empty());
     EXPECT_EQ(second, std::vector<NativeDialogResult>{NativeDialogResult::Button2});
 }
@@ -107,7 +107,7 @@ TEST_F(NativeDialogTest, PressingTheDesktopDialogAnswersLikeTheDevice) {
     Open("title", answers);
     DesktopNativeDialog::Current().Press(2);
     EXPECT_FALSE(DesktopNativeDialog::Current().Showing());
-    Step();
+    Steps(1);
     EXPECT_EQ(answers, std::vector<NativeDialogResult>{NativeDialogResult::Button3});
 }
 
@@ -121,7 +121,7 @@ TEST_F(NativeDialogTest, TheFirstFactoryStaysAndWithoutOneNothingIsShown) {
     std::vector<NativeDialogResult> answers;
     Open("title", answers);
     Answer("0");
-    Step();
+    Steps(1);
     EXPECT_TRUE(answers.empty());
     EXPECT_FALSE(DesktopNativeDialog::Current().Showing());
 }

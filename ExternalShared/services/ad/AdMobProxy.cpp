@@ -14,12 +14,7 @@ struct State {
     bool loadFailed = false;
 };
 
-State& Held() {
-    static State state;
-    static const bool registered = (FrameworkStatics::AddReset(&AdMobProxy::ResetForTests), true);
-    (void)registered;
-    return state;
-}
+State& Held() { return FrameworkStatics::StateOf<AdMobProxy, State>(); }
 
 Engine::MobileAdsClient* Client() {
     Engine::Host* host = Engine::Host::CurrentOrNull();

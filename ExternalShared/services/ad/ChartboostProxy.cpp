@@ -13,12 +13,7 @@ struct Pending {
     std::function<void()> onFail;
 };
 
-Pending& Held() {
-    static Pending pending;
-    static const bool registered = (FrameworkStatics::AddReset(&ChartboostProxy::ResetForTests), true);
-    (void)registered;
-    return pending;
-}
+Pending& Held() { return FrameworkStatics::StateOf<ChartboostProxy, Pending>(); }
 
 Engine::CachingAdClient* Client() {
     Engine::Host* host = Engine::Host::CurrentOrNull();

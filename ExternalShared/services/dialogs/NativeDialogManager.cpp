@@ -11,12 +11,7 @@ struct State {
     bool answered = false;
 };
 
-State& Held() {
-    static State state;
-    static const bool registered = (FrameworkStatics::AddReset(&NativeDialogManager::ResetForTests), true);
-    (void)registered;
-    return state;
-}
+State& Held() { return FrameworkStatics::StateOf<NativeDialogManager, State>(); }
 
 } // namespace
 

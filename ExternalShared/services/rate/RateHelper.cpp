@@ -11,12 +11,12 @@
 
 namespace {
 
-std::shared_ptr<RateHelper>& Held() {
-    static std::shared_ptr<RateHelper> instance;
-    static const bool registered = (FrameworkStatics::AddReset(&RateHelper::ResetForTests), true);
-    (void)registered;
-    return instance;
-}
+struct State {
+    std::shared_ptr<RateHelper> instance;
+    RateHelper::EventSender sender = nullptr;
+};
+
+State& Held() { return FrameworkStatics::StateOf<RateHelper, State>(); }
 
 bool RatedForThisBuild(const RateHelper& record) {
     return record.RatedVersion == RateHelper::CurrentBuildMarker();
@@ -31,7 +31,7 @@ void RegisterRateHelperType(Engine::Reflect::ModuleBuilder& module) {
 }
 
 const std::shared_ptr<RateHelper>& RateHelper::Instance() {
-    std::shared_ptr<RateHelper>& instance = Held();
+    std::shared_ptr<RateHelper>& instance = Held().instance;
     if (!instance) instance = StorageManager::Data<RateHelper>();
     return instance;
 }
@@ -101,12 +101,6 @@ void RateHelper::SendAnalytics(int answer) {
     if (const EventSender send = AnalyticsSender()) send("rate", actions[answer]);
 }
 
-RateHelper::EventSender& RateHelper::AnalyticsSender() {
-    static EventSender sender = nullptr;
-    return sender;
-}
+RateHelper::EventSender& RateHelper::AnalyticsSender() { return Held().sender; }
 
-void RateHelper::ResetForTests() {
-    Held().reset();
-    AnalyticsSender() = nullptr;
-}
+void RateHelper::ResetForTests() { Held() = State(); }

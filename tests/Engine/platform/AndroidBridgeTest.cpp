@@ -2,6 +2,7 @@
 // messages reach named objects at the end of a frame, also when sent from another thread.
 
 #include "Engine/platform/AndroidBridge.h"
+#include "Engine/HostTestSupport.h"
 #include "Engine/core/Log.h"
 #include "Engine/loop/Host.h"
 #include "Engine/objects/Component.h"
@@ -29,19 +30,12 @@ public:
     }
 };
 
-class AndroidBridgeTest : public ::testing::Test {
+class AndroidBridgeTest : public HostTests::HostTest {
 protected:
-    void SetUp() override {
-        Engine::Log::ResetForTests();
-        Engine::Log::SetStandardOutput(false);
-        Engine::Log::SetCapture(true);
-        host_ = std::make_unique<Engine::Host>();
+    void Steps(int count) {
+        for (int i = 0; i < count; ++i)
+            host->Step(0.25f);
     }
-    void TearDown() override {
-        host_.reset();
-        Engine::Log::ResetForTests();
-    }
-    std::unique_ptr<Engine::Host> host_;
 };
 
 TEST_F(AndroidBridgeTest, StaticCallsRunTheDesktopImplementationAndAreRecorded) {
@@ -78,7 +72,7 @@ TEST_F(AndroidBridgeTest, MessagesReachTheNamedObjectAtTheEndOfAFrame) {
     std::thread sender([&bridge] { bridge.SendToObject("Receiver", "Take", "2"); });
     sender.join();
     EXPECT_TRUE(inbox.got.empty()) << "nothing arrives inside the call";
-    host_->Step(0.25f);
+    host->Step(0.25f);
     EXPECT_EQ(inbox.got, (std::vector<std::string>{"1", "2"}));
     EXPECT_TRUE(decoy.got.empty());
 
@@ -86,7 +80,7 @@ TEST_F(AndroidBridgeTest, MessagesReachTheNamedObjectAtTheEndOfAFrame) {
     bridge.SendToObject("Nobody", "Take", "4");
     named->SetActive(false);
     bridge.SendToObject("Receiver", "Take", "5");
-    host_->Step(0.25f);
+    host->Step(0.25f);
     EXPECT_EQ(inbox.got, (std::vector<std::string>{"1", "2"}));
     EXPECT_TRUE(Engine::Log::Contains("\"Nobody\""));
     EXPECT_TRUE(Engine::Log::Contains("takes Unknown"));

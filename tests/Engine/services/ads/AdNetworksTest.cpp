@@ -3,6 +3,7 @@
 // advert holds the screen at a time, and objects kept past their host do nothing.
 
 #include "Engine/services/ads/AdNetworks.h"
+#include "Engine/HostTestSupport.h"
 #include "Engine/core/Log.h"
 #include "Engine/loop/Host.h"
 
@@ -19,44 +20,34 @@ using Engine::AdKind;
 using Engine::AdNetworks;
 using Engine::VideoAds;
 
-class AdNetworksTest : public ::testing::Test {
+class AdNetworksTest : public HostTests::HostTest {
 protected:
-    void SetUp() override {
-        Engine::Log::ResetForTests();
-        Engine::Log::SetStandardOutput(false);
-        host_ = std::make_unique<Engine::Host>();
+    void Steps(int count) {
+        for (int i = 0; i < count; ++i)
+            host->Step(0.25f);
     }
-    void TearDown() override {
-        host_.reset();
-        Engine::Log::ResetForTests();
-    }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i)
-            host_->Step(0.25f);
-    }
-    std::unique_ptr<Engine::Host> host_;
 };
 
 TEST_F(AdNetworksTest, AShownVideoStaysForItsShowTimeEvenWhileTheGameIsPaused) {
     AdNetworks& ads = AdNetworks::Current();
     ads.videoAds.script.showSeconds = 1.0;
-    Step(); // the engine's package caches its first video
+    Steps(1); // the engine's package caches its first video
     ASSERT_TRUE(ads.videoAds.IsReady());
     std::vector<std::string> screen;
     ads.screen.SetHook([&](const Engine::ShownAdvert& advert, bool showing) {
         screen.push_back((showing ? "on " : "off ") + advert.location);
     });
-    host_->SetTimeScale(0.0f);
+    host->SetTimeScale(0.0f);
     std::optional<VideoAds::ShowResult> result;
     ads.videoAds.Show("revive", [&](VideoAds::ShowResult r) { result = r; });
     EXPECT_TRUE(ads.screen.Busy());
-    Step(3); // 0.75 s
+    Steps(3); // 0.75 s
     EXPECT_FALSE(result);
-    Step(); // 1 s
+    Steps(1); // 1 s
     EXPECT_EQ(result, VideoAds::ShowResult::Finished);
     EXPECT_EQ(screen, (std::vector<std::string>{"on revive", "off revive"}));
     EXPECT_FALSE(ads.videoAds.IsReady());
-    Step();
+    Steps(1);
     EXPECT_TRUE(ads.videoAds.IsReady()) << "the package caches the next video by itself";
 }
 
@@ -72,7 +63,7 @@ TEST_F(AdNetworksTest, OneAdvertHoldsTheScreen) {
     ads.cachingAds.ShowInterstitial("Default");
     ads.cachingAds.ShowRewardedVideo("Default");
     EXPECT_TRUE(heard.empty());
-    Step();
+    Steps(1);
     EXPECT_EQ(heard, (std::vector<std::string>{"interstitial closed", "video dismissed"}));
     EXPECT_TRUE(ads.cachingAds.HasRewardedVideo("Default")) << "a video that never played is not spent";
 }
@@ -83,9 +74,9 @@ TEST_F(AdNetworksTest, CachingRequestsForTheSameAdvertAreNotRepeated) {
     ads.cachingAds.script.loadFrames = 3;
     ads.cachingAds.CacheInterstitial("Default");
     ads.cachingAds.CacheInterstitial("Default");
-    Step(2);
+    Steps(2);
     EXPECT_FALSE(ads.cachingAds.HasInterstitial("Default"));
-    Step();
+    Steps(1);
     EXPECT_TRUE(ads.cachingAds.HasInterstitial("Default"));
     EXPECT_FALSE(ads.cachingAds.HasInterstitial("Other")) << "locations are cached apart";
     EXPECT_EQ(ads.cachingAds.CacheRequests(AdKind::Interstitial), 2);
@@ -97,13 +88,13 @@ TEST_F(AdNetworksTest, AnInterstitialKeptPastItsHostDoesNothing) {
     ads.mobileAds.Initialize("app");
     std::shared_ptr<Engine::MobileInterstitial> kept = ads.mobileAds.CreateInterstitial("unit");
     kept->Load();
-    Step();
+    Steps(1);
     ASSERT_TRUE(kept->IsLoaded());
-    host_.reset();
+    host.reset();
     EXPECT_FALSE(kept->Show());
     kept->Load();
-    host_ = std::make_unique<Engine::Host>();
-    Step(2);
+    host = std::make_unique<Engine::Host>();
+    Steps(2);
 }
 
 } // namespace

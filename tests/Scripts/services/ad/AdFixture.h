@@ -1,9 +1,8 @@
 #pragma once
 
-#include "Engine/core/Log.h"
-#include "Engine/loop/Host.h"
 #include "Engine/services/ads/AdNetworks.h"
 #include "ExternalShared/runtime/FrameworkStatics.h"
+#include "ExternalShared/runtime/RuntimeTestSupport.h"
 #include "ExternalShared/services/ad/AdMobProxy.h"
 #include "ExternalShared/services/ad/AdService.h"
 #include "ExternalShared/services/ad/ChartboostProxy.h"
@@ -43,13 +42,10 @@ private:
 // A fresh host with the three simulated networks, the proxies started as the game starts
 // them (mobile ads, then the caching network, then the logger), adverts that end on the
 // next frame, and nothing cached yet.
-class AdFixture : public ::testing::Test {
+class AdFixture : public RuntimeTests::FreshRuntimeTest {
 protected:
     void SetUp() override {
-        Engine::Log::ResetForTests();
-        Engine::Log::SetStandardOutput(false);
-        Engine::Log::SetCapture(true);
-        host_ = std::make_unique<Engine::Host>();
+        FreshRuntimeTest::SetUp();
         Engine::AdNetworks& ads = Networks();
         for (Engine::SimulatedAdNetwork* network : std::initializer_list<Engine::SimulatedAdNetwork*>{
                  &ads.mobileAds, &ads.cachingAds, &ads.videoAds}) {
@@ -64,30 +60,22 @@ protected:
         Quabb::EventQueue::AdCompleteListeners().Add(&listener_);
         Quabb::Ad::AdServiceLogger::Register();
         Events().clear();
-        Step(2); // the start-up's empty loads come back
+        Steps(2); // the start-up's empty loads come back
     }
 
     void TearDown() override {
-        FrameworkStatics::ResetForTests();
         Quabb::EventQueue::ResetForTests();
-        host_.reset();
-        Engine::Log::ResetForTests();
+        FreshRuntimeTest::TearDown();
     }
 
     static Engine::AdNetworks& Networks() { return Engine::AdNetworks::Current(); }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i)
-            host_->Step(0.25f);
-    }
-
     // Gives the mobile-ads interstitial a load that finds an advert.
     void LoadMobileInterstitial() {
         Networks().mobileAds.script.fill = true;
         Vexo::Ad::AdMobProxy::HandleInterstitialClosed(); // a fresh build
-        Step();
+        Steps(1);
     }
 
-    std::unique_ptr<Engine::Host> host_;
     HubListener listener_;
 };
 

@@ -55,7 +55,7 @@ TEST_P(RewardedTableTest, ReachesTheFirstReadyNetworkAndAnswersOnce) {
         ASSERT_EQ(answers.given, std::vector<bool>{false}) << "no network: answered inside the call";
     } else {
         EXPECT_TRUE(answers.given.empty()) << "a network answers on a later frame";
-        Step(4);
+        Steps(4);
         ASSERT_EQ(answers.given, std::vector<bool>{*c.expected});
     }
     EXPECT_EQ(Events(), c.events);
@@ -69,119 +69,38 @@ TEST_P(RewardedTableTest, ReachesTheFirstReadyNetworkAndAnswersOnce) {
 using O = CachingAdClient::VideoOutcome;
 using R = VideoAds::ShowResult;
 
-INSTANTIATE_TEST_SUITE_P(
-    ScriptedNetworks, RewardedTableTest,
-    ::testing::Values(RewardedCase{"BothReadyChartboostFirst",
-                                   true,
-                                   O::CompletedThenClosed,
-                                   true,
-                                   true,
-                                   R::Finished,
-                                   "revive",
-                                   true,
-                                   {"start:revive:Chartboost", "complete:revive:Chartboost"},
-                                   "CachingAds",
-                                   ""},
-                      RewardedCase{"OnlyEnginePackagePlacementPassedThrough",
-                                   false,
-                                   O::CompletedThenClosed,
-                                   true,
-                                   true,
-                                   R::Finished,
-                                   "highlight",
-                                   true,
-                                   {"start:highlight:TarvoAds", "complete:highlight:TarvoAds"},
-                                   "VideoAds",
-                                   "highlight"},
-                      RewardedCase{"EmptyPlacementTakesTheDefault",
-                                   false,
-                                   O::CompletedThenClosed,
-                                   true,
-                                   true,
-                                   R::Finished,
-                                   "",
-                                   true,
-                                   {"start::TarvoAds", "complete::TarvoAds"},
-                                   "VideoAds",
-                                   VideoAds::DefaultPlacement},
-                      RewardedCase{"ChartboostClosedEarly",
-                                   true,
-                                   O::Closed,
-                                   true,
-                                   true,
-                                   R::Finished,
-                                   "revive",
-                                   false,
-                                   {"start:revive:Chartboost", "skip:revive:Chartboost"},
-                                   "CachingAds",
-                                   ""},
-                      RewardedCase{"ChartboostFailsToPlay",
-                                   true,
-                                   O::Dismissed,
-                                   true,
-                                   false,
-                                   R::Finished,
-                                   "revive",
-                                   false,
-                                   {"start:revive:Chartboost", "skip:revive:Chartboost"},
-                                   "",
-                                   ""},
-                      RewardedCase{"ChartboostCompletesWithoutClose",
-                                   true,
-                                   O::Completed,
-                                   true,
-                                   false,
-                                   R::Finished,
-                                   "revive",
-                                   true,
-                                   {"start:revive:Chartboost", "complete:revive:Chartboost"},
-                                   "CachingAds",
-                                   ""},
-                      RewardedCase{"EngineVideoSkipped",
-                                   false,
-                                   O::CompletedThenClosed,
-                                   true,
-                                   true,
-                                   R::Skipped,
-                                   "revive",
-                                   false,
-                                   {"start:revive:TarvoAds", "skip:revive:TarvoAds"},
-                                   "VideoAds",
-                                   "revive"},
-                      RewardedCase{"EngineVideoFails",
-                                   false,
-                                   O::CompletedThenClosed,
-                                   true,
-                                   true,
-                                   R::Failed,
-                                   "revive",
-                                   false,
-                                   {"start:revive:TarvoAds", "skip:revive:TarvoAds"},
-                                   "",
-                                   "revive"},
-                      RewardedCase{"ChartboostSwitchedOffFallsThrough",
-                                   true,
-                                   O::CompletedThenClosed,
-                                   false,
-                                   true,
-                                   R::Finished,
-                                   "revive",
-                                   true,
-                                   {"start:revive:TarvoAds", "complete:revive:TarvoAds"},
-                                   "VideoAds",
-                                   "revive"},
-                      RewardedCase{"NoNetworkReady",
-                                   false,
-                                   O::CompletedThenClosed,
-                                   true,
-                                   false,
-                                   R::Finished,
-                                   "revive",
-                                   std::nullopt,
-                                   {"skip:revive:none"},
-                                   "",
-                                   ""}),
-    [](const ::testing::TestParamInfo<RewardedCase>& info) { return std::string(info.param.name); });
+// Columns: Chartboost video, its outcome, its rewarded flag; the engine package's video, its
+// result; the placement; the answer (none: at once, false); the hub's events; the network
+// that had the screen; the placement the engine package was asked for.
+// clang-format off
+const RewardedCase kRewardedCases[] = {
+    {"BothReadyChartboostFirst", true, O::CompletedThenClosed, true, true, R::Finished, "revive", true,
+     {"start:revive:Chartboost", "complete:revive:Chartboost"}, "CachingAds", ""},
+    {"OnlyEnginePackagePlacementPassedThrough", false, O::CompletedThenClosed, true, true, R::Finished, "highlight", true,
+     {"start:highlight:TarvoAds", "complete:highlight:TarvoAds"}, "VideoAds", "highlight"},
+    {"EmptyPlacementTakesTheDefault", false, O::CompletedThenClosed, true, true, R::Finished, "", true,
+     {"start::TarvoAds", "complete::TarvoAds"}, "VideoAds", VideoAds::DefaultPlacement},
+    {"ChartboostClosedEarly", true, O::Closed, true, true, R::Finished, "revive", false,
+     {"start:revive:Chartboost", "skip:revive:Chartboost"}, "CachingAds", ""},
+    {"ChartboostFailsToPlay", true, O::Dismissed, true, false, R::Finished, "revive", false,
+     {"start:revive:Chartboost", "skip:revive:Chartboost"}, "", ""},
+    {"ChartboostCompletesWithoutClose", true, O::Completed, true, false, R::Finished, "revive", true,
+     {"start:revive:Chartboost", "complete:revive:Chartboost"}, "CachingAds", ""},
+    {"EngineVideoSkipped", false, O::CompletedThenClosed, true, true, R::Skipped, "revive", false,
+     {"start:revive:TarvoAds", "skip:revive:TarvoAds"}, "VideoAds", "revive"},
+    {"EngineVideoFails", false, O::CompletedThenClosed, true, true, R::Failed, "revive", false,
+     {"start:revive:TarvoAds", "skip:revive:TarvoAds"}, "", "revive"},
+    {"ChartboostSwitchedOffFallsThrough", true, O::CompletedThenClosed, false, true, R::Finished, "revive", true,
+     {"start:revive:TarvoAds", "complete:revive:TarvoAds"}, "VideoAds", "revive"},
+    {"NoNetworkReady", false, O::CompletedThenClosed, true, false, R::Finished, "revive", std::nullopt,
+     {"skip:revive:none"}, "", ""},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(ScriptedNetworks, RewardedTableTest, ::testing::ValuesIn(kRewardedCases),
+                         [](const ::testing::TestParamInfo<RewardedCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 using RewardedTest = AdFixture;
 
@@ -189,11 +108,11 @@ TEST_F(RewardedTest, CompletedThenClosedGivesOneCallback) {
     Networks().cachingAds.SetCached(Engine::AdKind::RewardedVideo, ChartboostProxy::DefaultLocation, true);
     Answers answers;
     AdManager::ShowRewardedAds(AdManager::PLACEMENT_REVIVE, answers.Callback());
-    Step(); // completed
+    Steps(1); // completed
     EXPECT_EQ(answers.given, std::vector<bool>{true});
     EXPECT_TRUE(Networks().screen.Busy()) << "the close is still to come";
-    Step(); // closed: nothing is pending any more
-    Step(3);
+    Steps(1); // closed: nothing is pending any more
+    Steps(3);
     EXPECT_EQ(answers.given, std::vector<bool>{true});
     EXPECT_EQ(Events(), (std::vector<std::string>{"start:revive:Chartboost", "complete:revive:Chartboost"}));
     EXPECT_FALSE(ChartboostProxy::OnSuccess());
@@ -211,7 +130,7 @@ TEST_F(RewardedTest, SecondShowWhilePendingIsAnsweredAtOnceAndTheFirstKeepsItsAn
     AdManager::ShowRewardedAds(AdManager::PLACEMENT_HIGHLIGHT, second.Callback());
     EXPECT_EQ(second.given, std::vector<bool>{false});
     EXPECT_TRUE(first.given.empty());
-    Step(3);
+    Steps(3);
     EXPECT_EQ(first.given, std::vector<bool>{true});
     EXPECT_EQ(second.given, std::vector<bool>{false});
     EXPECT_EQ(Events(),
@@ -231,7 +150,7 @@ TEST_F(RewardedTest, AnotherVideoIsCachedAfterEachAnswer) {
     ads.cachingAds.SetCached(Engine::AdKind::RewardedVideo, ChartboostProxy::DefaultLocation, true);
     AdManager::ShowRewardedAds(AdManager::PLACEMENT_REVIVE, nullptr);
     EXPECT_FALSE(ChartboostProxy::HasVideo()) << "the shown video is spent";
-    Step(3);
+    Steps(3);
     EXPECT_TRUE(ChartboostProxy::HasVideo());
 }
 
@@ -249,7 +168,7 @@ TEST_F(RewardedTest, ReadinessAsksEveryNetworkAndHonoursEnabled) {
     EXPECT_FALSE(AdManager::IsRewardVideoReadyToShow());
     Answers answers;
     AdManager::ShowRewardedAds(AdManager::PLACEMENT_REVIVE, answers.Callback());
-    Step(2);
+    Steps(2);
     EXPECT_EQ(answers.given, std::vector<bool>{true});
 }
 
@@ -266,16 +185,16 @@ TEST_F(RewardedTest, ReceiverFormDeliversMethodIdsAndSkipsAReceiverThatIsGone) {
     Listener& listener = *object->AddComponent<Listener>();
     ads.videoAds.SetReady(true);
     Vexo::Ad::TarvoAdService::Instance.ShowRewardedVideo(&listener, 7, 8, "revive");
-    Step(2);
+    Steps(2);
     EXPECT_EQ(listener.calls, (std::vector<std::pair<int, float>>{{7, 0.0f}}));
 
     ads.videoAds.SetReady(true);
     ads.videoAds.outcome = VideoAds::ShowResult::Skipped;
     Vexo::Ad::TarvoAdService::Instance.ShowRewardedVideo(&listener, 7, 8, "revive");
     Engine::DestroyNow(object);
-    Step(2); // reaches nothing, and does not crash
+    Steps(2); // reaches nothing, and does not crash
     Vexo::Ad::TarvoAdService::Instance.ShowRewardedVideo(nullptr, 7, 8, "revive");
-    Step(2);
+    Steps(2);
 }
 
 using InterstitialTest = AdFixture;
@@ -294,15 +213,15 @@ TEST_F(InterstitialTest, ShowsTheFirstReadyNetworkAndNothingWithoutOne) {
         if (showing) shown.push_back(advert.network);
     });
     AdManager::ShowInterstitial();
-    Step();
+    Steps(1);
     EXPECT_TRUE(shown.empty());
 
     LoadMobileInterstitial();
     ads.cachingAds.SetCached(Engine::AdKind::Interstitial, ChartboostProxy::DefaultLocation, true);
     AdManager::ShowInterstitial();
-    Step();
+    Steps(1);
     AdManager::ShowInterstitial();
-    Step();
+    Steps(1);
     EXPECT_EQ(shown, (std::vector<std::string>{"CachingAds", "MobileAds"}));
 }
 
@@ -312,10 +231,10 @@ TEST_F(InterstitialTest, MobileAdsBuildsAgainAfterAClose) {
     ASSERT_TRUE(Vexo::Ad::AdMobProxy::HasInterstitial());
     Vexo::Ad::AdMobProxy::ShowInterstitial();
     EXPECT_FALSE(Vexo::Ad::AdMobProxy::HasInterstitial());
-    Step(); // closed: a new one loads
+    Steps(1); // closed: a new one loads
     EXPECT_NE(Vexo::Ad::AdMobProxy::Intersitial(), first);
     EXPECT_TRUE(first->Destroyed());
-    Step();
+    Steps(1);
     EXPECT_TRUE(Vexo::Ad::AdMobProxy::HasInterstitial());
 }
 
@@ -324,9 +243,9 @@ TEST_F(InterstitialTest, MobileAdsRecoversFromAnEmptyLoad) {
     Engine::AdNetworks& ads = Networks();
     EXPECT_FALSE(Vexo::Ad::AdMobProxy::HasInterstitial()) << "this question starts a new build";
     ads.mobileAds.script.fill = true;
-    Step();
+    Steps(1);
     EXPECT_FALSE(Vexo::Ad::AdMobProxy::HasInterstitial()) << "that build loaded while nothing was there";
-    Step();
+    Steps(1);
     EXPECT_TRUE(Vexo::Ad::AdMobProxy::HasInterstitial());
 }
 

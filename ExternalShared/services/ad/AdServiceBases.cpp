@@ -1,4 +1,4 @@
-#include "ExternalShared/services/ad/RewardedAdServiceBase.h"
+#include "ExternalShared/services/ad/AdServiceBases.h"
 
 #include "ExternalShared/runtime/callbacks/CallbackInterfaces.h"
 
