@@ -11,6 +11,7 @@
 #include "ExternalShared/services/dialogs/NativeDialogManager.h"
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,9 @@ struct AnswerCase {
     NativeDialogResult expected;
     bool logged;
 };
+
+// Test names in the output, not the bytes of the case.
+void PrintTo(const AnswerCase& c, std::ostream* out) { *out << '"' << c.text << '"'; }
 
 class AnswerTableTest : public NativeDialogTest, public ::testing::WithParamInterface<AnswerCase> {};
 

@@ -9,6 +9,7 @@
 #include "ExternalShared/services/rate/RateHelper.h"
 #include "Scripts/core/AppController.h"
 
+#include <ostream>
 #include <string>
 
 namespace GameTests {
@@ -24,6 +25,9 @@ struct GateCase {
     bool interstitialShown;
     bool rateTried;
 };
+
+// Test names in the output, not the bytes of the case.
+void PrintTo(const GateCase& c, std::ostream* out) { *out << '"' << c.name << '"'; }
 
 class MainMenuGatesTest : public GameFixture, public ::testing::WithParamInterface<GateCase> {};
 

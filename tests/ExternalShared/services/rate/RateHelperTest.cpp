@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,9 @@ struct OccasionCase {
     std::vector<int> showsOn; // 1-based occasions that showed the dialog
     std::vector<std::string> sent;
 };
+
+// Test names in the output, not the bytes of the case.
+void PrintTo(const OccasionCase& c, std::ostream* out) { *out << '"' << c.name << '"'; }
 
 class OccasionTableTest : public RateHelperTest, public ::testing::WithParamInterface<OccasionCase> {};
 

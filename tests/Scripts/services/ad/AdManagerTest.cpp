@@ -11,6 +11,8 @@
 #include "ExternalShared/services/ad/TarvoAdService.h"
 #include "Scripts/services/ad/AdManager.h"
 
+#include <ostream>
+
 namespace AdTests {
 namespace {
 
@@ -32,6 +34,9 @@ struct RewardedCase {
     const char* shownOn;     // the network that had the screen, or "" when none did
     const char* engineLabel; // the placement the engine's package was asked for, or ""
 };
+
+// Test names in the output, not the bytes of the case.
+void PrintTo(const RewardedCase& c, std::ostream* out) { *out << '"' << c.name << '"'; }
 
 class RewardedTableTest : public AdFixture, public ::testing::WithParamInterface<RewardedCase> {};
 
