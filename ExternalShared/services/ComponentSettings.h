@@ -4,8 +4,8 @@
 
 namespace Vexo {
 
-// Constant settings of the build. The store identifiers are deployment values: the start-up
-// fills them from the deployment's settings, and the repository holds none.
+// Constant settings of the build. The store identifiers are deployment values, read from the
+// deployment's settings ("store.packageId", "store.iosId", "store.iosBundleId") on first use.
 struct ComponentSettings {
     static constexpr const char* AppVersion = "0.11";
     static constexpr const char* AppName = "quabb";

@@ -1,9 +1,12 @@
 #include "ExternalShared/services/ad/AdMobProxy.h"
 
 #include "Engine/loop/Host.h"
+#include "Engine/platform/DeploymentSettings.h"
 #include "Engine/services/ads/AdNetworks.h"
 #include "ExternalShared/runtime/FrameworkStatics.h"
 #include "ExternalShared/services/ad/AdMobProxySettings.h"
+
+#include <optional>
 
 namespace Vexo::Ad {
 
@@ -23,12 +26,28 @@ Engine::MobileAdsClient* Client() {
 
 } // namespace
 
-AdMobProxySettings& AdMobProxySettings::Current() {
-    static AdMobProxySettings settings;
+namespace {
+
+std::optional<AdMobProxySettings>& LoadedSettings() {
+    static std::optional<AdMobProxySettings> settings;
     return settings;
 }
 
-void AdMobProxySettings::ResetForTests() { Current() = AdMobProxySettings(); }
+} // namespace
+
+AdMobProxySettings& AdMobProxySettings::Current() {
+    std::optional<AdMobProxySettings>& settings = LoadedSettings();
+    if (!settings) {
+        settings.emplace();
+        settings->AndroidAppId = Engine::DeploymentSettings::Get("ads.appId");
+        settings->AndroidInterstitialId = Engine::DeploymentSettings::Get("ads.interstitialUnitId");
+        settings->iOSAppId = Engine::DeploymentSettings::Get("ads.iosAppId");
+        settings->iOSInterstitialId = Engine::DeploymentSettings::Get("ads.iosInterstitialUnitId");
+    }
+    return *settings;
+}
+
+void AdMobProxySettings::ResetForTests() { LoadedSettings().reset(); }
 
 void AdMobProxy::Initialize() {
     Engine::MobileAdsClient* client = Client();

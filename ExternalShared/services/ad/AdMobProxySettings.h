@@ -4,8 +4,8 @@
 
 namespace Vexo::Ad {
 
-// The mobile-ads account identifiers are deployment values: the start-up fills them from the
-// deployment's settings; the repository holds none.
+// The mobile-ads account identifiers are deployment values, read from the deployment's settings
+// ("ads.appId", "ads.interstitialUnitId" and their "ads.ios..." twins) on first use.
 struct AdMobProxySettings {
     std::string AndroidAppId;
     std::string iOSAppId;

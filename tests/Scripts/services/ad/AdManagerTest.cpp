@@ -5,8 +5,10 @@
 
 #include "Engine/objects/Lifetime.h"
 #include "Engine/objects/SceneObject.h"
+#include "Engine/platform/DeploymentSettings.h"
 #include "ExternalShared/runtime/behaviours/VexoBehaviour.h"
 #include "ExternalShared/runtime/callbacks/CallbackInterfaces.h"
+#include "ExternalShared/services/ad/AdMobProxySettings.h"
 #include "ExternalShared/services/ad/ChartboostAdService.h"
 #include "ExternalShared/services/ad/TarvoAdService.h"
 #include "Scripts/services/ad/AdManager.h"
@@ -252,6 +254,15 @@ TEST_F(InterstitialTest, MobileAdsRecoversFromAnEmptyLoad) {
     EXPECT_FALSE(Vexo::Ad::AdMobProxy::HasInterstitial()) << "that build loaded while nothing was there";
     Steps(1);
     EXPECT_TRUE(Vexo::Ad::AdMobProxy::HasInterstitial());
+}
+
+TEST_F(InterstitialTest, TheAdUnitComesFromTheDeploymentSettings) {
+    Engine::DeploymentSettings::SetForTests({{"ads.interstitialUnitId", "unit-7"}});
+    Vexo::Ad::AdMobProxySettings::ResetForTests();
+    Vexo::Ad::AdMobProxy::HandleInterstitialClosed();
+    ASSERT_NE(Vexo::Ad::AdMobProxy::Intersitial(), nullptr);
+    EXPECT_EQ(Vexo::Ad::AdMobProxy::Intersitial()->UnitId(), "unit-7");
+    Engine::DeploymentSettings::ResetForTests();
 }
 
 TEST_F(InterstitialTest, EnabledFalseMakesReadinessFalse) {
