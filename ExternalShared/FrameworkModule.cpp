@@ -6,6 +6,7 @@
 #include "ExternalShared/serialization/DateHelper.h"
 #include "ExternalShared/serialization/Decimal.h"
 #include "ExternalShared/serialization/storage/SyncableObject.h"
+#include "ExternalShared/services/rate/RateHelper.h"
 
 namespace Vexo {
 
@@ -13,6 +14,7 @@ void RegisterFrameworkModule() {
     Engine::Reflect::Registry::RegisterModule(kFrameworkModuleName, [](Engine::Reflect::ModuleBuilder& module) {
         RegisterStorageTypes(module);
         RegisterLocalisationTypes(module);
+        RegisterRateHelperType(module);
         // Values without fields that the serializers write as text or numbers of their own;
         // registered so that messages and element names give them plain names.
         module.Struct<Vexo::Helpers::DateTime>("DateTime", "System");

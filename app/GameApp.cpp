@@ -8,6 +8,7 @@
 #include "Engine/scenes/Scenes.h"
 #include "Engine/audio/SoundSystem.h"
 #include "Engine/window/Window.h"
+#include "ExternalAndroid/AndroidStartup.h"
 #include "ExternalShared/FrameworkModule.h"
 #include "ExternalShared/runtime/loading/LoadingHandler.h"
 #include "ExternalShared/runtime/startup/ApplicationStateManager.h"
@@ -16,6 +17,7 @@
 #include "Scripts/core/LoadingHandlerGenerated.h"
 #include "Scripts/core/MapController.h"
 #include "Scripts/core/SceneStandIns.h"
+#include "Scripts/services/ad/AdServiceLogger.h"
 
 #include <chrono>
 #include <csignal>
@@ -78,6 +80,8 @@ void AddGameStartupMethods(Engine::Host& host) {
     host.AddStartup(Engine::StartupWave::BeforeFirstScene, &AppController::Initialize);
     host.AddStartup(Engine::StartupWave::BeforeFirstScene, &LoadingHandlerGenerated::Initialize);
     Managers::ApplicationStateManager::AddStartupMethods(host);
+    Vexo::AddAndroidStartupMethods(host);
+    host.AddStartup(Engine::StartupWave::AfterFirstScene, &Ad::AdServiceLogger::Register);
 }
 
 void SetUpGame(Engine::Host& host) {

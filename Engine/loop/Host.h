@@ -82,6 +82,11 @@ public:
     // Queues work for the end of the current (or next) frame; thread-safe.
     void Post(std::function<void()> work);
 
+    // Per-host state of systems the host itself does not know (simulated services, the
+    // platform bridge): one object of each type, made as `T(Host&)` on first use and freed
+    // with the host after its scene objects.
+    template <class T> T& Attached();
+
     // Time (see Time for the meaning of each value).
     int FrameCount() const { return frameCount_; }
     float DeltaTime() const { return inFixedStep_ ? fixedDelta_ : delta_; }
@@ -209,6 +214,24 @@ private:
     float fixedDelta_ = 0.02f;
     int targetFrameRate_ = -1;
     bool inFixedStep_ = false;
+
+    struct Attachment {
+        const void* key;
+        std::shared_ptr<void> object;
+    };
+    // Declared last so it goes first among the members (the trees are already released).
+    std::vector<Attachment> attachments_;
 };
+
+template <class T> T& Host::Attached() {
+    static const char key = 0; // one address per type
+    for (Attachment& attachment : attachments_) {
+        if (attachment.key == &key) return *static_cast<T*>(attachment.object.get());
+    }
+    auto object = std::make_shared<T>(*this);
+    T& result = *object;
+    attachments_.push_back({&key, std::move(object)});
+    return result;
+}
 
 } // namespace Engine

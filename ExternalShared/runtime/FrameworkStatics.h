@@ -10,4 +10,12 @@ public:
     // Kept for the life of the process; each runs at every ResetForTests.
     static void AddReset(ResetFunction reset);
     static void ResetForTests();
+
+    // One facade's state, made on first use; `Owner::ResetForTests` joins the resets then.
+    template <class Owner, class State> static State& StateOf() {
+        static State state;
+        static const bool registered = (AddReset(&Owner::ResetForTests), true);
+        (void)registered;
+        return state;
+    }
 };

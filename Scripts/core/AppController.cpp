@@ -8,6 +8,7 @@
 #include "ExternalShared/runtime/routines/CoroutineHandler.h"
 #include "ExternalShared/runtime/routines/GameManager.h"
 #include "ExternalShared/serialization/storage/StorageManager.h"
+#include "ExternalShared/services/rate/RateHelper.h"
 #include "Scripts/core/EventQueue.h"
 #include "Scripts/core/FrameRateManager.h"
 #include "Scripts/core/GameState.h"
@@ -15,6 +16,7 @@
 #include "Scripts/core/MapController.h"
 #include "Scripts/core/MapManifest.h"
 #include "Scripts/core/QuabbDataController.h"
+#include "Scripts/services/ad/AdManager.h"
 
 namespace Quabb {
 
@@ -73,9 +75,16 @@ void AppController::OnAfterSceneChange(int buildIndex) {
     }
 }
 
-// The main-menu controller, its panel and the advertisement and rating gates come with the
-// screens and services; until then the menu scene stays empty.
-void AppController::InitMainMenu() {}
+// The main-menu controller and its panel come with the screens; the advertisement and rating
+// gates follow them on every build of the menu.
+void AppController::InitMainMenu() {
+    const int completed = QuabbDataController::CompletedLevelCount();
+    if (completed > 3 && CurrentLevel >= 0 && Ad::AdManager::IsInterstitialReadyToShow()) {
+        Ad::AdManager::ShowInterstitial();
+        TimeOfLastAd = static_cast<int>(Engine::Time::UnscaledTime());
+    }
+    if (completed > 5) RateHelper::TryToFire();
+}
 
 bool AppController::InitGameScene() {
     GameState::Reset();

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "ExternalShared/services/ComponentSettings.h"
+
 namespace Quabb {
 
-// Constant settings of the build.
-struct ComponentSettings {
-    static constexpr const char* AppVersion = "0.11";
-    static constexpr int AppBuild = 0;
-};
+// The build's constant settings are the framework's, which the rate prompt reads too.
+using ComponentSettings = Vexo::ComponentSettings;
 
 } // namespace Quabb

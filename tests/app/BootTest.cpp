@@ -102,7 +102,8 @@ TEST_F(AppTest, BootRunsBothWavesAroundSceneZeroWhichLoadsTheLogoDirectly) {
 // nothing makes a second of any of them.
 TEST_F(AppTest, FrameworkHostsOutliveALevelChange) {
     BootToLogo();
-    EXPECT_EQ(KeptObjectNamed("CallbackManager"), nullptr);
+    // The back-key checker's every-frame job is the scheduler's first use, at start-up.
+    EXPECT_NE(KeptObjectNamed("CallbackManager"), nullptr);
     IdleReceiver receiver;
     CallbackManagement::CallbackManager::CallOncePersistent(&receiver, 0);
     Engine::Ref<Engine::SceneObject> scheduler = KeptObjectNamed("CallbackManager");

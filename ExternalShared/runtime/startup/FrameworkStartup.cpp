@@ -6,6 +6,9 @@
 #include "ExternalShared/runtime/startup/ApplicationStateManager.h"
 #include "ExternalShared/runtime/startup/Global.h"
 #include "ExternalShared/serialization/storage/StorageManager.h"
+#include "ExternalShared/services/ad/AdMobProxy.h"
+#include "ExternalShared/services/ad/ChartboostProxy.h"
+#include "ExternalShared/services/rate/RateHelper.h"
 
 #include <array>
 
@@ -25,6 +28,11 @@ constexpr std::array kMethods = {
     FrameworkStartupMethod{StartupWave::AfterFirstScene, "StorageManager.Init", &StorageManager::Init},
     FrameworkStartupMethod{StartupWave::AfterFirstScene, "ApplicationStateManager.Init",
                            &Managers::ApplicationStateManager::Init},
+    FrameworkStartupMethod{StartupWave::AfterFirstScene, "RateHelper.Init", &RateHelper::Init},
+    FrameworkStartupMethod{StartupWave::AfterFirstScene, "AdMobProxy.Initialize",
+                           &Vexo::Ad::AdMobProxy::Initialize},
+    FrameworkStartupMethod{StartupWave::AfterFirstScene, "ChartboostProxy.InitializePlugin",
+                           &Vexo::Ad::ChartboostProxy::InitializePlugin},
 };
 
 } // namespace

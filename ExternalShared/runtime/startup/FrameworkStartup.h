@@ -16,8 +16,8 @@ struct FrameworkStartupMethod {
 
 // The framework's start-up methods in registration order: the development-build check
 // before the first scene; after it the routine host, the time and level service, the local
-// storage and finally the log switch of the application-state manager, which reads the flag
-// the check set.
+// storage, the log switch of the application-state manager (which reads the flag the check
+// set), then the rate prompt and the advertising networks.
 std::span<const FrameworkStartupMethod> FrameworkStartupMethods();
 
 // Registers every method of FrameworkStartupMethods with the host, in that order.

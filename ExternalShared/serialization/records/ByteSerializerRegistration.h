@@ -10,7 +10,7 @@ namespace Vexo {
 class ByteSerializerRegistration {
     friend class ::ByteSerializer;
 
-    // The stored rate-prompt record joins here when it is built.
+    // The stored rate-prompt record.
     static void RegisterAsSerializer();
 };
 

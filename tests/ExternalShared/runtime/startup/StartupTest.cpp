@@ -13,6 +13,9 @@
 #include "ExternalShared/runtime/startup/FrameworkStartup.h"
 #include "ExternalShared/runtime/startup/Global.h"
 #include "ExternalShared/serialization/storage/StorageManager.h"
+#include "ExternalShared/services/ad/AdMobProxy.h"
+#include "ExternalShared/services/ad/ChartboostProxy.h"
+#include "ExternalShared/services/rate/RateHelper.h"
 
 #include <string_view>
 #include <vector>
@@ -90,6 +93,10 @@ TEST_F(StartupTest, FrameworkStartupMethodsRunInTheirWavesInOrder) {
         {StartupWave::AfterFirstScene, "LanguageManager.Init", &LanguageManager::Init},
         {StartupWave::AfterFirstScene, "StorageManager.Init", &StorageManager::Init},
         {StartupWave::AfterFirstScene, "ApplicationStateManager.Init", &ApplicationStateManager::Init},
+        {StartupWave::AfterFirstScene, "RateHelper.Init", &RateHelper::Init},
+        {StartupWave::AfterFirstScene, "AdMobProxy.Initialize", &Vexo::Ad::AdMobProxy::Initialize},
+        {StartupWave::AfterFirstScene, "ChartboostProxy.InitializePlugin",
+         &Vexo::Ad::ChartboostProxy::InitializePlugin},
     };
     const auto methods = Vexo::FrameworkStartupMethods();
     ASSERT_EQ(methods.size(), std::size(expected));

@@ -1,0 +1,6 @@
+#include "ExternalAndroid/devices/PictureShare.h"
+
+IPictureShare& PictureShare::Factory() {
+    static PictureShareDummyClient client;
+    return client;
+}
