@@ -201,13 +201,15 @@ void Host::Step(float unscaledDelta) {
     RunPendingStarts();
     RunList(kUpdateList, &ComponentCalls::Update);
     try {
-        calls_.Tick(delta_);
         routines_->RunFramePass();
     } catch (const std::exception& error) {
         Log::Exception(error);
     } catch (...) {
         Log::Exception("something that is not an exception was thrown");
     }
+    // After the routine pass, so a routine that a call starts takes its next step next frame.
+    // Each call catches what its method throws.
+    calls_.Tick(delta_);
     RunList(kLateList, &ComponentCalls::LateUpdate);
     for (FramePhase phase : {FramePhase::InterfaceRebuild, FramePhase::Render}) {
         const std::size_t count = frameHooks_.size();

@@ -32,8 +32,8 @@ enum class FramePhase { InterfaceRebuild, Render };
 //
 // One frame (`Step`): frame count + 1; input frame; time update; scene loads and unloads
 // that are due; 0..n fixed steps driven by scaled time (FixedUpdate in creation order, then
-// the routines waiting for a fixed step); pending Start calls; Update; the named calls that
-// are due (scaled time); the routine pass;
+// the routines waiting for a fixed step); pending Start calls; Update; the routine pass; the
+// named calls that are due (scaled time);
 // LateUpdate; interface rebuild and render hooks; drawing (cameras, then overlays, then
 // visibility calls); the sound pump (the frame's share of output, on unscaled time); end of
 // frame: deferred destroys, then posted work. An exception escaping a callback is logged with the component
