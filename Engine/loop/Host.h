@@ -36,8 +36,8 @@ enum class FramePhase { InterfaceRebuild, Render };
 // named calls that are due (scaled time);
 // LateUpdate; interface rebuild and render hooks; drawing (cameras, then overlays, then
 // visibility calls); the sound pump (the frame's share of output, on unscaled time); end of
-// frame: deferred destroys, then posted work. An exception escaping a callback is logged with the component
-// as context and the frame goes on.
+// frame: deferred destroys, then posted work, then the answers of finished web requests. An
+// exception escaping a callback is logged with the component as context and the frame goes on.
 class Host {
 public:
     Host();
