@@ -1,5 +1,7 @@
 #include "Engine/input/Input.h"
 
+#include "Engine/input/Gyroscope.h"
+
 #include <algorithm>
 #include <bitset>
 #include <utility>
@@ -102,6 +104,9 @@ void Input::NewFrame() {
                               state.queuedTouches.begin() + static_cast<std::ptrdiff_t>(used));
 }
 
-void Input::ResetForTests() { State() = InputState{}; }
+void Input::ResetForTests() {
+    State() = InputState{};
+    Gyroscope::ResetForTests();
+}
 
 } // namespace Engine

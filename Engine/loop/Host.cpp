@@ -49,7 +49,8 @@ struct Snapshot {
 void CollectObjects(SceneObject& root, std::vector<SceneObject*>& out) {
     out.push_back(&root);
     Transform& transform = root.GetTransform();
-    for (std::size_t i = 0; i < transform.ChildCount(); ++i) CollectObjects(transform.GetChild(i)->Owner(), out);
+    for (std::size_t i = 0; i < transform.ChildCount(); ++i)
+        CollectObjects(transform.GetChild(i)->Owner(), out);
 }
 } // namespace
 
@@ -116,7 +117,8 @@ Host::~Host() {
     ++callbackDepth_; // nothing is freed while the trees are being taken apart
     scenes_->ForEachRecord([this](SceneRecord& record) {
         const std::vector<SceneObject*> roots = record.roots.ToVector();
-        for (SceneObject* root : roots) ReleaseSilently(*root);
+        for (SceneObject* root : roots)
+            ReleaseSilently(*root);
     });
     --callbackDepth_;
     FreeGraveyard();
@@ -134,8 +136,7 @@ Host& Host::Current() {
 
 // ---- guarded calls ----
 
-template <class Call>
-void Host::Guarded(Component& component, Call&& call) {
+template <class Call> void Host::Guarded(Component& component, Call&& call) {
     ++callbackDepth_;
     try {
         call(component);
@@ -155,7 +156,8 @@ void Host::AddStartup(StartupWave wave, std::function<void()> method) {
 
 void Host::RunStartupWave(StartupWave wave) {
     // A copy: a method may register more, which must not move the one running.
-    const std::vector<std::function<void()>> methods = startup_[wave == StartupWave::BeforeFirstScene ? 0 : 1];
+    const std::vector<std::function<void()>> methods =
+        startup_[wave == StartupWave::BeforeFirstScene ? 0 : 1];
     for (std::size_t i = 0; i < methods.size(); ++i) {
         ++callbackDepth_;
         try {
@@ -208,6 +210,9 @@ void Host::Step(float unscaledDelta) {
     } catch (...) {
         Log::Exception("something that is not an exception was thrown");
     }
+    // After the routine pass, so a routine that a call starts takes its next step next frame.
+    // Each call catches what its method throws.
+    calls_.Tick(delta_);
     RunList(kLateList, &ComponentCalls::LateUpdate);
     for (FramePhase phase : {FramePhase::InterfaceRebuild, FramePhase::Render}) {
         const std::size_t count = frameHooks_.size();
@@ -290,7 +295,8 @@ void Host::RunEndOfFrame() {
         if (Object* object = ObjectTable::Find(destroyQueue_[i])) DestroyNow(*object);
     }
     destroyQueue_.clear();
-    for (int i = 0; i < 4; ++i) lists_[i].Compact(i);
+    for (int i = 0; i < 4; ++i)
+        lists_[i].Compact(i);
     std::erase_if(frameHooks_, [](const std::unique_ptr<FrameHook>& hook) { return hook->removed; });
     {
         std::lock_guard<std::mutex> lock(postMutex_);
@@ -394,7 +400,8 @@ void Host::RegisterComponent(Component& component) {
 }
 
 void Host::UnregisterComponent(Component& component) {
-    for (int i = 0; i < 4; ++i) lists_[i].Remove(component, i);
+    for (int i = 0; i < 4; ++i)
+        lists_[i].Remove(component, i);
 }
 
 void Host::EnableComponent(Component& component) {
@@ -543,7 +550,8 @@ void Host::DestroyNow(Object& object) {
         if (root->destroying_) return;
         std::vector<SceneObject*> objects;
         CollectObjects(*root, objects);
-        for (SceneObject* each : objects) each->destroying_ = true;
+        for (SceneObject* each : objects)
+            each->destroying_ = true;
         if (LifeCycleRuns(*root)) {
             Snapshot snapshot;
             snapshot.Add(objects, false);
@@ -612,7 +620,8 @@ void Host::FinishDestroy(SceneObject& root) {
     }
     if (!inStep_ && callbackDepth_ == 0) {
         FreeGraveyard();
-        for (int i = 0; i < 4; ++i) lists_[i].Compact(i);
+        for (int i = 0; i < 4; ++i)
+            lists_[i].Compact(i);
     }
 }
 
@@ -624,7 +633,8 @@ void Host::ReleaseSilently(SceneObject& root) {
         object->destroying_ = true;
         // No callbacks, but nothing the tree started may run on after it is freed.
         if (mayHaveRoutines) {
-            for (auto& component : object->components_) routines_->StopOwnedBy(component->Id());
+            for (auto& component : object->components_)
+                routines_->StopOwnedBy(component->Id());
         }
     }
     FinishDestroy(root);

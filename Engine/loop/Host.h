@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/objects/NamedCalls.h"
 #include "Engine/routines/RoutineScheduler.h"
 
 #include <cstddef>
@@ -31,7 +32,8 @@ enum class FramePhase { InterfaceRebuild, Render };
 //
 // One frame (`Step`): frame count + 1; input frame; time update; scene loads and unloads
 // that are due; 0..n fixed steps driven by scaled time (FixedUpdate in creation order, then
-// the routines waiting for a fixed step); pending Start calls; Update; the routine pass;
+// the routines waiting for a fixed step); pending Start calls; Update; the routine pass; the
+// named calls that are due (scaled time);
 // LateUpdate; interface rebuild and render hooks; drawing (cameras, then overlays, then
 // visibility calls); the sound pump (the frame's share of output, on unscaled time); end of
 // frame: deferred destroys, then posted work, then the answers of finished web requests. An
@@ -61,6 +63,8 @@ public:
     void Step(float unscaledDelta);
 
     RoutineScheduler& Routines() { return *routines_; }
+    // Component methods called by name after a delay (Component::CallLater).
+    NamedCalls& Calls() { return calls_; }
     // Textures, materials, cameras, drawers and the screen buffer of this host.
     Drawing& Draw() { return *drawing_; }
     SoundSystem& Sound() { return *sound_; }
@@ -160,6 +164,7 @@ private:
     std::unique_ptr<SceneLoader> scenes_;
     std::unique_ptr<TemplateStore> templates_;
     std::unique_ptr<Drawing> drawing_;
+    NamedCalls calls_;
 
     ComponentList lists_[4]; // fixed update, update, late update, all
     struct PendingStart {

@@ -2,8 +2,11 @@
 
 #include "Engine/core/Log.h"
 #include "Engine/loop/Host.h"
+#include "Engine/objects/SceneObject.h"
 #include "Engine/objects/Transform.h"
 #include "Engine/routines/Routine.h"
+
+#include <algorithm>
 
 namespace Engine {
 
@@ -32,6 +35,32 @@ RoutineHandle Component::StartRoutine(Routine body) {
 void Component::StopRoutine(RoutineHandle handle) { Host::Current().Routines().Stop(handle); }
 
 void Component::StopAllRoutines() { Host::Current().Routines().StopOwnedBy(Id()); }
+
+namespace {
+
+// A template's components never run, so a call on one would wait for ever.
+bool CanBeCalled(const Component& component, const SceneObject* owner) {
+    if (owner != nullptr && !owner->IsTemplate() && component.IsAlive()) return true;
+    Log::Error("a named call needs a live component of a scene object", &component);
+    return false;
+}
+
+} // namespace
+
+void Component::CallLater(std::string_view method, float delay) {
+    if (CanBeCalled(*this, owner_)) Host::Current().Calls().Add(*this, method, delay, -1.0f);
+}
+
+void Component::CallRepeating(std::string_view method, float delay, float interval) {
+    if (CanBeCalled(*this, owner_))
+        Host::Current().Calls().Add(*this, method, delay, std::max(interval, 0.0f));
+}
+
+void Component::CancelCalls(std::string_view method) { Host::Current().Calls().Cancel(*this, method); }
+
+bool Component::IsCallPending(std::string_view method) const {
+    return Host::Current().Calls().IsPending(*this, method);
+}
 
 void Component::RemapReferences(const CloneMap&) {}
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -20,8 +21,7 @@ class Component;
 // A runtime type test, for look-ups whose type is only known at run time.
 using ComponentTest = bool (*)(const Component&);
 
-template <class T>
-bool IsComponentOf(const Component& component);
+template <class T> bool IsComponentOf(const Component& component);
 
 // The per-frame callbacks a class overrides, found at compile time so the frame loop only
 // calls components that have something to do.
@@ -52,14 +52,10 @@ public:
     bool HasStarted() const { return started_; }
 
     // Look-ups on the owner (see SceneObject).
-    template <class T>
-    T* GetComponent() const;
-    template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T>
-    T* GetComponentInParent(bool includeInactive = false) const;
-    template <class T>
-    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponent() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInParent(bool includeInactive = false) const;
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
 
     // Routines hosted by this component: they stop when it is destroyed or its object is
     // deactivated (not when a behaviour is merely disabled).
@@ -67,13 +63,21 @@ public:
     void StopRoutine(RoutineHandle handle);
     void StopAllRoutines();
 
+    // Calls a method of this component by name (through NamedMethods) after `delay` seconds
+    // of scaled time, once or then every `interval` seconds. The calls go on while the
+    // component is disabled or its object inactive, and end when it is destroyed.
+    void CallLater(std::string_view method, float delay);
+    void CallRepeating(std::string_view method, float delay, float interval);
+    // An empty name cancels every pending call of this component.
+    void CancelCalls(std::string_view method = {});
+    bool IsCallPending(std::string_view method = {}) const;
+
     // After a clone is made, each copied component can point its references into the
     // copied tree; references to objects outside that tree stay as they are.
     virtual void RemapReferences(const CloneMap& map);
 
     // The per-frame callbacks T overrides (a base that overrides counts too).
-    template <class T>
-    static uint32_t CallbackMaskOf();
+    template <class T> static uint32_t CallbackMaskOf();
 
 protected:
     Component();
@@ -117,13 +121,11 @@ private:
     int32_t listSlot_[4] = {-1, -1, -1, -1}; // fixed update, update, late update, all
 };
 
-template <class T>
-bool IsComponentOf(const Component& component) {
+template <class T> bool IsComponentOf(const Component& component) {
     return dynamic_cast<const T*>(&component) != nullptr;
 }
 
-template <class T>
-uint32_t Component::CallbackMaskOf() {
+template <class T> uint32_t Component::CallbackMaskOf() {
     // `&T::F` has the type `R (Component::*)(...)` exactly when no class below Component
     // declares F; an override that is not reachable from here counts as an override.
     uint32_t mask = 0;

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "Engine/objects/Ref.h"
+#include "Engine/objects/SceneObject.h"
+#include "Engine/render/Camera.h"
+#include "Engine/render/Material.h"
+#include "Engine/render/Texture.h"
+#include "Engine/routines/Routine.h"
+#include "ExternalShared/media/post/PostEffectSetting.h"
+#include "ExternalShared/runtime/behaviours/VexoSingleton.h"
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+// Puts a blurred still of the game behind the panels that ask for it: Show captures the main
+// camera once at the end of the frame at half resolution, blurs it and fades it in over
+// 0.3 s of real time, with the game's cameras off meanwhile; Hide turns them back on and
+// fades the still out. It also owns a black full-screen layer. Both draw under the
+// interface. Fades run on unscaled time, so they go on while the game is paused.
+class PostEffectManager : public VexoSingleton<PostEffectManager> {
+public:
+    static constexpr std::string_view TypeName = "PostEffectManager";
+    static constexpr std::string_view kTemplate = "Other/PostEffectManager";
+    static constexpr Vexo::Attributes::VexoSingletonAttribute SingletonAttribute{
+        .DontDestroyOnLoad = true, .LoadFromPrefab = true, .PrefabName = kTemplate};
+    static constexpr int PostEffectDepth = 24;
+    static constexpr std::string_view SHADER_PARAMATER = "_Parameter";
+    static constexpr float kFadeSeconds = 0.3f;
+    // Overlay orders: under every interface canvas.
+    static constexpr int kBackdropOrder = -200;
+    static constexpr int kBlackScreenOrder = -100;
+
+    // One picture of the backdrop: a texture shown over the whole screen at an alpha.
+    struct BackdropImage {
+        Engine::Ref<Engine::Texture> texture;
+        float alpha = 1.0f;
+        bool active = false;
+    };
+
+    std::vector<Engine::Ref<Engine::Camera>> SourceCameras;
+    std::vector<Engine::Ref<Engine::Camera>> DisableCameras;
+    Engine::Ref<Engine::Camera> RenderCamera;
+    // 0 the raw capture, 1 the blurred picture, 2 only hidden and cleared.
+    std::array<BackdropImage, 3> BackgroundTextures{};
+    Engine::Ref<Engine::Material> blurMaterial;
+    PostEffectSetting PanelSettings;
+    PostEffectSetting EndGameSettings;
+    Engine::Ref<Engine::SceneObject> CanvasGO;
+    Engine::Ref<Engine::SceneObject> BlackCanvas;
+
+    PostEffectManager() = default;
+    PostEffectManager(const PostEffectManager& other);
+    void RemapReferences(const Engine::CloneMap& map) override;
+
+    // The template builder for "Other/PostEffectManager" (registers the blur shader too).
+    static void RegisterTemplate();
+
+    static void Show();
+    static void Hide();
+
+    void SetSourceCamera(Engine::Camera* camera);
+    void StartBlur();
+    void StartBlur(const PostEffectSetting& setting);
+    void ClearBlur();
+    void EndBlur() { ClearBlur(); }
+    void ShowBlackScreen();
+    void HideBlackScreen();
+    void RenderBlur(const PostEffectSetting& setting, int imageIndex);
+    void ApplyBlur(const PostEffectSetting& setting, int sourceIndex, int targetIndex);
+
+    bool FadingIn() const;
+    bool FadingOut() const;
+    static Engine::RenderTarget* SourceTexture() { return source.Get(); }
+    static Engine::RenderTarget* TargetTexture() { return target.Get(); }
+    const PostEffectSetting& SettingInUse() const { return setting_; }
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void Capture(std::uint64_t serial);
+    void EndFadeOut();
+    void DrawBackdrop(Engine::RenderTarget& screen) const;
+    void DrawBlackScreen(Engine::RenderTarget& screen) const;
+    static void ReleaseTextures();
+    Engine::Routine FadeIn(int shownIndex);
+    Engine::Routine FadeOut();
+
+    static inline Engine::Ref<Engine::RenderTarget> source;
+    static inline Engine::Ref<Engine::RenderTarget> target;
+
+    PostEffectSetting setting_;
+    Engine::RoutineHandle fadeIn_;
+    Engine::RoutineHandle fadeOut_;
+    // Each Show's end-of-frame capture carries the serial it was asked with; a later Show or
+    // a Hide moves it on, so a capture that is no longer wanted does nothing.
+    std::uint64_t captureSerial_ = 0;
+    bool capturePending_ = false;
+    int backdropOverlay_ = 0;
+    int blackOverlay_ = 0;
+};

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "ExternalShared/ui/effects/ValueTween.h"
+
+struct FloatTweenRules {
+    using Value = float;
+    static constexpr float kEnd = 0.0001f;
+    static float Shown(float difference) { return difference; }
+};
+
+// A float shown on screen that eases towards its target.
+class FloatTween : public ValueTween<FloatTween, FloatTweenRules> {};

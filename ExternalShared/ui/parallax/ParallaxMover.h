@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Engine/core/Rect.h"
+#include "Engine/core/Vector2.h"
+#include "ExternalShared/runtime/behaviours/VexoSingleton.h"
+#include "ExternalShared/runtime/routines/Event.h"
+
+// Keeps a two-axis offset that follows the device's tilt (or moves against the pointer) and
+// hands it to every follower, once a frame on game time. It moves nothing itself.
+class ParallaxMover : public VexoSingleton<ParallaxMover> {
+public:
+    static constexpr std::string_view TypeName = "ParallaxMover";
+
+    // It always holds one listener that does nothing.
+    static Vexo::Event<Engine::Vector2>& OnMove();
+
+    bool AutoReposition = false;
+
+    ParallaxMover() = default;
+    ParallaxMover(const ParallaxMover& other) : VexoSingleton(other), AutoReposition(other.AutoReposition) {}
+
+    void RecachePosition() { currentPosition = {}; }
+    // A two-axis offset has no z: nothing changes.
+    void Reposition(float) {}
+    static Engine::Rect screenRect();
+
+    Engine::Vector2 CurrentPosition() const { return currentPosition; }
+
+protected:
+    void Start() override;
+    void Update() override;
+    void OnDisable() override;
+
+private:
+    Engine::Vector2 prevPosition{};
+    Engine::Vector2 currentPosition{};
+    bool gyroEnabled = false;
+    bool switchedGyroscopeOn = false;
+};
