@@ -17,6 +17,7 @@ class SceneObject;
 class Component;
 class SceneLoader;
 class SoundSystem;
+class Interface;
 class TemplateStore;
 class Drawing;
 struct SceneRecord;
@@ -63,6 +64,10 @@ public:
     RoutineScheduler& Routines() { return *routines_; }
     // Textures, materials, cameras, drawers and the screen buffer of this host.
     Drawing& Draw() { return *drawing_; }
+    // The interface of this host (canvases, rebuilds, events), made on first use; its rebuild
+    // and overlay hooks join the frame then.
+    Interface& Ui();
+    Interface* UiIfMade() { return ui_.get(); }
     SoundSystem& Sound() { return *sound_; }
 
     // Application pause and quit, broadcast to the woken components of active objects in
@@ -156,6 +161,7 @@ private:
     std::unique_ptr<SceneLoader> scenes_;
     std::unique_ptr<TemplateStore> templates_;
     std::unique_ptr<Drawing> drawing_;
+    std::unique_ptr<Interface> ui_;
 
     ComponentList lists_[4]; // fixed update, update, late update, all
     struct PendingStart {
