@@ -28,11 +28,29 @@ PointerData* InputModuleBase::GetPointerData(int id, bool create, bool* created)
     if (created) *created = true;
     PointerData data;
     data.pointerId = id;
+    for (const PressMemory& memory : memory_) {
+        if (memory.pointerId != id) continue;
+        data.lastPress = memory.press;
+        data.clickTime = memory.time;
+        data.clickCount = memory.clicks;
+    }
     pointers_.push_back(data);
     return &pointers_.back();
 }
 
 void InputModuleBase::RemovePointerData(int id) {
+    for (const PointerData& data : pointers_) {
+        if (data.pointerId != id) continue;
+        auto it = std::find_if(memory_.begin(), memory_.end(),
+                               [id](const PressMemory& m) { return m.pointerId == id; });
+        if (it == memory_.end()) {
+            memory_.push_back({id, data.lastPress, data.clickTime, data.clickCount});
+        } else {
+            it->press = data.lastPress;
+            it->time = data.clickTime;
+            it->clicks = data.clickCount;
+        }
+    }
     std::erase_if(pointers_, [id](const PointerData& d) { return d.pointerId == id; });
 }
 

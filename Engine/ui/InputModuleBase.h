@@ -43,7 +43,16 @@ protected:
     std::vector<HitRecord> raycastResults_;
 
 private:
+    // What a lifted finger pressed last and when, so the next press of the same finger id
+    // can count a double tap.
+    struct PressMemory {
+        int pointerId;
+        Ref<SceneObject> press;
+        float time;
+        int clicks;
+    };
     std::vector<PointerData> pointers_;
+    std::vector<PressMemory> memory_;
 };
 
 // The standard module: every touch (the window gives the mouse as finger 0) is a pointer whose
