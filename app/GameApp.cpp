@@ -5,6 +5,7 @@
 #include "Engine/render/Drawing.h"
 #include "Engine/render/ImageCodec.h"
 #include "Engine/scenes/Scenes.h"
+#include "Engine/audio/SoundSystem.h"
 #include "Engine/window/Window.h"
 #include "ExternalShared/FrameworkModule.h"
 #include "ExternalShared/runtime/loading/LoadingHandler.h"
@@ -104,6 +105,8 @@ int RunGame(const CommandLine& options) {
     if (!options.headless && Engine::Window::DisplayAvailable() && !window.Open(host, "Quabb")) {
         std::puts("quabb: the window did not open, running headless.");
     }
+    // A player at a window hears the game; without a device the mix still runs headless.
+    if (window.IsOpen()) host.Sound().OpenDevice();
     SetUpGame(host);
     host.Boot();
     if (options.map >= 0) {

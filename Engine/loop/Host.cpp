@@ -1,6 +1,7 @@
 #include "Engine/loop/Host.h"
 
 #include "Engine/physics/PhysicsWorld2D.h"
+#include "Engine/platform/WebRequests.h"
 
 #include "Engine/audio/SoundSystem.h"
 #include "Engine/core/Log.h"
@@ -110,6 +111,8 @@ Host::Host() {
 }
 
 Host::~Host() {
+    // Answers still on their way would reach callbacks that belong to this host's objects.
+    WebRequests::Shutdown();
     routines_->StopAll();
     ++callbackDepth_; // nothing is freed while the trees are being taken apart
     scenes_->ForEachRecord([this](SceneRecord& record) {
@@ -310,6 +313,7 @@ void Host::RunEndOfFrame() {
         }
     }
     running_.clear();
+    WebRequests::DeliverFinished();
 }
 
 // ---- pause, quit, visibility, hooks, posting ----
