@@ -232,30 +232,21 @@ void ScrollView::SetNormalizedPosition(Vector2 position) {
     SetVerticalNormalizedPosition(position.y);
 }
 
-void ScrollView::SetHorizontalNormalizedPosition(float value) {
-    RectangleTransform* content = content_.Get();
-    if (content == nullptr || !std::isfinite(value)) return;
-    const Bounds c = ContentBounds(), v = ViewBounds();
-    const float room = c.Size().x - v.Size().x;
-    const float wanted = v.min.x - value * room;
-    Vector2 position = content->AnchoredPosition();
-    position.x += wanted - c.min.x;
-    if (std::fabs(position.x - content->AnchoredPosition().x) > 0.001f)
-        content->SetAnchoredPosition(position);
-    velocity_.x = 0.0f;
-}
+void ScrollView::SetHorizontalNormalizedPosition(float value) { SetAxisNormalizedPosition(0, value); }
 
-void ScrollView::SetVerticalNormalizedPosition(float value) {
+void ScrollView::SetVerticalNormalizedPosition(float value) { SetAxisNormalizedPosition(1, value); }
+
+void ScrollView::SetAxisNormalizedPosition(int axis, float value) {
     RectangleTransform* content = content_.Get();
     if (content == nullptr || !std::isfinite(value)) return;
     const Bounds c = ContentBounds(), v = ViewBounds();
-    const float room = c.Size().y - v.Size().y;
-    const float wanted = v.min.y - value * room;
+    const float room = c.Size()[axis] - v.Size()[axis];
+    const float wanted = v.min[axis] - value * room;
     Vector2 position = content->AnchoredPosition();
-    position.y += wanted - c.min.y;
-    if (std::fabs(position.y - content->AnchoredPosition().y) > 0.001f)
+    position[axis] += wanted - c.min[axis];
+    if (std::fabs(position[axis] - content->AnchoredPosition()[axis]) > 0.001f)
         content->SetAnchoredPosition(position);
-    velocity_.y = 0.0f;
+    velocity_[axis] = 0.0f;
 }
 
 } // namespace Engine

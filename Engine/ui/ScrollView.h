@@ -91,6 +91,7 @@ private:
     // How far the content must move to sit within the view after moving by `delta`.
     Vector2 Offset(Vector2 delta) const;
     void SetContentPosition(Vector2 position);
+    void SetAxisNormalizedPosition(int axis, float value);
     bool PointerInView(const PointerData& data, Vector2& local) const;
     void Notify();
 
