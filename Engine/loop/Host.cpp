@@ -15,6 +15,7 @@
 #include "Engine/render/Drawing.h"
 #include "Engine/scenes/SceneLoader.h"
 #include "Engine/scenes/SceneRecord.h"
+#include "Engine/ui/Interface.h"
 
 #include <algorithm>
 #include <cmath>
@@ -125,8 +126,14 @@ Host::~Host() {
     templates_.reset();
     scenes_.reset();
     routines_.reset();
+    ui_.reset();
     drawing_.reset();
     current_ = nullptr;
+}
+
+Interface& Host::Ui() {
+    if (!ui_) ui_ = std::make_unique<Interface>(*this);
+    return *ui_;
 }
 
 Host& Host::Current() {

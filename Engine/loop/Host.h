@@ -18,6 +18,7 @@ class SceneObject;
 class Component;
 class SceneLoader;
 class SoundSystem;
+class Interface;
 class TemplateStore;
 class Drawing;
 struct SceneRecord;
@@ -67,6 +68,10 @@ public:
     NamedCalls& Calls() { return calls_; }
     // Textures, materials, cameras, drawers and the screen buffer of this host.
     Drawing& Draw() { return *drawing_; }
+    // The interface of this host (canvases, rebuilds, events), made on first use; its rebuild
+    // and overlay hooks join the frame then.
+    Interface& Ui();
+    Interface* UiIfMade() { return ui_.get(); }
     SoundSystem& Sound() { return *sound_; }
 
     // Application pause and quit, broadcast to the woken components of active objects in
@@ -165,6 +170,7 @@ private:
     std::unique_ptr<TemplateStore> templates_;
     std::unique_ptr<Drawing> drawing_;
     NamedCalls calls_;
+    std::unique_ptr<Interface> ui_;
 
     ComponentList lists_[4]; // fixed update, update, late update, all
     struct PendingStart {

@@ -118,6 +118,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
             return;
         }
     }
+    BeforeParentChange();
     const Vector3 worldPosition = Position();
     const Quaternion worldRotation = Rotation();
     const Vector3 worldScale = WorldScale();
@@ -145,14 +146,17 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     }
 
     RefreshActive(parent_ == nullptr || parent_->Owner().activeInHierarchy_);
-    if (object.activeInHierarchy_ == wasActive) return;
-    Host* host = Host::CurrentOrNull();
-    if (host == nullptr || !host->LifeCycleRuns(object)) return;
-    if (object.activeInHierarchy_) {
-        host->WakeSubtree(object);
-    } else {
-        host->DeactivateSubtree(object);
+    if (object.activeInHierarchy_ != wasActive) {
+        Host* host = Host::CurrentOrNull();
+        if (host != nullptr && host->LifeCycleRuns(object)) {
+            if (object.activeInHierarchy_) {
+                host->WakeSubtree(object);
+            } else {
+                host->DeactivateSubtree(object);
+            }
+        }
     }
+    AfterParentChange();
 }
 
 Vector3 Transform::Position() const { return parent_ ? parent_->ToWorldPoint(localPosition_) : localPosition_; }

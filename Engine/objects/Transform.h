@@ -77,6 +77,9 @@ protected:
     Transform() = default;
     // Copies the local values only; the clone gets its place in the hierarchy separately.
     Transform(const Transform& other);
+    // Around a change of parent (interface objects tell their components).
+    virtual void BeforeParentChange() {}
+    virtual void AfterParentChange() {}
 
 private:
     friend class SceneObject;

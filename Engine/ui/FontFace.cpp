@@ -1,0 +1,159 @@
+#include "Engine/ui/FontFace.h"
+
+#include "Engine/core/Log.h"
+#include "Engine/render/Texture.h"
+
+#include <stb/stb_truetype.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+namespace Engine {
+
+namespace {
+constexpr int kAtlasSize = 1024;
+constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+} // namespace
+
+struct FontFace::State {
+    std::vector<uint8_t> bytes;
+    stbtt_fontinfo info{};
+    bool valid = false;
+    Ref<Texture> atlas;
+    int penX = 1, penY = 1, rowHeight = 0;
+    std::unordered_map<uint64_t, GlyphInfo> glyphs;
+    std::vector<unsigned char> bitmap;
+    GlyphInfo missing;
+};
+
+FontFace::FontFace(std::vector<uint8_t> bytes) : state_(std::make_unique<State>()) {
+    state_->bytes = std::move(bytes);
+    if (state_->bytes.empty()) return;
+    const int offset = stbtt_GetFontOffsetForIndex(state_->bytes.data(), 0);
+    state_->valid = offset >= 0 && stbtt_InitFont(&state_->info, state_->bytes.data(), offset) != 0;
+    if (!state_->valid) Log::Error("the font's bytes are not a TrueType font");
+}
+
+FontFace::FontFace(FontFace&&) noexcept = default;
+FontFace& FontFace::operator=(FontFace&&) noexcept = default;
+FontFace::~FontFace() = default;
+
+FontFace FontFace::FromFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Log::Error("font not found: " + path);
+        return FontFace(std::vector<uint8_t>{});
+    }
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return FontFace(std::move(bytes));
+}
+
+FontFace FontFace::LoadDefault() { return FromFile(kDefaultFont); }
+
+bool FontFace::Valid() const { return state_->valid; }
+
+float FontFace::Ascent(float pixelSize) const {
+    if (!state_->valid) return pixelSize * 0.8f;
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&state_->info, &ascent, &descent, &gap);
+    return static_cast<float>(ascent) * stbtt_ScaleForPixelHeight(&state_->info, pixelSize);
+}
+
+float FontFace::Descent(float pixelSize) const {
+    if (!state_->valid) return -pixelSize * 0.2f;
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&state_->info, &ascent, &descent, &gap);
+    return static_cast<float>(descent) * stbtt_ScaleForPixelHeight(&state_->info, pixelSize);
+}
+
+float FontFace::LineHeight(float pixelSize) const {
+    if (!state_->valid) return pixelSize;
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&state_->info, &ascent, &descent, &gap);
+    return static_cast<float>(ascent - descent + gap) * stbtt_ScaleForPixelHeight(&state_->info, pixelSize);
+}
+
+float FontFace::Kerning(uint32_t left, uint32_t right, float pixelSize) const {
+    if (!state_->valid || left == 0) return 0.0f;
+    const int kern =
+        stbtt_GetCodepointKernAdvance(&state_->info, static_cast<int>(left), static_cast<int>(right));
+    return static_cast<float>(kern) * stbtt_ScaleForPixelHeight(&state_->info, pixelSize);
+}
+
+float FontFace::Advance(uint32_t codepoint, float pixelSize) const {
+    if (!state_->valid) return 0.0f;
+    int advance = 0, bearing = 0;
+    stbtt_GetCodepointHMetrics(&state_->info, static_cast<int>(codepoint), &advance, &bearing);
+    return static_cast<float>(advance) * stbtt_ScaleForPixelHeight(&state_->info, pixelSize);
+}
+
+Texture* FontFace::Atlas() const { return state_->atlas.Get(); }
+
+const GlyphInfo& FontFace::Glyph(uint32_t codepoint, int pixelSize) {
+    State& s = *state_;
+    if (!s.valid || pixelSize <= 0 || pixelSize > 512) return s.missing;
+    if (!s.atlas) {
+        // The atlas belongs to the current host; a new host starts a fresh one.
+        s.glyphs.clear();
+        s.penX = s.penY = 1;
+        s.rowHeight = 0;
+        Texture* atlas = Texture::Create(kAtlasSize, kAtlasSize, "FontAtlas");
+        atlas->Fill({255, 255, 255, 0});
+        atlas->SetFilter(FilterMode::Bilinear);
+        s.atlas = atlas;
+    }
+    const uint64_t key = (static_cast<uint64_t>(codepoint) << 16) | static_cast<uint64_t>(pixelSize);
+    if (auto it = s.glyphs.find(key); it != s.glyphs.end()) return it->second;
+
+    const float scale = stbtt_ScaleForPixelHeight(&s.info, static_cast<float>(pixelSize));
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetCodepointBitmapBox(&s.info, static_cast<int>(codepoint), scale, scale, &x0, &y0, &x1, &y1);
+    const int w = std::max(0, x1 - x0), h = std::max(0, y1 - y0);
+    GlyphInfo glyph;
+    glyph.advance = Advance(codepoint, static_cast<float>(pixelSize));
+    glyph.valid = true;
+    if (w > 0 && h > 0) {
+        if (s.penX + w + 1 > kAtlasSize) {
+            s.penX = 1;
+            s.penY += s.rowHeight + 1;
+            s.rowHeight = 0;
+        }
+        if (s.penY + h + 1 > kAtlasSize || w + 2 > kAtlasSize) {
+            // Full: start over; texts rebuild their glyphs on their next change.
+            ++atlasResets_;
+            Log::Warning("the font atlas is full and starts again");
+            s.atlas->Fill({255, 255, 255, 0});
+            s.glyphs.clear();
+            s.penX = s.penY = 1;
+            s.rowHeight = 0;
+            if (w + 2 > kAtlasSize || h + 2 > kAtlasSize) return s.missing;
+        }
+        s.bitmap.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+        stbtt_MakeCodepointBitmap(&s.info, s.bitmap.data(), w, h, w, scale, scale,
+                                  static_cast<int>(codepoint));
+        Texture& atlas = *s.atlas.Get();
+        // The bitmap's rows run top down; the atlas's bottom up.
+        for (int row = 0; row < h; ++row) {
+            for (int col = 0; col < w; ++col) {
+                const uint8_t a = s.bitmap[static_cast<std::size_t>(row * w + col)];
+                atlas.SetPixel32(s.penX + col, s.penY + (h - 1 - row), {255, 255, 255, a});
+            }
+        }
+        const float size = static_cast<float>(kAtlasSize);
+        glyph.u0 = static_cast<float>(s.penX) / size;
+        glyph.v0 = static_cast<float>(s.penY) / size;
+        glyph.u1 = static_cast<float>(s.penX + w) / size;
+        glyph.v1 = static_cast<float>(s.penY + h) / size;
+        glyph.width = static_cast<float>(w);
+        glyph.height = static_cast<float>(h);
+        glyph.xOffset = static_cast<float>(x0);
+        glyph.yOffset = static_cast<float>(-y1);
+        s.penX += w + 1;
+        s.rowHeight = std::max(s.rowHeight, h);
+        atlas.Apply();
+    }
+    return s.glyphs.emplace(key, glyph).first->second;
+}
+
+} // namespace Engine

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "Engine/objects/Ref.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace Engine {
+
+class Texture;
+
+// One glyph drawn at one pixel size: where it sits in the atlas and how it is placed on the
+// line (pixels, y up from the baseline).
+struct GlyphInfo {
+    float u0 = 0.0f, v0 = 0.0f, u1 = 0.0f, v1 = 0.0f;
+    float xOffset = 0.0f, yOffset = 0.0f; // bottom-left corner of the bitmap from the pen
+    float width = 0.0f, height = 0.0f;
+    float advance = 0.0f;
+    bool valid = false;
+};
+
+// A TrueType font read through stb_truetype. Glyphs are drawn on demand, per pixel size, into
+// one shared atlas texture (white, coverage in alpha); once a text's glyphs are in, drawing it
+// again allocates nothing.
+class FontFace {
+public:
+    // DejaVu Sans from the system's font folder; a missing file gives a face without glyphs and
+    // a log error.
+    static FontFace LoadDefault();
+    static FontFace FromFile(const std::string& path);
+    explicit FontFace(std::vector<uint8_t> bytes);
+    FontFace(FontFace&&) noexcept;
+    FontFace& operator=(FontFace&&) noexcept;
+    ~FontFace();
+
+    bool Valid() const;
+    // Line metrics at a pixel size.
+    float Ascent(float pixelSize) const;
+    float Descent(float pixelSize) const; // negative
+    float LineHeight(float pixelSize) const;
+    float Kerning(uint32_t left, uint32_t right, float pixelSize) const;
+    // The advance alone (no drawing), for measuring.
+    float Advance(uint32_t codepoint, float pixelSize) const;
+    // The glyph at a whole pixel size, drawn into the atlas on first use.
+    const GlyphInfo& Glyph(uint32_t codepoint, int pixelSize);
+    Texture* Atlas() const;
+    int AtlasPages() const { return atlasResets_; }
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+    int atlasResets_ = 0;
+};
+
+} // namespace Engine

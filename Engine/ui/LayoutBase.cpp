@@ -1,0 +1,15 @@
+#include "Engine/ui/LayoutBase.h"
+
+#include "Engine/loop/Host.h"
+#include "Engine/ui/Interface.h"
+
+namespace Engine {
+
+void LayoutBase::SetLayoutDirty() {
+    // A layout placing its own children is not marked again by the notifications it causes.
+    if (queued_ || building_ || !IsActiveAndEnabled()) return;
+    queued_ = true;
+    Host::Current().Ui().QueueLayout(*this);
+}
+
+} // namespace Engine

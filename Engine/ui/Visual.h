@@ -1,0 +1,97 @@
+#pragma once
+
+#include "Engine/core/Color.h"
+#include "Engine/core/Vector2.h"
+#include "Engine/objects/Behaviour.h"
+#include "Engine/objects/RectWatcher.h"
+#include "Engine/objects/Ref.h"
+#include "Engine/render/Material.h"
+#include "Engine/ui/Surface.h"
+#include "Engine/ui/SurfaceRenderer.h"
+#include "Engine/ui/VertexStream.h"
+
+namespace Engine {
+
+class Camera;
+class Material;
+class RectangleTransform;
+class Surface;
+class SurfaceRenderer;
+class Texture;
+
+// Something an interface object draws. A change marks it dirty; the interface rebuilds every
+// dirty visual once per frame, before drawing: the visual fills its vertex stream, the mesh
+// rewriters on its object rewrite it in component order, and the result goes to its renderer.
+class Visual : public Behaviour, public RectWatcher {
+public:
+    Visual() = default;
+    Visual(const Visual& other);
+
+    Color GetColor() const { return color_; }
+    void SetColor(Color color);
+    // Whether pointer raycasts can hit it.
+    bool RaycastTarget() const { return raycastTarget_; }
+    void SetRaycastTarget(bool value) { raycastTarget_ = value; }
+    // Cut to enclosing clip rectangles (drawing and hits).
+    bool Maskable() const { return maskable_; }
+    void SetMaskable(bool value) { maskable_ = value; }
+    Material* GetMaterial() const { return material_.Get(); }
+    void SetMaterial(Material* material);
+    // The picture the mesh samples; nullptr draws plain colour.
+    virtual Texture* MainTexture() const { return nullptr; }
+
+    void SetVerticesDirty();
+    void SetMaterialDirty() { SetVerticesDirty(); }
+    void SetAllDirty() { SetVerticesDirty(); }
+    bool IsDirty() const { return dirty_; }
+
+    // Builds the mesh now (the interface calls this for each dirty visual).
+    void Rebuild();
+
+    SurfaceRenderer& Renderer();
+    Surface* GetSurface();
+    RectangleTransform* Frame() const;
+    // The depth it was last drawn at, -1 before the first draw.
+    int Depth();
+
+    // Whether a screen point seen through `camera` (nullptr for screen space) falls on this
+    // visual: inside its rectangle and every enclosing clip rectangle, and accepted by
+    // `AcceptsHit`.
+    bool Hit(Vector2 screenPoint, const Camera* camera);
+
+    void OnRectChanged() override { SetVerticesDirty(); }
+    void OnSurfaceTreeChanged() override;
+    void OnParentChanged() override { SetVerticesDirty(); }
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    // Fills the stream with the mesh in local space; by default a quad over the rectangle.
+    virtual void BuildMesh(VertexStream& stream);
+    // A visual's own say in a hit at a local point (an image can refuse transparent parts).
+    virtual bool AcceptsHit(Vector2 local) const {
+        (void)local;
+        return true;
+    }
+
+private:
+    friend class Interface;
+
+    Color color_ = Color::White();
+    bool raycastTarget_ = true;
+    bool maskable_ = true;
+    bool dirty_ = false;
+    bool queued_ = false;
+    Ref<Material> material_;
+    Ref<SurfaceRenderer> renderer_;
+    Ref<Surface> surface_;
+    bool surfaceKnown_ = false;
+    VertexStream stream_;
+};
+
+// A screen point in the plane of `rect` (local units), seen through `camera` or in screen
+// space; false when the point's ray misses the plane.
+bool ScreenToLocal(const RectangleTransform& rect, Vector2 screenPoint, const Camera* camera, Vector2& local);
+
+} // namespace Engine

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Engine/objects/Behaviour.h"
+#include "Engine/objects/Ref.h"
+#include "Engine/render/Camera.h"
+#include "ExternalShared/runtime/callbacks/CallbackInterfaces.h"
+#include "ExternalShared/runtime/callbacks/JobCancellationToken.h"
+
+#include <vector>
+
+namespace Vexo::UI {
+
+// Frames the main camera so the visible width stays the same on every screen shape: an
+// orthographic camera (and the additional ones) gets size BaseDistance / aspect; a perspective
+// one moves along the forward axis by BaseAspect / aspect from where it stood at wake-up, so
+// repeated screen changes never compound.
+class SafeFrame : public Engine::Behaviour, public CallbackManagement::ICallbackReceiver {
+public:
+    static constexpr int MID_ON_UPDATE = 0;
+
+    SafeFrame() = default;
+    SafeFrame(const SafeFrame& other);
+    ~SafeFrame() override;
+
+    float BaseDistance = 5.0f;
+    float BaseAspect = 16.0f / 9.0f;
+    std::vector<Engine::Ref<Engine::Camera>> AdditionalCameras;
+    bool OnUpdateCheck = true;
+
+    void Frame();
+    void OnCallback(int methodID, float time) override;
+
+protected:
+    void Awake() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    int lastWidth = 0;
+    int lastHeight = 0;
+    CallbackManagement::JobCancellationToken OnUpdateToken;
+    bool callbackDisabled = false;
+    bool baseKnown_ = false;
+    float baseZ_ = 0.0f;
+};
+
+} // namespace Vexo::UI
