@@ -13,49 +13,67 @@
 namespace Vexo {
 
 AtlasNode* AtlasNode::Insert(int width, int height) {
-    // Depth first, child 0's subtree before child 1's; the stack is kept between calls since
-    // the packer runs for every request (main thread only).
-    static std::vector<AtlasNode*> stack;
-    stack.clear();
-    stack.push_back(this);
+    // Depth first, child 0's subtree before child 1's. A subtree whose widest and tallest free
+    // leaves are both too small for the picture cannot take it and is not entered, so a full
+    // tree is not walked again for every request. The path is kept between calls since the
+    // packer runs for every request (main thread only).
+    struct Frame {
+        AtlasNode* node;
+        int next;
+    };
+    static std::vector<Frame> path;
+    path.clear();
     const float w = static_cast<float>(width);
     const float h = static_cast<float>(height);
-    while (!stack.empty()) {
-        AtlasNode* node = stack.back();
-        stack.pop_back();
-        while (true) {
-            if (node->HasChildren()) {
-                stack.push_back(node->child[1]);
-                stack.push_back(node->child[0]);
-                break;
-            }
-            if (node->hasImage || node->m_Width < w || node->m_Height < h) break;
-            if (node->m_Width == w && node->m_Height == h) {
-                node->hasImage = true;
-                return node;
-            }
-            Vexo::Helpers::ObjectPool<AtlasNode>& pool = RuntimeAtlas::AtlasNodePool();
-            for (AtlasNode*& slot : node->child) {
-                pool.Release(slot);
-                slot = pool.Get();
-                slot->atlas = node->atlas;
-            }
-            const float dw = node->m_Width - w;
-            const float dh = node->m_Height - h;
-            const float gap = static_cast<float>(TEXTURE_PADDING);
-            if (dw > dh) {
-                node->child[0]->SetRect(node->m_XMin, node->m_YMin, w, node->m_Height);
-                node->child[1]->SetRect(node->m_XMin + w + gap, node->m_YMin, node->m_Width - (w + gap),
-                                        node->m_Height);
+    if (freeWidth < w || freeHeight < h) return nullptr;
+    path.push_back({this, 0});
+    while (!path.empty()) {
+        Frame& frame = path.back();
+        AtlasNode* node = frame.node;
+        if (node->HasChildren()) {
+            if (frame.next < 2) {
+                AtlasNode* next = node->child[static_cast<std::size_t>(frame.next++)];
+                if (next->freeWidth >= w && next->freeHeight >= h) path.push_back({next, 0});
             } else {
-                node->child[0]->SetRect(node->m_XMin, node->m_YMin, node->m_Width, h);
-                node->child[1]->SetRect(node->m_XMin, node->m_YMin + h + gap, node->m_Width,
-                                        node->m_Height - (h + gap));
+                path.pop_back();
             }
-            // Child 0 now fits one side exactly: the next round splits it the other way or
-            // takes the picture.
-            node = node->child[0];
+            continue;
         }
+        if (node->hasImage || node->m_Width < w || node->m_Height < h) {
+            path.pop_back();
+            continue;
+        }
+        if (node->m_Width == w && node->m_Height == h) {
+            node->hasImage = true;
+            node->freeWidth = 0.0f;
+            node->freeHeight = 0.0f;
+            // The free sizes of the subtrees on the way down shrink.
+            for (std::size_t i = path.size() - 1; i-- > 0;) {
+                AtlasNode* up = path[i].node;
+                up->freeWidth = std::max(up->child[0]->freeWidth, up->child[1]->freeWidth);
+                up->freeHeight = std::max(up->child[0]->freeHeight, up->child[1]->freeHeight);
+            }
+            return node;
+        }
+        Vexo::Helpers::ObjectPool<AtlasNode>& pool = RuntimeAtlas::AtlasNodePool();
+        for (AtlasNode*& slot : node->child) {
+            pool.Release(slot);
+            slot = pool.Get();
+            slot->atlas = node->atlas;
+        }
+        const float dw = node->m_Width - w;
+        const float dh = node->m_Height - h;
+        const float gap = static_cast<float>(TEXTURE_PADDING);
+        if (dw > dh) {
+            node->child[0]->SetRect(node->m_XMin, node->m_YMin, w, node->m_Height);
+            node->child[1]->SetRect(node->m_XMin + w + gap, node->m_YMin, node->m_Width - (w + gap), node->m_Height);
+        } else {
+            node->child[0]->SetRect(node->m_XMin, node->m_YMin, node->m_Width, h);
+            node->child[1]->SetRect(node->m_XMin, node->m_YMin + h + gap, node->m_Width, node->m_Height - (h + gap));
+        }
+        // Child 0 now fits one side exactly: the next round splits it the other way or takes
+        // the picture.
+        frame.next = 0;
     }
     return nullptr;
 }

@@ -45,9 +45,17 @@ public:
     // Present on picture nodes: the elements that use or wait for the picture, in request order.
     std::optional<ElementList> RuntimeAtlasElements;
 
+    // The widest and the tallest free leaf of the subtree (a leaf's own size while it is
+    // empty), kept by Insert so it can pass over subtrees that cannot take a picture.
+    float freeWidth = 0.0f;
+    float freeHeight = 0.0f;
+
     bool HasChildren() const { return child[0] != nullptr; }
+    // A node of the tree gets its rectangle before use, and is then an empty leaf.
     void SetRect(float x, float y, float width, float height) {
         m_XMin = x, m_YMin = y, m_Width = width, m_Height = height;
+        freeWidth = width > 0.0f ? width : 0.0f;
+        freeHeight = height > 0.0f ? height : 0.0f;
     }
 
     // The first free leaf (depth first, child 0 before child 1) that takes a picture of this
