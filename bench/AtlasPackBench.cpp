@@ -95,14 +95,14 @@ void CheckLayout(const std::vector<Placed>& placed, std::size_t count, int side)
         if (a.x < 0 || a.y < 0 || a.x + a.w > side || a.y + a.h > side) throw std::runtime_error("outside");
         for (std::size_t j = i + 1; j < placed.size(); ++j) {
             const Placed& b = placed[j];
-            if (!(a.x + a.w + 2 <= b.x || b.x + b.w + 2 <= a.x || a.y + a.h + 2 <= b.y || b.y + b.h + 2 <= a.y))
+            if (!(a.x + a.w + 2 <= b.x || b.x + b.w + 2 <= a.x || a.y + a.h + 2 <= b.y ||
+                  b.y + b.h + 2 <= a.y))
                 throw std::runtime_error("overlap");
         }
     }
 }
 
-template <class Pack>
-double Density(const std::vector<Size>& sizes, Pack&& pack) {
+template <class Pack> double Density(const std::vector<Size>& sizes, Pack&& pack) {
     double area = 0.0;
     for (const Size& s : sizes)
         area += static_cast<double>(s.w) * s.h;

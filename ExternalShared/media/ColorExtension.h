@@ -25,7 +25,9 @@ struct ColorExtension
     static Engine::Color AddGreen(Engine::Color c, float f) { return {c.r, c.g + f, c.b, c.a}; }
     static Engine::Color AddBlue(Engine::Color c, float f) { return {c.r, c.g, c.b + f, c.a}; }
     static Engine::Color AddAlpha(Engine::Color c, float f) { return {c.r, c.g, c.b, c.a + f}; }
-    static Engine::Color32 SetAlpha32(Engine::Color32 c, std::uint8_t alpha) { return {c.r, c.g, c.b, alpha}; }
+    static Engine::Color32 SetAlpha32(Engine::Color32 c, std::uint8_t alpha) {
+        return {c.r, c.g, c.b, alpha};
+    }
 
     // A new width x height texture of the current host filled with the colour.
     static Engine::Texture* CreateImage(Engine::Color color, int width, int height);

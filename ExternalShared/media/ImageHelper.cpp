@@ -38,11 +38,12 @@ Engine::Texture* ImageHelper::CreateTrimmed(const Engine::Texture& texture) {
 
 std::array<int, 2> ImageHelper::GetScaledSize(int width, int height, int scale) {
     if (width < height)
-        return {static_cast<int>(static_cast<float>(width) * (static_cast<float>(scale) / static_cast<float>(height))),
+        return {static_cast<int>(static_cast<float>(width) *
+                                 (static_cast<float>(scale) / static_cast<float>(height))),
                 scale};
     if (width == 0) return {scale, 0};
-    return {scale,
-            static_cast<int>(static_cast<float>(height) * (static_cast<float>(scale) / static_cast<float>(width)))};
+    return {scale, static_cast<int>(static_cast<float>(height) *
+                                    (static_cast<float>(scale) / static_cast<float>(width)))};
 }
 
 } // namespace Vexo::Helpers

@@ -62,7 +62,8 @@ void VertexHelper::SetTriangles(const Vexo::Array<int>& indices) {
 
 void VertexHelper::Combine(const VertexHelper& other) {
     const int count = other.currentVertCount();
-    if (other.currentUvCount() < count) throw Vexo::ArgumentError("The other mesh has fewer uvs than vertices.");
+    if (other.currentUvCount() < count)
+        throw Vexo::ArgumentError("The other mesh has fewer uvs than vertices.");
     const int base = currentVertCount();
     if (count > 0) {
         Positions().AddRange(other.m_Positions->Buffer, count);
@@ -96,7 +97,8 @@ void VertexHelper::LoadFromMesh(const Engine::Mesh& mesh) {
     const auto& uvs = mesh.UVs();
     const auto& triangles = mesh.Triangles();
     SetUVs(Vexo::Array<Engine::Vector2>::CopyOf(uvs.data(), static_cast<int>(uvs.size())));
-    Positions().Buffer = Vexo::Array<Engine::Vector3>::CopyOf(vertices.data(), static_cast<int>(vertices.size()));
+    Positions().Buffer =
+        Vexo::Array<Engine::Vector3>::CopyOf(vertices.data(), static_cast<int>(vertices.size()));
     m_Positions->Length = static_cast<int>(vertices.size());
     Vexo::Array<int> indices(static_cast<int>(triangles.size()));
     for (std::size_t i = 0; i < triangles.size(); ++i)
@@ -110,11 +112,13 @@ void VertexHelper::FillMesh(Engine::Mesh& mesh) const {
     const int uvs = currentUvCount();
     const int indices = currentIndexCount();
     if (vertices > 65536) mesh.SetIndexFormat(Engine::IndexFormat::UInt32);
-    if (vertices > 0) mesh.SetVertices(std::span<const Engine::Vector3>(m_Positions->Buffer.Data(), vertices));
+    if (vertices > 0)
+        mesh.SetVertices(std::span<const Engine::Vector3>(m_Positions->Buffer.Data(), vertices));
     // int and unsigned int may alias; a negative index becomes one the mesh refuses.
     if (indices > 0)
-        mesh.SetTriangles(std::span<const std::uint32_t>(
-            reinterpret_cast<const std::uint32_t*>(m_Indicies->Buffer.Data()), static_cast<std::size_t>(indices)));
+        mesh.SetTriangles(
+            std::span<const std::uint32_t>(reinterpret_cast<const std::uint32_t*>(m_Indicies->Buffer.Data()),
+                                           static_cast<std::size_t>(indices)));
     if (uvs > 0) mesh.SetUVs(std::span<const Engine::Vector2>(m_Uv0S->Buffer.Data(), uvs));
     mesh.RecalculateBounds();
 }

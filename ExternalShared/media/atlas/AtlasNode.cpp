@@ -66,10 +66,12 @@ AtlasNode* AtlasNode::Insert(int width, int height) {
         const float gap = static_cast<float>(TEXTURE_PADDING);
         if (dw > dh) {
             node->child[0]->SetRect(node->m_XMin, node->m_YMin, w, node->m_Height);
-            node->child[1]->SetRect(node->m_XMin + w + gap, node->m_YMin, node->m_Width - (w + gap), node->m_Height);
+            node->child[1]->SetRect(node->m_XMin + w + gap, node->m_YMin, node->m_Width - (w + gap),
+                                    node->m_Height);
         } else {
             node->child[0]->SetRect(node->m_XMin, node->m_YMin, node->m_Width, h);
-            node->child[1]->SetRect(node->m_XMin, node->m_YMin + h + gap, node->m_Width, node->m_Height - (h + gap));
+            node->child[1]->SetRect(node->m_XMin, node->m_YMin + h + gap, node->m_Width,
+                                    node->m_Height - (h + gap));
         }
         // Child 0 now fits one side exactly: the next round splits it the other way or takes
         // the picture.
@@ -194,8 +196,9 @@ void AtlasNode::Build(const Engine::Texture* image, Engine::Rect sourceUv, bool 
     const Engine::Vector2 size = atlas->Size();
     copy.SetVector(RuntimeAtlasBuildImage::UV_ID, {sourceUv.x, sourceUv.y, sourceUv.width, sourceUv.height});
     copy.SetVector(RuntimeAtlasBuildImage::RECT_ID, {m_XMin, m_YMin, m_Width, m_Height});
-    copy.SetVector(RuntimeAtlasBuildImage::ATLAS_RECT_ID, {size.x, size.y, static_cast<float>(TEXTURE_PADDING),
-                                                           static_cast<float>(TEXTURE_PADDING)});
+    copy.SetVector(
+        RuntimeAtlasBuildImage::ATLAS_RECT_ID,
+        {size.x, size.y, static_cast<float>(TEXTURE_PADDING), static_cast<float>(TEXTURE_PADDING)});
     copy.SetVector(RuntimeAtlasBuildImage::TEXT_SIZE_ID,
                    {static_cast<float>(image->Width()), static_cast<float>(image->Height()), 0.0f, 0.0f});
     // Only the node's place (with its margin) is visited; the shader keeps everything else.

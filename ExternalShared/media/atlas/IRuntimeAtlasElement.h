@@ -18,8 +18,8 @@ public:
     virtual ~IRuntimeAtlasElement() = default;
 
     // The picture lies at uvRect of the atlas texture (a missing picture: none, the full rect).
-    virtual void OnImageLoaded(const AtlasPicture& requestedObj, Engine::Material* requestedMat, Engine::Rect uvRect,
-                               bool alreadyLoaded) = 0;
+    virtual void OnImageLoaded(const AtlasPicture& requestedObj, Engine::Material* requestedMat,
+                               Engine::Rect uvRect, bool alreadyLoaded) = 0;
     // The atlas was repacked; node is the picture's new place.
     virtual void OnRuntimeAtlasSizeChanged(const AtlasNode& node) = 0;
     // Forget the picture and ask again at the next rebuild (raised by the element itself).

@@ -96,7 +96,8 @@ RuntimeAtlas::~RuntimeAtlas() {
 }
 
 Engine::RenderTarget* RuntimeAtlas::NewTexture(int size) {
-    Engine::RenderTarget* texture = Engine::RenderTarget::GetTemporary(size, size, 0, Engine::FilterMode::Bilinear);
+    Engine::RenderTarget* texture =
+        Engine::RenderTarget::GetTemporary(size, size, 0, Engine::FilterMode::Bilinear);
     texture->Clear(Engine::Color{0.0f, 0.0f, 0.0f, 0.0f});
     return texture;
 }
@@ -131,7 +132,8 @@ bool RuntimeAtlas::PictureSize(const AtlasPicture& obj, int& width, int& height)
     return true;
 }
 
-void RuntimeAtlas::GetTexture(const AtlasPicture& bundleObj, Engine::Material* mat, IRuntimeAtlasElement* element) {
+void RuntimeAtlas::GetTexture(const AtlasPicture& bundleObj, Engine::Material* mat,
+                              IRuntimeAtlasElement* element) {
     int width = 0, height = 0;
     if (!root_ || !PictureSize(bundleObj, width, height)) {
         AnswerMissing(bundleObj, mat, element);
@@ -214,7 +216,8 @@ void RuntimeAtlas::IncreaseAtlasSize(AtlasNode* request) {
         newRoot->SetRect(0.0f, 0.0f, size_.x, size_.y);
         leaves.clear();
         for (AtlasNode* node : valid) {
-            AtlasNode* leaf = newRoot->Insert(static_cast<int>(node->m_Width), static_cast<int>(node->m_Height));
+            AtlasNode* leaf =
+                newRoot->Insert(static_cast<int>(node->m_Width), static_cast<int>(node->m_Height));
             if (!leaf) break;
             leaves.push_back(leaf);
         }
@@ -231,8 +234,8 @@ void RuntimeAtlas::IncreaseAtlasSize(AtlasNode* request) {
                              " pixels; \"" + request->name + "\" is left out");
         AtlasPicture picture = request->BundleObject;
         Engine::Ref<Engine::Material> mat = request->material;
-        AtlasNode::ElementList elements = request->RuntimeAtlasElements ? *request->RuntimeAtlasElements
-                                                                        : AtlasNode::ElementList{};
+        AtlasNode::ElementList elements =
+            request->RuntimeAtlasElements ? *request->RuntimeAtlasElements : AtlasNode::ElementList{};
         AtlasNodePool().Release(request);
         Vexo::Helpers::ListPool<AtlasNode*>::Release(&valid);
         Vexo::Helpers::ListPool<AtlasNode*>::Release(&leaves);

@@ -32,7 +32,8 @@ public:
     static constexpr int SizeStep = 300;
     // Sizes are tried while below this: 1024, 1324, ..., 4024.
     static constexpr int SizeLimit = 4096;
-    static constexpr int LargestAtlasSize = StartAtlasSize + (SizeLimit - 1 - StartAtlasSize) / SizeStep * SizeStep;
+    static constexpr int LargestAtlasSize =
+        StartAtlasSize + (SizeLimit - 1 - StartAtlasSize) / SizeStep * SizeStep;
     static constexpr int PoolWarmCount = 512;
     static constexpr Engine::Rect FullRect{0.0f, 0.0f, 1.0f, 1.0f};
     static constexpr const char* CopyShaderName = "Vexo/RuntimeAtlasBuildImage";

@@ -21,8 +21,7 @@
 namespace MathRecordPairsDetail {
 
 // Reads float fields 1..N into components[0..N); unknown fields are skipped.
-template <int N>
-inline void ReadFloats(float* components, ByteSerializer::Data data) {
+template <int N> inline void ReadFloats(float* components, ByteSerializer::Data data) {
     int field = ByteSerializer::ReadToken(data);
     while (field > 0) {
         if (field <= N) {
@@ -35,8 +34,7 @@ inline void ReadFloats(float* components, ByteSerializer::Data data) {
 }
 
 // All components in one reservation: a key of at most two bytes and four value bytes each.
-template <int N>
-inline void WriteFloats(const float* components) {
+template <int N> inline void WriteFloats(const float* components) {
     std::uint8_t* p = ByteSerializer::Reserve(N * 6);
     std::uint8_t* const start = p;
     for (int i = 0; i < N; ++i) {
@@ -50,8 +48,7 @@ inline void WriteFloats(const float* components) {
 
 // A member of N floats as one length field: key, length and components in one reservation.
 // The content is at most N * 6 bytes, so for N up to 16 the length is always one byte.
-template <int N>
-inline void WriteFloatsField(int fieldNumber, const float* components) {
+template <int N> inline void WriteFloatsField(int fieldNumber, const float* components) {
     static_assert(N * 6 < 128);
     std::uint8_t* p =
         ByteSerializer::PutVarint32(ByteSerializer::Reserve(ByteSerializer::Variant32Size + 1 + N * 6),
@@ -70,8 +67,7 @@ inline void WriteFloatsField(int fieldNumber, const float* components) {
 
 // The pair of a value type made of N floats, through its accessors Get (value -> floats)
 // and Set (floats -> value).
-template <class T, int N, void (*Get)(const T&, float*), T (*Set)(const float*)>
-struct FloatRecordPair {
+template <class T, int N, void (*Get)(const T&, float*), T (*Set)(const float*)> struct FloatRecordPair {
     static void ToBSArray(const T& value) {
         float c[N];
         Get(value, c);
@@ -97,10 +93,14 @@ inline void GetVector3(const Engine::Vector3& v, float* c) { c[0] = v.x, c[1] = 
 inline Engine::Vector3 SetVector3(const float* c) { return {c[0], c[1], c[2]}; }
 inline void GetVector4(const Engine::Vector4& v, float* c) { c[0] = v.x, c[1] = v.y, c[2] = v.z, c[3] = v.w; }
 inline Engine::Vector4 SetVector4(const float* c) { return {c[0], c[1], c[2], c[3]}; }
-inline void GetQuaternion(const Engine::Quaternion& q, float* c) { c[0] = q.x, c[1] = q.y, c[2] = q.z, c[3] = q.w; }
+inline void GetQuaternion(const Engine::Quaternion& q, float* c) {
+    c[0] = q.x, c[1] = q.y, c[2] = q.z, c[3] = q.w;
+}
 inline Engine::Quaternion SetQuaternion(const float* c) { return {c[0], c[1], c[2], c[3]}; }
 // x, y (the position), width, height.
-inline void GetRect(const Engine::Rect& r, float* c) { c[0] = r.x, c[1] = r.y, c[2] = r.width, c[3] = r.height; }
+inline void GetRect(const Engine::Rect& r, float* c) {
+    c[0] = r.x, c[1] = r.y, c[2] = r.width, c[3] = r.height;
+}
 inline Engine::Rect SetRect(const float* c) { return {c[0], c[1], c[2], c[3]}; }
 inline void GetColor(const Engine::Color& k, float* c) { c[0] = k.r, c[1] = k.g, c[2] = k.b, c[3] = k.a; }
 inline Engine::Color SetColor(const float* c) { return {c[0], c[1], c[2], c[3]}; }

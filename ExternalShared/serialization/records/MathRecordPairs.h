@@ -17,14 +17,15 @@ struct Vector4Extension
 struct QuaternionExtension
     : MathRecordPairsDetail::FloatRecordPair<Engine::Quaternion, 4, MathRecordPairsDetail::GetQuaternion,
                                              MathRecordPairsDetail::SetQuaternion> {};
-struct RectExtension
-    : MathRecordPairsDetail::FloatRecordPair<Engine::Rect, 4, MathRecordPairsDetail::GetRect,
-                                             MathRecordPairsDetail::SetRect> {};
+struct RectExtension : MathRecordPairsDetail::FloatRecordPair<Engine::Rect, 4, MathRecordPairsDetail::GetRect,
+                                                              MathRecordPairsDetail::SetRect> {};
 
 // Fields 1 to 16 run down each column (m00, m10, m20, m30, m01, ...), the matrix's own
 // storage order.
 struct Matrix4x4Extension {
-    static void ToBSArray(const Engine::Matrix4x4& value) { MathRecordPairsDetail::WriteFloats<16>(value.values); }
+    static void ToBSArray(const Engine::Matrix4x4& value) {
+        MathRecordPairsDetail::WriteFloats<16>(value.values);
+    }
     static Engine::Matrix4x4 FromBSArray(Engine::Matrix4x4 value, ByteSerializer::Data data) {
         MathRecordPairsDetail::ReadFloats<16>(value.values, data);
         return value;
@@ -41,9 +42,16 @@ struct BoundsExtension {
         int field = ByteSerializer::ReadToken(data);
         while (field > 0) {
             switch (field) {
-            case 1: value.center = ByteSerializerFields::ReadValueRecord<Vector3Extension, Engine::Vector3>(data); break;
-            case 2: value.extents = ByteSerializerFields::ReadValueRecord<Vector3Extension, Engine::Vector3>(data); break;
-            default: ByteSerializer::ReadSkip(data); break;
+            case 1:
+                value.center = ByteSerializerFields::ReadValueRecord<Vector3Extension, Engine::Vector3>(data);
+                break;
+            case 2:
+                value.extents =
+                    ByteSerializerFields::ReadValueRecord<Vector3Extension, Engine::Vector3>(data);
+                break;
+            default:
+                ByteSerializer::ReadSkip(data);
+                break;
             }
             field = ByteSerializer::ReadToken(data);
         }

@@ -76,7 +76,8 @@ class TestElement : public Engine::Behaviour, public Vexo::IRuntimeAtlasElement 
 public:
     explicit TestElement(std::vector<std::string>* journal) : journal_(journal) {}
 
-    void OnImageLoaded(const Vexo::AtlasPicture& obj, Engine::Material*, Engine::Rect uv, bool already) override {
+    void OnImageLoaded(const Vexo::AtlasPicture& obj, Engine::Material*, Engine::Rect uv,
+                       bool already) override {
         Note(std::string("loaded ") + (obj ? obj->Key() : "none") + (already ? " at once" : ""));
         lastUv = uv;
         lastPicture = obj;
@@ -117,8 +118,8 @@ protected:
     }
     // Every pixel of the picture lies at its node's place, one pixel in from the corner;
     // `lost` last rows and columns are not checked (a picture that once lay past the edge).
-    static void ExpectDrawn(const Vexo::RuntimeAtlas& atlas, const Vexo::AtlasNode& node, const TestPicture& picture,
-                            int lost = 0) {
+    static void ExpectDrawn(const Vexo::RuntimeAtlas& atlas, const Vexo::AtlasNode& node,
+                            const TestPicture& picture, int lost = 0) {
         const Engine::RenderTarget* texture = atlas.RenderTexture();
         ASSERT_NE(texture, nullptr);
         const int left = static_cast<int>(node.m_XMin) + 1;

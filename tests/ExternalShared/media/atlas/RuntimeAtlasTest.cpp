@@ -142,8 +142,8 @@ TEST_F(AtlasTest, RepackAtTheSameSizeDropsUnusedPicturesAndCopiesTheRest) {
     atlas->GetTexture(fresh, nullptr, late);
 
     EXPECT_EQ(atlas->Size(), Engine::Vector2(1024, 1024)) << "all used pictures fit again at the same size";
-    EXPECT_EQ(journal, (std::vector<std::string>{"gone: invalidated", "gone: invalidated", "late: loaded fresh",
-                                                 "late: moved", "kept: moved"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"gone: invalidated", "gone: invalidated",
+                                                 "late: loaded fresh", "late: moved", "kept: moved"}));
     EXPECT_FALSE(atlas->NodeDictionary().contains("big"));
     EXPECT_FALSE(atlas->NodeDictionary().contains("waiting"));
     // Largest first: the new 1024 x 500 picture at the corner, the strip above it.
@@ -218,8 +218,9 @@ TEST_F(AtlasTest, ARequestThatCannotFitLeavesTheAtlasAsItWas) {
     EXPECT_EQ(huge->loads, 0);
     ExpectDrawn(*atlas, Node(*atlas, "kept"), *kept);
     const auto& lines = Engine::Log::Captured();
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
-                            [](const Engine::LogEntry& e) { return e.message.find("do not fit") != std::string::npos; }));
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const Engine::LogEntry& e) {
+        return e.message.find("do not fit") != std::string::npos;
+    }));
 
     // The atlas still works: a small picture goes into the room that is left.
     atlas->GetTexture(Picture("small", 5, 5), nullptr, asker);
@@ -263,7 +264,8 @@ TEST_F(AtlasTest, DestroyLeavesTheRegistryAndALateLoadDoesNothing) {
     EXPECT_EQ(RuntimeAtlas::GetAtlas("canvas"), again);
 
     atlas->GetTexture(Picture("q", 5, 5), nullptr, element);
-    EXPECT_EQ(journal, (std::vector<std::string>{"e: loaded none at once"})) << "a destroyed atlas packs nothing";
+    EXPECT_EQ(journal, (std::vector<std::string>{"e: loaded none at once"}))
+        << "a destroyed atlas packs nothing";
 }
 
 TEST_F(AtlasTest, ThePoolIsWarmedOnceAndTreesGoBackToIt) {
@@ -300,7 +302,8 @@ TEST(AtlasPackerTest, EveryPlacedPictureLiesInsideItsAtlasWithoutOverlap) {
     ASSERT_GT(placed.size(), 100u);
     for (std::size_t i = 0; i < placed.size(); ++i) {
         const Vexo::AtlasNode& a = *placed[i];
-        EXPECT_TRUE(a.m_XMin >= 0 && a.m_YMin >= 0 && a.m_XMin + a.m_Width <= 512 && a.m_YMin + a.m_Height <= 512);
+        EXPECT_TRUE(a.m_XMin >= 0 && a.m_YMin >= 0 && a.m_XMin + a.m_Width <= 512 &&
+                    a.m_YMin + a.m_Height <= 512);
         for (std::size_t j = i + 1; j < placed.size(); ++j) {
             const Vexo::AtlasNode& b = *placed[j];
             const bool apart = a.m_XMin + a.m_Width + 2 <= b.m_XMin || b.m_XMin + b.m_Width + 2 <= a.m_XMin ||

@@ -158,7 +158,10 @@ TEST_F(MediaHelpersTest, TrimmingAFullyTransparentPictureGivesNone) {
 TEST(ImageHelperTest, ScaledSizeFitsTheLongerSide) {
     struct Case {
         int w, h, scale, ew, eh;
-    } cases[] = {{100, 50, 64, 64, 32}, {50, 100, 64, 32, 64}, {30, 30, 10, 10, 10}, {3, 7, 100, 42, 100},
+    } cases[] = {{100, 50, 64, 64, 32},
+                 {50, 100, 64, 32, 64},
+                 {30, 30, 10, 10, 10},
+                 {3, 7, 100, 42, 100},
                  {0, 0, 5, 5, 0}};
     for (const Case& c : cases) {
         const auto size = Vexo::Helpers::ImageHelper::GetScaledSize(c.w, c.h, c.scale);
@@ -176,8 +179,9 @@ TEST_F(MediaHelpersTest, FrustumArithmetic) {
     EXPECT_NEAR(CameraExtension::GetFieldOfView(10.0f, 20.0f), 90.0f, 1e-4f);
     EXPECT_FLOAT_EQ(CameraExtension::GetFrustumWidthFromHeight(9.0f, 16.0f / 9.0f), 16.0f);
     // Height from distance and back again.
-    EXPECT_NEAR(CameraExtension::GetDistanceFromFrustumHeight(CameraExtension::GetFrustumHeight(7.0f, 60.0f), 60.0f),
-                7.0f, 1e-5f);
+    EXPECT_NEAR(
+        CameraExtension::GetDistanceFromFrustumHeight(CameraExtension::GetFrustumHeight(7.0f, 60.0f), 60.0f),
+        7.0f, 1e-5f);
 
     EXPECT_EQ(CameraExtension::GetCurrentTangent(), 0.0f) << "no main camera";
     Engine::Camera* camera = Engine::SceneObject::Create("cam")->AddComponent<Engine::Camera>();
@@ -209,7 +213,8 @@ TEST(ColorRecordTest, ZeroChannelsAreLeftOutAndBlackReadsBackFromZero) {
     const Color black{0, 0, 0, 1};
     const auto bytes = WrittenColor(black);
     EXPECT_EQ(ReadColor({0, 0, 0, 0}, bytes), black) << "a reader starting from zero reads black back";
-    EXPECT_EQ(ReadColor(Color::White(), bytes), Color::White()) << "the record leaves zero channels to the reader";
+    EXPECT_EQ(ReadColor(Color::White(), bytes), Color::White())
+        << "the record leaves zero channels to the reader";
     ByteSerializer::ResetForTests();
 }
 
@@ -246,7 +251,8 @@ TEST(ColorExtensionTest, ChannelHelpers) {
     EXPECT_EQ(ColorExtension::SetAlpha32({1, 2, 3, 4}, 200), (Engine::Color32{1, 2, 3, 200}));
     EXPECT_TRUE(ColorExtension::IsSameAs(c, c));
     EXPECT_FALSE(ColorExtension::IsSameAs(c, ColorExtension::AddBlue(c, 1e-6f)));
-    EXPECT_EQ(ColorExtension::FromArgb(255, 0, 51, 300), Color(0, 0.2f, 1, 1)) << "channels over 255, 0 are fine";
+    EXPECT_EQ(ColorExtension::FromArgb(255, 0, 51, 300), Color(0, 0.2f, 1, 1))
+        << "channels over 255, 0 are fine";
 }
 
 TEST_F(MediaHelpersTest, RandomColoursAndFilledImages) {
