@@ -112,8 +112,10 @@ template <class Pack> double Density(const std::vector<Size>& sizes, Pack&& pack
 
 constexpr int kSide = 2048;
 
+// Argument 1: sorted by area, as the atlas repacks; 0: in request order, as requests arrive
+// between repacks.
 void BM_AtlasPackOurs1000(benchmark::State& state) {
-    const std::vector<Size> sizes = SortedByArea(PictureSizes());
+    const std::vector<Size> sizes = state.range(0) ? SortedByArea(PictureSizes()) : PictureSizes();
     std::vector<Placed> placed;
     if (!PackOurs(sizes, kSide, &placed)) state.SkipWithError("did not fit");
     CheckLayout(placed, sizes.size(), kSide);
@@ -123,21 +125,7 @@ void BM_AtlasPackOurs1000(benchmark::State& state) {
     state.counters["density"] = Density(sizes, [&](int side) { return PackOurs(sizes, side, nullptr); });
     Vexo::RuntimeAtlas::ResetForTests();
 }
-BENCHMARK(BM_AtlasPackOurs1000)->Unit(benchmark::kMicrosecond);
-
-// The same pictures in request order (no sorting), as requests arrive between repacks.
-void BM_AtlasPackOursUnsorted1000(benchmark::State& state) {
-    const std::vector<Size> sizes = PictureSizes();
-    std::vector<Placed> placed;
-    if (!PackOurs(sizes, kSide, &placed)) state.SkipWithError("did not fit");
-    CheckLayout(placed, sizes.size(), kSide);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(PackOurs(sizes, kSide, nullptr));
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(sizes.size()));
-    state.counters["density"] = Density(sizes, [&](int side) { return PackOurs(sizes, side, nullptr); });
-    Vexo::RuntimeAtlas::ResetForTests();
-}
-BENCHMARK(BM_AtlasPackOursUnsorted1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AtlasPackOurs1000)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 void BM_AtlasPackStb1000(benchmark::State& state) {
     const std::vector<Size> sizes = PictureSizes();
