@@ -1,108 +1,9 @@
 #pragma once
 
-#include "Engine/core/Bounds.h"
-#include "Engine/core/Color.h"
-#include "Engine/core/Matrix4x4.h"
-#include "Engine/core/Quaternion.h"
-#include "Engine/core/Rect.h"
-#include "Engine/core/Vector2.h"
-#include "Engine/core/Vector3.h"
-#include "Engine/core/Vector4.h"
-#include "ExternalShared/serialization/ByteSerializerFields.h"
+#include "ExternalShared/media/ColorExtension.h"
+#include "ExternalShared/serialization/records/FloatRecordPair.h"
 
-// Record pairs of the engine's math value types. Every component is a Fixed32 float written
-// only when it is not 0, under field numbers 1, 2, ... in member order; a reader starts from
-// the value it is given and replaces the components present in the data. Inline: these sit
-// in the inner loops of mesh and manifest records.
-
-namespace MathRecordPairsDetail {
-
-// Reads float fields 1..N into components[0..N); unknown fields are skipped.
-template <int N>
-inline void ReadFloats(float* components, ByteSerializer::Data data) {
-    int field = ByteSerializer::ReadToken(data);
-    while (field > 0) {
-        if (field <= N) {
-            components[field - 1] = ByteSerializer::ReadFloat(data);
-        } else {
-            ByteSerializer::ReadSkip(data);
-        }
-        field = ByteSerializer::ReadToken(data);
-    }
-}
-
-// All components in one reservation: a key of at most two bytes and four value bytes each.
-template <int N>
-inline void WriteFloats(const float* components) {
-    std::uint8_t* p = ByteSerializer::Reserve(N * 6);
-    std::uint8_t* const start = p;
-    for (int i = 0; i < N; ++i) {
-        if (components[i] == 0.0f) continue;
-        p = ByteSerializer::PutVarint32(p, ByteSerializer::Key(i + 1, WireType::Fixed32));
-        p = ByteSerializer::PutFixed32(p, std::bit_cast<std::uint32_t>(components[i]));
-    }
-    if (p != start) ByteSerializer::CurrentWireType = static_cast<int>(WireType::Fixed32);
-    ByteSerializer::Commit(p);
-}
-
-// A member of N floats as one length field: key, length and components in one reservation.
-// The content is at most N * 6 bytes, so for N up to 16 the length is always one byte.
-template <int N>
-inline void WriteFloatsField(int fieldNumber, const float* components) {
-    static_assert(N * 6 < 128);
-    std::uint8_t* p =
-        ByteSerializer::PutVarint32(ByteSerializer::Reserve(ByteSerializer::Variant32Size + 1 + N * 6),
-                                    ByteSerializer::Key(fieldNumber, WireType::Length));
-    std::uint8_t* const length = p++;
-    std::uint8_t* const start = p;
-    for (int i = 0; i < N; ++i) {
-        if (components[i] == 0.0f) continue;
-        p = ByteSerializer::PutVarint32(p, ByteSerializer::Key(i + 1, WireType::Fixed32));
-        p = ByteSerializer::PutFixed32(p, std::bit_cast<std::uint32_t>(components[i]));
-    }
-    *length = static_cast<std::uint8_t>(p - start);
-    ByteSerializer::CurrentWireType = static_cast<int>(p != start ? WireType::Fixed32 : WireType::Length);
-    ByteSerializer::Commit(p);
-}
-
-// The pair of a value type made of N floats, through its accessors Get (value -> floats)
-// and Set (floats -> value).
-template <class T, int N, void (*Get)(const T&, float*), T (*Set)(const float*)>
-struct FloatRecordPair {
-    static void ToBSArray(const T& value) {
-        float c[N];
-        Get(value, c);
-        WriteFloats<N>(c);
-    }
-    // The value as a member record under `fieldNumber` (ByteSerializerFields::ValueRecord).
-    static void WriteField(int fieldNumber, const T& value) {
-        float c[N];
-        Get(value, c);
-        WriteFloatsField<N>(fieldNumber, c);
-    }
-    static T FromBSArray(T value, ByteSerializer::Data data) {
-        float c[N];
-        Get(value, c);
-        ReadFloats<N>(c, data);
-        return Set(c);
-    }
-};
-
-inline void GetVector2(const Engine::Vector2& v, float* c) { c[0] = v.x, c[1] = v.y; }
-inline Engine::Vector2 SetVector2(const float* c) { return {c[0], c[1]}; }
-inline void GetVector3(const Engine::Vector3& v, float* c) { c[0] = v.x, c[1] = v.y, c[2] = v.z; }
-inline Engine::Vector3 SetVector3(const float* c) { return {c[0], c[1], c[2]}; }
-inline void GetVector4(const Engine::Vector4& v, float* c) { c[0] = v.x, c[1] = v.y, c[2] = v.z, c[3] = v.w; }
-inline Engine::Vector4 SetVector4(const float* c) { return {c[0], c[1], c[2], c[3]}; }
-inline void GetQuaternion(const Engine::Quaternion& q, float* c) { c[0] = q.x, c[1] = q.y, c[2] = q.z, c[3] = q.w; }
-inline Engine::Quaternion SetQuaternion(const float* c) { return {c[0], c[1], c[2], c[3]}; }
-// x, y (the position), width, height.
-inline void GetRect(const Engine::Rect& r, float* c) { c[0] = r.x, c[1] = r.y, c[2] = r.width, c[3] = r.height; }
-inline Engine::Rect SetRect(const float* c) { return {c[0], c[1], c[2], c[3]}; }
-inline void GetColor(const Engine::Color& k, float* c) { c[0] = k.r, c[1] = k.g, c[2] = k.b, c[3] = k.a; }
-inline Engine::Color SetColor(const float* c) { return {c[0], c[1], c[2], c[3]}; }
-
-} // namespace MathRecordPairsDetail
+// The pairs of the engine's math value types (the colour's, with its helpers, is ColorExtension).
 
 struct Vector2Extension
     : MathRecordPairsDetail::FloatRecordPair<Engine::Vector2, 2, MathRecordPairsDetail::GetVector2,
@@ -116,17 +17,15 @@ struct Vector4Extension
 struct QuaternionExtension
     : MathRecordPairsDetail::FloatRecordPair<Engine::Quaternion, 4, MathRecordPairsDetail::GetQuaternion,
                                              MathRecordPairsDetail::SetQuaternion> {};
-struct RectExtension
-    : MathRecordPairsDetail::FloatRecordPair<Engine::Rect, 4, MathRecordPairsDetail::GetRect,
-                                             MathRecordPairsDetail::SetRect> {};
-struct ColorExtension
-    : MathRecordPairsDetail::FloatRecordPair<Engine::Color, 4, MathRecordPairsDetail::GetColor,
-                                             MathRecordPairsDetail::SetColor> {};
+struct RectExtension : MathRecordPairsDetail::FloatRecordPair<Engine::Rect, 4, MathRecordPairsDetail::GetRect,
+                                                              MathRecordPairsDetail::SetRect> {};
 
 // Fields 1 to 16 run down each column (m00, m10, m20, m30, m01, ...), the matrix's own
 // storage order.
 struct Matrix4x4Extension {
-    static void ToBSArray(const Engine::Matrix4x4& value) { MathRecordPairsDetail::WriteFloats<16>(value.values); }
+    static void ToBSArray(const Engine::Matrix4x4& value) {
+        MathRecordPairsDetail::WriteFloats<16>(value.values);
+    }
     static Engine::Matrix4x4 FromBSArray(Engine::Matrix4x4 value, ByteSerializer::Data data) {
         MathRecordPairsDetail::ReadFloats<16>(value.values, data);
         return value;
@@ -143,9 +42,16 @@ struct BoundsExtension {
         int field = ByteSerializer::ReadToken(data);
         while (field > 0) {
             switch (field) {
-            case 1: value.center = ByteSerializerFields::ReadValueRecord<Vector3Extension, Engine::Vector3>(data); break;
-            case 2: value.extents = ByteSerializerFields::ReadValueRecord<Vector3Extension, Engine::Vector3>(data); break;
-            default: ByteSerializer::ReadSkip(data); break;
+            case 1:
+                value.center = ByteSerializerFields::ReadValueRecord<Vector3Extension, Engine::Vector3>(data);
+                break;
+            case 2:
+                value.extents =
+                    ByteSerializerFields::ReadValueRecord<Vector3Extension, Engine::Vector3>(data);
+                break;
+            default:
+                ByteSerializer::ReadSkip(data);
+                break;
             }
             field = ByteSerializer::ReadToken(data);
         }

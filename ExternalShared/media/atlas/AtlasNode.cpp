@@ -1,0 +1,231 @@
+#include "ExternalShared/media/atlas/AtlasNode.h"
+
+#include "Engine/loop/Host.h"
+#include "Engine/render/Drawing.h"
+#include "Engine/render/Material.h"
+#include "ExternalShared/media/atlas/AtlasNodeAsyncLoader.h"
+#include "ExternalShared/media/atlas/RuntimeAtlas.h"
+#include "ExternalShared/media/atlas/RuntimeAtlasBuildImage.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Vexo {
+
+AtlasNode* AtlasNode::Insert(int width, int height) {
+    // Depth first, child 0's subtree before child 1's. A subtree whose widest and tallest free
+    // leaves are both too small for the picture cannot take it and is not entered, so a full
+    // tree is not walked again for every request. The path is kept between calls since the
+    // packer runs for every request (main thread only).
+    struct Frame {
+        AtlasNode* node;
+        int next;
+    };
+    static std::vector<Frame> path;
+    path.clear();
+    const float w = static_cast<float>(width);
+    const float h = static_cast<float>(height);
+    if (freeWidth < w || freeHeight < h) return nullptr;
+    path.push_back({this, 0});
+    while (!path.empty()) {
+        Frame& frame = path.back();
+        AtlasNode* node = frame.node;
+        if (node->HasChildren()) {
+            if (frame.next < 2) {
+                AtlasNode* next = node->child[static_cast<std::size_t>(frame.next++)];
+                if (next->freeWidth >= w && next->freeHeight >= h) path.push_back({next, 0});
+            } else {
+                path.pop_back();
+            }
+            continue;
+        }
+        if (node->hasImage || node->m_Width < w || node->m_Height < h) {
+            path.pop_back();
+            continue;
+        }
+        if (node->m_Width == w && node->m_Height == h) {
+            node->hasImage = true;
+            node->freeWidth = 0.0f;
+            node->freeHeight = 0.0f;
+            // The free sizes of the subtrees on the way down shrink.
+            for (std::size_t i = path.size() - 1; i-- > 0;) {
+                AtlasNode* up = path[i].node;
+                up->freeWidth = std::max(up->child[0]->freeWidth, up->child[1]->freeWidth);
+                up->freeHeight = std::max(up->child[0]->freeHeight, up->child[1]->freeHeight);
+            }
+            return node;
+        }
+        Vexo::Helpers::ObjectPool<AtlasNode>& pool = RuntimeAtlas::AtlasNodePool();
+        for (AtlasNode*& slot : node->child) {
+            pool.Release(slot);
+            slot = pool.Get();
+            slot->atlas = node->atlas;
+        }
+        const float dw = node->m_Width - w;
+        const float dh = node->m_Height - h;
+        const float gap = static_cast<float>(TEXTURE_PADDING);
+        if (dw > dh) {
+            node->child[0]->SetRect(node->m_XMin, node->m_YMin, w, node->m_Height);
+            node->child[1]->SetRect(node->m_XMin + w + gap, node->m_YMin, node->m_Width - (w + gap),
+                                    node->m_Height);
+        } else {
+            node->child[0]->SetRect(node->m_XMin, node->m_YMin, node->m_Width, h);
+            node->child[1]->SetRect(node->m_XMin, node->m_YMin + h + gap, node->m_Width,
+                                    node->m_Height - (h + gap));
+        }
+        // Child 0 now fits one side exactly: the next round splits it the other way or takes
+        // the picture.
+        frame.next = 0;
+    }
+    return nullptr;
+}
+
+void AtlasNode::CloneFrom(AtlasNode& node) {
+    name = node.name;
+    BundleObject = node.BundleObject;
+    atlas = node.atlas;
+    uvRect = node.uvRect;
+    imageLoaded = node.imageLoaded;
+    material = node.material;
+    RuntimeAtlasElements = std::move(node.RuntimeAtlasElements);
+    node.RuntimeAtlasElements.reset();
+    loader = node.loader;
+    if (loader) loader->node = this;
+}
+
+void AtlasNode::RecalculateUvRect(bool recursive) {
+    const auto one = [](AtlasNode& node) {
+        if (!node.hasImage || !node.atlas) return;
+        const Engine::Vector2 size = node.atlas->Size();
+        const float half = static_cast<float>(TEXTURE_PADDING / 2);
+        node.uvRect = {(node.m_XMin + half) / size.x, (node.m_YMin + half) / size.y, node.m_Width / size.x,
+                       node.m_Height / size.y};
+    };
+    if (recursive) {
+        VisitPostOrder(one);
+    } else {
+        one(*this);
+    }
+}
+
+bool AtlasNode::AskElements(std::vector<char>& answers) const {
+    answers.clear();
+    bool used = false;
+    if (!RuntimeAtlasElements) return false;
+    for (const auto& ref : *RuntimeAtlasElements) {
+        IRuntimeAtlasElement* element = ref.Get();
+        const bool yes = element && element->IsTextureValid(BundleObject, material.Get());
+        answers.push_back(yes ? 1 : 0);
+        used = used || yes;
+    }
+    return used;
+}
+
+void AtlasNode::DropUnused(const std::vector<char>& answers) {
+    if (!RuntimeAtlasElements) return;
+    ElementList dropped;
+    ElementList& elements = *RuntimeAtlasElements;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        if (i < answers.size() && answers[i]) {
+            elements[kept++] = elements[i];
+        } else {
+            dropped.push_back(elements[i]);
+        }
+    }
+    elements.resize(kept);
+    for (const auto& ref : dropped)
+        if (IRuntimeAtlasElement* element = ref.Get()) element->InValidate();
+}
+
+void AtlasNode::ValidObjects(std::vector<AtlasNode*>& valid, std::vector<AtlasNode*>& invalid) {
+    std::vector<char> answers;
+    VisitPostOrder([&](AtlasNode& node) {
+        if (!node.RuntimeAtlasElements) return;
+        const bool used = node.AskElements(answers);
+        node.DropUnused(answers);
+        (used ? valid : invalid).push_back(&node);
+    });
+}
+
+void AtlasNode::OnRuntimeAtlasSizeChanged(bool recursive) {
+    const auto one = [](AtlasNode& node) {
+        if (!node.RuntimeAtlasElements) return;
+        // A copy: an element may ask the atlas for more while it is told.
+        const ElementList elements = *node.RuntimeAtlasElements;
+        for (const auto& ref : elements)
+            if (IRuntimeAtlasElement* element = ref.Get()) element->OnRuntimeAtlasSizeChanged(node);
+    };
+    if (recursive) {
+        VisitPostOrder(one);
+    } else {
+        one(*this);
+    }
+}
+
+void AtlasNode::OnRuntimeAtlasReset() {
+    if (!RuntimeAtlasElements) return;
+    const ElementList elements = *RuntimeAtlasElements;
+    for (const auto& ref : elements)
+        if (IRuntimeAtlasElement* element = ref.Get()) element->OnRuntimeAtlasReset();
+}
+
+void AtlasNode::Release() {
+    Vexo::Helpers::ObjectPool<AtlasNode>& pool = RuntimeAtlas::AtlasNodePool();
+    VisitPostOrder([&](AtlasNode& node) { pool.Release(&node); });
+}
+
+void AtlasNode::ResetForPool() {
+    name.clear();
+    BundleObject.reset();
+    material.Reset();
+    RuntimeAtlasElements.reset();
+    if (loader) loader->node = nullptr;
+    loader.reset();
+    child = {};
+    hasImage = false;
+    imageLoaded = false;
+}
+
+void AtlasNode::Build(const Engine::Texture* image, Engine::Rect sourceUv, bool copyFromOldRenderTexture) {
+    if (!image || !atlas) return;
+    Engine::RenderTarget* target = atlas->RenderTexture();
+    if (!target) return;
+    Engine::Drawing& drawing = Engine::Host::Current().Draw();
+    Engine::Material& copy = RuntimeAtlas::CopyMaterial();
+    const Engine::Vector2 size = atlas->Size();
+    copy.SetVector(RuntimeAtlasBuildImage::UV_ID, {sourceUv.x, sourceUv.y, sourceUv.width, sourceUv.height});
+    copy.SetVector(RuntimeAtlasBuildImage::RECT_ID, {m_XMin, m_YMin, m_Width, m_Height});
+    copy.SetVector(
+        RuntimeAtlasBuildImage::ATLAS_RECT_ID,
+        {size.x, size.y, static_cast<float>(TEXTURE_PADDING), static_cast<float>(TEXTURE_PADDING)});
+    copy.SetVector(RuntimeAtlasBuildImage::TEXT_SIZE_ID,
+                   {static_cast<float>(image->Width()), static_cast<float>(image->Height()), 0.0f, 0.0f});
+    // Only the node's place (with its margin) is visited; the shader keeps everything else.
+    const int half = TEXTURE_PADDING / 2;
+    const int left = static_cast<int>(m_XMin);
+    const int bottom = static_cast<int>(m_YMin);
+    const int x0 = std::max(0, left);
+    const int y0 = std::max(0, bottom);
+    const int x1 = std::min(target->Width(), left + static_cast<int>(std::ceil(m_Width)) + 2 * half);
+    const int y1 = std::min(target->Height(), bottom + static_cast<int>(std::ceil(m_Height)) + 2 * half);
+    if (x1 <= x0 || y1 <= y0) {
+        RecalculateUvRect(false);
+        return;
+    }
+    const Engine::PixelRect area{x0, y0, x1 - x0, y1 - y0};
+    Engine::Material* own = material.Get();
+    if (copyFromOldRenderTexture || !own) {
+        drawing.DrawFull(image, target, &copy, 0, &area);
+    } else {
+        Engine::RenderTarget* temporary =
+            drawing.GetTemporary(image->Width(), image->Height(), 0, Engine::FilterMode::Bilinear);
+        temporary->Clear(Engine::Color{0.0f, 0.0f, 0.0f, 0.0f});
+        drawing.DrawFull(image, temporary, own);
+        drawing.DrawFull(temporary, target, &copy, 0, &area);
+        drawing.ReleaseTemporary(*temporary);
+    }
+    RecalculateUvRect(false);
+}
+
+} // namespace Vexo
