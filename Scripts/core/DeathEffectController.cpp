@@ -32,6 +32,12 @@ DeathEffectController* DeathEffectController::Spawn(PlatformTypes kind, const En
     return effect;
 }
 
+void DeathEffectController::Cancel() {
+    FinishToken.Cancel();
+    onFinish_ = nullptr;
+    Engine::Destroy(&Owner());
+}
+
 void DeathEffectController::Finish() {
     // The action may spawn the character again, which may go on to destroy this object.
     std::function<void()> action = std::move(onFinish_);

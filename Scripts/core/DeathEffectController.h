@@ -30,6 +30,9 @@ public:
     static DeathEffectController* Spawn(PlatformTypes kind, const Engine::Vector3& position,
                                         Engine::Transform* parent, std::function<void()> onFinish);
 
+    // Ends the effect without its finish action.
+    void Cancel();
+
     static std::span<const CallbackManagement::CallbackMethod<DeathEffectController>> CallbackMethods();
 
 private:

@@ -180,6 +180,9 @@ void PlayerController::SetTrailEmission(bool on) { trailEmitting = on; }
 // ---- spawn
 
 void PlayerController::SpawnPlayer(float totaltime, int platformIndex) {
+    // A death still playing out must not reach the new life (a gas stage would take its form).
+    for (DeathEffectController* effect : cachedGameObject().GetComponentsInChildren<DeathEffectController>(true))
+        effect->Cancel();
     currentPlatformIndex(platformIndex);
     TotalTime = totaltime;
     finished = false;

@@ -363,3 +363,22 @@ TEST_F(PlayerRunTest, DeathsByCauseSoundStopAndAnimation) {
 
 } // namespace
 } // namespace GameTests
+
+namespace GameTests {
+namespace {
+
+TEST_F(PlayerRunTest, ASpawnEndsADeathThatIsStillPlayingOut) {
+    BuildPlatformGapPlatform();
+    Spawn();
+    RunFor(3.5f);
+    player->KillPlayer(false, PlatformTypes::GasField);
+    player->SpawnPlayerAtStart();
+    // The gas stage would have turned the new life into None on its way to the pause panel.
+    RunFor(2.5f);
+    EXPECT_EQ(player->currentPlayerForm, PlayerForms::Humanoid);
+    EXPECT_FALSE(player->isDead());
+    EXPECT_EQ(pause.shows, 0);
+}
+
+} // namespace
+} // namespace GameTests
