@@ -43,7 +43,11 @@ bool GameController::Init() {
         GamePanels::Hide(GamePanels::Score);
     } else {
         loaded = MapController::LoadMap(MapController::GetMap(level));
-        if (!loaded) Engine::Log::Error("GameController: there is no map " + std::to_string(level));
+        if (!loaded) {
+            // Nothing is played: the scene stays empty.
+            Engine::Log::Error("GameController: there is no map " + std::to_string(level));
+            GameState::IsInGame = false;
+        }
         if (GamePanels::Score != nullptr) GamePanels::Score->InitGUI(*this);
     }
 
