@@ -93,3 +93,32 @@ TEST_F(StoryMapsBotTest, APickingBotFinishesEveryMapAndANonPickingOneDiesAtTheFi
 
 } // namespace
 } // namespace GameTests
+
+#include "ExternalShared/media/audio/AudioManager.h"
+#include "support/CountingAllocator.h"
+
+namespace GameTests {
+namespace {
+
+TEST_F(StoryMapsBotTest, ARunningFrameAllocatesNothing) {
+    // Sounds are decoded once, on first use; a loaded game has them all.
+    AudioManager::PreloadAllSFX();
+    PlayerController& player = Start(3);
+    // The fall, the first jumps, form changes and landings: every sound has played once.
+    for (int frame = 0; frame < 2000 && player.currentPlatformIndex() < 3; ++frame) {
+        PressForNextPlatform(player);
+        host->Step(1.0f / 64.0f);
+    }
+    ASSERT_FALSE(player.isDead());
+    TestSupport::AllocationScope scope;
+    for (int frame = 0; frame < 600 && !player.HasFinished(); ++frame) {
+        PressForNextPlatform(player);
+        host->Step(1.0f / 64.0f);
+    }
+    EXPECT_FALSE(player.isDead());
+    EXPECT_GE(player.currentPlatformIndex(), 5);
+    EXPECT_EQ(scope.Count(), 0u);
+}
+
+} // namespace
+} // namespace GameTests
