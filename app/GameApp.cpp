@@ -1,5 +1,7 @@
 #include "app/GameApp.h"
 
+#include "app/KeyboardForms.h"
+
 #include "Engine/loop/Host.h"
 #include "Engine/reflect/EngineTypes.h"
 #include "Engine/scenes/Scenes.h"
@@ -46,8 +48,9 @@ void RegisterScenes() {
     Engine::Scenes::Register("Startup", [] { Managers::ApplicationStateManager::BuildStartupScene(); });
     Engine::Scenes::Register("Logo", BuildLogoScene);
     Engine::Scenes::Register("Loading", BuildLoadingScene);
-    for (const char* name : {"Intro", "MainMenu", "GameScene"})
+    for (const char* name : {"Intro", "MainMenu"})
         Engine::Scenes::Register(name, [] {});
+    Engine::Scenes::Register("GameScene", [] { Engine::SceneObject::Create("Keyboard")->AddComponent<KeyboardForms>(); });
 }
 
 void AddGameStartupMethods(Engine::Host& host) {

@@ -345,7 +345,9 @@ void PlayerController::OnActionBarButtonPressed(PlayerForms form, int) {
 
 void PlayerController::OnLeftLastPlatform() { SetForm(PlayerForms::Humanoid, true); }
 
-void PlayerController::OnKeyDown(Engine::Key) {}
+void PlayerController::OnKeyDown(Engine::Key key) {
+    if (key == Engine::Key::C) OnFinishReached();
+}
 
 void PlayerController::OnPlayerJumpTimeChanged(float percentile) {
     if (percentile >= 0.0f || _isDead) return;

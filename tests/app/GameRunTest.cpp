@@ -218,3 +218,31 @@ TEST_F(GameRunTest, APauseMutesTheSoundEffectsAndNotTheMusic) {
 
 } // namespace
 } // namespace AppTests
+
+namespace AppTests {
+namespace {
+
+TEST_F(GameRunTest, DigitKeysChooseTheFormsInTheAir) {
+    PlayerController& player = Play(1);
+    ASSERT_TRUE(StepUntil([&] { return !player.isLanded(); }));
+    struct Case {
+        Engine::Key key;
+        Quabb::PlayerForms form;
+    };
+    for (const Case c : {Case{Engine::Key::Digit4, Quabb::PlayerForms::Fish}, Case{Engine::Key::Digit0, Quabb::PlayerForms::LightningRod},
+                         Case{Engine::Key::Digit1, Quabb::PlayerForms::Humanoid}}) {
+        Engine::Input::QueueKeyDown(c.key);
+        Step();
+        EXPECT_EQ(player.currentPlayerForm, c.form);
+    }
+}
+
+TEST_F(GameRunTest, TheCKeyFinishesTheMap) {
+    PlayerController& player = Play(1);
+    GameTests::RunRecorder recorder;
+    player.OnKeyDown(Engine::Key::C);
+    EXPECT_EQ(recorder.levelEnds, 1);
+}
+
+} // namespace
+} // namespace AppTests
