@@ -50,7 +50,8 @@ void RegisterScenes() {
     Engine::Scenes::Register("Loading", BuildLoadingScene);
     for (const char* name : {"Intro", "MainMenu"})
         Engine::Scenes::Register(name, [] {});
-    Engine::Scenes::Register("GameScene", [] { Engine::SceneObject::Create("Keyboard")->AddComponent<KeyboardForms>(); });
+    Engine::Scenes::Register("GameScene",
+                             [] { Engine::SceneObject::Create("Keyboard")->AddComponent<KeyboardForms>(); });
 }
 
 void AddGameStartupMethods(Engine::Host& host) {

@@ -30,7 +30,8 @@ struct StoryRun {
         host = std::make_unique<Engine::Host>();
         Quabb::RegisterScriptsTemplates();
         StorageManager::Set<Quabb::MapManifest>(
-            std::make_shared<Quabb::MapManifest>(Quabb::DefaultMapManifest::Instance()->MapManifest()), false);
+            std::make_shared<Quabb::MapManifest>(Quabb::DefaultMapManifest::Instance()->MapManifest()),
+            false);
         host->Step(Quabb::kFrameTime);
         AudioManager::PreloadAllSFX();
         Quabb::AppController::CurrentLevel = 3;

@@ -27,7 +27,8 @@ void CameraController::OnDisable() {
 
 void CameraController::RemapReferences(const Engine::CloneMap& map) {
     VexoSingleton::RemapReferences(map);
-    for (Engine::Ref<Engine::Transform>& tile : Backgrounds) tile = map.Remap(tile.Get());
+    for (Engine::Ref<Engine::Transform>& tile : Backgrounds)
+        tile = map.Remap(tile.Get());
 }
 
 void CameraController::Init(PlayerController* pc) {
@@ -72,10 +73,11 @@ void CameraController::OnPlayerPositionChanged(const Engine::Vector3& newPositio
     // The size smooths over the frame's own time; a frame with no scaled time (a paused game)
     // leaves it as it is instead of dividing by nothing.
     if (dt > 0.0f)
-        orthographicSize =
-            Engine::Math::SmoothDamp(orthographicSize, TargetOrthographicSize(), refOrtoSize, dt, Engine::Math::Infinity, dt);
-    internalPosition = Engine::Math::SmoothDamp(internalPosition, ConvertPlayerToCameraPosition(newPosition),
-                                                refCurrentCamPos, PositionSmoothing, Engine::Math::Infinity, dt);
+        orthographicSize = Engine::Math::SmoothDamp(orthographicSize, TargetOrthographicSize(), refOrtoSize,
+                                                    dt, Engine::Math::Infinity, dt);
+    internalPosition =
+        Engine::Math::SmoothDamp(internalPosition, ConvertPlayerToCameraPosition(newPosition),
+                                 refCurrentCamPos, PositionSmoothing, Engine::Math::Infinity, dt);
     internalPosition.z = CameraZ;
     Place();
 }

@@ -15,12 +15,14 @@ using CallbackManagement::CallbackMethod;
 
 std::span<const CallbackMethod<DeathEffectController>> DeathEffectController::CallbackMethods() {
     static const std::array<CallbackMethod<DeathEffectController>, 1> methods = {
-        CallbackMethod<DeathEffectController>(&DeathEffectController::Finish, &DeathEffectController::FinishToken)};
+        CallbackMethod<DeathEffectController>(&DeathEffectController::Finish,
+                                              &DeathEffectController::FinishToken)};
     return methods;
 }
 
 DeathEffectController* DeathEffectController::Spawn(PlatformTypes kind, const Engine::Vector3& position,
-                                                    Engine::Transform* parent, std::function<void()> onFinish) {
+                                                    Engine::Transform* parent,
+                                                    std::function<void()> onFinish) {
     Engine::SceneObject* object = parent != nullptr ? Engine::SceneObject::Create("DeathEffect", *parent)
                                                     : Engine::SceneObject::Create("DeathEffect");
     object->GetTransform().SetPosition(position);

@@ -19,8 +19,7 @@ namespace Quabb {
 
 namespace {
 
-template <class Marker>
-void AddPiece(Engine::SceneObject& root, const char* name, float x) {
+template <class Marker> void AddPiece(Engine::SceneObject& root, const char* name, float x) {
     Engine::SceneObject* piece = Engine::SceneObject::Create(name, root.GetTransform());
     piece->GetTransform().SetLocalPosition(Engine::Vector3(x, 0.0f, 0.0f));
     piece->SetLayer(Layers::PLATFORM_LAYER);

@@ -34,8 +34,8 @@ void SetX(Engine::Transform& transform, float x, float y, float z) {
 Platform::Platform(const Platform& other)
     : BaseBehaviour(other), ID(other.ID), PlatformType(other.PlatformType),
       StartOfPlatformOffset(other.StartOfPlatformOffset), EndOfPlatformOffset(other.EndOfPlatformOffset),
-      IsReusable(other.IsReusable), StartOfPlatform(other.StartOfPlatform), EndOfPlatform(other.EndOfPlatform),
-      CollisionMask(other.CollisionMask), _Size(other._Size) {}
+      IsReusable(other.IsReusable), StartOfPlatform(other.StartOfPlatform),
+      EndOfPlatform(other.EndOfPlatform), CollisionMask(other.CollisionMask), _Size(other._Size) {}
 
 void Platform::Size(int value) {
     _Size = value;
@@ -65,12 +65,15 @@ void Platform::LayOutPieces() {
 
     const int size = _Size < 0 ? 0 : _Size;
     const int count = static_cast<int>(middles.size());
-    for (int i = 0; i < count && i < size; ++i) middles[static_cast<std::size_t>(i)]->Owner().SetActive(true);
+    for (int i = 0; i < count && i < size; ++i)
+        middles[static_cast<std::size_t>(i)]->Owner().SetActive(true);
     if (count < size) {
         const Engine::SceneObject& first = middles.front()->Owner();
-        for (int i = count; i < size; ++i) Engine::Instantiate(first, &cachedTransform(), false);
+        for (int i = count; i < size; ++i)
+            Engine::Instantiate(first, &cachedTransform(), false);
     }
-    for (int i = count - 1; i >= size; --i) middles[static_cast<std::size_t>(i)]->Owner().SetActive(false);
+    for (int i = count - 1; i >= size; --i)
+        middles[static_cast<std::size_t>(i)]->Owner().SetActive(false);
 
     self.GetComponentsInChildren<PlatformMiddle>(false, middles);
     const float s = start->GetTransform().Position().x;
@@ -97,11 +100,13 @@ void Platform::ResizePlatform() {
     EndOfPlatform = origin + Engine::Vector3(PlainLength(_Size), 0.0f, 0.0f) + EndOfPlatformOffset;
 
     // The ground follows the pieces at once, so the walk finds it before the next physics step.
-    for (Engine::Shape2D* shape : cachedGameObject().GetComponentsInChildren<Engine::Shape2D>(false)) shape->Refresh();
+    for (Engine::Shape2D* shape : cachedGameObject().GetComponentsInChildren<Engine::Shape2D>(false))
+        shape->Refresh();
 
     std::vector<IPlatformResizeListener*>& listeners = ListenerScratch();
     cachedGameObject().GetComponentsInChildren<IPlatformResizeListener>(false, listeners);
-    for (IPlatformResizeListener* listener : listeners) listener->OnPlatformResized();
+    for (IPlatformResizeListener* listener : listeners)
+        listener->OnPlatformResized();
 
     CollisionMask = Loader<PlatformData>::Instance()->MaskOf(PlatformType);
     StartLoopSound();
@@ -137,9 +142,9 @@ Engine::Vector3 Platform::Move(float& remainder) {
     const float t = remainder / length;
     remainder = 0.0f;
     Engine::Vector3 p = Engine::Vector3::Lerp(StartOfPlatform, EndOfPlatform, t);
-    const Engine::RayHit2D hit = Engine::PhysicsWorld2D::Raycast(
-        Engine::Vector2(p.x, p.y + 10.0f), Engine::Vector2(0.0f, -1.0f), Engine::PhysicsWorld2D::kMaxRayDistance,
-        Layers::PLATFORM_LAYERMASK);
+    const Engine::RayHit2D hit =
+        Engine::PhysicsWorld2D::Raycast(Engine::Vector2(p.x, p.y + 10.0f), Engine::Vector2(0.0f, -1.0f),
+                                        Engine::PhysicsWorld2D::kMaxRayDistance, Layers::PLATFORM_LAYERMASK);
     if (hit) p.y = hit.point.y;
     return p;
 }

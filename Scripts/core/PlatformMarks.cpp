@@ -48,7 +48,9 @@ void PlatformCPStart::OnDisable() {
     BaseBehaviour::OnDisable();
 }
 
-void PlatformCPStart::OnLevelStarted(int) { sound = AudioManager::PlaySound(kBubbles, cachedTransform().Position()); }
+void PlatformCPStart::OnLevelStarted(int) {
+    sound = AudioManager::PlaySound(kBubbles, cachedTransform().Position());
+}
 
 void PlatformCPStart::OnCurrentPlatformIndexChanged(int index) {
     if (index > 0) AudioSourceCompExtension::Stop(sound);

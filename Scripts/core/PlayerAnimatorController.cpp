@@ -23,29 +23,47 @@ std::span<const CallbackMethod<PlayerAnimatorController>> PlayerAnimatorControll
 
 const char* PlayerAnimatorController::RunSoundOf(PlayerForms form) {
     switch (form) {
-    case PlayerForms::Humanoid: return "Assets/SFX/quabb_footstep01.wav";
-    case PlayerForms::Fish: return "Assets/SFX/fish_loop.wav";
-    case PlayerForms::Skate: return "Assets/SFX/skate_loop.wav";
-    case PlayerForms::Spider: return "Assets/SFX/spider_loop.wav";
-    case PlayerForms::Mole: return "Assets/SFX/mole_loop.wav";
-    case PlayerForms::Bulletproof: return "Assets/SFX/tank_loop.wav";
-    case PlayerForms::GasMask: return "Assets/SFX/gas_loop.wav";
-    case PlayerForms::LightningRod: return "Assets/SFX/electric_loop.wav";
-    default: return nullptr;
+    case PlayerForms::Humanoid:
+        return "Assets/SFX/quabb_footstep01.wav";
+    case PlayerForms::Fish:
+        return "Assets/SFX/fish_loop.wav";
+    case PlayerForms::Skate:
+        return "Assets/SFX/skate_loop.wav";
+    case PlayerForms::Spider:
+        return "Assets/SFX/spider_loop.wav";
+    case PlayerForms::Mole:
+        return "Assets/SFX/mole_loop.wav";
+    case PlayerForms::Bulletproof:
+        return "Assets/SFX/tank_loop.wav";
+    case PlayerForms::GasMask:
+        return "Assets/SFX/gas_loop.wav";
+    case PlayerForms::LightningRod:
+        return "Assets/SFX/electric_loop.wav";
+    default:
+        return nullptr;
     }
 }
 
 const char* PlayerAnimatorController::LandingSoundOf(PlayerForms form) {
     switch (form) {
-    case PlayerForms::Balloon: return "Assets/SFX/balloon_jump.wav";
-    case PlayerForms::Fish: return "Assets/SFX/fish_jump.wav";
-    case PlayerForms::Skate: return "Assets/SFX/skate_jump.wav";
-    case PlayerForms::Spider: return "Assets/SFX/spider_jump.wav";
-    case PlayerForms::Mole: return "Assets/SFX/mole_jump.wav";
-    case PlayerForms::Bulletproof: return "Assets/SFX/tank_jump.wav";
-    case PlayerForms::GasMask: return "Assets/SFX/gas_jump.wav";
-    case PlayerForms::LightningRod: return "Assets/SFX/electric_jump.wav";
-    default: return nullptr;
+    case PlayerForms::Balloon:
+        return "Assets/SFX/balloon_jump.wav";
+    case PlayerForms::Fish:
+        return "Assets/SFX/fish_jump.wav";
+    case PlayerForms::Skate:
+        return "Assets/SFX/skate_jump.wav";
+    case PlayerForms::Spider:
+        return "Assets/SFX/spider_jump.wav";
+    case PlayerForms::Mole:
+        return "Assets/SFX/mole_jump.wav";
+    case PlayerForms::Bulletproof:
+        return "Assets/SFX/tank_jump.wav";
+    case PlayerForms::GasMask:
+        return "Assets/SFX/gas_jump.wav";
+    case PlayerForms::LightningRod:
+        return "Assets/SFX/electric_jump.wav";
+    default:
+        return nullptr;
     }
 }
 
@@ -79,8 +97,9 @@ void PlayerAnimatorController::SetAnimationSpeedMult(float start, float end, flo
     speedMultEnd = end;
     speedMultEndReceiver = receiver;
     speedMultFinishMethodID = finishMethodID;
-    CBSetAnimationSpeedMultToken = CallbackManager::PeriodicCallback(
-        this, MID_CBSET_ANIMATION_SPEED_MULT, MID_ON_SET_ANIMATION_SPEED_MULT_FINISH, duration, /*unscaled*/ false);
+    CBSetAnimationSpeedMultToken = CallbackManager::PeriodicCallback(this, MID_CBSET_ANIMATION_SPEED_MULT,
+                                                                     MID_ON_SET_ANIMATION_SPEED_MULT_FINISH,
+                                                                     duration, /*unscaled*/ false);
 }
 
 void PlayerAnimatorController::RampStep(float progress) {

@@ -1,8 +1,8 @@
 #include "Scripts/core/PlayerController.h"
 
 #include "Engine/core/Math.h"
-#include "Engine/loop/Time.h"
 #include "Engine/core/Random.h"
+#include "Engine/loop/Time.h"
 #include "Engine/objects/SceneObject.h"
 #include "Engine/objects/Transform.h"
 #include "ExternalShared/collections/RandomExtension.h"
@@ -96,7 +96,6 @@ void PlayerController::GetFirstSuitablePlayerForms(const PlatformData& data,
     }
 }
 
-
 // ---- the character
 
 namespace {
@@ -116,7 +115,8 @@ PlayerController::PlayerController(const PlayerController& other)
 
 std::span<const CallbackMethod<PlayerController>> PlayerController::CallbackMethods() {
     static const std::array<CallbackMethod<PlayerController>, 6> methods = {
-        CallbackMethod<PlayerController>(&PlayerController::ShowPauseDelayed, &PlayerController::ShowPauseToken),
+        CallbackMethod<PlayerController>(&PlayerController::ShowPauseDelayed,
+                                         &PlayerController::ShowPauseToken),
         CallbackMethod<PlayerController>(&PlayerController::SpawnFallStep, &PlayerController::SpawnFallToken),
         CallbackMethod<PlayerController>(&PlayerController::StartPlayerMovement),
         CallbackMethod<PlayerController>(&PlayerController::MovementStep, &PlayerController::MovementToken),
@@ -181,7 +181,8 @@ void PlayerController::SetTrailEmission(bool on) { trailEmitting = on; }
 
 void PlayerController::SpawnPlayer(float totaltime, int platformIndex) {
     // A death still playing out must not reach the new life (a gas stage would take its form).
-    for (DeathEffectController* effect : cachedGameObject().GetComponentsInChildren<DeathEffectController>(true))
+    for (DeathEffectController* effect :
+         cachedGameObject().GetComponentsInChildren<DeathEffectController>(true))
         effect->Cancel();
     currentPlatformIndex(platformIndex);
     TotalTime = totaltime;
@@ -211,8 +212,8 @@ void PlayerController::StartSpawnFall() {
     startAnimationStartPosition = startAnimationEndPosition + Engine::Vector3(0.0f, 3.0f, 0.0f);
     cachedTransform().SetPosition(startAnimationStartPosition);
     SpawnFallToken.Cancel();
-    SpawnFallToken = CallbackManager::PeriodicCallback(this, MID_INITIAL_FALLING_ANIMATION, MID_START_PLAYER_MOVEMENT,
-                                                       DURATION_SPAWN, /*unscaled*/ false);
+    SpawnFallToken = CallbackManager::PeriodicCallback(
+        this, MID_INITIAL_FALLING_ANIMATION, MID_START_PLAYER_MOVEMENT, DURATION_SPAWN, /*unscaled*/ false);
 }
 
 void PlayerController::SpawnFallStep(float progress) {
@@ -265,7 +266,8 @@ void PlayerController::MovementStep(float dt) {
     SetPosition(TotalTime, true);
 }
 
-Engine::Vector3 PlayerController::Jump(const Engine::Vector3& start, const Engine::Vector3& end, float& remainder) {
+Engine::Vector3 PlayerController::Jump(const Engine::Vector3& start, const Engine::Vector3& end,
+                                       float& remainder) {
     const float span = end.x - start.x;
     if (remainder >= span) {
         remainder -= span;
@@ -448,9 +450,10 @@ void PlayerController::KillPlayer(bool withRestartButton, PlatformTypes deathTyp
 void PlayerController::GasStage() {
     SetForm(PlayerForms::None, true);
     Engine::Ref<PlayerController> self(this);
-    DeathEffectController::Spawn(PlatformTypes::Ventillator, cachedTransform().Position(), &cachedTransform(), [self] {
-        if (PlayerController* player = self.Get()) player->EndOfDeath();
-    });
+    DeathEffectController::Spawn(PlatformTypes::Ventillator, cachedTransform().Position(), &cachedTransform(),
+                                 [self] {
+                                     if (PlayerController* player = self.Get()) player->EndOfDeath();
+                                 });
 }
 
 void PlayerController::EndOfDeath() {
@@ -471,7 +474,8 @@ void PlayerController::OnFinishReached() {
     finished = true;
     GameState::IsInGame = false;
     AudioManager::PlaySound("Assets/SFX/win.wav", cachedTransform().Position());
-    if (deathCounter <= 2) QuabbDataController::DifficultyBalancer(QuabbDataController::DifficultyBalancer() + 3);
+    if (deathCounter <= 2)
+        QuabbDataController::DifficultyBalancer(QuabbDataController::DifficultyBalancer() + 3);
     GamePanels::Hide(GamePanels::Score);
     GamePanels::Hide(GamePanels::Ingame);
     GamePanels::Hide(GamePanels::Actionbar);
@@ -479,8 +483,8 @@ void PlayerController::OnFinishReached() {
     MovementToken.Cancel();
     if (PlayerAnimatorController* anim = animController.Get()) anim->SetFlyingState();
     FinishToken.Cancel();
-    FinishToken = CallbackManager::PeriodicCallback(this, MID_FINISH_ANIMATION, MID_ON_FINISH_ANIMATION_FINISH,
-                                                    MAP_FINISH_DURATION, /*unscaled*/ false);
+    FinishToken = CallbackManager::PeriodicCallback(
+        this, MID_FINISH_ANIMATION, MID_ON_FINISH_ANIMATION_FINISH, MAP_FINISH_DURATION, /*unscaled*/ false);
     GamePanels::Show(GamePanels::Result);
     EventQueue::NotifyOnLevelEnded(AppController::CurrentLevel, true);
 }

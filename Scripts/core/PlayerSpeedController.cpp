@@ -18,7 +18,8 @@ using CallbackManagement::CallbackMethod;
 
 std::span<const CallbackMethod<PlayerSpeedController>> PlayerSpeedController::CallbackMethods() {
     static const std::array<CallbackMethod<PlayerSpeedController>, 2> methods = {
-        CallbackMethod<PlayerSpeedController>(&PlayerSpeedController::StopStep, &PlayerSpeedController::StopToken),
+        CallbackMethod<PlayerSpeedController>(&PlayerSpeedController::StopStep,
+                                              &PlayerSpeedController::StopToken),
         CallbackMethod<PlayerSpeedController>(&PlayerSpeedController::OnStopFinished,
                                               &PlayerSpeedController::OnStopFinishedToken)};
     return methods;
@@ -52,7 +53,8 @@ float PlayerSpeedController::CalculatePlayerSpeed() {
 bool PlayerSpeedController::InSegment(float x) const {
     const int count = static_cast<int>(Thresholds.size());
     if (segment < 0) return false;
-    if (segment >= count) return x >= static_cast<float>(Thresholds[static_cast<std::size_t>(count - 1)].Distance);
+    if (segment >= count)
+        return x >= static_cast<float>(Thresholds[static_cast<std::size_t>(count - 1)].Distance);
     const float upper = static_cast<float>(Thresholds[static_cast<std::size_t>(segment)].Distance);
     // The first stretch also holds everything before 0.
     return x < upper && (segment == 0 || x >= startX);
@@ -94,14 +96,17 @@ void PlayerSpeedController::StopPlayer(float d) {
     if (d >= 0.0f) {
         stopping = true;
         stopStartSpeed = pc != nullptr ? pc->currentPlayerSpeed : 0.0f;
-        StopToken = CallbackManager::PeriodicCallback(this, MID_STOP, MID_ON_STOP_FINISHED, d, /*unscaled*/ false);
+        StopToken =
+            CallbackManager::PeriodicCallback(this, MID_STOP, MID_ON_STOP_FINISHED, d, /*unscaled*/ false);
         return;
     }
     stopping = false;
     SetSpeed(CalculatePlayerSpeed());
 }
 
-void PlayerSpeedController::StopStep(float progress) { SetSpeed(stopStartSpeed + (0.0f - stopStartSpeed) * progress); }
+void PlayerSpeedController::StopStep(float progress) {
+    SetSpeed(stopStartSpeed + (0.0f - stopStartSpeed) * progress);
+}
 
 void PlayerSpeedController::OnStopFinished() { SetSpeed(0.0f); }
 

@@ -82,8 +82,7 @@ protected:
             Step();
         return *player;
     }
-    template <class Done>
-    bool StepUntil(Done done, int limit = 20000, PlayerController* pressing = nullptr) {
+    template <class Done> bool StepUntil(Done done, int limit = 20000, PlayerController* pressing = nullptr) {
         for (int frame = 0; frame < limit; ++frame) {
             if (pressing != nullptr) GameTests::PressForNextPlatform(*pressing);
             Step();
@@ -229,7 +228,8 @@ TEST_F(GameRunTest, DigitKeysChooseTheFormsInTheAir) {
         Engine::Key key;
         Quabb::PlayerForms form;
     };
-    for (const Case c : {Case{Engine::Key::Digit4, Quabb::PlayerForms::Fish}, Case{Engine::Key::Digit0, Quabb::PlayerForms::LightningRod},
+    for (const Case c : {Case{Engine::Key::Digit4, Quabb::PlayerForms::Fish},
+                         Case{Engine::Key::Digit0, Quabb::PlayerForms::LightningRod},
                          Case{Engine::Key::Digit1, Quabb::PlayerForms::Humanoid}}) {
         Engine::Input::QueueKeyDown(c.key);
         Step();

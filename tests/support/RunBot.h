@@ -92,12 +92,15 @@ public:
     RunRecorder(const RunRecorder&) = delete;
     RunRecorder& operator=(const RunRecorder&) = delete;
 
-    void OnCurrentPlatformIndexChanged(int index) override { events.push_back("index " + std::to_string(index)); }
+    void OnCurrentPlatformIndexChanged(int index) override {
+        events.push_back("index " + std::to_string(index));
+    }
     void OnLandedStateChangedListener(bool landed) override {
         if (landed) events.push_back("landed");
     }
     void OnLeftPlatform(int index) override { events.push_back("left " + std::to_string(index)); }
-    void OnPlayerDied(const Engine::Vector3& at, Quabb::PlatformTypes cause, Quabb::PlayerForms form) override {
+    void OnPlayerDied(const Engine::Vector3& at, Quabb::PlatformTypes cause,
+                      Quabb::PlayerForms form) override {
         ++deaths;
         deathPosition = at;
         deathCause = cause;

@@ -45,7 +45,8 @@ int Playing(std::string_view name) {
     int count = 0;
     for (const Engine::Ref<AudioSourceComp>& ref : AudioManager::Pool()) {
         const AudioSourceComp* source = ref.Get();
-        if (source != nullptr && source->item != nullptr && source->item->Name == name && source->isPlaying()) ++count;
+        if (source != nullptr && source->item != nullptr && source->item->Name == name && source->isPlaying())
+            ++count;
     }
     return count;
 }
@@ -81,8 +82,7 @@ protected:
         return *player;
     }
     // Steps until `done` holds or `seconds` of game time have gone; whether it held.
-    template <class Done>
-    bool RunUntil(Done done, float seconds, bool pressing = false) {
+    template <class Done> bool RunUntil(Done done, float seconds, bool pressing = false) {
         for (float t = 0.0f; t < seconds; t += kStep) {
             if (pressing) PressForNextPlatform(*player);
             host->Step(kStep);
@@ -120,9 +120,9 @@ TEST_F(PlayerRunTest, APressingRunGivesTheStepsInOrderAndFinishesOnce) {
     ASSERT_TRUE(ended);
     RunFor(3.0f, true);
 
-    const std::vector<std::string> expected = {
-        "index 0", "form 1", "spawned", "landed", "left 0", "form 4",  "index 1",
-        "landed",  "left 1", "form 1",  "index 2", "landed", "ended 0 completed"};
+    const std::vector<std::string> expected = {"index 0", "form 1",  "spawned",          "landed", "left 0",
+                                               "form 4",  "index 1", "landed",           "left 1", "form 1",
+                                               "index 2", "landed",  "ended 0 completed"};
     EXPECT_EQ(recorder->events, expected);
     EXPECT_EQ(recorder->levelEnds, 1);
     EXPECT_EQ(result.shows, 1);
@@ -159,7 +159,8 @@ TEST_F(PlayerRunTest, LandingInTheWrongFormKillsByTheMatrix) {
     EXPECT_NEAR(recorder->deathPosition.x, 5.0f, 0.06f);
     EXPECT_EQ(player->currentPlayerForm, PlayerForms::None);
     EXPECT_EQ(Playing("Assets/SFX/quabb_death_water.wav"), 1);
-    const std::vector<Quabb::DeathEffectController*> effects = Engine::FindComponents<Quabb::DeathEffectController>();
+    const std::vector<Quabb::DeathEffectController*> effects =
+        Engine::FindComponents<Quabb::DeathEffectController>();
     ASSERT_EQ(effects.size(), 1u);
     EXPECT_EQ(effects[0]->Kind, PlatformTypes::Water);
     EXPECT_EQ(player->deathCounter, 1);
@@ -213,8 +214,9 @@ TEST_F(PlayerRunTest, AWallInTheGapIsJumpedOverAndNeverStoodOn) {
     AddPlatform(Quabb::TerrainTemplates::FinishID, 11.0f);
     Spawn();
     ASSERT_TRUE(RunUntil([&] { return recorder->levelEnds > 0; }, 20.0f, true));
-    const std::vector<std::string> expected = {"index 0", "form 1", "spawned", "landed", "left 0", "index 2",
-                                               "landed",  "left 2",  "index 3", "landed", "ended 0 completed"};
+    const std::vector<std::string> expected = {"index 0", "form 1",  "spawned",          "landed",
+                                               "left 0",  "index 2", "landed",           "left 2",
+                                               "index 3", "landed",  "ended 0 completed"};
     EXPECT_EQ(recorder->events, expected);
     for (const Engine::Vector3& at : recorder->positions)
         if (at.x > 3.0f && at.x < 6.0f) {
@@ -228,7 +230,8 @@ TEST_F(PlayerRunTest, HazardKindsDoNotKillAtLanding) {
         AddPlatform(Quabb::TerrainTemplates::StartID, 100.0f * static_cast<float>(kind));
         AddPlatform(IdOf(kind), 100.0f * static_cast<float>(kind) + 5.0f);
         Spawn();
-        ASSERT_TRUE(RunUntil([&] { return player->currentPlatformIndex() == 1 && player->isLanded(); }, 10.0f));
+        ASSERT_TRUE(
+            RunUntil([&] { return player->currentPlatformIndex() == 1 && player->isLanded(); }, 10.0f));
         EXPECT_FALSE(player->isDead()) << static_cast<int>(kind);
     }
 }

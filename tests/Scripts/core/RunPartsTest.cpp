@@ -38,11 +38,16 @@ TEST(StorySpeedTest, RisesWithTheMapAndFallsWithTheBalancer) {
         float speed;
     };
     const Case cases[] = {
-        {31, 15, 100, 4.0f}, {31, 15, 0, 3.7f}, {31, 0, 100, 3.0f}, {31, 30, 100, 5.0f},
+        {31, 15, 100, 4.0f},
+        {31, 15, 0, 3.7f},
+        {31, 0, 100, 3.0f},
+        {31, 30, 100, 5.0f},
         // More than 101 maps keep the slope of 100.
         {201, 50, 100, 4.0f},
         // One map, or an empty manifest, still gives a finite speed going forwards.
-        {1, 0, 100, 3.0f}, {1, 3, 100, 9.0f}, {0, 3, 100, 9.0f},
+        {1, 0, 100, 3.0f},
+        {1, 3, 100, 9.0f},
+        {0, 3, 100, 9.0f},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(Quabb::StorySpeed(c.maps, c.level, c.balancer), c.speed, 1e-5f)
@@ -55,8 +60,8 @@ TEST_F(RunPartsTest, EndlessSpeedFollowsTheThresholdsWhereverTheCharacterIs) {
         float x, speed;
     };
     // In this order, so the cached stretch is left forwards, backwards and from its first call.
-    const Case cases[] = {{0.0f, 3.0f}, {50.0f, 3.2f}, {200.0f, 3.8f}, {450.0f, 4.6f}, {700.0f, 5.0f},
-                          {600.0f, 5.0f}, {0.0f, 3.0f}, {-20.0f, 3.0f}, {100.0f, 3.4f}, {300.0f, 4.2f}};
+    const Case cases[] = {{0.0f, 3.0f},   {50.0f, 3.2f}, {200.0f, 3.8f}, {450.0f, 4.6f}, {700.0f, 5.0f},
+                          {600.0f, 5.0f}, {0.0f, 3.0f},  {-20.0f, 3.0f}, {100.0f, 3.4f}, {300.0f, 4.2f}};
     for (const Case& c : cases) {
         const float value = speed->EndlessSpeedAt(c.x);
         EXPECT_TRUE(std::isfinite(value));
@@ -103,7 +108,8 @@ TEST_F(CameraTest, FramingKeepsTheWidthOnEveryScreenShape) {
     struct Case {
         float aspect, size;
     };
-    for (const Case c : {Case{16.0f / 9.0f, 5.0f * 1.77f / (16.0f / 9.0f)}, Case{4.0f / 3.0f, 5.0f * 1.77f / (4.0f / 3.0f)}}) {
+    for (const Case c : {Case{16.0f / 9.0f, 5.0f * 1.77f / (16.0f / 9.0f)},
+                         Case{4.0f / 3.0f, 5.0f * 1.77f / (4.0f / 3.0f)}}) {
         Quabb::CameraController* camera = Camera(c.aspect);
         EXPECT_FLOAT_EQ(camera->orthographicSize, c.size) << c.aspect;
         EXPECT_NEAR(2.0f * camera->orthographicSize * c.aspect, 2.0f * 5.0f * 1.77f, 1e-4f);
@@ -118,15 +124,18 @@ TEST_F(CameraTest, FramingKeepsTheWidthOnEveryScreenShape) {
 
 TEST_F(CameraTest, StartsAtTheFirstPlatformOrTheOriginAndJumpsOnASpawn) {
     Quabb::CameraController* camera = Camera(16.0f / 9.0f);
-    EXPECT_EQ(camera->cachedTransform().Position(), Engine::Vector3(camera->xPositionModifier, 0.0f, -100.0f));
+    EXPECT_EQ(camera->cachedTransform().Position(),
+              Engine::Vector3(camera->xPositionModifier, 0.0f, -100.0f));
     AddPlatform(Quabb::TerrainTemplates::StartID, 2.0f, 1.0f);
     camera->Init(nullptr);
-    EXPECT_EQ(camera->cachedTransform().Position(), Engine::Vector3(2.0f + camera->xPositionModifier, 1.0f, -100.0f));
+    EXPECT_EQ(camera->cachedTransform().Position(),
+              Engine::Vector3(2.0f + camera->xPositionModifier, 1.0f, -100.0f));
 
     camera->OnPlayerPositionChanged(Engine::Vector3(10.0f, 0.0f, 0.0f));
     EXPECT_NE(camera->refCurrentCamPos, Engine::Vector3());
     camera->OnPlayerSpawned(Engine::Vector3(20.0f, 2.0f, 0.0f));
-    EXPECT_EQ(camera->cachedTransform().Position(), Engine::Vector3(20.0f + camera->xPositionModifier, 2.0f, -100.0f));
+    EXPECT_EQ(camera->cachedTransform().Position(),
+              Engine::Vector3(20.0f + camera->xPositionModifier, 2.0f, -100.0f));
     EXPECT_EQ(camera->refCurrentCamPos, Engine::Vector3());
     // Following smooths: after one frame it is between where it was and the target.
     camera->OnPlayerPositionChanged(Engine::Vector3(21.0f, 2.0f, 0.0f));
@@ -178,7 +187,8 @@ TEST_F(RunPartsTest, LayOutBySizeGrowsShrinksAndPlacesTheEnd) {
     ASSERT_EQ(middles.size(), 3u);
     for (std::size_t i = 0; i < middles.size(); ++i)
         EXPECT_FLOAT_EQ(middles[i]->GetTransform().Position().x, 11.5f + static_cast<float>(i));
-    EXPECT_FLOAT_EQ(platform->Owner().GetComponentInChildren<Quabb::PlatformEnd>()->GetTransform().Position().x, 14.5f);
+    EXPECT_FLOAT_EQ(
+        platform->Owner().GetComponentInChildren<Quabb::PlatformEnd>()->GetTransform().Position().x, 14.5f);
     EXPECT_FLOAT_EQ(platform->EndOfPlatform.x - platform->StartOfPlatform.x, 5.0f);
 }
 
@@ -214,7 +224,8 @@ int PlayingLoops(std::string_view name) {
     int count = 0;
     for (const Engine::Ref<AudioSourceComp>& ref : AudioManager::Pool()) {
         const AudioSourceComp* source = ref.Get();
-        if (source != nullptr && source->item != nullptr && source->item->Name == name && source->isPlaying()) ++count;
+        if (source != nullptr && source->item != nullptr && source->item->Name == name && source->isPlaying())
+            ++count;
     }
     return count;
 }
@@ -255,8 +266,11 @@ TEST(ActivityWindowTest, WakesAtTheLeftEdgeAndSleepsAtTheRight) {
     };
     Quabb::ActivityWindow window;
     window.Arm(100.0f);
-    const Case walk[] = {{80.0f, false, false}, {86.0f, true, false}, {100.0f, false, false},
-                         {116.0f, false, true}, {120.0f, false, false}};
+    const Case walk[] = {{80.0f, false, false},
+                         {86.0f, true, false},
+                         {100.0f, false, false},
+                         {116.0f, false, true},
+                         {120.0f, false, false}};
     for (const Case& c : walk) {
         const Quabb::ActivityWindow::Crossing crossing = window.Step(c.x);
         EXPECT_EQ(crossing.wake, c.wake) << c.x;

@@ -53,7 +53,8 @@ int FirstPlatformNeedingAChange() {
     const auto& list = Quabb::MapController::PlatformList();
     for (int i = 1; i < list.Length; ++i) {
         const PlatformTypes kind = list.Buffer[i]->PlatformType;
-        if (kind == PlatformTypes::Wall || kind == PlatformTypes::Minefield || kind == PlatformTypes::Turretfield)
+        if (kind == PlatformTypes::Wall || kind == PlatformTypes::Minefield ||
+            kind == PlatformTypes::Turretfield)
             continue;
         if (!PlayerController::MayStand(kind, Quabb::PlayerForms::Humanoid)) return i;
     }
@@ -71,7 +72,9 @@ TEST_F(StoryMapsBotTest, APickingBotFinishesEveryMapAndANonPickingOneDiesAtTheFi
                 PressForNextPlatform(player);
                 host->Step(kStep);
             }
-            EXPECT_EQ(recorder.deaths, 0) << "map " << id << " at platform " << player.currentPlatformIndex() << " cause " << static_cast<int>(recorder.deathCause) << " x " << recorder.deathPosition.x;
+            EXPECT_EQ(recorder.deaths, 0)
+                << "map " << id << " at platform " << player.currentPlatformIndex() << " cause "
+                << static_cast<int>(recorder.deathCause) << " x " << recorder.deathPosition.x;
             EXPECT_EQ(recorder.levelEnds, 1) << "map " << id;
             EXPECT_EQ(player.currentPlatformIndex(), last) << "map " << id;
         }
@@ -84,7 +87,8 @@ TEST_F(StoryMapsBotTest, APickingBotFinishesEveryMapAndANonPickingOneDiesAtTheFi
                 host->Step(kStep);
             EXPECT_EQ(recorder.deaths, 1) << "map " << id;
             EXPECT_EQ(player.currentPlatformIndex(), expected) << "map " << id;
-            EXPECT_EQ(recorder.deathCause, Quabb::MapController::PlatformList().Buffer[expected]->PlatformType)
+            EXPECT_EQ(recorder.deathCause,
+                      Quabb::MapController::PlatformList().Buffer[expected]->PlatformType)
                 << "map " << id;
         }
         host->Step(kStep);
