@@ -2,41 +2,83 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <type_traits>
 #include <vector>
 
 // A frame's worth of work: clear, refill. The buffered list keeps its capacity across
 // clears, as the vector does; both stay allocation-free after warm-up. The soft clear
 // (Length = 0) leaves the slots as they are; Clear() resets every slot of the capacity.
-template <bool FullClear> static void BM_BufferedListClearAndFill(benchmark::State& state) {
+// Element types: int, and the pointers most hot lists hold.
+template <class T> T Item(int i) {
+    if constexpr (std::is_pointer_v<T>) {
+        return reinterpret_cast<T>(static_cast<std::uintptr_t>(i + 1) * 16);
+    } else {
+        return static_cast<T>(i);
+    }
+}
+
+// One frame of the work on either container.
+template <class T, bool FullClear> void ClearAndFill(BufferedList<T>& list, int count) {
+    if constexpr (FullClear) {
+        list.Clear();
+    } else {
+        list.Length = 0;
+    }
+    for (int i = 0; i < count; ++i)
+        list.Add(Item<T>(i));
+}
+template <class T> void ClearAndFill(std::vector<T>& list, int count) {
+    list.clear();
+    for (int i = 0; i < count; ++i)
+        list.push_back(Item<T>(i));
+}
+
+// Both containers must hold the same items after some frames, or the comparison means nothing.
+template <class T, bool FullClear> void CheckSameItems(int count) {
+    BufferedList<T> list;
+    std::vector<T> vector;
+    for (int frame = 0; frame < 3; ++frame) {
+        ClearAndFill<T, FullClear>(list, count);
+        ClearAndFill(vector, count);
+    }
+    if (static_cast<std::size_t>(list.Length) != vector.size() ||
+        !std::equal(vector.begin(), vector.end(), list.Buffer.Data())) {
+        std::fprintf(stderr, "buffered list and vector hold different items\n");
+        std::abort();
+    }
+}
+
+template <class T, bool FullClear> static void BM_BufferedListClearAndFill(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
-    BufferedList<int> list;
+    CheckSameItems<T, FullClear>(count);
+    BufferedList<T> list;
     for (auto _ : state) {
-        if constexpr (FullClear) {
-            list.Clear();
-        } else {
-            list.Length = 0;
-        }
-        for (int i = 0; i < count; ++i)
-            list.Add(i);
+        ClearAndFill<T, FullClear>(list, count);
         benchmark::DoNotOptimize(list.Buffer.Data());
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK_TEMPLATE(BM_BufferedListClearAndFill, false)->Arg(64)->Arg(4096);
-BENCHMARK_TEMPLATE(BM_BufferedListClearAndFill, true)->Arg(64)->Arg(4096);
+BENCHMARK_TEMPLATE(BM_BufferedListClearAndFill, int, false)->Arg(64)->Arg(4096);
+BENCHMARK_TEMPLATE(BM_BufferedListClearAndFill, int, true)->Arg(64)->Arg(4096);
+BENCHMARK_TEMPLATE(BM_BufferedListClearAndFill, void*, true)->Arg(64);
 
-static void BM_VectorClearAndFill(benchmark::State& state) {
+template <class T> static void BM_VectorClearAndFill(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
-    std::vector<int> list;
+    std::vector<T> list;
     for (auto _ : state) {
         list.clear();
         for (int i = 0; i < count; ++i)
-            list.push_back(i);
+            list.push_back(Item<T>(i));
         benchmark::DoNotOptimize(list.data());
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_VectorClearAndFill)->Arg(64)->Arg(4096);
+BENCHMARK_TEMPLATE(BM_VectorClearAndFill, int)->Arg(64)->Arg(4096);
+BENCHMARK_TEMPLATE(BM_VectorClearAndFill, void*)->Arg(64);
 
 // The hot-loop form runs straight over Buffer[0 .. Length) with no checks; the indexer
 // checks every access against the array.

@@ -92,4 +92,22 @@ void BM_WorldStepTwoHundredBodies(benchmark::State& state) {
 }
 BENCHMARK(BM_WorldStepTwoHundredBodies);
 
+// An idle frame: a host with nothing in its scene, physics world empty.
+void BM_IdleHostFrame(benchmark::State& state) {
+    PhysicsBenchScene scene;
+    for (auto _ : state)
+        scene.host->Step(1.0f / 60.0f);
+}
+BENCHMARK(BM_IdleHostFrame);
+
+// The fixed step of an empty world.
+void BM_WorldStepEmpty(benchmark::State& state) {
+    PhysicsBenchScene scene;
+    for (auto _ : state) {
+        Engine::PhysicsWorld2D::Step(0.02f);
+        Engine::PhysicsWorld2D::DeliverCallbacks();
+    }
+}
+BENCHMARK(BM_WorldStepEmpty);
+
 } // namespace

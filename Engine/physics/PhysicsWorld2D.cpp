@@ -278,7 +278,9 @@ void PhysicsWorld2D::Step(float deltaTime) {
     State& state = Get();
     b2World& world = World();
     PullTransforms();
-    world.Step(deltaTime, 8, 3);
+    // A world without bodies has nothing to advance, and the library's step would spend the
+    // idle frame in its own timers.
+    if (world.GetBodyCount() > 0) world.Step(deltaTime, 8, 3);
     for (Body2D* body : state.bodies) {
         body->PushToTransform();
         body->pendingForce_ = Vector2();

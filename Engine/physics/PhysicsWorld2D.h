@@ -44,7 +44,8 @@ public:
     static void SetCollisionMaskOf(int layer, uint32_t mask);
 
     // Bodies and standing colliders take their transforms' places, the world advances by
-    // `deltaTime` (nothing for 0, negative or NaN), and moving bodies write their places back.
+    // `deltaTime` (nothing for 0, negative or NaN, and nothing for a world without bodies), and
+    // moving bodies write their places back.
     // Contacts that began are kept for DeliverCallbacks.
     static void Step(float deltaTime);
     // Calls the contact receivers for the contacts that began in the steps since the last

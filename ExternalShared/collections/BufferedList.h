@@ -139,7 +139,7 @@ public:
 
     void Add(T item) {
         const int length = Length; // a local: storing an int element could alias the field
-        if (!Buffer || length == Buffer.LengthOrZero()) Allocate();
+        if (!Buffer || length == Buffer.LengthOrZero()) Buffer = Grown(Buffer.Data(), length, Buffer.LengthOrZero());
         Buffer[length] = std::move(item);
         Length = length + 1;
     }
@@ -334,6 +334,17 @@ public:
     Sentinel end() const { return {}; }
 
 private:
+    // The array Allocate() would make for `length` items in an array of `capacity` slots (0:
+    // none). Out of line and given no list, so a loop of adds keeps a local list in registers.
+    [[gnu::noinline]] static Vexo::Array<T> Grown(const T* data, int length, int capacity) {
+        if (data == nullptr) return Vexo::Array<T>(MinimumBufferSize);
+        const long long doubled = 2LL * capacity;
+        if (doubled > (1LL << 30)) throw Vexo::ArgumentOutOfRangeError("Capacity too large.", "capacity");
+        Vexo::Array<T> grown(std::max(static_cast<int>(doubled), MinimumBufferSize));
+        std::copy_n(data, std::min(length, grown.Length()), grown.Data());
+        return grown;
+    }
+
     // Doubles the capacity (at least MinimumBufferSize), keeping the items.
     void Allocate() {
         if (!Buffer) {

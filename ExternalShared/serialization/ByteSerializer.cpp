@@ -195,6 +195,8 @@ void ByteSerializer::ThrowEOF() { throw ByteSerializerEndOfDataException(); }
 
 void ByteSerializer::ThrowSubMessage() { throw ByteSerializerException("Sub-message not read entirely"); }
 
+void ByteSerializer::ThrowSubMessageLength() { throw ByteSerializerException("Sub-message length outside the data"); }
+
 int ByteSerializer::TryReadInt32Variant(Data data, int& value) {
     value = 0;
     std::uint32_t b = ReadByte(data);
@@ -260,18 +262,6 @@ void ByteSerializer::ReadSkip(Data data) {
     }
     if (skip > Remaining(data)) ThrowEOF();
     ReadOffset += static_cast<int>(skip);
-}
-
-MemoryOffset ByteSerializer::ReadStartSubItem(Data data) {
-    const int length = ReadInt32Variant(data);
-    const std::int64_t limit =
-        std::min<std::int64_t>(static_cast<std::int64_t>(data.size()), static_cast<std::int64_t>(BlockEnd));
-    if (length < 0 || static_cast<std::int64_t>(ReadOffset) + length > limit) {
-        throw ByteSerializerException("Sub-message length outside the data");
-    }
-    const MemoryOffset token(BlockEnd, length);
-    BlockEnd = ReadOffset + length;
-    return token;
 }
 
 int ByteSerializer::ReadCount(Data data) {

@@ -4,6 +4,7 @@
 #include "ExternalShared/serialization/ByteSerializerErrors.h"
 #include "ExternalShared/serialization/ISerializer.h"
 
+#include <algorithm>
 #include <bit>
 #include <climits>
 #include <cstdint>
@@ -307,7 +308,16 @@ public:
     // Skips the value of the field whose key was just read.
     static void ReadSkip(Data data);
     // Enters a length block; its length must lie inside the data and the enclosing block.
-    static MemoryOffset ReadStartSubItem(Data data);
+    // Inline: every member record and list element starts with one.
+    static MemoryOffset ReadStartSubItem(Data data) {
+        const int length = ReadInt32Variant(data);
+        const std::int64_t limit =
+            std::min<std::int64_t>(static_cast<std::int64_t>(data.size()), static_cast<std::int64_t>(BlockEnd));
+        if (length < 0 || static_cast<std::int64_t>(ReadOffset) + length > limit) ThrowSubMessageLength();
+        const MemoryOffset token(BlockEnd, length);
+        BlockEnd = ReadOffset + length;
+        return token;
+    }
     // Leaves a block, which must have been read exactly to its end.
     static void ReadEndSubItem(MemoryOffset token) {
         if (ReadOffset != BlockEnd || token.value < ReadOffset) ThrowSubMessage();
@@ -407,6 +417,7 @@ private:
     // Key (none when 0), length and bytes of valid UTF-8 text.
     static void WriteStringBytes(std::string_view utf8, std::uint32_t key);
     [[noreturn]] static void ThrowSubMessage();
+    [[noreturn]] static void ThrowSubMessageLength();
     static std::int64_t Remaining(Data data) {
         return static_cast<std::int64_t>(data.size()) - static_cast<std::int64_t>(ReadOffset);
     }

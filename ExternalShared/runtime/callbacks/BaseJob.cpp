@@ -17,38 +17,12 @@ bool DeliverTo(const ReceiverRef& handler, int methodID, float time) {
 
 void BaseJob::MoveNext() { MoveNext(CallbackManager::deltaTime(), CallbackManager::unscaledDeltaTime()); }
 
-void BaseJob::MoveNext(float delta, float unscaledDelta) {
-    // A receiver destroyed while its job was live: the job goes without a call.
-    ICallbackReceiver* receiver = CallbackHandler.Get();
-    if (receiver == nullptr) {
-        Cancel();
-        return;
-    }
-    const float dt = IsUnscaled ? unscaledDelta : delta;
+void BaseJob::MoveNextOther(ICallbackReceiver* receiver, float dt) {
     switch (WorkerType) {
-    case WORKER_TYPE_UPDATE:
-        receiver->OnCallback(MethodID, dt);
-        break;
-    case WORKER_TYPE_DELAYED_CALL:
-        CurrentDelay += dt;
-        if (CurrentDelay > Delay) End(MethodID, 0.0f);
-        break;
-    case WORKER_TYPE_REPEAT_CALL:
-        CurrentDelay += dt;
-        if (CurrentDelay > Delay) {
-            const int32_t version = Version;
-            receiver->OnCallback(MethodID, 0.0f);
-            // The excess is dropped; a callback that cancelled or reused this job owns it now.
-            if (Version == version) CurrentDelay = 0.0f;
-        }
-        break;
-    case WORKER_TYPE_PERIODIC_CALL:
     case WORKER_TYPE_PERIODIC_CALL_WITH_CALLBACK:
         CurrentDelay += dt;
         if (CurrentDelay < Delay) {
             receiver->OnCallback(MethodID, CurrentDelay / Delay);
-        } else if (WorkerType == WORKER_TYPE_PERIODIC_CALL) {
-            End(MethodID, 1.0f);
         } else {
             End(MethodID, 1.0f, EndMethodID);
         }

@@ -43,7 +43,46 @@ public:
 
     // One tick with the frame times of the scheduler's last update pass.
     void MoveNext();
-    void MoveNext(float delta, float unscaledDelta);
+    // Inline: the scheduler's passes call it for every live job. The common kinds tick here;
+    // endings and the rarer kinds go out of line.
+    void MoveNext(float delta, float unscaledDelta) {
+        // A receiver destroyed while its job was live: the job goes without a call.
+        ICallbackReceiver* receiver = CallbackHandler.Get();
+        if (receiver == nullptr) {
+            Cancel();
+            return;
+        }
+        const float dt = IsUnscaled ? unscaledDelta : delta;
+        switch (WorkerType) {
+        case WORKER_TYPE_UPDATE:
+            receiver->OnCallback(MethodID, dt);
+            return;
+        case WORKER_TYPE_DELAYED_CALL:
+            CurrentDelay += dt;
+            if (CurrentDelay > Delay) End(MethodID, 0.0f);
+            return;
+        case WORKER_TYPE_REPEAT_CALL:
+            CurrentDelay += dt;
+            if (CurrentDelay > Delay) {
+                const int32_t version = Version;
+                receiver->OnCallback(MethodID, 0.0f);
+                // The excess is dropped; a callback that cancelled or reused this job owns it now.
+                if (Version == version) CurrentDelay = 0.0f;
+            }
+            return;
+        case WORKER_TYPE_PERIODIC_CALL:
+            CurrentDelay += dt;
+            if (CurrentDelay < Delay) {
+                receiver->OnCallback(MethodID, CurrentDelay / Delay);
+            } else {
+                End(MethodID, 1.0f);
+            }
+            return;
+        default:
+            MoveNextOther(receiver, dt);
+            return;
+        }
+    }
     // Delivers the job's final calls now and ends it; every-tick and repeating jobs are left
     // running.
     void ForceFinish();
@@ -56,6 +95,8 @@ public:
     void SetFinishedState() { ++Version; }
 
 private:
+    // The kinds MoveNext leaves out of line.
+    void MoveNextOther(ICallbackReceiver* receiver, float dt);
     // Version moves first, so the job's tokens report not running inside the final calls.
     void End(int methodID, float time);
     void End(int methodID, float time, int endMethodID);

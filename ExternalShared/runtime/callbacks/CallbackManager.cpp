@@ -5,12 +5,15 @@
 #include "ExternalShared/runtime/routines/GameManager.h"
 
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
 namespace CallbackManagement {
 
 namespace {
+
+constexpr int kPrefetchDistance = 16;
 
 struct SchedulerState {
     std::unique_ptr<CallbackManager::Worker> worker;
@@ -31,7 +34,16 @@ SchedulerState& State() {
 // ---- Worker
 
 CallbackManager::Worker::~Worker() {
-    for (int i = 0; i < Length; ++i) delete Buffer[i];
+    for (int i = 0; i < Length; ++i) Buffer[i]->~BaseJob();
+}
+
+BaseJob* CallbackManager::Worker::NewJob() {
+    if (usedInBlock == kJobsPerBlock) {
+        blocks.push_back(std::make_unique_for_overwrite<std::byte[]>(sizeof(BaseJob) * kJobsPerBlock));
+        usedInBlock = 0;
+    }
+    void* slot = blocks.back().get() + sizeof(BaseJob) * static_cast<std::size_t>(usedInBlock++);
+    return ::new (slot) BaseJob(this);
 }
 
 BaseJob* CallbackManager::Worker::GetJob() {
@@ -40,7 +52,7 @@ BaseJob* CallbackManager::Worker::GetJob() {
         job = Buffer[firstAvailableIndex];
         ++firstAvailableIndex;
     } else {
-        job = new BaseJob(this);
+        job = NewJob();
         Add(job);
         firstAvailableIndex = DEFAULT_INDEX;
     }
@@ -52,12 +64,17 @@ BaseJob* CallbackManager::Worker::GetJob() {
 
 void CallbackManager::Worker::Invoke(uint8_t runnerType) {
     if (!isActive) return;
-    const float delta = CallbackManager::deltaTime();
-    const float unscaledDelta = CallbackManager::unscaledDeltaTime();
-    // lastActiveIndex and Buffer are read afresh: callbacks may hand out, end and compact.
-    for (int i = 0; i < lastActiveIndex; ++i) {
-        BaseJob* job = Buffer[i];
-        if (job->IsActive && !job->IsPaused && job->RunnerType == runnerType) job->MoveNext(delta, unscaledDelta);
+    if (MayHaveRunner(runnerType)) {
+        const float delta = CallbackManager::deltaTime();
+        const float unscaledDelta = CallbackManager::unscaledDeltaTime();
+        // lastActiveIndex and Buffer are read afresh: callbacks may hand out, end and compact.
+        for (int i = 0; i < lastActiveIndex; ++i) {
+            // Compaction and reuse leave the jobs scattered in memory; fetching a few ahead
+            // hides the misses of the walk.
+            if (i + kPrefetchDistance < lastActiveIndex) __builtin_prefetch(Buffer[i + kPrefetchDistance]);
+            BaseJob* job = Buffer[i];
+            if (job->IsActive && !job->IsPaused && job->RunnerType == runnerType) job->MoveNext(delta, unscaledDelta);
+        }
     }
     Sort();
 }
@@ -65,6 +82,7 @@ void CallbackManager::Worker::Invoke(uint8_t runnerType) {
 void CallbackManager::Worker::Sort() {
     if (!needCheckConsistency) return;
     needCheckConsistency = false;
+    runners = {};
     if (Length == 0) {
         firstAvailableIndex = DEFAULT_INDEX;
         isActive = false;
@@ -75,6 +93,7 @@ void CallbackManager::Worker::Sort() {
             firstAvailableIndex = DEFAULT_INDEX;
             lastActiveIndex = 1;
             isActive = true;
+            MarkRunner(Buffer[0]->RunnerType);
         } else {
             firstAvailableIndex = 0;
             lastActiveIndex = 0;
@@ -88,6 +107,7 @@ void CallbackManager::Worker::Sort() {
             firstFree = i;
             break;
         }
+        MarkRunner(Buffer[i]->RunnerType);
     }
     if (firstFree == DEFAULT_INDEX) {
         firstAvailableIndex = DEFAULT_INDEX;
@@ -97,6 +117,7 @@ void CallbackManager::Worker::Sort() {
     firstAvailableIndex = firstFree;
     for (int i = firstFree + 1; i < lastActiveIndex; ++i) {
         if (Buffer[i]->IsActive) {
+            MarkRunner(Buffer[i]->RunnerType);
             std::swap(Buffer[i], Buffer[firstAvailableIndex]);
             ++firstAvailableIndex;
         }
@@ -172,7 +193,9 @@ void CallbackManager::ResetForTests() {
 
 JobCancellationToken CallbackManager::Schedule(ICallbackReceiver* callbackHandler, int methodID, uint8_t workerType,
                                                bool unscaled, bool persistent, uint8_t runnerType) {
-    BaseJob* job = BaseWorker().GetJob();
+    Worker& worker = BaseWorker();
+    BaseJob* job = worker.GetJob();
+    worker.MarkRunner(runnerType);
     job->CallbackHandler = ReceiverRef(callbackHandler);
     job->MethodID = methodID;
     job->IsUnscaled = unscaled;

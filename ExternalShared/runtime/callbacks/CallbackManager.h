@@ -4,7 +4,11 @@
 #include "ExternalShared/runtime/callbacks/BaseJob.h"
 #include "ExternalShared/runtime/callbacks/JobCancellationToken.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace CallbackManagement {
 
@@ -34,6 +38,13 @@ public:
         bool needCheckConsistency = false;
         bool isActive = false;
 
+        // Runner types that may have live jobs: marked as a job is scheduled and recounted by
+        // every compaction, so the pass of a runner with no jobs skips the walk.
+        void MarkRunner(uint8_t runnerType) { runners[runnerType >> 6] |= uint64_t{1} << (runnerType & 63); }
+        bool MayHaveRunner(uint8_t runnerType) const {
+            return (runners[runnerType >> 6] >> (runnerType & 63) & 1) != 0;
+        }
+
         // A job reset for a new use, directly behind the live region.
         BaseJob* GetJob();
         // Ticks the live, unpaused jobs of this runner in order, then compacts. Jobs handed
@@ -44,6 +55,16 @@ public:
         // Cancels every live job that is not persistent, without calls.
         void CancelAll();
         void OnJobFinish() override { needCheckConsistency = true; }
+
+    private:
+        // Jobs are made in blocks, so the passes walk memory that lies together instead of
+        // one heap allocation per job.
+        static constexpr int kJobsPerBlock = 256;
+        BaseJob* NewJob();
+
+        std::array<uint64_t, 4> runners{};
+        std::vector<std::unique_ptr<std::byte[]>> blocks;
+        int usedInBlock = kJobsPerBlock;
     };
 
     // ---- factories: (receiver, methodID, [endMethodID], [delay], unscaled, persistent, runner)

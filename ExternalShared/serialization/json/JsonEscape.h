@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace WJson {
@@ -17,6 +19,17 @@ inline constexpr std::array<bool, 256> kPlainJsonChar = [] {
         plain[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
     return plain;
 }();
+
+// Whether all eight bytes of `word` are plain: none below 32, none at or above 127, and no
+// quote or backslash. Exact: each test only asks whether some byte has the property.
+inline bool AllPlainJsonChars(std::uint64_t word) {
+    constexpr std::uint64_t ones = 0x0101010101010101ull;
+    constexpr std::uint64_t highs = 0x8080808080808080ull;
+    const auto hasZero = [](std::uint64_t v) { return ((v - ones) & ~v & highs) != 0; };
+    if (((word - ones * 32) & ~word & highs) != 0) return false; // a byte below 32
+    if ((word & highs) != 0) return false;                        // a byte of 128 or more
+    return !hasZero(word ^ (ones * 127)) && !hasZero(word ^ (ones * '"')) && !hasZero(word ^ (ones * '\\'));
+}
 
 } // namespace Detail
 
@@ -38,6 +51,15 @@ template <class Put> void EscapeJsonString(std::string_view text, Put&& put) {
     std::size_t i = 0;
     char escape[6] = {'\\', 'u', '0', '0', '0', '0'};
     while (i < text.size()) {
+        // Runs of plain text go eight characters at a time.
+        if (i + 8 <= text.size()) {
+            std::uint64_t word;
+            std::memcpy(&word, text.data() + i, 8);
+            if (Detail::AllPlainJsonChars(word)) {
+                i += 8;
+                continue;
+            }
+        }
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (Detail::kPlainJsonChar[c]) {
             ++i;

@@ -5,6 +5,7 @@
 
 #include <istream>
 #include <iterator>
+#include <limits>
 #include <stdexcept>
 
 namespace WJson {
@@ -80,7 +81,38 @@ bool JsonReader::ReadToken() {
     return true;
 }
 
+namespace {
+
+// The lexer's integer text (an optional minus and up to 18 digits) read in place, as the
+// general parse would read it; false for anything else.
+bool TryShortInteger(const std::string& text, std::int64_t& value) {
+    const std::size_t start = !text.empty() && text[0] == '-' ? 1 : 0;
+    const std::size_t digits = text.size() - start;
+    if (digits == 0 || digits > 18) return false;
+    std::int64_t magnitude = 0;
+    for (std::size_t i = start; i < text.size(); ++i) {
+        const unsigned digit = static_cast<unsigned char>(text[i]) - static_cast<unsigned>('0');
+        if (digit > 9) return false;
+        magnitude = magnitude * 10 + digit;
+    }
+    value = start != 0 ? -magnitude : magnitude;
+    return true;
+}
+
+} // namespace
+
 void JsonReader::ProcessNumber(const std::string& text) {
+    std::int64_t whole = 0;
+    if (TryShortInteger(text, whole)) {
+        if (whole >= std::numeric_limits<std::int32_t>::min() && whole <= std::numeric_limits<std::int32_t>::max()) {
+            token_ = JsonToken::Int;
+            int_value_ = static_cast<std::int32_t>(whole);
+        } else {
+            token_ = JsonToken::Long;
+            long_value_ = whole;
+        }
+        return;
+    }
     if (text.find_first_of(".eE") != std::string::npos) {
         double d = 0;
         if (Engine::TryParseDouble(text, d)) {

@@ -4,12 +4,43 @@
 #include "ExternalShared/serialization/json/JsonException.h"
 #include "ExternalShared/serialization/json/JsonTokens.h"
 
+#include <cstring>
+
 namespace WJson {
 
 namespace {
 
 constexpr bool IsWhite(int c) { return c == ' ' || (c >= 9 && c <= 13); }
 constexpr bool IsDigit(int c) { return c >= '0' && c <= '9'; }
+
+// The end of the run of plain string characters from `at`: the closing quote, a backslash or
+// the end of the text. Eight characters at a time while none of them is either.
+std::size_t ScanString(std::string_view text, std::size_t at, char close) {
+    const char* data = text.data();
+    const std::size_t size = text.size();
+    const std::uint64_t closeMask = 0x0101010101010101ull * static_cast<unsigned char>(close);
+    const std::uint64_t slashMask = 0x0101010101010101ull * static_cast<unsigned char>('\\');
+    const auto hasZeroByte = [](std::uint64_t v) {
+        return ((v - 0x0101010101010101ull) & ~v & 0x8080808080808080ull) != 0;
+    };
+    while (at + 8 <= size) {
+        std::uint64_t word;
+        std::memcpy(&word, data + at, 8);
+        if (hasZeroByte(word ^ closeMask) || hasZeroByte(word ^ slashMask)) break;
+        at += 8;
+    }
+    while (at < size && data[at] != close && data[at] != '\\')
+        ++at;
+    return at;
+}
+
+std::size_t ScanDigits(std::string_view text, std::size_t at) {
+    const char* data = text.data();
+    const std::size_t size = text.size();
+    while (at < size && IsDigit(static_cast<unsigned char>(data[at])))
+        ++at;
+    return at;
+}
 
 int HexValue(int c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -116,9 +147,12 @@ bool Lexer::NextToken() {
         if (end_of_input_) return false;
         if (return_) {
             if (pending_high_ != 0) FlushPending();
-            if (!string_buffer_.empty() || !string_value_.empty()) {
+            // The symbol's text becomes the value; a symbol without text only empties it.
+            if (!string_buffer_.empty()) {
                 string_value_.swap(string_buffer_);
                 string_buffer_.clear();
+            } else {
+                string_value_.clear();
             }
             const std::int32_t entry = kReturnTable[state_];
             token_ = entry == ParserToken::Char ? input_char_ : entry;
@@ -209,8 +243,7 @@ bool Lexer::Step() {
             const int c = input_char_;
             if (IsDigit(c) && state_ != 4) {
                 const std::size_t from = pos_ - 1;
-                while (pos_ < text_.size() && IsDigit(static_cast<unsigned char>(text_[pos_])))
-                    ++pos_;
+                pos_ = ScanDigits(text_, pos_);
                 AppendRun(from, pos_);
                 continue;
             }
@@ -270,8 +303,7 @@ bool Lexer::Step() {
         const char close = state_ == 19 ? '"' : '\'';
         for (;;) {
             const std::size_t from = pos_;
-            while (pos_ < text_.size() && text_[pos_] != close && text_[pos_] != '\\')
-                ++pos_;
+            pos_ = ScanString(text_, from, close);
             AppendRun(from, pos_);
             if (!GetChar()) return true;
             if (input_char_ == '\\') {

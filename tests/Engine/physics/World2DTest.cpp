@@ -31,6 +31,25 @@ TEST_F(World2D, DynamicBodyFallsAndWritesItsPlaceBackKeepingDepth) {
     EXPECT_NEAR(crate->Velocity().y, -9.81f, 0.01f);
 }
 
+// Steps of an empty world are skipped; a pile made afterwards must settle exactly as in a
+// world that never idled, contacts and warm starting included.
+TEST_F(World2D, AWorldThatIdledEmptyRunsItsFirstBodiesAsAFreshOneWould) {
+    const auto settle = [](int idleSteps) {
+        PhysicsWorld2D::ResetForTests();
+        StepFor(idleSteps);
+        BoxShape2D* ground = Box("ground", {0.0f, -0.5f}, {20.0f, 1.0f});
+        std::vector<Body2D*> crates;
+        for (int i = 0; i < 3; ++i) crates.push_back(Crate("crate", {0.1f * i, 1.0f + 1.1f * i}));
+        StepFor(40);
+        std::vector<Vector2> places;
+        for (Body2D* crate : crates) places.push_back(crate->Position());
+        for (Body2D* crate : crates) DestroyNow(&crate->Owner());
+        DestroyNow(&ground->Owner());
+        return places;
+    };
+    EXPECT_EQ(settle(25), settle(0));
+}
+
 TEST_F(World2D, GravityScaleAndWorldGravityApply) {
     PhysicsWorld2D::SetGravity({0.0f, -10.0f});
     Body2D* light = Crate("light", {0.0f, 0.0f});

@@ -107,6 +107,12 @@ INSTANTIATE_TEST_SUITE_P(
                     EscapeCase{"NamedControls", "\b\t\n\f\r", R"("\b\t\n\f\r")"},
                     EscapeCase{"OtherControls", std::string("\x01\x1f\x7f", 3), R"("\u0001\u001F\u007F")"},
                     EscapeCase{"NonAsciiUpperCaseHex", "\xC3\xA9t\xC3\xA9", R"("\u00E9t\u00E9")"},
+                    // Long runs: every kind of character that needs an escape, at block edges.
+                    EscapeCase{"RunEdgesSpaceAndTildeArePlain", "        ~~~~~~~~ ", R"("        ~~~~~~~~ ")"},
+                    EscapeCase{"RunEdgesControlAndDelete", std::string("0123456\x1f" "89abcdef\x7f", 17),
+                               R"("0123456\u001F89abcdef\u007F")"},
+                    EscapeCase{"RunEdgesQuoteAndBackslash", "abcdefgh\"ijklmnop\\", R"("abcdefgh\"ijklmnop\\")"},
+                    EscapeCase{"RunEdgesNonAsciiAcrossABlock", "abcdefg\xC3\xA9hijklmno", R"("abcdefg\u00E9hijklmno")"},
                     EscapeCase{"NonBmpAsTwoEscapes", "\xF0\x9F\x98\x80", R"("\uD83D\uDE00")"},
                     EscapeCase{"QuoteSlashAndAccent", "\"/\xC3\xA9", R"("\"/\u00E9")"}),
     [](const testing::TestParamInfo<EscapeCase>& info) { return std::string(info.param.name); });
