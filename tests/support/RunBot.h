@@ -10,6 +10,7 @@
 #include "Scripts/core/Platform.h"
 #include "Scripts/core/PlayerController.h"
 #include "Scripts/core/TerrainTemplates.h"
+#include "app/KeyboardForms.h"
 
 #include <string>
 #include <vector>
@@ -28,26 +29,9 @@ inline Quabb::Platform* AddPlatform(int id, float x, float y = 0.0f, int size = 
 
 inline int IdOf(Quabb::PlatformTypes kind) { return Quabb::TerrainTemplates::IdOf(kind); }
 
-// The kind of the next platform the character will stand on after `index` (walls are jumped
-// over); None past the end.
-inline Quabb::PlatformTypes NextStandingKind(int index) {
-    const auto& list = Quabb::MapController::PlatformList();
-    for (int i = index + 1; i < list.Length; ++i) {
-        const Quabb::Platform* platform = list.Buffer[i].Get();
-        if (platform != nullptr && platform->PlatformType != Quabb::PlatformTypes::Wall)
-            return platform->PlatformType;
-    }
-    return Quabb::PlatformTypes::None;
-}
-
-// While the character is airborne and alive, presses the first form the next platform allows.
-inline void PressForNextPlatform(const Quabb::PlayerController& player) {
-    if (player.isDead() || player.isLanded() || player.IsInputPaused()) return;
-    const Quabb::PlatformTypes next = NextStandingKind(player.currentPlatformIndex());
-    if (next == Quabb::PlatformTypes::None) return;
-    const Quabb::PlayerForms form = Quabb::PlayerController::GetFirstSuitablePlayerform(next);
-    if (form != player.currentPlayerForm) Quabb::EventQueue::NotifyOnActionBarButtonPressed(form, 0);
-}
+// The launcher's picking rule: while airborne, the first form the next platform allows.
+inline Quabb::PlatformTypes NextStandingKind(int index) { return Quabb::NextStandingKind(index); }
+inline void PressForNextPlatform(const Quabb::PlayerController& player) { Quabb::PickFormForNextPlatform(player); }
 
 // Writes down the run's events in order as short lines ("index 1", "landed", "left 0",
 // "died Water Humanoid", "ended 3 completed"); airborne landed-false events are left out.
