@@ -7,11 +7,25 @@ namespace Quabb {
 
 namespace {
 
-// The whole of `text` as a number that is not negative.
-template <class N> bool ParseCount(const char* text, N& value) {
+// The number after option i (which moves past it), at least `least`: `missing` without one,
+// `what` + ", not "text"" for text that is not such a number.
+template <class N>
+bool ReadCount(int argc, const char* const* argv, int& i, N least, const char* missing, const char* what,
+               N& out, std::string& error) {
+    if (i + 1 >= argc) {
+        error = missing;
+        return false;
+    }
+    const char* text = argv[++i];
     const char* end = text + std::strlen(text);
+    N value = 0;
     auto [ptr, ec] = std::from_chars(text, end, value);
-    return ec == std::errc() && ptr == end && value >= 0;
+    if (ec != std::errc() || ptr != end || value < least) {
+        error = std::string(what) + ", not \"" + text + "\"";
+        return false;
+    }
+    out = value;
+    return true;
 }
 
 } // namespace
@@ -25,38 +39,58 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
         } else if (std::strcmp(arg, "--headless") == 0) {
             out.headless = true;
         } else if (std::strcmp(arg, "--frames") == 0) {
-            if (i + 1 >= argc) {
-                error = "--frames needs a number";
+            if (!ReadCount<int64_t>(argc, argv, i, 0, "--frames needs a number",
+                                    "--frames needs a number of frames", out.frames, error))
                 return false;
-            }
-            const char* text = argv[++i];
-            if (!ParseCount(text, out.frames)) {
-                error = std::string("--frames needs a number of frames, not \"") + text + "\"";
-                return false;
-            }
         } else if (std::strcmp(arg, "--map") == 0) {
-            if (i + 1 >= argc) {
-                error = "--map needs a map number";
+            if (!ReadCount(argc, argv, i, 0, "--map needs a map number", "--map needs a map number", out.map,
+                           error))
+                return false;
+        } else if (std::strcmp(arg, "--screenshot") == 0) {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+                error = "--screenshot needs a file name";
                 return false;
             }
-            const char* text = argv[++i];
-            if (!ParseCount(text, out.map)) {
-                error = std::string("--map needs a map number, not \"") + text + "\"";
+            out.screenshot = argv[++i];
+        } else if (std::strcmp(arg, "--screenshot-every") == 0) {
+            if (!ReadCount<int64_t>(argc, argv, i, 1, "--screenshot-every needs a number",
+                                    "--screenshot-every needs a number of frames above 0",
+                                    out.screenshotEvery, error))
                 return false;
-            }
         } else {
             error = std::string("unknown option \"") + arg + "\"";
             return false;
         }
     }
+    if (out.screenshotEvery > 0 && out.screenshot.empty()) {
+        error = "--screenshot-every needs --screenshot FILE.png";
+        return false;
+    }
     return true;
 }
 
+std::string NumberedScreenshot(const std::string& path, int64_t frame) {
+    std::string stem = path, extension;
+    const std::size_t slash = path.find_last_of('/');
+    const std::size_t dot = path.find_last_of('.');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) {
+        stem = path.substr(0, dot);
+        extension = path.substr(dot);
+    } else {
+        extension = ".png";
+    }
+    std::string number = std::to_string(frame);
+    if (number.size() < 6) number.insert(0, 6 - number.size(), '0');
+    return stem + "-" + number + extension;
+}
+
 const char* CommandLineUsage() {
-    return "usage: quabb [--headless] [--frames N] [--map N]\n"
-           "  --headless   run without a window\n"
-           "  --frames N   run N frames, then exit\n"
-           "  --map N      load story map N into the game scene after start-up\n";
+    return "usage: quabb [--headless] [--frames N] [--map N] [--screenshot FILE.png [--screenshot-every K]]\n"
+           "  --headless              run without a window\n"
+           "  --frames N              run N frames, then exit\n"
+           "  --map N                 load story map N into the game scene after start-up\n"
+           "  --screenshot FILE.png   write the last frame's picture\n"
+           "  --screenshot-every K    write one every K frames instead (FILE-<frame>.png)\n";
 }
 
 } // namespace Quabb

@@ -12,7 +12,15 @@ struct CommandLine {
     int64_t frames = -1;
     // The story map to load into the game scene after start-up; negative for none.
     int map = -1;
+    // Where the screen buffer is written as PNG after the last frame ("" for no picture).
+    std::string screenshot;
+    // With a screenshot: a picture every K frames instead, named FILE-<frame>.png.
+    int64_t screenshotEvery = 0;
 };
+
+// The picture of one frame when pictures are taken every K frames: "shots/run.png" at frame
+// 30 is "shots/run-000030.png".
+std::string NumberedScreenshot(const std::string& path, int64_t frame);
 
 bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::string& error);
 const char* CommandLineUsage();

@@ -4,7 +4,11 @@
 
 #include "Engine/loop/Host.h"
 #include "Engine/reflect/EngineTypes.h"
+#include "Engine/render/Drawing.h"
+#include "Engine/render/ImageCodec.h"
 #include "Engine/scenes/Scenes.h"
+#include "Engine/audio/SoundSystem.h"
+#include "Engine/window/Window.h"
 #include "ExternalShared/FrameworkModule.h"
 #include "ExternalShared/runtime/loading/LoadingHandler.h"
 #include "ExternalShared/runtime/startup/ApplicationStateManager.h"
@@ -26,10 +30,20 @@ namespace {
 volatile std::sig_atomic_t g_quit = 0;
 void OnSignal(int) { g_quit = 1; }
 
-bool DisplayAvailable() {
-    const char* x = std::getenv("DISPLAY");
-    const char* w = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (w && *w);
+// Writes the screen buffer when this frame (1-based) asks for a picture; false when a
+// picture could not be written.
+bool TakeScreenshot(const CommandLine& options, Engine::Host& host, int64_t frame, bool last) {
+    if (options.screenshot.empty()) return true;
+    std::string path;
+    if (options.screenshotEvery > 0) {
+        if (frame % options.screenshotEvery != 0) return true;
+        path = NumberedScreenshot(options.screenshot, frame);
+    } else if (last) {
+        path = options.screenshot;
+    } else {
+        return true;
+    }
+    return Engine::WritePng(host.Draw().ScreenBuffer(), path);
 }
 
 } // namespace
@@ -89,12 +103,14 @@ bool RunToMap(Engine::Host& host, int mapId) {
 int RunGame(const CommandLine& options) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    const bool headless = options.headless || !DisplayAvailable();
-    if (!headless) {
-        std::puts("quabb: no window front end yet, running headless.");
-    }
     RegisterModules();
     Engine::Host host;
+    Engine::Window window;
+    if (!options.headless && Engine::Window::DisplayAvailable() && !window.Open(host, "Quabb")) {
+        std::puts("quabb: the window did not open, running headless.");
+    }
+    // A player at a window hears the game; without a device the mix still runs headless.
+    if (window.IsOpen()) host.Sound().OpenDevice();
     SetUpGame(host);
     host.Boot();
     if (options.map >= 0) {
@@ -109,22 +125,40 @@ int RunGame(const CommandLine& options) {
             return 1;
         }
     }
-    // A counted run goes as fast as it can; an open-ended one keeps real time.
-    const bool paced = options.frames < 0;
-    const auto frameTime = std::chrono::duration<double>(kFrameTime);
+    // A counted run without a window goes as fast as it can with exact frame times; a window
+    // or an open-ended run keeps real time, paced by the clock.
+    const bool windowed = window.IsOpen();
+    const bool paced = windowed || options.frames < 0;
+    const float step = windowed ? 1.0f / 60.0f : kFrameTime;
+    const auto frameTime = std::chrono::duration<double>(step);
     auto next = std::chrono::steady_clock::now();
     int64_t frame = 0;
+    int exitCode = 0;
+    bool shotTaken = false;
     while (!g_quit && !host.QuitRequested() && (options.frames < 0 || frame < options.frames)) {
-        host.Step(kFrameTime);
+        if (windowed && !window.PumpEvents(host)) break;
+        host.Step(step);
         ++frame;
+        if (windowed) window.Present(host.Draw().ScreenBuffer());
+        const bool last = options.frames >= 0 && frame == options.frames;
+        if (!TakeScreenshot(options, host, frame, last)) exitCode = 1;
+        if (last) shotTaken = true;
         if (paced) {
             next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frameTime);
+            const auto now = std::chrono::steady_clock::now();
+            // After a long stall, start counting again instead of rushing to catch up.
+            if (next < now - std::chrono::milliseconds(250)) next = now;
             std::this_thread::sleep_until(next);
         }
     }
+    // A run ended early (closed, interrupted) still leaves its last picture.
+    if (!options.screenshot.empty() && options.screenshotEvery == 0 && !shotTaken) {
+        if (!Engine::WritePng(host.Draw().ScreenBuffer(), options.screenshot)) exitCode = 1;
+    }
     host.Quit();
+    window.Close();
     std::printf("quabb: ran %lld frames.\n", static_cast<long long>(frame));
-    return 0;
+    return exitCode;
 }
 
 } // namespace Quabb

@@ -1,7 +1,9 @@
 #include "Engine/input/Input.h"
 
+#include <algorithm>
 #include <bitset>
 #include <utility>
+#include <vector>
 
 namespace Engine {
 
@@ -14,6 +16,14 @@ struct InputState {
     std::bitset<kKeyCount> keysQueued;
     std::bitset<kKeyCount> keysDown;
     Vector2 pointerPosition{};
+
+    struct QueuedTouch {
+        int fingerId;
+        TouchPhase phase;
+        Vector2 position;
+    };
+    std::vector<QueuedTouch> queuedTouches;
+    std::vector<Touch> touches; // this frame's
 };
 
 InputState& State() {
@@ -26,7 +36,9 @@ bool IsKey(Key key) { return static_cast<std::size_t>(key) < kKeyCount; }
 
 bool Input::PointerWentDown() { return State().pointerDown; }
 
-bool Input::KeyWentDown(Key key) { return IsKey(key) && State().keysDown.test(static_cast<std::size_t>(key)); }
+bool Input::KeyWentDown(Key key) {
+    return IsKey(key) && State().keysDown.test(static_cast<std::size_t>(key));
+}
 
 Vector2 Input::PointerPosition() { return State().pointerPosition; }
 
@@ -38,11 +50,56 @@ void Input::QueueKeyDown(Key key) {
 
 void Input::SetPointerPosition(Vector2 position) { State().pointerPosition = position; }
 
+int Input::TouchCount() { return static_cast<int>(State().touches.size()); }
+
+Touch Input::GetTouch(int index) {
+    const InputState& state = State();
+    if (index < 0 || index >= static_cast<int>(state.touches.size())) return Touch{};
+    return state.touches[static_cast<std::size_t>(index)];
+}
+
+void Input::QueueTouch(int fingerId, TouchPhase phase, Vector2 position) {
+    State().queuedTouches.push_back({fingerId, phase, position});
+}
+
 void Input::NewFrame() {
     InputState& state = State();
     state.pointerDown = std::exchange(state.pointerQueued, false);
     state.keysDown = state.keysQueued;
     state.keysQueued.reset();
+
+    // Fingers that lifted last frame are gone; the others stand still unless moved.
+    std::erase_if(state.touches, [](const Touch& t) {
+        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+    });
+    for (Touch& touch : state.touches) {
+        touch.phase = TouchPhase::Stationary;
+        touch.deltaPosition = {0.0f, 0.0f};
+    }
+    std::size_t used = 0;
+    for (; used < state.queuedTouches.size(); ++used) {
+        const InputState::QueuedTouch& queued = state.queuedTouches[used];
+        auto it = std::find_if(state.touches.begin(), state.touches.end(),
+                               [&](const Touch& t) { return t.fingerId == queued.fingerId; });
+        if (queued.phase == TouchPhase::Began) {
+            if (it != state.touches.end()) break; // down again after an up: next frame
+            state.touches.push_back({queued.fingerId, queued.position, {0.0f, 0.0f}, TouchPhase::Began});
+            continue;
+        }
+        if (it == state.touches.end()) continue; // moves or lifts of a finger never seen down
+        if (it->phase == TouchPhase::Began &&
+            (queued.phase == TouchPhase::Ended || queued.phase == TouchPhase::Canceled))
+            break; // seen down this frame, up the next
+        it->deltaPosition = it->deltaPosition + (queued.position - it->position);
+        it->position = queued.position;
+        if (queued.phase == TouchPhase::Moved) {
+            if (it->phase != TouchPhase::Began) it->phase = TouchPhase::Moved;
+        } else {
+            it->phase = queued.phase;
+        }
+    }
+    state.queuedTouches.erase(state.queuedTouches.begin(),
+                              state.queuedTouches.begin() + static_cast<std::ptrdiff_t>(used));
 }
 
 void Input::ResetForTests() { State() = InputState{}; }

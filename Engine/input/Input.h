@@ -3,6 +3,7 @@
 #include "Engine/core/Vector2.h"
 
 #include <cstddef>
+#include <vector>
 
 namespace Engine {
 
@@ -34,6 +35,17 @@ enum class Key {
     Count // not a key: the number of keys
 };
 
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+// One finger on the screen this frame, in screen pixels from the bottom-left; the delta is
+// the movement since the previous frame. The window turns the mouse into finger 0.
+struct Touch {
+    int fingerId = 0;
+    Vector2 position{};
+    Vector2 deltaPosition{};
+    TouchPhase phase = TouchPhase::Began;
+};
+
 // What the player did, one frame at a time. A driver (tests, the window's event loop) queues
 // presses as they happen; NewFrame, called by the host at the start of each frame, makes the
 // queued presses this frame's and clears the previous frame's.
@@ -45,7 +57,15 @@ public:
     // In screen pixels, origin bottom-left.
     static Vector2 PointerPosition();
 
+    // The fingers of this frame: those that went down, moved, stayed or lifted.
+    static int TouchCount();
+    // Index 0..TouchCount()-1; out of range answers a default touch.
+    static Touch GetTouch(int index);
+
     static void QueuePointerDown();
+    // A finger went down, moved or lifted (the window and tests queue these). A finger that
+    // goes down and up within one frame is seen down in that frame and up in the next.
+    static void QueueTouch(int fingerId, TouchPhase phase, Vector2 position);
     static void QueueKeyDown(Key key);
     static void SetPointerPosition(Vector2 position);
 

@@ -10,6 +10,8 @@
 #include "Engine/objects/SceneObject.h"
 #include "Engine/objects/TemplateStore.h"
 #include "Engine/objects/Transform.h"
+#include "Engine/render/Asset.h"
+#include "Engine/render/Drawing.h"
 #include "Engine/scenes/SceneLoader.h"
 #include "Engine/scenes/SceneRecord.h"
 
@@ -103,6 +105,7 @@ Host::Host() {
     templates_ = std::make_unique<TemplateStore>(*this);
     scenes_ = std::make_unique<SceneLoader>(*this);
     current_ = this;
+    drawing_ = std::make_unique<Drawing>(*this);
 }
 
 Host::~Host() {
@@ -117,6 +120,7 @@ Host::~Host() {
     templates_.reset();
     scenes_.reset();
     routines_.reset();
+    drawing_.reset();
     current_ = nullptr;
 }
 
@@ -215,6 +219,11 @@ void Host::Step(float unscaledDelta) {
                 Log::Exception("something that is not an exception was thrown");
             }
         }
+    }
+    try {
+        drawing_->RenderFrame();
+    } catch (const std::exception& error) {
+        Log::Exception(error);
     }
     sound_->Pump(unscaledDelta_);
     RunEndOfFrame();
@@ -509,6 +518,11 @@ void Host::QueueDestroy(Object& object) {
     } else if (auto* component = dynamic_cast<Component*>(&object)) {
         if (component->destroyQueued_ || component->destroying_) return;
         component->destroyQueued_ = true;
+    } else if (dynamic_cast<Asset*>(&object) != nullptr) {
+        // Drawing resources carry no flag; a second Destroy in the frame finds the first.
+        for (uint64_t queued : destroyQueue_) {
+            if (queued == object.Id()) return;
+        }
     } else {
         return;
     }
@@ -517,6 +531,10 @@ void Host::QueueDestroy(Object& object) {
 
 void Host::DestroyNow(Object& object) {
     if (!object.IsAlive()) return;
+    if (auto* asset = dynamic_cast<Asset*>(&object)) {
+        drawing_->Release(*asset);
+        return;
+    }
     if (auto* root = dynamic_cast<SceneObject*>(&object)) {
         if (root->destroying_) return;
         std::vector<SceneObject*> objects;

@@ -18,6 +18,7 @@ class Component;
 class SceneLoader;
 class SoundSystem;
 class TemplateStore;
+class Drawing;
 struct SceneRecord;
 
 enum class StartupWave { BeforeFirstScene, AfterFirstScene };
@@ -31,8 +32,9 @@ enum class FramePhase { InterfaceRebuild, Render };
 // One frame (`Step`): frame count + 1; input frame; time update; scene loads and unloads
 // that are due; 0..n fixed steps driven by scaled time (FixedUpdate in creation order, then
 // the routines waiting for a fixed step); pending Start calls; Update; the routine pass;
-// LateUpdate; interface rebuild and render hooks; the sound pump (the frame's share of
-// output, on unscaled time); end of frame: deferred destroys, then posted work. An exception escaping a callback is logged with the component as context
+// LateUpdate; interface rebuild and render hooks; drawing (cameras, then overlays, then
+// visibility calls); the sound pump (the frame's share of output, on unscaled time); end of
+// frame: deferred destroys, then posted work. An exception escaping a callback is logged with the component as context
 // and the frame goes on.
 class Host {
 public:
@@ -59,6 +61,8 @@ public:
     void Step(float unscaledDelta);
 
     RoutineScheduler& Routines() { return *routines_; }
+    // Textures, materials, cameras, drawers and the screen buffer of this host.
+    Drawing& Draw() { return *drawing_; }
     SoundSystem& Sound() { return *sound_; }
 
     // Application pause and quit, broadcast to the woken components of active objects in
@@ -151,6 +155,7 @@ private:
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<SceneLoader> scenes_;
     std::unique_ptr<TemplateStore> templates_;
+    std::unique_ptr<Drawing> drawing_;
 
     ComponentList lists_[4]; // fixed update, update, late update, all
     struct PendingStart {

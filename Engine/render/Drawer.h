@@ -1,0 +1,72 @@
+#pragma once
+
+#include "Engine/core/Bounds.h"
+#include "Engine/core/Matrix4x4.h"
+#include "Engine/objects/Behaviour.h"
+#include "Engine/objects/Ref.h"
+#include "Engine/render/DrawGeometry.h"
+#include "Engine/render/Material.h"
+
+#include <string_view>
+
+namespace Engine {
+
+class Transform;
+class Texture;
+
+// The world matrix of a transform: its chain of local translation, rotation and scale.
+Matrix4x4 LocalToWorldMatrix(const Transform& transform);
+
+// Something cameras draw: geometry in world units with a material, sorted by sorting layer,
+// then order in the layer, then the material's render queue, then distance (far first), then
+// creation. Drawn while enabled and active; cameras see it when its layer is in their mask.
+class Drawer : public Behaviour {
+public:
+    ~Drawer() override;
+
+    // The shared material; without one the host's default (alpha blend) is used.
+    Material* SharedMaterial() const { return material_.Get(); }
+    void SetSharedMaterial(Material* material) { material_ = material; }
+    // A material of this drawer's own, copied from the shared one the first time it is asked for.
+    Material* OwnMaterial();
+
+    // A sorting layer id (see SortingLayers); unknown ids sort as the default layer.
+    int SortingLayerId() const { return sortingLayer_; }
+    void SetSortingLayerId(int id) { sortingLayer_ = id; }
+    void SetSortingLayerName(std::string_view name);
+    int SortingOrder() const { return sortingOrder_; }
+    void SetSortingOrder(int order) { sortingOrder_ = order; }
+
+    // Seen by a camera in the last frame drawn.
+    bool IsVisible() const { return visible_; }
+    // World bounds as of the last geometry build.
+    const Bounds& WorldBounds() const { return bounds_; }
+
+    // Geometry in world units; built at most once per drawn frame.
+    const DrawGeometry& Geometry(int frame);
+    // The texture drawn in place of the material's main texture, if any (a sprite's texture).
+    virtual const Texture* SourceTexture() const { return nullptr; }
+
+protected:
+    Drawer() = default;
+    Drawer(const Drawer& other);
+
+    void OnEnable() override;
+    void OnDisable() override;
+    virtual void BuildGeometry(DrawGeometry& out) = 0;
+
+private:
+    friend class Drawing;
+    Ref<Material> material_;
+    Ref<Material> ownMaterial_;
+    int sortingLayer_ = 0;
+    int sortingOrder_ = 0;
+    DrawGeometry geometry_;
+    Bounds bounds_;
+    int builtFrame_ = -1;
+    bool visible_ = false;
+    bool seen_ = false;
+    uint64_t sequence_ = 0;
+};
+
+} // namespace Engine

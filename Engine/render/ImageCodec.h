@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+class Texture;
+
+// Decoded RGBA8 rows, top row first, as image files store them.
+struct DecodedImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+};
+
+// PNG or JPEG bytes to RGBA8. Answers false with the reason in `error`; pictures larger than
+// 16384 pixels on a side are refused before any pixel memory is taken.
+bool DecodeImage(std::span<const uint8_t> bytes, DecodedImage& out, std::string& error);
+
+// The texture as PNG bytes (top row first in the file).
+std::vector<uint8_t> EncodePng(const Texture& texture);
+// Writes the texture as a PNG file; false with a log error when the file cannot be written.
+bool WritePng(const Texture& texture, const std::string& path);
+
+} // namespace Engine

@@ -1,0 +1,343 @@
+#include "Engine/render/Rasterizer.h"
+
+#include "Engine/render/Material.h"
+#include "Engine/render/Shader.h"
+#include "Engine/render/Texture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace Engine {
+
+namespace {
+// Clip space is cut a little beyond the view, so rounding at the border never drops a pixel
+// and sub-pixel positions stay far from overflowing.
+constexpr float kGuardBand = 4.0f;
+constexpr int kPlaneCount = 6;
+
+float PlaneDistance(const Vector4& p, int plane) {
+    switch (plane) {
+    case 0:
+        return p.x + kGuardBand * p.w;
+    case 1:
+        return kGuardBand * p.w - p.x;
+    case 2:
+        return p.y + kGuardBand * p.w;
+    case 3:
+        return kGuardBand * p.w - p.y;
+    case 4:
+        return p.z + p.w;
+    default:
+        return p.w - p.z;
+    }
+}
+
+int64_t ToFixed(float pixels) {
+    return static_cast<int64_t>(std::floor(static_cast<double>(pixels) * 256.0 + 0.5));
+}
+
+int64_t FloorDiv(int64_t a, int64_t b) {
+    int64_t q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+    return q;
+}
+
+uint8_t ToByte(float v) {
+    if (!(v > 0.0f)) return 0;
+    if (v >= 254.5f) return 255;
+    return static_cast<uint8_t>(v + 0.5f);
+}
+
+struct Corner {
+    int64_t x, y;
+    float invW, u, v, r, g, b, a;
+};
+
+struct Fill {
+    Texture* target;
+    PixelRect scissor;
+    const Texture* source;
+    bool bilinear;
+    bool affine;
+    bool flatColor;
+};
+
+struct AlphaBlendOp {
+    void operator()(Color32& dst, Color32 texel, Color32 tint, float, float, int, int) const {
+        dst = PixelMath::BlendOver(PixelMath::Modulate(texel, tint), dst);
+    }
+};
+struct CopyOp {
+    void operator()(Color32& dst, Color32 texel, Color32 tint, float, float, int, int) const {
+        dst = PixelMath::Modulate(texel, tint);
+    }
+};
+struct ProgramOp {
+    PixelProgram program;
+    PassContext context;
+    void operator()(Color32& dst, Color32 texel, Color32 tint, float u, float v, int x, int y) const {
+        PixelInput in;
+        in.texel = texel;
+        in.tint = tint;
+        in.destination = dst;
+        in.uv = {u, v};
+        in.x = x;
+        in.y = y;
+        dst = program(context, in);
+    }
+};
+
+// Edge (p -> q) is owned on its own line when it runs up, or left along a row; the opposite
+// traversal of a shared edge is then never owned, so no pixel is drawn twice.
+int64_t Bias(const Corner& p, const Corner& q) {
+    const int64_t dy = q.y - p.y, dx = q.x - p.x;
+    return (dy > 0 || (dy == 0 && dx < 0)) ? 0 : -1;
+}
+
+template <class Op>
+std::size_t FillTriangle(const Fill& fill, const Corner& a, const Corner& b, const Corner& c, const Op& op) {
+    const int64_t area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    if (area <= 0) return 0;
+    const int64_t minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
+    const int64_t minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
+    const int x0 = static_cast<int>(std::max<int64_t>(fill.scissor.x, FloorDiv(minX - 128 + 255, 256)));
+    const int x1 = static_cast<int>(
+        std::min<int64_t>(fill.scissor.x + fill.scissor.width - 1, FloorDiv(maxX - 128, 256)));
+    const int y0 = static_cast<int>(std::max<int64_t>(fill.scissor.y, FloorDiv(minY - 128 + 255, 256)));
+    const int y1 = static_cast<int>(
+        std::min<int64_t>(fill.scissor.y + fill.scissor.height - 1, FloorDiv(maxY - 128, 256)));
+    if (x0 > x1 || y0 > y1) return 0;
+
+    // w0 faces a (edge b -> c), w1 faces b (edge c -> a), w2 faces c (edge a -> b).
+    const int64_t ax0 = c.x - b.x, ay0 = c.y - b.y;
+    const int64_t ax1 = a.x - c.x, ay1 = a.y - c.y;
+    const int64_t ax2 = b.x - a.x, ay2 = b.y - a.y;
+    const int64_t bias0 = Bias(b, c), bias1 = Bias(c, a), bias2 = Bias(a, b);
+    const float invArea = 1.0f / static_cast<float>(area);
+
+    const float du1 = b.u - a.u, du2 = c.u - a.u, dv1 = b.v - a.v, dv2 = c.v - a.v;
+    const float dq1 = b.invW - a.invW, dq2 = c.invW - a.invW;
+    const float dr1 = b.r - a.r, dr2 = c.r - a.r, dg1 = b.g - a.g, dg2 = c.g - a.g;
+    const float db1 = b.b - a.b, db2 = c.b - a.b, da1 = b.a - a.a, da2 = c.a - a.a;
+    const Color32 flat{ToByte(a.r), ToByte(a.g), ToByte(a.b), ToByte(a.a)};
+    const Color32 white{255, 255, 255, 255};
+
+    Color32* rows = fill.target->Data();
+    const int stride = fill.target->Width();
+    std::size_t written = 0;
+    for (int y = y0; y <= y1; ++y) {
+        const int64_t py = static_cast<int64_t>(y) * 256 + 128;
+        const int64_t px = static_cast<int64_t>(x0) * 256 + 128;
+        int64_t w0 = ax0 * (py - b.y) - ay0 * (px - b.x);
+        int64_t w1 = ax1 * (py - c.y) - ay1 * (px - c.x);
+        int64_t w2 = ax2 * (py - a.y) - ay2 * (px - a.x);
+        const int64_t step0 = -ay0 * 256, step1 = -ay1 * 256, step2 = -ay2 * 256;
+        // The row's run inside all three edges, worked out instead of tested pixel by pixel.
+        int64_t lo = x0, hi = x1;
+        const auto limit = [&lo, &hi, x0](int64_t w, int64_t bias, int64_t step) {
+            const int64_t at = w + bias;
+            if (step == 0) return at >= 0;
+            if (step > 0) {
+                if (at < 0) lo = std::max(lo, x0 + (-at + step - 1) / step);
+                return true;
+            }
+            if (at < 0) return false;
+            hi = std::min(hi, x0 + at / -step);
+            return true;
+        };
+        if (!limit(w0, bias0, step0) || !limit(w1, bias1, step1) || !limit(w2, bias2, step2) || lo > hi)
+            continue;
+        const int64_t skip = lo - x0;
+        w1 += step1 * skip;
+        w2 += step2 * skip;
+        Color32* row = rows + static_cast<std::size_t>(y) * stride;
+        for (int x = static_cast<int>(lo); x <= static_cast<int>(hi); ++x, w1 += step1, w2 += step2) {
+            const float l1 = static_cast<float>(w1) * invArea;
+            const float l2 = static_cast<float>(w2) * invArea;
+            float u = a.u + l1 * du1 + l2 * du2;
+            float v = a.v + l1 * dv1 + l2 * dv2;
+            float perW = 1.0f;
+            if (!fill.affine) {
+                perW = 1.0f / (a.invW + l1 * dq1 + l2 * dq2);
+                u *= perW;
+                v *= perW;
+            }
+            Color32 tint = flat;
+            if (!fill.flatColor) {
+                tint = {
+                    ToByte((a.r + l1 * dr1 + l2 * dr2) * perW), ToByte((a.g + l1 * dg1 + l2 * dg2) * perW),
+                    ToByte((a.b + l1 * db1 + l2 * db2) * perW), ToByte((a.a + l1 * da1 + l2 * da2) * perW)};
+            }
+            const Color32 texel = fill.source == nullptr ? white
+                                                         : (fill.bilinear ? fill.source->SampleBilinear(u, v)
+                                                                          : fill.source->SampleNearest(u, v));
+            op(row[x], texel, tint, u, v, x, y);
+        }
+        written += static_cast<std::size_t>(hi - lo + 1);
+    }
+    return written;
+}
+
+PixelRect Intersect(PixelRect a, PixelRect b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+struct DrawState {
+    Fill fill;
+    const ShaderPass* pass;
+    PassContext context;
+    float vx, vy, vw, vh;
+};
+} // namespace
+
+void Rasterizer::Draw(const Target& target, const Matrix4x4& toClip, const DrawGeometry& geometry,
+                      const Material* material, int pass, const Texture* source) {
+    if (target.texture == nullptr || geometry.indices.empty()) return;
+    const Shader* shader = material ? &material->GetShader() : Shader::Find(Shader::kCopy);
+    const Texture* main = source ? source : (material ? material->MainTexture() : nullptr);
+    Vector2 offset{0.0f, 0.0f}, scale{1.0f, 1.0f};
+    if (material != nullptr) {
+        offset = material->GetTextureOffset(Material::kMainTexture);
+        scale = material->GetTextureScale(Material::kMainTexture);
+    }
+
+    const std::size_t count = geometry.positions.size();
+    vertices_.resize(count);
+    const bool hasUv = geometry.uvs.size() >= count;
+    const bool hasColor = geometry.colors.size() >= count;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Vector3& p = geometry.positions[i];
+        ClipVertex& out = vertices_[i];
+        out.clip = toClip * Vector4{p.x, p.y, p.z, 1.0f};
+        const Vector2 uv = hasUv ? geometry.uvs[i] : Vector2{0.0f, 0.0f};
+        out.u = uv.x * scale.x + offset.x;
+        out.v = uv.y * scale.y + offset.y;
+        const Color32 color = hasColor ? geometry.colors[i] : Color32{255, 255, 255, 255};
+        out.r = color.r;
+        out.g = color.g;
+        out.b = color.b;
+        out.a = color.a;
+    }
+
+    const PixelRect whole{0, 0, target.texture->Width(), target.texture->Height()};
+    DrawState state;
+    state.fill.target = target.texture;
+    state.fill.scissor = Intersect(Intersect(target.scissor, whole), target.viewport);
+    state.fill.source = main;
+    state.fill.bilinear = main != nullptr && main->Filter() == FilterMode::Bilinear;
+    state.pass = &shader->Pass(pass);
+    state.context.material = material;
+    state.context.source = main;
+    state.context.targetWidth = whole.width;
+    state.context.targetHeight = whole.height;
+    state.vx = static_cast<float>(target.viewport.x);
+    state.vy = static_cast<float>(target.viewport.y);
+    state.vw = static_cast<float>(target.viewport.width);
+    state.vh = static_cast<float>(target.viewport.height);
+    if (state.fill.scissor.width == 0 || state.fill.scissor.height == 0) return;
+    target_ = &target;
+    pass_ = &state;
+
+    const std::size_t indexCount = geometry.indices.size() - geometry.indices.size() % 3;
+    for (std::size_t i = 0; i < indexCount; i += 3) {
+        const uint32_t ia = geometry.indices[i], ib = geometry.indices[i + 1], ic = geometry.indices[i + 2];
+        if (ia >= count || ib >= count || ic >= count) continue;
+        DrawTriangle(vertices_[ia], vertices_[ib], vertices_[ic]);
+    }
+    pass_ = nullptr;
+    target_ = nullptr;
+}
+
+void Rasterizer::DrawTriangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c) {
+    bool inside = true;
+    for (int plane = 0; plane < kPlaneCount; ++plane) {
+        const float da = PlaneDistance(a.clip, plane), db = PlaneDistance(b.clip, plane),
+                    dc = PlaneDistance(c.clip, plane);
+        if (da < 0.0f && db < 0.0f && dc < 0.0f) return;
+        if (da < 0.0f || db < 0.0f || dc < 0.0f) inside = false;
+    }
+    polygon_[0][0] = a;
+    polygon_[0][1] = b;
+    polygon_[0][2] = c;
+    if (inside) {
+        DrawPolygon(3);
+        return;
+    }
+    std::size_t n = 3;
+    int from = 0;
+    for (int plane = 0; plane < kPlaneCount && n >= 3; ++plane) {
+        const ClipVertex* in = polygon_[from];
+        ClipVertex* out = polygon_[1 - from];
+        std::size_t m = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const ClipVertex& p = in[i];
+            const ClipVertex& q = in[(i + 1) % n];
+            const float dp = PlaneDistance(p.clip, plane), dq = PlaneDistance(q.clip, plane);
+            if (dp >= 0.0f) out[m++] = p;
+            if ((dp >= 0.0f) != (dq >= 0.0f)) {
+                const float t = dp / (dp - dq);
+                ClipVertex& cut = out[m++];
+                cut.clip = p.clip + (q.clip - p.clip) * t;
+                cut.u = p.u + (q.u - p.u) * t;
+                cut.v = p.v + (q.v - p.v) * t;
+                cut.r = p.r + (q.r - p.r) * t;
+                cut.g = p.g + (q.g - p.g) * t;
+                cut.b = p.b + (q.b - p.b) * t;
+                cut.a = p.a + (q.a - p.a) * t;
+            }
+        }
+        n = m;
+        from = 1 - from;
+    }
+    if (n < 3) return;
+    if (from != 0) std::copy(polygon_[1], polygon_[1] + n, polygon_[0]);
+    DrawPolygon(n);
+}
+
+void Rasterizer::DrawPolygon(std::size_t count) {
+    const DrawState& state = *static_cast<const DrawState*>(pass_);
+    Corner corners[16];
+    bool affine = true;
+    bool flat = true;
+    for (std::size_t i = 0; i < count; ++i) {
+        const ClipVertex& p = polygon_[0][i];
+        if (!(p.clip.w > 0.0f)) return;
+        if (p.clip.w != polygon_[0][0].clip.w) affine = false;
+        if (p.r != polygon_[0][0].r || p.g != polygon_[0][0].g || p.b != polygon_[0][0].b ||
+            p.a != polygon_[0][0].a)
+            flat = false;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const ClipVertex& p = polygon_[0][i];
+        const float invW = 1.0f / p.clip.w;
+        const float px = state.vx + (p.clip.x * invW * 0.5f + 0.5f) * state.vw;
+        const float py = state.vy + (p.clip.y * invW * 0.5f + 0.5f) * state.vh;
+        const float k = affine ? 1.0f : invW;
+        corners[i] = {ToFixed(px), ToFixed(py), invW, p.u * k, p.v * k, p.r * k, p.g * k, p.b * k, p.a * k};
+    }
+    Fill fill = state.fill;
+    fill.affine = affine;
+    fill.flatColor = flat;
+    for (std::size_t i = 1; i + 1 < count; ++i) {
+        Corner a = corners[0], b = corners[i], c = corners[i + 1];
+        // Either winding draws: mirrored sprites and meshes face the other way.
+        const int64_t area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+        if (area < 0) std::swap(b, c);
+        switch (state.pass->kind) {
+        case PassKind::AlphaBlend:
+            pixelsWritten_ += FillTriangle(fill, a, b, c, AlphaBlendOp{});
+            break;
+        case PassKind::Copy:
+            pixelsWritten_ += FillTriangle(fill, a, b, c, CopyOp{});
+            break;
+        default:
+            pixelsWritten_ += FillTriangle(fill, a, b, c, ProgramOp{state.pass->program, state.context});
+            break;
+        }
+    }
+}
+
+} // namespace Engine

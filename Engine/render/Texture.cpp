@@ -1,0 +1,102 @@
+#include "Engine/render/Texture.h"
+
+#include "Engine/core/Log.h"
+#include "Engine/render/Drawing.h"
+#include "Engine/render/ImageCodec.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine {
+
+namespace {
+int AtLeastOne(int v) { return v < 1 ? 1 : v; }
+
+} // namespace
+
+Texture::Texture(int width, int height, std::string name)
+    : Asset(std::move(name)), width_(AtLeastOne(width)), height_(AtLeastOne(height)),
+      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_)) {}
+
+Texture* Texture::Create(int width, int height, std::string name) {
+    return CurrentDrawing().Adopt(std::unique_ptr<Texture>(new Texture(width, height, std::move(name))));
+}
+
+Texture* Texture::CreateExternal(int width, int height, uint64_t nativeHandle) {
+    Texture* texture = Create(width, height, "External");
+    texture->nativeHandle_ = nativeHandle;
+    return texture;
+}
+
+Color32 Texture::GetPixel32(int x, int y) const { return At(WrapX(x), WrapY(y)); }
+
+Color Texture::GetPixel(int x, int y) const { return ToColor(GetPixel32(x, y)); }
+
+void Texture::SetPixel32(int x, int y, Color32 color) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    pixels_[static_cast<std::size_t>(y) * width_ + x] = color;
+}
+
+void Texture::SetPixel(int x, int y, Color color) { SetPixel32(x, y, ToColor32(color)); }
+
+bool Texture::SetPixels32(std::span<const Color32> pixels) {
+    if (pixels.size() != pixels_.size()) {
+        Log::Error("SetPixels32: " + std::to_string(pixels.size()) + " pixels given for a texture of " +
+                       std::to_string(pixels_.size()),
+                   this);
+        return false;
+    }
+    std::copy(pixels.begin(), pixels.end(), pixels_.begin());
+    return true;
+}
+
+void Texture::Fill(Color32 color) { std::fill(pixels_.begin(), pixels_.end(), color); }
+
+void Texture::Resize(int width, int height) {
+    width_ = AtLeastOne(width);
+    height_ = AtLeastOne(height);
+    pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), Color32{});
+}
+
+bool Texture::LoadImage(std::span<const uint8_t> bytes) {
+    DecodedImage image;
+    std::string error;
+    if (!DecodeImage(bytes, image, error)) {
+        Log::Error("LoadImage: " + error, this);
+        return false;
+    }
+    return FillFromTopDown(image.rgba.data(), image.width, image.height);
+}
+
+bool Texture::FillFromTopDown(const uint8_t* rgba, int width, int height) {
+    if (rgba == nullptr || width < 1 || height < 1) {
+        Log::Error("a texture fill needs pixels and a size of at least 1 x 1", this);
+        return false;
+    }
+    Resize(width, height);
+    for (int row = 0; row < height; ++row) {
+        const uint8_t* source = rgba + static_cast<std::size_t>(height - 1 - row) * width * 4;
+        Color32* out = pixels_.data() + static_cast<std::size_t>(row) * width;
+        for (int x = 0; x < width; ++x)
+            out[x] = {source[x * 4], source[x * 4 + 1], source[x * 4 + 2], source[x * 4 + 3]};
+    }
+    Apply();
+    return true;
+}
+
+RenderTarget* RenderTarget::Create(int width, int height, int depthBits, std::string name) {
+    return CurrentDrawing().Adopt(
+        std::unique_ptr<RenderTarget>(new RenderTarget(width, height, depthBits, std::move(name))));
+}
+
+RenderTarget* RenderTarget::GetTemporary(int width, int height, int depthBits, FilterMode filter) {
+    return CurrentDrawing().GetTemporary(width, height, depthBits, filter);
+}
+
+void RenderTarget::ReleaseTemporary(RenderTarget* target) {
+    if (target != nullptr) CurrentDrawing().ReleaseTemporary(*target);
+}
+
+void RenderTarget::Clear(Color color) { Fill(ToColor32(color)); }
+
+} // namespace Engine

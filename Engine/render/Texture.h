@@ -1,0 +1,166 @@
+#pragma once
+
+#include "Engine/core/Color.h"
+#include "Engine/core/Color32.h"
+#include "Engine/core/Vector2.h"
+#include "Engine/render/Asset.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace Engine {
+
+enum class FilterMode { Point, Bilinear };
+enum class WrapMode { Clamp, Repeat };
+
+// An RGBA8 picture in memory. Pixel (0, 0) is the bottom-left corner and uv (0, 0) its
+// bottom-left edge; rows are stored bottom first.
+class Texture : public Asset {
+public:
+    // A new texture of the current host, transparent black; sizes below 1 become 1.
+    static Texture* Create(int width, int height, std::string name = "Texture");
+    // A texture whose pixels a platform loader fills later (see Fill); it starts 1 x 1 and
+    // keeps the loader's handle.
+    static Texture* CreateExternal(int width, int height, uint64_t nativeHandle);
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    Vector2 TexelSize() const {
+        return {1.0f / static_cast<float>(width_), 1.0f / static_cast<float>(height_)};
+    }
+
+    FilterMode Filter() const { return filter_; }
+    void SetFilter(FilterMode mode) { filter_ = mode; }
+    WrapMode Wrap() const { return wrap_; }
+    void SetWrap(WrapMode mode) { wrap_ = mode; }
+
+    // Outside the texture a read follows the wrap mode and a write changes nothing.
+    Color32 GetPixel32(int x, int y) const;
+    Color GetPixel(int x, int y) const;
+    void SetPixel32(int x, int y, Color32 color);
+    void SetPixel(int x, int y, Color color);
+    // Row by row from the bottom; a list of the wrong length is refused with a log error.
+    const std::vector<Color32>& Pixels32() const { return pixels_; }
+    bool SetPixels32(std::span<const Color32> pixels);
+    void Fill(Color32 color);
+    // New size; the pixels become transparent black.
+    void Resize(int width, int height);
+
+    // The colour at uv by the texture's filter and wrap mode. Inline: the rasteriser calls
+    // these for every pixel.
+    Color32 Sample(float u, float v) const {
+        return filter_ == FilterMode::Point ? SampleNearest(u, v) : SampleBilinear(u, v);
+    }
+    Color32 SampleNearest(float u, float v) const {
+        return At(WrapX(FloorInt(u * static_cast<float>(width_))),
+                  WrapY(FloorInt(v * static_cast<float>(height_))));
+    }
+    Color32 SampleBilinear(float u, float v) const {
+        const float fx = u * static_cast<float>(width_) - 0.5f;
+        const float fy = v * static_cast<float>(height_) - 0.5f;
+        const int x0 = FloorInt(fx);
+        const int y0 = FloorInt(fy);
+        // Weights in 1/256 steps keep the result exact integers on every machine.
+        const uint32_t tx = Weight(fx - static_cast<float>(x0));
+        const uint32_t ty = Weight(fy - static_cast<float>(y0));
+        const int xa = WrapX(x0), xb = WrapX(x0 + 1), ya = WrapY(y0), yb = WrapY(y0 + 1);
+        const Color32 a = At(xa, ya), b = At(xb, ya), c = At(xa, yb), d = At(xb, yb);
+        const Color32 bottom{Mix(a.r, b.r, tx), Mix(a.g, b.g, tx), Mix(a.b, b.b, tx), Mix(a.a, b.a, tx)};
+        const Color32 top{Mix(c.r, d.r, tx), Mix(c.g, d.g, tx), Mix(c.b, d.b, tx), Mix(c.a, d.a, tx)};
+        return {Mix(bottom.r, top.r, ty), Mix(bottom.g, top.g, ty), Mix(bottom.b, top.b, ty),
+                Mix(bottom.a, top.a, ty)};
+    }
+
+    // Makes pixel changes visible to drawing. Drawing reads the pixels directly, so this only
+    // counts uploads (a platform loader and the tests read the count).
+    void Apply() { ++uploads_; }
+    int UploadCount() const { return uploads_; }
+
+    // Decodes PNG or JPEG bytes into this texture (resizing it). Undecodable bytes leave it
+    // as it was and answer false with a log error.
+    bool LoadImage(std::span<const uint8_t> bytes);
+
+    // External textures: the platform loader's handle and its fill with decoded RGBA rows
+    // (top row first, as image files store them).
+    uint64_t NativeHandle() const { return nativeHandle_; }
+    bool FillFromTopDown(const uint8_t* rgba, int width, int height);
+
+    // Raw rows for the rasteriser.
+    Color32* Data() { return pixels_.data(); }
+    const Color32* Data() const { return pixels_.data(); }
+
+protected:
+    friend class Drawing;
+    Texture(int width, int height, std::string name);
+
+private:
+    // Floor as an int, saturated; NaN gives 0.
+    static int FloorInt(float v) {
+        if (!(v == v)) return 0;
+        if (v >= 2147483520.0f) return 2147483647;
+        if (v <= -2147483520.0f) return -2147483647;
+        const int i = static_cast<int>(v);
+        return (static_cast<float>(i) > v) ? i - 1 : i;
+    }
+    int WrapX(int x) const {
+        if (wrap_ == WrapMode::Repeat) {
+            x %= width_;
+            return x < 0 ? x + width_ : x;
+        }
+        return x < 0 ? 0 : (x >= width_ ? width_ - 1 : x);
+    }
+    int WrapY(int y) const {
+        if (wrap_ == WrapMode::Repeat) {
+            y %= height_;
+            return y < 0 ? y + height_ : y;
+        }
+        return y < 0 ? 0 : (y >= height_ ? height_ - 1 : y);
+    }
+    // A fraction 0..1 as a weight 0..256, rounded.
+    static uint32_t Weight(float fraction) {
+        const int w = FloorInt(fraction * 256.0f + 0.5f);
+        return static_cast<uint32_t>(w < 0 ? 0 : (w > 256 ? 256 : w));
+    }
+    static uint8_t Mix(uint8_t a, uint8_t b, uint32_t t) {
+        return static_cast<uint8_t>((a * (256u - t) + b * t + 128u) >> 8);
+    }
+    Color32 At(int x, int y) const {
+        return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                       static_cast<std::size_t>(x)];
+    }
+
+    int width_ = 1;
+    int height_ = 1;
+    FilterMode filter_ = FilterMode::Bilinear;
+    WrapMode wrap_ = WrapMode::Clamp;
+    std::vector<Color32> pixels_;
+    uint64_t nativeHandle_ = 0;
+    int uploads_ = 0;
+};
+
+// A texture that cameras and passes draw into.
+class RenderTarget : public Texture {
+public:
+    // A new target of the current host, transparent black.
+    static RenderTarget* Create(int width, int height, int depthBits = 0, std::string name = "RenderTarget");
+    // A pooled target of that size (and depth bits and filter), reused when one was released;
+    // its pixels are whatever the last user left. Give it back with ReleaseTemporary.
+    static RenderTarget* GetTemporary(int width, int height, int depthBits = 0,
+                                      FilterMode filter = FilterMode::Bilinear);
+    static void ReleaseTemporary(RenderTarget* target);
+
+    int DepthBits() const { return depthBits_; }
+    void Clear(Color color);
+
+protected:
+    friend class Drawing;
+    RenderTarget(int width, int height, int depthBits, std::string name)
+        : Texture(width, height, std::move(name)), depthBits_(depthBits) {}
+
+private:
+    int depthBits_ = 0;
+};
+
+} // namespace Engine

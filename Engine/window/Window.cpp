@@ -1,0 +1,244 @@
+#include "Engine/window/Window.h"
+
+#include "Engine/core/Log.h"
+#include "Engine/input/Input.h"
+#include "Engine/loop/Host.h"
+#include "Engine/render/Drawing.h"
+#include "Engine/render/Texture.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace Engine {
+
+namespace {
+bool MapKey(SDL_Keycode code, Key& key) {
+    switch (code) {
+    case SDLK_RETURN:
+        key = Key::Return;
+        return true;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+        key = Key::Escape;
+        return true;
+    case SDLK_SPACE:
+        key = Key::Space;
+        return true;
+    case SDLK_LEFT:
+        key = Key::Left;
+        return true;
+    case SDLK_RIGHT:
+        key = Key::Right;
+        return true;
+    case SDLK_UP:
+        key = Key::Up;
+        return true;
+    case SDLK_DOWN:
+        key = Key::Down;
+        return true;
+    case SDLK_BACKSPACE:
+        key = Key::Backspace;
+        return true;
+    case SDLK_TAB:
+        key = Key::Tab;
+        return true;
+    case SDLK_DELETE:
+        key = Key::Delete;
+        return true;
+    case SDLK_HOME:
+        key = Key::Home;
+        return true;
+    case SDLK_END:
+        key = Key::End;
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
+bool Window::DisplayAvailable() {
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+}
+
+Window::~Window() { Close(); }
+
+bool Window::Open(Host& host, const std::string& title, int width, int height) {
+    if (window_ != nullptr) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error(std::string("the window cannot start: ") + SDL_GetError());
+        return false;
+    }
+    sdlStarted_ = true;
+    // Mouse presses are our finger 0; touches must not come back as mouse presses too.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (window_ != nullptr && renderer_ == nullptr)
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (window_ == nullptr || renderer_ == nullptr) {
+        Log::Error(std::string("the window cannot open: ") + SDL_GetError());
+        Close();
+        return false;
+    }
+    int w = width, h = height;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    host.Draw().SetScreenSize(w, h);
+    return true;
+}
+
+void Window::Close() {
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    texture_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+    if (sdlStarted_) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        // The last part of SDL in use lets go of what SDL itself keeps (its bus connection).
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+    }
+    sdlStarted_ = false;
+}
+
+int Window::FingerFor(int64_t deviceFinger) {
+    for (int i = 0; i < 10; ++i) {
+        if (fingerUsed_[i] && fingers_[i] == deviceFinger) return i + 1;
+    }
+    for (int i = 0; i < 10; ++i) {
+        if (!fingerUsed_[i]) {
+            fingerUsed_[i] = true;
+            fingers_[i] = deviceFinger;
+            return i + 1;
+        }
+    }
+    return -1;
+}
+
+bool Window::PumpEvents(Host& host) {
+    if (window_ == nullptr) return false;
+    Drawing& drawing = host.Draw();
+    int windowW = 1, windowH = 1;
+    SDL_GetWindowSize(window_, &windowW, &windowH);
+    const float toScreenX =
+        static_cast<float>(drawing.ScreenWidth()) / static_cast<float>(windowW > 0 ? windowW : 1);
+    const float toScreenY =
+        static_cast<float>(drawing.ScreenHeight()) / static_cast<float>(windowH > 0 ? windowH : 1);
+    // Window points (top-left origin) to screen pixels (bottom-left origin).
+    auto mouse = [&](int x, int y) {
+        return Vector2{static_cast<float>(x) * toScreenX, static_cast<float>(windowH - y) * toScreenY};
+    };
+    auto finger = [&](float x, float y) {
+        return Vector2{x * static_cast<float>(drawing.ScreenWidth()),
+                       (1.0f - y) * static_cast<float>(drawing.ScreenHeight())};
+    };
+
+    bool open = true;
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        switch (event.type) {
+        case SDL_QUIT:
+            open = false;
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                int w = 0, h = 0;
+                SDL_GetRendererOutputSize(renderer_, &w, &h);
+                drawing.SetScreenSize(w, h);
+            }
+            break;
+        case SDL_KEYDOWN: {
+            Key key;
+            if (event.key.repeat == 0 && MapKey(event.key.keysym.sym, key)) Input::QueueKeyDown(key);
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+            mouseDown_ = true;
+            Input::SetPointerPosition(mouse(event.button.x, event.button.y));
+            Input::QueuePointerDown();
+            Input::QueueTouch(0, TouchPhase::Began, mouse(event.button.x, event.button.y));
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+            Input::SetPointerPosition(mouse(event.motion.x, event.motion.y));
+            if (mouseDown_) Input::QueueTouch(0, TouchPhase::Moved, mouse(event.motion.x, event.motion.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT ||
+                !mouseDown_)
+                break;
+            mouseDown_ = false;
+            Input::QueueTouch(0, TouchPhase::Ended, mouse(event.button.x, event.button.y));
+            break;
+        case SDL_FINGERDOWN: {
+            const int id = FingerFor(static_cast<int64_t>(event.tfinger.fingerId));
+            if (id < 0) break;
+            Input::QueueTouch(id, TouchPhase::Began, finger(event.tfinger.x, event.tfinger.y));
+            break;
+        }
+        case SDL_FINGERMOTION: {
+            const int id = FingerFor(static_cast<int64_t>(event.tfinger.fingerId));
+            if (id >= 0) Input::QueueTouch(id, TouchPhase::Moved, finger(event.tfinger.x, event.tfinger.y));
+            break;
+        }
+        case SDL_FINGERUP: {
+            const int id = FingerFor(static_cast<int64_t>(event.tfinger.fingerId));
+            if (id < 0) break;
+            Input::QueueTouch(id, TouchPhase::Ended, finger(event.tfinger.x, event.tfinger.y));
+            fingerUsed_[id - 1] = false;
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return open;
+}
+
+void Window::Present(const Texture& screen) {
+    if (renderer_ == nullptr) return;
+    if (texture_ == nullptr || textureWidth_ != screen.Width() || textureHeight_ != screen.Height()) {
+        if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                     screen.Width(), screen.Height());
+        textureWidth_ = screen.Width();
+        textureHeight_ = screen.Height();
+        if (texture_ == nullptr) {
+            Log::Error(std::string("the window cannot show the picture: ") + SDL_GetError());
+            return;
+        }
+    }
+    SDL_UpdateTexture(texture_, nullptr, screen.Data(), screen.Width() * 4);
+    SDL_RenderClear(renderer_);
+    // Our rows run bottom first; the window's top first.
+    SDL_RenderCopyEx(renderer_, texture_, nullptr, nullptr, 0.0, nullptr, SDL_FLIP_VERTICAL);
+    SDL_RenderPresent(renderer_);
+}
+
+} // namespace Engine
+
+namespace Engine {
+
+bool Window::ReadShown(std::vector<uint8_t>& rgba, int& width, int& height) {
+    if (renderer_ == nullptr || SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return false;
+    std::vector<uint8_t> topDown(static_cast<std::size_t>(width) * height * 4);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, topDown.data(), width * 4) != 0)
+        return false;
+    rgba.resize(topDown.size());
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(topDown.data() + static_cast<std::size_t>(height - 1 - y) * row, row,
+                    rgba.data() + static_cast<std::size_t>(y) * row);
+    return true;
+}
+
+} // namespace Engine

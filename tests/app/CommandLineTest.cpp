@@ -1,0 +1,52 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+bool Parse(std::vector<const char*> args, Quabb::CommandLine& out, std::string& error) {
+    args.insert(args.begin(), "quabb");
+    return Quabb::ParseCommandLine(static_cast<int>(args.size()), args.data(), out, error);
+}
+
+TEST(CommandLineTest, ScreenshotOptions) {
+    Quabb::CommandLine line;
+    std::string error;
+    ASSERT_TRUE(Parse({"--headless", "--frames", "30", "--screenshot", "out.png", "--screenshot-every", "10"},
+                      line, error))
+        << error;
+    EXPECT_TRUE(line.headless);
+    EXPECT_EQ(line.frames, 30);
+    EXPECT_EQ(line.screenshot, "out.png");
+    EXPECT_EQ(line.screenshotEvery, 10);
+
+    struct Bad {
+        std::vector<const char*> args;
+        const char* reason;
+    };
+    const Bad bad[] = {
+        {{"--screenshot"}, "needs a file name"},
+        {{"--screenshot", ""}, "needs a file name"},
+        {{"--screenshot-every", "5"}, "needs --screenshot"},
+        {{"--screenshot", "a.png", "--screenshot-every", "0"}, "above 0"},
+        {{"--screenshot", "a.png", "--screenshot-every", "x"}, "above 0"},
+        {{"--screenshot", "a.png", "--screenshot-every"}, "needs a number"},
+        {{"--frames", "-3"}, "needs a number of frames, not \"-3\""},
+    };
+    for (const Bad& each : bad) {
+        error.clear();
+        EXPECT_FALSE(Parse(each.args, line, error)) << each.reason;
+        EXPECT_NE(error.find(each.reason), std::string::npos) << error;
+    }
+}
+
+TEST(CommandLineTest, NumberedScreenshotsKeepFolderAndExtension) {
+    EXPECT_EQ(Quabb::NumberedScreenshot("shots/run.png", 30), "shots/run-000030.png");
+    EXPECT_EQ(Quabb::NumberedScreenshot("run", 1234567), "run-1234567.png");
+    EXPECT_EQ(Quabb::NumberedScreenshot("a.b/run", 2), "a.b/run-000002.png");
+}
+
+} // namespace
