@@ -2,12 +2,12 @@
 
 #include "app/KeyboardForms.h"
 
+#include "Engine/audio/SoundSystem.h"
 #include "Engine/loop/Host.h"
 #include "Engine/reflect/EngineTypes.h"
 #include "Engine/render/Drawing.h"
 #include "Engine/render/ImageCodec.h"
 #include "Engine/scenes/Scenes.h"
-#include "Engine/audio/SoundSystem.h"
 #include "Engine/window/Window.h"
 #include "ExternalShared/FrameworkModule.h"
 #include "ExternalShared/runtime/loading/LoadingHandler.h"
@@ -128,6 +128,8 @@ int RunGame(const CommandLine& options) {
     // A counted run without a window goes as fast as it can with exact frame times; a window
     // or an open-ended run keeps real time, paced by the clock.
     const bool windowed = window.IsOpen();
+    // Without a window nobody presses a key: the run picks its forms itself.
+    KeyboardForms::AutoPick = !windowed;
     const bool paced = windowed || options.frames < 0;
     const float step = windowed ? 1.0f / 60.0f : kFrameTime;
     const auto frameTime = std::chrono::duration<double>(step);

@@ -13,7 +13,8 @@ PlatformTypes NextStandingKind(int index) {
     const BufferedList<Engine::Ref<Platform>>& list = MapController::PlatformList();
     for (int i = index + 1; i < list.Length; ++i) {
         const Platform* platform = list.Buffer[i].Get();
-        if (platform != nullptr && platform->PlatformType != PlatformTypes::Wall) return platform->PlatformType;
+        if (platform != nullptr && platform->PlatformType != PlatformTypes::Wall)
+            return platform->PlatformType;
     }
     return PlatformTypes::None;
 }
@@ -23,7 +24,8 @@ void PickFormForNextPlatform(const PlayerController& player) {
     const PlatformTypes next = NextStandingKind(player.currentPlatformIndex());
     if (next == PlatformTypes::None) return;
     const PlayerForms form = PlayerController::GetFirstSuitablePlayerform(next);
-    if (form != player.currentPlayerForm) EventQueue::NotifyOnActionBarButtonPressed(form, static_cast<int>(form) - 1);
+    if (form != player.currentPlayerForm)
+        EventQueue::NotifyOnActionBarButtonPressed(form, static_cast<int>(form) - 1);
 }
 
 void KeyboardForms::Update() {

@@ -6,6 +6,7 @@
 #include "ExternalShared/serialization/storage/StorageManager.h"
 #include "Scripts/ScriptsModule.h"
 #include "Scripts/core/AppController.h"
+#include "Scripts/core/CameraController.h"
 #include "Scripts/core/EventQueue.h"
 #include "Scripts/core/MapController.h"
 #include "Scripts/core/MapManifest.h"
@@ -38,6 +39,7 @@ struct StoryRun {
         Quabb::MapController::LoadMap(Quabb::MapController::GetMap(3));
         player = Quabb::PlayerController::Instance();
         player->Init(nullptr);
+        Quabb::CameraController::Instance()->Init(player);
         Restart();
     }
     ~StoryRun() {
@@ -61,8 +63,8 @@ struct StoryRun {
     Quabb::PlayerController* player = nullptr;
 };
 
-// One frame of a story run: the character's step with its events, the camera-free listeners,
-// platform walks, sounds and the host's own frame work.
+// One frame of a story run: the character's step with its events, the camera and background,
+// platform walks, sounds, the host's own frame work and the drawing of the 1366 x 768 picture.
 void BM_StoryRunFrame(benchmark::State& state) {
     StoryRun run;
     std::size_t allocations = 0;

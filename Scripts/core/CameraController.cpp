@@ -4,6 +4,9 @@
 #include "Engine/loop/Time.h"
 #include "Engine/objects/CloneMap.h"
 #include "Engine/objects/Transform.h"
+#include "Engine/render/Camera.h"
+#include "Engine/render/Drawer.h"
+#include "Engine/render/Material.h"
 #include "ExternalShared/runtime/callbacks/CallbackManager.h"
 #include "Scripts/core/EventQueue.h"
 #include "Scripts/core/MapController.h"
@@ -29,6 +32,11 @@ void CameraController::RemapReferences(const Engine::CloneMap& map) {
     VexoSingleton::RemapReferences(map);
     for (Engine::Ref<Engine::Transform>& tile : Backgrounds)
         tile = map.Remap(tile.Get());
+}
+
+float CameraController::Aspect() const {
+    if (const auto* view = Owner().GetComponent<Engine::Camera>()) return view->Aspect();
+    return 1366.0f / 768.0f;
 }
 
 void CameraController::Init(PlayerController* pc) {
@@ -82,7 +90,11 @@ void CameraController::OnPlayerPositionChanged(const Engine::Vector3& newPositio
     Place();
 }
 
-void CameraController::Place() { cachedTransform().SetPosition(internalPosition); }
+void CameraController::Place() {
+    cachedTransform().SetPosition(internalPosition);
+    if (auto* view = cachedGameObject().GetComponent<Engine::Camera>())
+        view->SetOrthographicSize(orthographicSize);
+}
 
 // ---- background
 
@@ -98,6 +110,8 @@ void BackgroundUVScroller::OnDisable() {
 }
 
 void BackgroundUVScroller::OnPlayerSpawned(const Engine::Vector3& spawnPosition) {
+    if (auto* drawer = cachedGameObject().GetComponent<Engine::Drawer>())
+        offset.x = drawer->OwnMaterial()->GetTextureOffset(Engine::Material::kMainTexture).x;
     prevPosition = spawnPosition.x;
     EventQueue::OnPlayerPositionChangedListeners().Add(this);
 }
@@ -108,6 +122,10 @@ void BackgroundUVScroller::OnPlayerPositionChanged(const Engine::Vector3& newPos
     prevPosition = newPosition.x;
 }
 
-void BackgroundUVScroller::ApplyOffset() {}
+void BackgroundUVScroller::ApplyOffset() {
+    if (auto* drawer = cachedGameObject().GetComponent<Engine::Drawer>())
+        drawer->OwnMaterial()->SetTextureOffset(Engine::Material::kMainTexture,
+                                                Engine::Vector2(offset.x, 0.0f));
+}
 
 } // namespace Quabb

@@ -40,8 +40,8 @@ public:
     // Left, middle and right background tile.
     std::array<Engine::Ref<Engine::Transform>, 3> Backgrounds;
 
-    // The screen's width / height; the launcher and the drawing layer keep it current.
-    static inline float ScreenAspect = 1366.0f / 768.0f;
+    // Width / height of the camera's picture (of the 1366 x 768 design screen without one).
+    float Aspect() const;
 
     float orthographicSize = 5.0f;
     float refOrtoSize = 0.0f;
@@ -49,7 +49,7 @@ public:
     Engine::Vector3 internalPosition;
 
     void Init(PlayerController* pc);
-    float TargetOrthographicSize() const { return OrtoSizeDefault * ReferenceAspect / ScreenAspect; }
+    float TargetOrthographicSize() const { return OrtoSizeDefault * ReferenceAspect / Aspect(); }
     void ResizeBackgroundToScreen();
     Engine::Vector3 ConvertPlayerToCameraPosition(const Engine::Vector3& position) const;
 

@@ -4,8 +4,11 @@
 #include "Engine/objects/Templates.h"
 #include "Engine/objects/Transform.h"
 #include "Engine/physics/Shapes2D.h"
+#include "Engine/render/Camera.h"
+#include "Engine/render/SpriteDrawer.h"
 #include "Scripts/core/CameraController.h"
 #include "Scripts/core/Common.h"
+#include "Scripts/core/GamePictures.h"
 #include "Scripts/core/Platform.h"
 #include "Scripts/core/PlatformMarks.h"
 #include "Scripts/core/PlayerAnimatorController.h"
@@ -14,12 +17,14 @@
 #include "Scripts/core/TerrainTemplates.h"
 
 #include <string>
+#include <type_traits>
 
 namespace Quabb {
 
 namespace {
 
-template <class Marker> void AddPiece(Engine::SceneObject& root, const char* name, float x) {
+template <class Marker>
+void AddPiece(Engine::SceneObject& root, const char* name, float x, PlatformTypes kind) {
     Engine::SceneObject* piece = Engine::SceneObject::Create(name, root.GetTransform());
     piece->GetTransform().SetLocalPosition(Engine::Vector3(x, 0.0f, 0.0f));
     piece->SetLayer(Layers::PLATFORM_LAYER);
@@ -27,6 +32,7 @@ template <class Marker> void AddPiece(Engine::SceneObject& root, const char* nam
     // The top of the piece is the walking surface at the platform's own height.
     auto* ground = piece->AddComponent<Engine::BoxShape2D>();
     ground->SetOffset(Engine::Vector2(0.0f, -0.5f));
+    GamePictures::AddPiece(*piece, kind, !std::is_same_v<Marker, PlatformMiddle>);
 }
 
 void BuildTerrain(Engine::SceneObject& root, int id) {
@@ -40,25 +46,37 @@ void BuildTerrain(Engine::SceneObject& root, int id) {
     platform->ID = id;
     platform->PlatformType = entry.kind;
     if (id == TerrainTemplates::StartID) root.AddComponent<PlatformCPStart>();
-    AddPiece<PlatformStart>(root, "Start", 0.5f);
-    AddPiece<PlatformMiddle>(root, "Middle", 1.5f);
-    AddPiece<PlatformEnd>(root, "End", 2.5f);
+    AddPiece<PlatformStart>(root, "Start", 0.5f, entry.kind);
+    AddPiece<PlatformMiddle>(root, "Middle", 1.5f, entry.kind);
+    AddPiece<PlatformEnd>(root, "End", 2.5f, entry.kind);
+    // The flag rides on the end piece, which the lay-out moves with the size.
+    if (id == TerrainTemplates::FinishID)
+        GamePictures::AddFlag(root.GetComponentInChildren<PlatformEnd>(true)->Owner(), 0.0f);
 }
 
 void BuildPlayer(Engine::SceneObject& root) {
     root.AddComponent<PlayerSpeedController>();
     root.AddComponent<PlayerAnimatorController>();
     root.AddComponent<PlayerController>();
+    GamePictures::AddFigure(root);
 }
 
 void BuildCamera(Engine::SceneObject& root) {
+    auto* view = root.AddComponent<Engine::Camera>();
+    view->SetOrthographic(true);
+    view->SetMain(true);
+    view->SetClipPlanes(0.3f, 1000.0f);
+    view->SetBackgroundColor(Engine::Color(0.55f, 0.75f, 0.95f));
     auto* camera = root.AddComponent<CameraController>();
     static constexpr const char* kTiles[3] = {"BackgroundLeft", "Background", "BackgroundRight"};
     for (int i = 0; i < 3; ++i) {
         Engine::SceneObject* tile = Engine::SceneObject::Create(kTiles[i], root.GetTransform());
         tile->GetTransform().SetLocalPosition(Engine::Vector3(0.0f, 0.0f, 200.0f));
         camera->Backgrounds[static_cast<std::size_t>(i)] = &tile->GetTransform();
-        if (i == 1) tile->AddComponent<BackgroundUVScroller>();
+        auto* sky = tile->AddComponent<Engine::SpriteDrawer>(GamePictures::Sky());
+        sky->SetSortingOrder(-100);
+        // Every tile scrolls alike, so the strip stays seamless.
+        tile->AddComponent<BackgroundUVScroller>();
     }
 }
 

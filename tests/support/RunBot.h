@@ -31,7 +31,9 @@ inline int IdOf(Quabb::PlatformTypes kind) { return Quabb::TerrainTemplates::IdO
 
 // The launcher's picking rule: while airborne, the first form the next platform allows.
 inline Quabb::PlatformTypes NextStandingKind(int index) { return Quabb::NextStandingKind(index); }
-inline void PressForNextPlatform(const Quabb::PlayerController& player) { Quabb::PickFormForNextPlatform(player); }
+inline void PressForNextPlatform(const Quabb::PlayerController& player) {
+    Quabb::PickFormForNextPlatform(player);
+}
 
 // Writes down the run's events in order as short lines ("index 1", "landed", "left 0",
 // "died Water Humanoid", "ended 3 completed"); airborne landed-false events are left out.

@@ -3,6 +3,7 @@
 #include "Engine/objects/Find.h"
 #include "Engine/objects/SceneObject.h"
 #include "Engine/physics/Shapes2D.h"
+#include "Engine/render/Camera.h"
 #include "ExternalShared/media/audio/AudioManager.h"
 #include "ExternalShared/runtime/callbacks/CallbackManager.h"
 #include "Scripts/ScriptsModule.h"
@@ -93,14 +94,10 @@ TEST_F(RunPartsTest, StopRampsToZeroAndASpawnEndsIt) {
 class CameraTest : public RunPartsTest {
 protected:
     Quabb::CameraController* Camera(float aspect) {
-        Quabb::CameraController::ScreenAspect = aspect;
         auto* camera = Quabb::CameraController::Instance();
+        camera->Owner().GetComponent<Engine::Camera>()->SetAspect(aspect);
         camera->Init(nullptr);
         return camera;
-    }
-    void TearDown() override {
-        Quabb::CameraController::ScreenAspect = 1366.0f / 768.0f;
-        RunPartsTest::TearDown();
     }
 };
 
@@ -120,6 +117,9 @@ TEST_F(CameraTest, FramingKeepsTheWidthOnEveryScreenShape) {
         EXPECT_FLOAT_EQ(camera->Backgrounds[1]->LocalScale().x, h / 10.0f);
     }
     EXPECT_LT(Camera(16.0f / 9.0f)->orthographicSize, 5.0f);
+    // The drawing camera shows what the controller frames.
+    EXPECT_FLOAT_EQ(Camera(4.0f / 3.0f)->Owner().GetComponent<Engine::Camera>()->OrthographicSize(),
+                    5.0f * 1.77f / (4.0f / 3.0f));
 }
 
 TEST_F(CameraTest, StartsAtTheFirstPlatformOrTheOriginAndJumpsOnASpawn) {
