@@ -99,12 +99,15 @@ TEST_F(StoryMapsBotTest, APickingBotFinishesEveryMapAndANonPickingOneDiesAtTheFi
 } // namespace GameTests
 
 #include "ExternalShared/media/audio/AudioManager.h"
+#include "Engine/core/Random.h"
 #include "support/CountingAllocator.h"
 
 namespace GameTests {
 namespace {
 
 TEST_F(StoryMapsBotTest, ARunningFrameAllocatesNothing) {
+    // The same chance sounds every run, so the sound pool's size is the same.
+    Engine::Random::Seed(3);
     // Sounds are decoded once, on first use; a loaded game has them all.
     AudioManager::PreloadAllSFX();
     PlayerController& player = Start(3);
@@ -115,12 +118,12 @@ TEST_F(StoryMapsBotTest, ARunningFrameAllocatesNothing) {
     }
     ASSERT_FALSE(player.isDead());
     TestSupport::AllocationScope scope;
-    for (int frame = 0; frame < 200 && !player.HasFinished(); ++frame) {
+    for (int frame = 0; frame < 600 && !player.HasFinished(); ++frame) {
         PressForNextPlatform(player);
         host->Step(1.0f / 64.0f);
     }
     EXPECT_FALSE(player.isDead());
-    EXPECT_GE(player.currentPlatformIndex(), 4);
+    EXPECT_GE(player.currentPlatformIndex(), 5);
     EXPECT_EQ(scope.Count(), 0u);
 }
 
