@@ -211,28 +211,37 @@ void ReadRecord(const TypeInfo& type, const Json& j, void* obj, const std::strin
     }
 }
 
+Json Parse(std::string_view text);
+
+// The reverse of KeyText: a key that was not written as a plain text is the JSON text of its
+// value (whole and floating-point numbers, booleans, records), else the name itself as a text.
 void ReadKey(const TypeInfo& key, const std::string& name, void* out, const std::string& where) {
-    if (key.kind == Kind::String) {
+    switch (key.kind) {
+    case Kind::String:
         *static_cast<std::string*>(out) = name;
         return;
-    }
-    if (key.kind == Kind::Enum) {
+    case Kind::Char16:
+        return Read(key, Json(name), out, where);
+    case Kind::Enum:
         if (const std::int64_t* n = key.EnumValue(name)) {
             key.enum_set(out, *n);
             return;
         }
+        break;
+    default:
+        break;
     }
     std::int64_t n = 0;
     std::uint64_t u = 0;
-    if (TryParseInt64(name, n)) {
-        Read(key, Json(n), out, where);
-    } else if (TryParseUInt64(name, u)) {
-        Read(key, Json(u), out, where);
-    } else if (key.kind == Kind::Bool && (name == "true" || name == "false")) {
-        *static_cast<bool*>(out) = name == "true";
-    } else {
-        Read(key, Json(name), out, where);
+    if (TryParseInt64(name, n)) return Read(key, Json(n), out, where);
+    if (TryParseUInt64(name, u)) return Read(key, Json(u), out, where);
+    Json value;
+    try {
+        value = Parse(name);
+    } catch (const JsonError&) {
+        value = name; // "NaN", "Infinity" and other texts
     }
+    Read(key, value, out, where);
 }
 
 void Read(const TypeInfo& type, const Json& j, void* dst, const std::string& where) {
@@ -333,17 +342,14 @@ void Read(const TypeInfo& type, const Json& j, void* dst, const std::string& whe
     }
 }
 
-} // namespace
-
-std::string ToJson(const void* obj, const TypeInfo& type, bool pretty) {
-    return Write(type, obj, 0).dump(pretty ? 4 : -1, ' ', false, Json::error_handler_t::replace);
-}
-
-void FromJson(std::string_view text, const TypeInfo& type, void* obj) {
-    Json parsed;
+// The whole text as one JSON value. The parser stops at a NUL as at the end of the text, so a
+// NUL anywhere (never valid JSON: not even inside a string) is refused first.
+Json Parse(std::string_view text) {
+    if (text.find('\0') != std::string_view::npos)
+        throw JsonError("malformed JSON: a NUL character in the text");
     try {
         // The depth check runs while parsing, before a deep tree is ever built.
-        parsed = Json::parse(text.begin(), text.end(), [](int depth, Json::parse_event_t, Json&) {
+        return Json::parse(text.begin(), text.end(), [](int depth, Json::parse_event_t, Json&) {
             if (depth > MaxDepth)
                 throw JsonError("JSON nests deeper than " + std::to_string(MaxDepth) + " levels");
             return true;
@@ -351,7 +357,16 @@ void FromJson(std::string_view text, const TypeInfo& type, void* obj) {
     } catch (const Json::exception& e) {
         throw JsonError(std::string("malformed JSON: ") + e.what());
     }
-    Read(type, parsed, obj, type.Name());
+}
+
+} // namespace
+
+std::string ToJson(const void* obj, const TypeInfo& type, bool pretty) {
+    return Write(type, obj, 0).dump(pretty ? 4 : -1, ' ', false, Json::error_handler_t::replace);
+}
+
+void FromJson(std::string_view text, const TypeInfo& type, void* obj) {
+    Read(type, Parse(text), obj, type.Name());
 }
 
 } // namespace Engine::EngineJson

@@ -1,6 +1,7 @@
 #include "Engine/loop/Host.h"
 
 #include "Engine/physics/PhysicsWorld2D.h"
+#include "Engine/platform/WebRequests.h"
 
 #include "Engine/audio/SoundSystem.h"
 #include "Engine/core/Log.h"
@@ -109,6 +110,8 @@ Host::Host() {
 }
 
 Host::~Host() {
+    // Answers still on their way would reach callbacks that belong to this host's objects.
+    WebRequests::Shutdown();
     routines_->StopAll();
     ++callbackDepth_; // nothing is freed while the trees are being taken apart
     scenes_->ForEachRecord([this](SceneRecord& record) {
@@ -303,6 +306,7 @@ void Host::RunEndOfFrame() {
         }
     }
     running_.clear();
+    WebRequests::DeliverFinished();
 }
 
 // ---- pause, quit, visibility, hooks, posting ----

@@ -34,8 +34,8 @@ enum class FramePhase { InterfaceRebuild, Render };
 // the routines waiting for a fixed step); pending Start calls; Update; the routine pass;
 // LateUpdate; interface rebuild and render hooks; drawing (cameras, then overlays, then
 // visibility calls); the sound pump (the frame's share of output, on unscaled time); end of
-// frame: deferred destroys, then posted work. An exception escaping a callback is logged with the component as context
-// and the frame goes on.
+// frame: deferred destroys, then posted work, then the answers of finished web requests. An
+// exception escaping a callback is logged with the component as context and the frame goes on.
 class Host {
 public:
     Host();
@@ -134,8 +134,7 @@ private:
         std::size_t holes_ = 0;
     };
 
-    template <class Call>
-    void Guarded(Component& component, Call&& call);
+    template <class Call> void Guarded(Component& component, Call&& call);
     void RunList(int slotIndex, void (*call)(Component&));
     void RunPendingStarts();
     void RunFixedSteps();

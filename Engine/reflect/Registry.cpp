@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <stdexcept>
+#include <string_view>
 #include <unordered_map>
 
 namespace Engine::Reflect {
@@ -131,6 +132,16 @@ TypeInfo& ModuleBuilder::Add(const TypeInfo& slot, Kind kind, std::string name, 
     }
     if (info.kind != Kind::Unknown && info.kind != Kind::Enum) {
         throw std::invalid_argument("'" + name + "' names a built-in type and cannot be registered");
+    }
+    // Full names also name files (saved records, data assets), which must stay in their folder.
+    const std::string full = ns.empty() ? name : ns + "." + name;
+    if (name.empty() || full == "." || full == ".." ||
+        full.find_first_of(std::string_view("/\\\0", 3)) != std::string::npos) {
+        std::string shown; // the message travels as a C string, which a NUL would cut
+        for (const char c : full)
+            shown += c == '\0' ? std::string("\\0") : std::string(1, c);
+        throw std::invalid_argument("type name '" + shown +
+                                    "' is not a plain file name and cannot be registered");
     }
     info.kind = kind;
     info.name_ = std::move(name);

@@ -35,9 +35,11 @@ ResourceState& State() {
     return state;
 }
 
-// Resource paths are relative and stay inside the root.
+// Resource paths are relative and stay inside the root. A NUL would end the path early at the
+// file system and name another file.
 bool IsSafeResourcePath(std::string_view path) {
     if (path.empty() || path.front() == '/' || path.front() == '\\') return false;
+    if (path.find('\0') != std::string_view::npos) return false;
     std::size_t start = 0;
     while (start <= path.size()) {
         std::size_t end = path.find_first_of("/\\", start);

@@ -19,8 +19,8 @@ namespace Engine {
 class Resources {
 public:
     // Entries added for tests first, then the files <root>/<path> + ".bytes", ".txt", ".json", ""
-    // in that order, then the same under the generated root. None for a missing file, an unreadable one, and a path that is empty,
-    // absolute or climbs out of the root with "..".
+    // in that order, then the same under the generated root. None for a missing file, an unreadable
+    // one, and a path that is empty, absolute, holds a NUL character or climbs out of the root with "..".
     static std::optional<std::vector<std::uint8_t>> LoadBytes(std::string_view path);
     // The same asset as text, decoded to UTF-8 by its byte-order mark (UTF-8 without one;
     // ill-formed sequences become U+FFFD).

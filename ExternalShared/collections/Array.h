@@ -26,6 +26,11 @@ struct ArrayHeader {
 // array (like a handle), an absent array (null) is distinct from an empty one, and two
 // handles compare equal only when they refer to the same array. Element access through
 // operator[] is unchecked so hot loops pay nothing; At() is the checked form.
+//
+// The handle carries the number of elements the block was made with, and the reported length
+// never exceeds it: a header rewritten past the allocation cannot lead a loop outside it, and
+// the optimiser sees every loop bounded by a value it can follow rather than by a word in the
+// block that any call might have changed.
 template <class T> class Array {
     struct Block {
         std::atomic<std::size_t> refs;
@@ -61,11 +66,13 @@ public:
         return result;
     }
 
-    Array(const Array& other) noexcept : block_(other.block_), data_(other.data_) {
+    Array(const Array& other) noexcept
+        : block_(other.block_), data_(other.data_), capacity_(other.capacity_) {
         if (block_) block_->refs.fetch_add(1, std::memory_order_relaxed);
     }
     Array(Array&& other) noexcept
-        : block_(std::exchange(other.block_, nullptr)), data_(std::exchange(other.data_, nullptr)) {}
+        : block_(std::exchange(other.block_, nullptr)), data_(std::exchange(other.data_, nullptr)),
+          capacity_(std::exchange(other.capacity_, 0)) {}
     Array& operator=(const Array& other) noexcept {
         Array(other).Swap(*this);
         return *this;
@@ -83,23 +90,23 @@ public:
     void Swap(Array& other) noexcept {
         std::swap(block_, other.block_);
         std::swap(data_, other.data_);
+        std::swap(capacity_, other.capacity_);
     }
 
     // The reported length (the capacity of a list's buffer). An absent array has none.
     int Length() const {
-        if (!block_) throw NullReferenceError();
-        return static_cast<int>(block_->header.length);
+        if (!block_) ThrowNull();
+        return static_cast<int>(Count());
     }
 
     // The reported length without the null check; 0 for an absent array.
-    int LengthOrZero() const noexcept { return block_ ? static_cast<int>(block_->header.length) : 0; }
+    int LengthOrZero() const noexcept { return block_ ? static_cast<int>(Count()) : 0; }
 
     T& operator[](int i) const noexcept { return data_[i]; }
 
     T& At(int i) const {
-        if (!block_) throw NullReferenceError();
-        if (i < 0 || static_cast<std::uintptr_t>(i) >= block_->header.length)
-            throw IndexOutOfRangeError();
+        if (!block_) ThrowNull();
+        if (i < 0 || static_cast<std::size_t>(i) >= Count()) ThrowIndex();
         return data_[i];
     }
 
@@ -108,7 +115,7 @@ public:
 
     // Iteration over the reported length; an absent array yields nothing.
     T* begin() const noexcept { return data_; }
-    T* end() const noexcept { return block_ ? data_ + block_->header.length : data_; }
+    T* end() const noexcept { return block_ ? data_ + Count() : data_; }
 
     explicit operator bool() const noexcept { return block_ != nullptr; }
     bool IsNull() const noexcept { return block_ == nullptr; }
@@ -117,10 +124,22 @@ public:
     friend bool operator==(const Array& a, std::nullptr_t) noexcept { return a.block_ == nullptr; }
 
 private:
+    // The throws stay out of line so that the checked accessors are small enough to be inlined
+    // everywhere: a loop bound the optimiser cannot follow leaves it guessing at the bounds.
+    [[noreturn, gnu::noinline, gnu::cold]] static void ThrowNull() { throw NullReferenceError(); }
+    [[noreturn, gnu::noinline, gnu::cold]] static void ThrowIndex() { throw IndexOutOfRangeError(); }
+
     void Allocate(std::size_t length) {
         void* raw = ::operator new(sizeof(Block) + length * sizeof(T));
         block_ = ::new (raw) Block{{1}, 0, ArrayHeader{0, length}};
         data_ = reinterpret_cast<T*>(reinterpret_cast<unsigned char*>(raw) + sizeof(Block));
+        capacity_ = length;
+    }
+
+    // The reported length, at most the elements made.
+    std::size_t Count() const noexcept {
+        const std::uintptr_t reported = block_->header.length;
+        return reported < capacity_ ? static_cast<std::size_t>(reported) : capacity_;
     }
 
     template <class F> void Construct(F&& fill) {
@@ -130,9 +149,10 @@ private:
             ::operator delete(static_cast<void*>(block_));
             block_ = nullptr;
             data_ = nullptr;
+            capacity_ = 0;
             throw;
         }
-        block_->capacity = block_->header.length;
+        block_->capacity = capacity_;
     }
 
     void ReleaseBlock() noexcept {
@@ -144,10 +164,12 @@ private:
         }
         block_ = nullptr;
         data_ = nullptr;
+        capacity_ = 0;
     }
 
     Block* block_ = nullptr;
     T* data_ = nullptr;
+    std::size_t capacity_ = 0; // elements made, the same in every handle of the block
 };
 
 } // namespace Vexo

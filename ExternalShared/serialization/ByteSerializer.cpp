@@ -2,12 +2,12 @@
 
 #include "Engine/core/Utf.h"
 #include "ExternalShared/serialization/FileHelper.h"
+#include "ExternalShared/serialization/SavedFile.h"
 #include "ExternalShared/serialization/records/ByteSerializerBuiltIns.h"
 #include "ExternalShared/serialization/records/ByteSerializerRegistration.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
+#include <stdexcept>
 
 namespace {
 
@@ -288,40 +288,55 @@ std::optional<std::string> ByteSerializer::ReadString(Data data) {
 
 bool ByteSerializer::TryLoad(const TypeInfo& type, std::shared_ptr<void>& result,
                              const std::string& fileName) {
-    const std::optional<std::vector<std::uint8_t>> bytes = LoadFile(type, fileName);
-    if (!bytes) return false;
-    return TryLoad(type, result, Bytes(*bytes));
+    return SavedFile::Report(LoadFromFile(type, result, fileName));
+}
+
+namespace {
+
+// Whole-object reads start from nothing; fewer than two bytes cannot hold a field.
+LoadResult ParseObject(const ISerializer::TypeInfo& type, ISerializer::Bytes bytes, const std::string& what,
+                       std::shared_ptr<void>& result) {
+    if (bytes.size() < 2) return {LoadOutcome::Corrupt, what + " is too short to hold a record"};
+    std::shared_ptr<void> loaded;
+    LoadResult outcome = SavedFile::Classify(
+        what, [&] { return loaded = ByteSerializer::Deserialize(bytes, type.id, nullptr); });
+    if (outcome.outcome == LoadOutcome::Loaded) result = std::move(loaded);
+    return outcome;
+}
+
+} // namespace
+
+LoadResult ByteSerializer::LoadFromFile(const TypeInfo& type, std::shared_ptr<void>& result,
+                                        const std::string& fileName) {
+    const SavedFile::Content content = SavedFile::Read(fileName);
+    if (content.result.outcome != LoadOutcome::Loaded) return content.result;
+    return ParseObject(type, Bytes(content.bytes), fileName + " (" + type.FullName() + ")", result);
 }
 
 bool ByteSerializer::TryLoad(const TypeInfo& type, std::shared_ptr<void>& result, Bytes bytes) {
-    if (bytes.size() < 2) return false;
-    try {
-        std::shared_ptr<void> loaded = Deserialize(bytes, type.id, nullptr);
-        if (!loaded) return false;
-        result = std::move(loaded);
-        return true;
-    } catch (...) {
-        return false;
-    }
+    if (bytes.empty()) return false;
+    return SavedFile::Report(ParseObject(type, bytes, "Binary data of " + type.FullName(), result));
 }
 
 bool ByteSerializer::Save(const TypeInfo& type, const std::shared_ptr<void>& object,
                           const std::string& fileName) {
-    try {
+    return SavedFile::Write(fileName, [&] {
         const void* target = object.get();
+        if (target == nullptr) throw std::invalid_argument("there is no object to write");
         const std::type_index actual = RunTimeType(type, target);
-        if (target == nullptr || !CanSerialize(actual)) return false;
+        if (!CanSerialize(actual))
+            throw std::invalid_argument("the binary format has no record pair for " + type.FullName());
         Serialize(target, actual);
         // Straight from the shared buffer; the helper replaces the file crash-safe.
-        return Vexo::Helpers::FileHelper::TryWriteAllBytes(fileName, Buffer, WriteOffset, 0);
-    } catch (...) {
-        return false;
-    }
+        Vexo::Helpers::FileHelper::WriteAllBytes(fileName, Buffer, WriteOffset, 0);
+    });
 }
 
 bool ByteSerializer::Save(const TypeInfo& /*type*/, Bytes bytes, const std::string& fileName) {
-    return Vexo::Helpers::FileHelper::TryWriteAllBytes(fileName,
-                                                       std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    return SavedFile::Write(fileName, [&] {
+        Vexo::Helpers::FileHelper::WriteAllBytes(fileName,
+                                                 std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    });
 }
 
 std::vector<std::uint8_t> ByteSerializer::SerializeObject(const TypeInfo& type,
@@ -342,13 +357,7 @@ std::shared_ptr<void> ByteSerializer::DeserializeObject(const TypeInfo& type, By
 
 std::optional<std::vector<std::uint8_t>> ByteSerializer::LoadFile(const TypeInfo& /*type*/,
                                                                   const std::string& fileName) {
-    try {
-        std::error_code error;
-        if (!std::filesystem::is_regular_file(fileName, error)) return std::nullopt;
-        return Vexo::Helpers::FileHelper::ReadAllBytes(fileName);
-    } catch (...) {
-        return std::nullopt;
-    }
+    return SavedFile::Bytes(fileName);
 }
 
 std::shared_ptr<void> ByteSerializer::DeepClone(const TypeInfo& type, const std::shared_ptr<void>& object) {

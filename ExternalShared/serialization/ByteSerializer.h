@@ -372,8 +372,11 @@ public:
     using ISerializer::DeserializeObject;
 
     bool TryLoad(const TypeInfo& type, std::shared_ptr<void>& result, const std::string& fileName) override;
+    LoadResult LoadFromFile(const TypeInfo& type, std::shared_ptr<void>& result,
+                            const std::string& fileName) override;
     // Never raises: corrupt or empty data, an unregistered type and a read that yields no
-    // object all give false and leave `result` untouched.
+    // object all give false and leave `result` untouched; the reason of a failure on data that
+    // was there is logged.
     bool TryLoad(const TypeInfo& type, std::shared_ptr<void>& result, Bytes bytes) override;
     // Writes the object crash-safe through the writer of its own run-time type (for records
     // the type registry can tell apart; `type` otherwise); a null object or an unregistered

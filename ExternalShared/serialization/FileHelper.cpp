@@ -82,9 +82,21 @@ void WriteFully(int fd, const std::uint8_t* data, std::size_t size, const std::s
     }
 }
 
+constexpr std::string_view TempMark = ".tmp";
+
+// The naming that FileHelper::IsTemporaryFileName recognises.
 std::string TempPathFor(const std::string& path) {
     static std::atomic<unsigned> counter{0};
-    return path + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
+    std::string temp = path;
+    temp += TempMark;
+    temp += std::to_string(::getpid());
+    temp += '_';
+    temp += std::to_string(counter++);
+    return temp;
+}
+
+bool AllDigits(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
 // Replaces the whole content of `path`: the bytes go to a temporary file beside it, which is
@@ -302,6 +314,15 @@ void FileHelper::AppendText(const std::string& path, std::string_view text) {
     line += '\n';
     WriteFully(fd.Get(), reinterpret_cast<const std::uint8_t*>(line.data()), line.size(), path);
     if (!fd.Close()) ThrowFor(errno, path);
+}
+
+bool FileHelper::IsTemporaryFileName(std::string_view fileName) {
+    const std::size_t mark = fileName.rfind(TempMark);
+    if (mark == std::string_view::npos || mark == 0) return false;
+    const std::string_view tail = fileName.substr(mark + TempMark.size());
+    const std::size_t separator = tail.find('_');
+    return separator != std::string_view::npos && AllDigits(tail.substr(0, separator)) &&
+           AllDigits(tail.substr(separator + 1));
 }
 
 void FileHelper::SetBeforeReplaceHookForTests(std::function<void(const std::string& tempPath)> hook) {

@@ -8,6 +8,20 @@
 #include <string>
 #include <vector>
 
+// How reading a saved file ended. The storage keeps a damaged file aside before a new object
+// replaces it, but leaves a file that it could not read where it is.
+enum class LoadOutcome {
+    Loaded,
+    NoSave,     // no file, or an empty (cleared) one
+    ReadFailed, // the file could not be read (permissions, a transient failure, memory)
+    Corrupt,    // the file was read but does not parse, or holds no object of the type
+};
+
+struct LoadResult {
+    LoadOutcome outcome = LoadOutcome::NoSave;
+    std::string reason; // why nothing was loaded, for the log
+};
+
 // A storage format: the binary record format (version 3) and the two JSON formats
 // (versions 2 and 1) implement it, so the storage can pick one per type.
 //
@@ -21,10 +35,14 @@ public:
     virtual ~ISerializer() = default;
 
     // Reads the file into a new object; false (result untouched) when nothing usable was read.
+    // A file that was there but could not be used is logged once, with the reason.
     virtual bool TryLoad(const TypeInfo& type, std::shared_ptr<void>& result, const std::string& fileName) = 0;
+    // As TryLoad, telling why nothing was loaded; logs nothing.
+    virtual LoadResult LoadFromFile(const TypeInfo& type, std::shared_ptr<void>& result,
+                                    const std::string& fileName) = 0;
     // As above from bytes in memory.
     virtual bool TryLoad(const TypeInfo& type, std::shared_ptr<void>& result, Bytes bytes) = 0;
-    // Writes the object to the file; false when nothing was written.
+    // Writes the object to the file; false when nothing was written, with the reason logged once.
     virtual bool Save(const TypeInfo& type, const std::shared_ptr<void>& object, const std::string& fileName) = 0;
     virtual std::uint8_t VersionNumber() = 0;
     virtual bool IsSerializable(const TypeInfo& type) = 0;

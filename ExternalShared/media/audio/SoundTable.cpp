@@ -2,9 +2,21 @@
 
 #include <charconv>
 #include <cmath>
+#include <initializer_list>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace {
+
+// Messages are built by appending: GCC 12 at -O3 warns falsely when a literal is joined to a
+// temporary string, and warnings are errors.
+std::string Join(std::initializer_list<std::string_view> parts) {
+    std::string text;
+    for (const std::string_view part : parts)
+        text += part;
+    return text;
+}
 
 std::optional<float> ParseFloat(std::string_view text) {
     float value = 0.0f;
@@ -34,14 +46,14 @@ std::optional<std::string> Apply(AudioItem& item, std::string_view key, std::str
             field = *v;
             return std::nullopt;
         }
-        return "'" + std::string(key) + "' needs a number, not '" + std::string(value) + "'";
+        return Join({"'", key, "' needs a number, not '", value, "'"});
     };
     auto flag = [&](bool& field) -> std::optional<std::string> {
         if (auto v = ParseBool(value)) {
             field = *v;
             return std::nullopt;
         }
-        return "'" + std::string(key) + "' needs 0 or 1, not '" + std::string(value) + "'";
+        return Join({"'", key, "' needs 0 or 1, not '", value, "'"});
     };
     if (key == "name") {
         item.Name = std::string(value);
@@ -51,7 +63,7 @@ std::optional<std::string> Apply(AudioItem& item, std::string_view key, std::str
         else if (value == "Music")
             item.Type = SoundType::Music;
         else
-            return "unknown type '" + std::string(value) + "'";
+            return Join({"unknown type '", value, "'"});
     } else if (key == "mode") {
         if (value == "RandomAntiRepeat")
             item.Mode = PlayMode::RandomAntiRepeat;
@@ -62,7 +74,7 @@ std::optional<std::string> Apply(AudioItem& item, std::string_view key, std::str
         else if (value == "Reverse")
             item.Mode = PlayMode::Reverse;
         else
-            return "unknown mode '" + std::string(value) + "'";
+            return Join({"unknown mode '", value, "'"});
     } else if (key == "volume") {
         return number(item.Volume);
     } else if (key == "pitch") {
@@ -83,7 +95,7 @@ std::optional<std::string> Apply(AudioItem& item, std::string_view key, std::str
         if (auto v = ParseInt(value))
             item.Priority = *v;
         else
-            return "'priority' needs a whole number, not '" + std::string(value) + "'";
+            return Join({"'priority' needs a whole number, not '", value, "'"});
     } else if (key == "loop") {
         return flag(item.Loop);
     } else if (key == "is3d") {
@@ -101,7 +113,7 @@ std::optional<std::string> Apply(AudioItem& item, std::string_view key, std::str
         }
         item.IsCollection = item.AudioClips.Length() > 1;
     } else {
-        return "unknown key '" + std::string(key) + "'";
+        return Join({"unknown key '", key, "'"});
     }
     return std::nullopt;
 }
@@ -134,7 +146,7 @@ std::vector<AudioItem> ParseSoundTable(std::string_view text, std::vector<std::s
             pos = stop;
             const std::size_t equals = word.find('=');
             if (equals == std::string_view::npos || equals == 0) {
-                fault = "'" + std::string(word) + "' is not key=value";
+                fault = Join({"'", word, "' is not key=value"});
                 break;
             }
             any = true;
@@ -143,7 +155,7 @@ std::vector<AudioItem> ParseSoundTable(std::string_view text, std::vector<std::s
         if (!any && !fault) continue;
         if (!fault && item.Name.empty()) fault = "an item without a name";
         if (fault) {
-            if (errors != nullptr) errors->push_back("line " + std::to_string(lineNumber) + ": " + *fault);
+            if (errors != nullptr) errors->push_back(Join({"line ", std::to_string(lineNumber), ": ", *fault}));
             continue;
         }
         items.push_back(std::move(item));

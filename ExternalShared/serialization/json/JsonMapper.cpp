@@ -810,7 +810,11 @@ bool ReadCurrent(const TypeInfo& type, JsonReader& reader, void* dst, bool fresh
     if (type.kind == Kind::Pointer || type.kind == Kind::Nullable) {
         void* target = type.holder.emplace != nullptr ? type.holder.emplace(dst) : nullptr;
         if (target == nullptr) ThrowCannotCreate(*type.element);
-        return ReadCurrent(*type.element, reader, target, true);
+        // No value (an array skipped in place of a record) leaves the holder empty, not holding
+        // the default it was just given.
+        if (ReadCurrent(*type.element, reader, target, true)) return true;
+        SetNull(type, dst);
+        return false;
     }
     if (reader.Token() == JsonToken::ObjectStart) {
         ReadObject(type, reader, dst, fresh);

@@ -1,11 +1,12 @@
 #include "ExternalShared/serialization/storage/JsonSerializer.h"
 
+#include "Engine/core/Utf.h"
 #include "ExternalShared/serialization/FileHelper.h"
+#include "ExternalShared/serialization/SavedFile.h"
 #include "ExternalShared/serialization/json/JSONExtension.h"
 
-#include <filesystem>
+#include <span>
 #include <string_view>
-#include <system_error>
 
 using Vexo::Extensions::JSONExtension;
 using Vexo::Helpers::FileHelper;
@@ -24,14 +25,18 @@ std::string ToText(const ISerializer::TypeInfo& type, const std::shared_ptr<void
 
 bool JsonSerializer::TryLoad(const TypeInfo& type, std::shared_ptr<void>& result,
                              const std::string& fileName) {
-    const std::optional<std::string> text = LoadFile(type, fileName);
-    if (!text || text->empty()) return false;
-    try {
-        result = JSONExtension::FromJsonString(*text, type);
-        return true;
-    } catch (...) {
-        return false;
-    }
+    return SavedFile::Report(LoadFromFile(type, result, fileName));
+}
+
+LoadResult JsonSerializer::LoadFromFile(const TypeInfo& type, std::shared_ptr<void>& result,
+                                        const std::string& fileName) {
+    return SavedFile::Load(
+        type, fileName,
+        [&](const std::vector<std::uint8_t>& bytes) {
+            return JSONExtension::FromJsonString(
+                Engine::Utf::DecodeText(std::span<const std::uint8_t>(bytes)), type);
+        },
+        result);
 }
 
 bool JsonSerializer::TryLoad(const TypeInfo& /*type*/, std::shared_ptr<void>& /*result*/, Bytes /*bytes*/) {
@@ -40,11 +45,7 @@ bool JsonSerializer::TryLoad(const TypeInfo& /*type*/, std::shared_ptr<void>& /*
 
 bool JsonSerializer::Save(const TypeInfo& type, const std::shared_ptr<void>& object,
                           const std::string& fileName) {
-    try {
-        return FileHelper::TryWriteAllText(fileName, ToText(type, object));
-    } catch (...) {
-        return false;
-    }
+    return SavedFile::Write(fileName, [&] { FileHelper::WriteAllText(fileName, ToText(type, object)); });
 }
 
 std::vector<std::uint8_t> JsonSerializer::SerializeObject(const TypeInfo& type,
@@ -63,11 +64,7 @@ std::shared_ptr<void> JsonSerializer::DeserializeObject(const TypeInfo& type, By
 }
 
 std::optional<std::string> JsonSerializer::LoadFile(const TypeInfo& /*type*/, const std::string& fileName) {
-    try {
-        std::error_code error;
-        if (!std::filesystem::is_regular_file(fileName, error)) return std::nullopt;
-        return FileHelper::ReadAllText(fileName);
-    } catch (...) {
-        return std::nullopt;
-    }
+    const std::optional<std::vector<std::uint8_t>> bytes = SavedFile::Bytes(fileName);
+    if (!bytes) return std::nullopt;
+    return Engine::Utf::DecodeText(std::span<const std::uint8_t>(*bytes));
 }

@@ -16,8 +16,10 @@ public:
 
     using ISerializer::DeserializeObject;
 
-    // A missing, unreadable or empty file, or text that does not map, gives false.
+    // A missing, unreadable or empty file, or text that does not map to an object, gives false.
     bool TryLoad(const TypeInfo& type, std::shared_ptr<void>& result, const std::string& fileName) override;
+    LoadResult LoadFromFile(const TypeInfo& type, std::shared_ptr<void>& result,
+                            const std::string& fileName) override;
     bool TryLoad(const TypeInfo& type, std::shared_ptr<void>& result, Bytes bytes) override;
     // Replaces the file crash-safe; none writes an empty file. False when nothing was written.
     bool Save(const TypeInfo& type, const std::shared_ptr<void>& object,

@@ -7,6 +7,7 @@
 #include "ExternalShared/runtime/routines/GameManager.h"
 #include "ExternalShared/serialization/ByteSerializer.h"
 #include "ExternalShared/serialization/DateHelper.h"
+#include "ExternalShared/serialization/FileHelper.h"
 #include "ExternalShared/serialization/PathHelper.h"
 #include "ExternalShared/serialization/storage/JsonSerializer.h"
 #include "ExternalShared/serialization/storage/StorageHooks.h"
@@ -15,9 +16,12 @@
 
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
+#include <string>
 #include <system_error>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -39,6 +43,10 @@ struct State {
     std::unordered_map<const TypeInfo*, std::size_t> index;
     std::unordered_map<const TypeInfo*, ISerializer*> serializerByType;
     std::unordered_map<std::string, std::string> typeToFileName;
+    // Types whose file was there but could not be read: the first save keeps it aside first,
+    // so a passing read failure never costs the player the earlier save.
+    std::unordered_set<const TypeInfo*> unreadFiles;
+    bool started = false;
     int pauseSubscription = 0;
 };
 
@@ -77,21 +85,81 @@ template <class I> I* As(const TypeInfo& type, const StorageManager::Object& obj
     return dynamic_cast<I*>(type.as_record(object.get()));
 }
 
-// A file that holds something the format could not read is renamed rather than lost when
-// the new object is saved over it. An empty file is a cleared one, not a damaged one.
-void KeepUnreadableFileAside(const std::string& file) {
+// Moves the file to "<file><suffix>", or to the first of "<file><suffix>.1", ".2", ... that
+// is free, so no earlier copy is ever replaced. None when it could not be moved.
+std::optional<std::string> KeepAside(const std::string& file, const std::string& suffix) {
+    namespace fs = std::filesystem;
+    for (int n = 0;; ++n) {
+        std::string aside = file + suffix;
+        if (n > 0) {
+            aside += '.';
+            aside += std::to_string(n);
+        }
+        std::error_code error;
+        const fs::file_status status = fs::symlink_status(aside, error);
+        if (status.type() != fs::file_type::not_found) {
+            if (error) return std::nullopt;
+            continue;
+        }
+        fs::rename(file, aside, error);
+        if (error) return std::nullopt;
+        return aside;
+    }
+}
+
+// The storage's file of the type, or none (logged) when the documents folder cannot be had.
+std::optional<std::string> FileOf(const TypeInfo& type, const char* doing) {
+    try {
+        return StorageManager::GetFileName(type);
+    } catch (const std::exception& e) {
+        Engine::Log::Error(std::string(doing) + " " + type.FullName() + " failed: " + e.what());
+    }
+    return std::nullopt;
+}
+
+// A file the load could not read is moved aside before anything is written over it; false
+// (logged) when that fails, and then nothing may be written.
+bool KeepUnreadFileAside(const TypeInfo& type, const std::string& file) {
+    if (S().unreadFiles.count(&type) == 0) return true;
     std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error) || std::filesystem::file_size(file, error) == 0 ||
-        error) {
-        return;
+    if (!std::filesystem::is_regular_file(file, error)) {
+        S().unreadFiles.erase(&type);
+        return true;
     }
-    const std::string aside = file + ".corrupt";
-    std::filesystem::rename(file, aside, error);
-    if (error) {
-        Engine::Log::Warning("Stored file could not be read or kept aside: " + file);
-    } else {
-        Engine::Log::Warning("Stored file could not be read and was kept as " + aside);
+    const std::optional<std::string> aside = KeepAside(file, ".unread");
+    if (!aside) {
+        Engine::Log::Error(
+            "Saving " + type.FullName() + " failed: " + file +
+            " could not be used when it was loaded and cannot be kept aside, so it is not replaced");
+        return false;
     }
+    S().unreadFiles.erase(&type);
+    Engine::Log::Warning(file + " could not be used when it was loaded and is kept as " + *aside);
+    return true;
+}
+
+// Interrupted saves leave their temporary files behind; nothing is being written when the
+// storage starts, so every one there is stale.
+void RemoveStaleTemporaryFiles() {
+    if (S().started) return;
+    std::string folder;
+    try {
+        folder = PathHelper::Documents();
+    } catch (const std::exception&) {
+        return; // told by the load or save that needs the folder
+    }
+    S().started = true;
+    namespace fs = std::filesystem;
+    std::error_code error;
+    int removed = 0;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::error_code entryError;
+        if (!it->is_regular_file(entryError)) continue;
+        if (!Vexo::Helpers::FileHelper::IsTemporaryFileName(it->path().filename().string())) continue;
+        if (fs::remove(it->path(), entryError)) ++removed;
+    }
+    if (removed > 0)
+        Engine::Log::Info("Unfinished save files removed from " + folder + ": " + std::to_string(removed));
 }
 
 bool WriteEmptyForm(ISerializer& serializer, const TypeInfo& type, const std::string& file) {
@@ -105,6 +173,7 @@ bool WriteEmptyForm(ISerializer& serializer, const TypeInfo& type, const std::st
 } // namespace
 
 void StorageManager::Init() {
+    RemoveStaleTemporaryFiles();
     GameManager::SetStorageSaveAll(&StorageManager::SaveAll);
     if (S().pauseSubscription != 0) return;
     S().pauseSubscription =
@@ -150,9 +219,11 @@ bool StorageManager::Save(const TypeInfo& type, bool /*cloud*/) {
         syncable->SetTimeStamp(S().saveTimeStamp.value_or(""));
     if (auto* saving = As<IOnSave>(type, object)) saving->OnSave();
     ISerializer& serializer = GetSerializerForType(type);
-    const std::string& file = GetFileName(type);
-    if (!object) return WriteEmptyForm(serializer, type, file);
-    return serializer.Save(type, object, file);
+    RemoveStaleTemporaryFiles();
+    const std::optional<std::string> file = FileOf(type, "Saving");
+    if (!file || !KeepUnreadFileAside(type, *file)) return false;
+    if (!object) return WriteEmptyForm(serializer, type, *file);
+    return serializer.Save(type, object, *file);
 }
 
 bool StorageManager::SaveAll() {
@@ -239,19 +310,31 @@ const std::string& StorageManager::GetFileName(const std::string& typeName) {
 
 StorageManager::Object StorageManager::Load(const TypeInfo& type) {
     ISerializer& serializer = GetSerializerForType(type);
-    const std::string& file = GetFileName(type);
+    RemoveStaleTemporaryFiles();
     Object object;
-    bool loaded = false;
-    try {
-        loaded = serializer.TryLoad(type, object, file);
-    } catch (...) {
-        loaded = false;
+    if (const std::optional<std::string> file = FileOf(type, "Loading")) {
+        LoadResult result;
+        try {
+            result = serializer.LoadFromFile(type, object, *file);
+        } catch (const std::exception& e) {
+            result = {LoadOutcome::ReadFailed, *file + " could not be read: " + e.what()};
+        } catch (...) {
+            result = {LoadOutcome::ReadFailed, *file + " could not be read"};
+        }
+        if (result.outcome != LoadOutcome::Loaded) object = nullptr;
+        if (result.outcome == LoadOutcome::Corrupt) {
+            // Renamed rather than lost when the new object is saved over it.
+            const std::optional<std::string> aside = KeepAside(*file, ".corrupt");
+            Engine::Log::Warning(result.reason +
+                                 (aside ? "; kept as " + *aside : "; it could not be kept aside") +
+                                 " and a new " + type.FullName() + " is used");
+            if (!aside) S().unreadFiles.insert(&type);
+        } else if (result.outcome == LoadOutcome::ReadFailed) {
+            Engine::Log::Error(result.reason + "; the file is left as it is and a new " + type.FullName() +
+                               " is used");
+            S().unreadFiles.insert(&type);
+        }
     }
-    if (!loaded) {
-        object = nullptr;
-        KeepUnreadableFileAside(file);
-    }
-    // A file that reads as none is no object to hold when one can be made.
     if (!object && type.create != nullptr) object = NewClass(type);
     Rebuild(type, object);
     return object;

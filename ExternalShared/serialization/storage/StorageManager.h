@@ -20,9 +20,12 @@ class Host;
 //
 // The format is chosen once per type: the binary record format for types registered there,
 // the engine's field-name JSON for types marked ITarvoJsonSerializable, the JSON mapper for
-// the rest. Loading failures are quiet: a file that cannot be read gives a new object, and a
-// file that was there but did not parse is first kept aside as "<file>.corrupt". Writes are
-// crash-safe, so a failed save leaves the previous file as it was.
+// the rest. A load that fails hands out a new object and says why in the log: a file that does
+// not parse, or holds no object, is first kept aside as "<file>.corrupt" (then ".corrupt.1",
+// ".corrupt.2": no copy is replaced); a file that could not be read stays where it is, and the
+// first save of the type keeps it as "<file>.unread" before writing. Writes are crash-safe, so
+// a failed save leaves the previous file as it was; the temporary files of saves cut off by the
+// end of the process are removed when the storage starts (Init, or its first load or save).
 //
 // Main thread only.
 class StorageManager {
@@ -56,8 +59,8 @@ public:
         Data<T>();
         return Save(Engine::Reflect::TypeOf<T>(), cloud);
     }
-    // Writes the held object; a type that is not held is std::out_of_range. `cloud` has no
-    // effect here.
+    // Writes the held object; a type that is not held is std::out_of_range. False, with the
+    // reason in the log, when nothing was written. `cloud` has no effect here.
     static bool Save(const TypeInfo& type, bool cloud);
     // Writes every held object, each even after another failed or threw; true when all were
     // written (and at once when nothing is held).

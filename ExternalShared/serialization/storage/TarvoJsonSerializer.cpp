@@ -1,22 +1,14 @@
 #include "ExternalShared/serialization/storage/TarvoJsonSerializer.h"
 
+#include "Engine/core/Utf.h"
 #include "ExternalShared/serialization/FileHelper.h"
+#include "ExternalShared/serialization/SavedFile.h"
 #include "ExternalShared/serialization/storage/StorageHooks.h"
 
-#include <filesystem>
+#include <span>
 #include <stdexcept>
-#include <system_error>
 
 using Vexo::Helpers::FileHelper;
-
-namespace {
-
-bool IsFile(const std::string& fileName) {
-    std::error_code error;
-    return std::filesystem::is_regular_file(fileName, error);
-}
-
-} // namespace
 
 std::shared_ptr<void> TarvoJsonSerializer::Parse(const TypeInfo& type, std::string_view json) {
     if (type.create == nullptr) throw std::invalid_argument(type.FullName() + " cannot be constructed");
@@ -27,15 +19,20 @@ std::shared_ptr<void> TarvoJsonSerializer::Parse(const TypeInfo& type, std::stri
 
 bool TarvoJsonSerializer::TryLoad(const TypeInfo& type, std::shared_ptr<void>& result,
                                   const std::string& fileName) {
-    try {
-        if (IsFile(fileName)) {
-            result = Parse(type, FileHelper::ReadAllText(fileName));
-            return true;
-        }
-    } catch (...) {
-    }
     result = nullptr;
-    return false;
+    return SavedFile::Report(LoadFromFile(type, result, fileName));
+}
+
+LoadResult TarvoJsonSerializer::LoadFromFile(const TypeInfo& type, std::shared_ptr<void>& result,
+                                             const std::string& fileName) {
+    // Not the file's fault: nothing can be read into a type that cannot be made.
+    if (type.create == nullptr) return {LoadOutcome::ReadFailed, type.FullName() + " cannot be constructed"};
+    return SavedFile::Load(
+        type, fileName,
+        [&](const std::vector<std::uint8_t>& bytes) {
+            return Parse(type, Engine::Utf::DecodeText(std::span<const std::uint8_t>(bytes)));
+        },
+        result);
 }
 
 bool TarvoJsonSerializer::TryLoad(const TypeInfo& /*type*/, std::shared_ptr<void>& /*result*/,
@@ -45,12 +42,10 @@ bool TarvoJsonSerializer::TryLoad(const TypeInfo& /*type*/, std::shared_ptr<void
 
 bool TarvoJsonSerializer::Save(const TypeInfo& type, const std::shared_ptr<void>& object,
                                const std::string& fileName) {
-    try {
+    return SavedFile::Write(fileName, [&] {
         const std::string text = object ? Engine::EngineJson::ToJson(object.get(), type) : std::string("{}");
-        return FileHelper::TryWriteAllText(fileName, text);
-    } catch (...) {
-        return false;
-    }
+        FileHelper::WriteAllText(fileName, text);
+    });
 }
 
 bool TarvoJsonSerializer::IsSerializable(const TypeInfo& type) {
@@ -73,12 +68,7 @@ std::shared_ptr<void> TarvoJsonSerializer::DeserializeObject(const TypeInfo& /*t
 
 std::optional<std::vector<std::uint8_t>> TarvoJsonSerializer::LoadFile(const TypeInfo& /*type*/,
                                                                        const std::string& fileName) {
-    try {
-        if (!IsFile(fileName)) return std::nullopt;
-        return FileHelper::ReadAllBytes(fileName);
-    } catch (...) {
-        return std::nullopt;
-    }
+    return SavedFile::Bytes(fileName);
 }
 
 std::shared_ptr<void> TarvoJsonSerializer::DeepClone(const TypeInfo& type,

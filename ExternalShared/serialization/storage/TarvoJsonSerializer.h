@@ -18,8 +18,11 @@ public:
 
     using ISerializer::DeserializeObject;
 
-    // A missing file or text that does not parse gives false and an empty result.
+    // A missing file or text that does not parse gives false and an empty result; a file that
+    // was there but could not be used is logged.
     bool TryLoad(const TypeInfo& type, std::shared_ptr<void>& result, const std::string& fileName) override;
+    LoadResult LoadFromFile(const TypeInfo& type, std::shared_ptr<void>& result,
+                            const std::string& fileName) override;
     bool TryLoad(const TypeInfo& type, std::shared_ptr<void>& result, Bytes bytes) override;
     // Replaces the file crash-safe; none writes "{}". False when nothing was written.
     bool Save(const TypeInfo& type, const std::shared_ptr<void>& object,

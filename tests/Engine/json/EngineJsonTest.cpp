@@ -172,7 +172,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"NumberForString", R"({"name":5})"}, BadCase{"ObjectForList", R"({"levels":{}})"},
         BadCase{"UnknownEnumName", R"({"mode":"Medium"})"},
         BadCase{"DeepNesting", std::string(100000, '[') + std::string(100000, ']')},
-        BadCase{"DeepInUnknownKey", R"({"x":)" + std::string(600, '[') + std::string(600, ']') + "}"}),
+        BadCase{"DeepInUnknownKey", R"({"x":)" + std::string(600, '[') + std::string(600, ']') + "}"},
+        // The whole text must be JSON: a NUL does not end it.
+        BadCase{"GarbageAfterNul", std::string("{\"coins\":1}\0{garbage", 19)},
+        BadCase{"NulAtTheEnd", std::string("{}\0", 3)},
+        BadCase{"NulInAString", std::string("{\"name\":\"a\0b\"}", 14)}),
     [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
 
 // Whole numbers written with a fraction or exponent, at the edges of the integer types.
@@ -206,6 +210,32 @@ INSTANTIATE_TEST_SUITE_P(
                     EdgeCase{"Int32AboveMax", ReadList<std::int32_t>("[2147483648.0]"), false},
                     EdgeCase{"Int32Huge", ReadList<std::int32_t>("[1e300]"), false}),
     [](const testing::TestParamInfo<EdgeCase>& info) { return std::string(info.param.name); });
+
+// Every key kind that is not a text is written as its value's JSON text; it must read back.
+template <class K> void ExpectKeysRoundTrip(std::initializer_list<K> keys) {
+    std::map<K, int> map;
+    int n = 0;
+    for (const K& key : keys)
+        map[key] = ++n;
+    const std::string text = EJ::ToJson(map);
+    try {
+        const auto back = EJ::FromJson<std::map<K, int>>(text);
+        EXPECT_EQ(back, map) << text;
+    } catch (const EJ::JsonError& e) {
+        ADD_FAILURE() << text << ": " << e.what();
+    }
+}
+
+TEST_F(EngineJsonTest, MapKeysReadBackAsWritten) {
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    ExpectKeysRoundTrip<float>({0.1f, -2.5f, 3.0f, 1e30f, 0.0f, inf, -inf});
+    ExpectKeysRoundTrip<double>({0.1, -1e-300, 2.0, 12345678.9, std::numeric_limits<double>::infinity()});
+    ExpectKeysRoundTrip<bool>({true, false});
+    ExpectKeysRoundTrip<std::int64_t>({-5, 0, std::numeric_limits<std::int64_t>::max()});
+    ExpectKeysRoundTrip<std::uint64_t>({std::numeric_limits<std::uint64_t>::max()});
+    ExpectKeysRoundTrip<char16_t>({u'1', u'a', u'\u00e9'});
+    ExpectKeysRoundTrip<Mode>({Mode::Easy, Mode::Hard});
+}
 
 TEST_F(EngineJsonTest, NestingUpToTheLimitReads) {
     std::string text = R"({"inner":)";

@@ -308,6 +308,38 @@ TEST_F(RegistryTest, FailedRegistrationLeavesAnEmptyModuleAndNoHalfRegisteredTyp
     }
 }
 
+// Full type names name saved files in the documents folder; none may lead out of it.
+TEST_F(RegistryTest, TypeNamesMustBePlainFileNames) {
+    struct Case {
+        std::string name;
+        std::string ns;
+        bool plain;
+    };
+    const Case cases[] = {
+        {"..", "", false},
+        {".", "", false},
+        {"../Escape", "", false},
+        {"Widget", "Game/Save", false},
+        {"Widget", "..\\Up", false},
+        {std::string("Wid\0get", 7), "", false},
+        {"", "", false},
+        {"Widget", "", true},
+        {"Outer+Box<System.Single>", "Game.Save", true},
+        {"..Widget", "", true},
+        {"Widget", "..", true}, // "...Widget" stays a plain name
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ns + "|" + c.name);
+        Registry::ResetForTests();
+        Engine::Log::ClearCaptured();
+        const Module& module =
+            Registry::RegisterModule("Names", [&](ModuleBuilder& m) { m.Class<Widget>(c.name, c.ns); });
+        EXPECT_EQ(module.failed, !c.plain);
+        EXPECT_EQ(TypeOf<Widget>().registered, c.plain);
+        EXPECT_EQ(Engine::Log::Contains("not a plain file name", Engine::LogLevel::Error), !c.plain);
+    }
+}
+
 TEST_F(RegistryTest, ATypeBelongsToOneModuleAndAModuleNameToOneRegistration) {
     Registry::RegisterModule("First", [](ModuleBuilder& m) { m.Class<Widget>("Widget"); });
     const Module& second = Registry::RegisterModule("Second", [](ModuleBuilder& m) {

@@ -77,6 +77,9 @@ TEST_F(ResourcesTest, PathsOutsideTheRootAreRefused) {
     }
     EXPECT_EQ(Resources::LoadText("Inside/Ok"), "ok");
     EXPECT_EQ(Resources::LoadText("Inside/..Ok/../Ok"), std::nullopt) << "'..' as a whole segment only";
+    // The file system would stop at the NUL and serve "Inside/Ok".
+    EXPECT_EQ(Resources::LoadText(std::string_view("Inside/Ok\0.secret", 16)), std::nullopt);
+    EXPECT_EQ(Resources::LoadText(std::string_view("Inside/Ok\0", 10)), std::nullopt);
 }
 
 TEST_F(ResourcesTest, TextIsDecodedByItsByteOrderMark) {

@@ -43,6 +43,26 @@ TEST(VaryingListTest, LendsMinOfLengthAndRequestWithoutCopying) {
     }
 }
 
+// A length written back wrongly (a value from another list) must not let a loop over the
+// array run past its elements: under the sanitizer build this is where it would show.
+TEST(VaryingListTest, ALengthBeyondTheArrayIsNeverReported) {
+    VaryingIntList list = FiveOfEight();
+    std::uintptr_t original = 0;
+    Vexo::ArrayHeader* header = nullptr;
+    const Vexo::Array<int> lent = list.AsArrayOfLength(5, original, header);
+    list.ResetLength(original + 100, header);
+    EXPECT_EQ(lent.Length(), 8);
+    EXPECT_EQ(lent.LengthOrZero(), 8);
+    EXPECT_EQ(lent.end() - lent.begin(), 8);
+    EXPECT_THROW(lent.At(8), Vexo::IndexOutOfRangeError);
+    int sum = 0;
+    for (int v : lent)
+        sum += v;
+    EXPECT_EQ(sum, 100);
+    list.ResetLength(original, header);
+    EXPECT_EQ(list.Buffer.Length(), 8);
+}
+
 TEST(VaryingListTest, LendingNothing) {
     VaryingIntList list = FiveOfEight();
     for (int request : {0, -3}) {

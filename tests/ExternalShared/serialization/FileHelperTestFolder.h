@@ -12,26 +12,12 @@
 
 #include <unistd.h>
 
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TestFolder {
-public:
-    TestFolder() {
-        static std::atomic<int> counter{0};
-        path_ = (std::filesystem::temp_directory_path() /
-                 ("quabb-helpers-" + std::to_string(::getpid()) + "-" + std::to_string(counter++)))
-                    .string();
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TestFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TestFolder(const TestFolder&) = delete;
-    TestFolder& operator=(const TestFolder&) = delete;
+#include "support/TempFolder.h"
 
-    const std::string& Path() const { return path_; }
-    std::string operator/(std::string_view name) const { return path_ + "/" + std::string(name); }
+// A fresh temporary folder with helpers to put, read and list files in it.
+class TestFolder : public TestSupport::TempFolder {
+public:
+    TestFolder() : TempFolder("quabb-helpers") {}
 
     // Writes raw bytes, making parent folders.
     void Put(std::string_view name, std::string_view bytes) const {
@@ -47,13 +33,10 @@ public:
     // Names of the entries directly in a folder of this one.
     std::vector<std::string> Entries(std::string_view name = "") const {
         std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(name.empty() ? path_ : *this / name)) {
+        for (const auto& e : std::filesystem::directory_iterator(name.empty() ? Path() : *this / name)) {
             names.push_back(e.path().filename().string());
         }
         std::sort(names.begin(), names.end());
         return names;
     }
-
-private:
-    std::string path_;
 };

@@ -9,13 +9,17 @@ namespace {
 TEST(Event, HandlersRunInOrderOverASnapshot) {
     Vexo::Event<int> event;
     std::string seen;
+    const auto note = [&](char name, int value) {
+        seen += name;
+        seen += std::to_string(value);
+    };
     int second = 0;
     event.Add([&](int v) {
-        seen += "a" + std::to_string(v);
+        note('a', v);
         event.Remove(second); // still runs in this raise
-        event.Add([&](int w) { seen += "c" + std::to_string(w); });
+        event.Add([&](int w) { note('c', w); });
     });
-    second = event.Add([&](int v) { seen += "b" + std::to_string(v); });
+    second = event.Add([&](int v) { note('b', v); });
     EXPECT_EQ(event.Add(nullptr), 0);
     event.Invoke(1);
     EXPECT_EQ(seen, "a1b1");

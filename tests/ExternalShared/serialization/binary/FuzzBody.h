@@ -6,6 +6,7 @@
 // same bytes.
 #include "TestRecords.h"
 
+#include "Engine/core/Log.h"
 #include "ExternalShared/serialization/ByteSerializer.h"
 #include "ExternalShared/serialization/records/FrameworkRecordPairs.h"
 #include "ExternalShared/serialization/records/MathRecordPairs.h"
@@ -41,9 +42,13 @@ void CheckType(Data data) {
     } catch (const std::out_of_range&) {
         return;
     }
-    // The storage's entry point never raises, whatever the bytes.
+    // The storage's entry point never raises, whatever the bytes. It logs why it refused them,
+    // which would only flood the output here.
     std::shared_ptr<void> loaded;
+    const bool logging = Engine::Log::Enabled();
+    Engine::Log::SetEnabled(false);
     ByteSerializer().TryLoad(Engine::Reflect::TypeOf<T>(), loaded, data);
+    Engine::Log::SetEnabled(logging);
     if (!first) return;
     // Written through T's own writer: a subtype carried inside T has no key of its own.
     const auto write = [](const std::shared_ptr<T>& object) {

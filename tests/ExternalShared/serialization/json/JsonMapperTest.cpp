@@ -237,6 +237,20 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ(m.a, 1);
                      EXPECT_EQ(m.c_, 9);
                  }},
+        ReadCase{"ArrayIntoAHeldRecordGivesNone",
+                 [] {
+                     const Holders h = Read<Holders>(
+                         R"({"before":1,"child":[{"level":2}],"tag":[1,[2]],"number":[3],"after":4})");
+                     EXPECT_EQ(h.before, 1);
+                     EXPECT_EQ(h.child, nullptr);
+                     EXPECT_FALSE(h.tag.has_value());
+                     EXPECT_FALSE(h.number.has_value());
+                     EXPECT_EQ(h.after, 4) << "the rest of the text still maps";
+                     const Holders given = Read<Holders>(R"({"child":{"level":2},"tag":{"text":"t"}})");
+                     ASSERT_NE(given.child, nullptr);
+                     EXPECT_EQ(given.child->level, 2);
+                     EXPECT_EQ(given.tag.value_or(Tag{}).text, "t");
+                 }},
         ReadCase{"NumberConversions",
                  [] {
                      const Values v = Read<Values>(
@@ -495,9 +509,11 @@ TEST_F(JsonMapperTest, MemberRecordsDescribeThemselves) {
 
 TEST_F(JsonMapperTest, SharedWriterIsSafeAcrossThreads) {
     AnalyticsHolder holder;
-    for (int i = 0; i < 20; ++i)
-        holder.Entries.push_back(
-            std::make_shared<AnalyticsEntry>(AnalyticsEntry{i, "u" + std::to_string(i)}));
+    for (int i = 0; i < 20; ++i) {
+        std::string url = "u";
+        url += std::to_string(i);
+        holder.Entries.push_back(std::make_shared<AnalyticsEntry>(AnalyticsEntry{i, url}));
+    }
     const std::string expected = JsonMapper::ToJson(holder);
     JsonMapper::ResetForTests(); // make the threads race to build the records too
     std::vector<std::thread> threads;

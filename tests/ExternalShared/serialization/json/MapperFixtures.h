@@ -70,6 +70,15 @@ struct Tag {
     std::string text;
 };
 
+// Records held through a pointer and an optional, between plain members.
+struct Holders {
+    int before = 0;
+    std::shared_ptr<Nested> child;
+    std::optional<Tag> tag;
+    std::optional<int> number;
+    int after = 0;
+};
+
 struct Values {
     double d = 0;
     float f = 0;
@@ -164,6 +173,12 @@ inline void RegisterTypes(Engine::Reflect::ModuleBuilder& m) {
         tag.text += std::to_string(n);
         return tag;
     });
+    m.Class<Holders>("Holders", ns)
+        .Field("before", &Holders::before)
+        .Field("child", &Holders::child)
+        .Field("tag", &Holders::tag)
+        .Field("number", &Holders::number)
+        .Field("after", &Holders::after);
     m.Class<Values>("Values", ns)
         .Field("d", &Values::d)
         .Field("f", &Values::f)

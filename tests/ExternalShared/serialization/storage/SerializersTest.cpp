@@ -41,12 +41,34 @@ TEST_F(SerializersTest, FilesThatCannotBeUsedAreFalseOrNone) {
     EXPECT_EQ(mapper.LoadFile(TypeOf<MapperRecord>(), File()), std::nullopt);
     EXPECT_EQ(engine.LoadFile(TypeOf<EngineRecord>(), File()), std::nullopt);
 
-    // A folder in the file's place: reading and writing both fail without an error.
+    EXPECT_TRUE(Engine::Log::Captured().empty()) << "a missing file is no failure";
+
+    // A folder in the file's place: reading and writing both fail without an exception, and
+    // each failure says why in one log line.
     std::filesystem::create_directories(File());
-    EXPECT_FALSE(mapper.TryLoad(TypeOf<MapperRecord>(), result, File()));
-    EXPECT_FALSE(engine.TryLoad(TypeOf<EngineRecord>(), result, File()));
-    EXPECT_FALSE(mapper.Save(TypeOf<MapperRecord>(), std::make_shared<MapperRecord>(), File()));
-    EXPECT_FALSE(engine.Save(TypeOf<EngineRecord>(), std::make_shared<EngineRecord>(), File()));
+    ByteSerializer binary;
+    const auto failures = [&] {
+        int n = 0;
+        for (const Engine::LogEntry& entry : Engine::Log::Captured())
+            n += entry.message.find(File()) != std::string::npos ? 1 : 0;
+        return n;
+    };
+    const std::function<bool()> attempts[] = {
+        [&] { return mapper.TryLoad(TypeOf<MapperRecord>(), result, File()); },
+        [&] { return engine.TryLoad(TypeOf<EngineRecord>(), result, File()); },
+        [&] { return binary.TryLoad(TypeOf<BinaryRecord>(), result, File()); },
+        [&] { return mapper.LoadFile(TypeOf<MapperRecord>(), File()).has_value(); },
+        [&] { return engine.LoadFile(TypeOf<EngineRecord>(), File()).has_value(); },
+        [&] { return binary.LoadFile(TypeOf<BinaryRecord>(), File()).has_value(); },
+        [&] { return mapper.Save(TypeOf<MapperRecord>(), std::make_shared<MapperRecord>(), File()); },
+        [&] { return engine.Save(TypeOf<EngineRecord>(), std::make_shared<EngineRecord>(), File()); },
+        [&] { return binary.Save(TypeOf<BinaryRecord>(), std::make_shared<BinaryRecord>(), File()); },
+    };
+    int attempt = 0;
+    for (const auto& fails : attempts) {
+        EXPECT_FALSE(fails()) << attempt;
+        EXPECT_EQ(failures(), ++attempt);
+    }
     EXPECT_EQ(result, nullptr);
 
     // The engine JSON reader empties the result it was given when the text does not parse.

@@ -6,6 +6,8 @@
 
 #include <regex>
 
+#include <unistd.h>
+
 using Engine::Reflect::TypeInfo;
 using Engine::Reflect::TypeOf;
 
@@ -282,6 +284,131 @@ TEST_F(StorageManagerTest, UnreadableFileIsKeptAsideAndReplacedByANewObject) {
         StorageManager::ResetForTests();
         EXPECT_EQ(f.data()->Coins, 4) << "the next save replaced the file";
     }
+}
+
+// Lines of the captured log that contain the fragment.
+int LogLines(const std::string& fragment) {
+    int n = 0;
+    for (const Engine::LogEntry& entry : Engine::Log::Captured())
+        n += entry.message.find(fragment) != std::string::npos ? 1 : 0;
+    return n;
+}
+
+TEST_F(StorageManagerTest, EveryCorruptFileIsKeptAsideUnderItsOwnNumber) {
+    struct Case {
+        const Format& format;
+        std::vector<std::string> contents; // written and loaded one after the other
+    };
+    const Case cases[] = {
+        {kFormats[0], {"{\"Coins\": 3,", "5", "{\"Coins\":\"many\"}"}},
+        {kFormats[1], {"\x12\x64", "\x08"}},
+        // Mapper texts that parse but hold no object are corrupt too.
+        {kFormats[2], {"5", "[1,2]", "null", "{\"Coins\":"}},
+    };
+    for (const Case& c : cases) {
+        const Format& f = c.format;
+        SCOPED_TRACE(f.name);
+        const std::string file = StorageManager::GetFileName(f.type());
+        for (const std::string& content : c.contents) {
+            WriteFile(file, content);
+            StorageManager::ResetForTests();
+            EXPECT_EQ(f.data()->Coins, 0) << content;
+        }
+        for (std::size_t i = 0; i < c.contents.size(); ++i) {
+            std::string aside = file + ".corrupt";
+            if (i > 0) aside += '.' + std::to_string(i);
+            EXPECT_EQ(ReadFile(aside), c.contents[i]) << aside;
+        }
+        EXPECT_FALSE(std::filesystem::exists(file)) << "nothing is written until a save";
+        EXPECT_EQ(LogLines(file + " ("), static_cast<int>(c.contents.size())) << "one line per load";
+    }
+}
+
+// A file that cannot be read, rather than one that does not parse: reading the process's own
+// memory file from its start fails with an input/output error.
+TEST_F(StorageManagerTest, AFileThatCannotBeReadStaysAndIsKeptAsideBeforeTheFirstSave) {
+    if (::access("/proc/self/mem", R_OK) != 0) GTEST_SKIP() << "no process memory file";
+    for (const Format& f : kFormats) {
+        SCOPED_TRACE(f.name);
+        const std::string file = StorageManager::GetFileName(f.type());
+        std::filesystem::create_symlink("/proc/self/mem", file);
+        Engine::Log::ClearCaptured();
+
+        const auto object = f.data();
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->Coins, 0);
+        EXPECT_TRUE(std::filesystem::is_symlink(file)) << "left where it is";
+        EXPECT_FALSE(std::filesystem::exists(file + ".corrupt"));
+        EXPECT_EQ(LogLines("could not be read"), 1);
+        EXPECT_TRUE(Engine::Log::Contains(file, Engine::LogLevel::Error));
+
+        object->Coins = 6;
+        ASSERT_TRUE(f.save());
+        EXPECT_TRUE(std::filesystem::is_symlink(file + ".unread")) << "the unread file is kept";
+        ASSERT_TRUE(f.save());
+        EXPECT_FALSE(std::filesystem::exists(file + ".unread.1")) << "kept once, not on every save";
+        StorageManager::ResetForTests();
+        EXPECT_EQ(f.data()->Coins, 6);
+    }
+}
+
+TEST_F(StorageManagerTest, AFolderInTheFilesPlaceGivesANewObjectAndASaveThatSaysWhyItFailed) {
+    for (const Format& f : kFormats) {
+        SCOPED_TRACE(f.name);
+        const std::string file = StorageManager::GetFileName(f.type());
+        std::filesystem::create_directories(file);
+        Engine::Log::ClearCaptured();
+        EXPECT_NE(f.data(), nullptr);
+        EXPECT_EQ(LogLines("not a regular file"), 1);
+        EXPECT_FALSE(f.save());
+        EXPECT_EQ(LogLines("Saving " + file + " failed"), 1);
+        EXPECT_TRUE(std::filesystem::is_directory(file));
+    }
+}
+
+TEST_F(StorageManagerTest, ADocumentsFolderThatCannotBeMadeIsLoggedAndANewObjectHandedOut) {
+    const std::filesystem::path blocked =
+        std::filesystem::path(Documents()).parent_path().parent_path() / "blocked";
+    WriteFile(blocked.string(), "a file where the data folder should be");
+    Engine::Paths::SetPersistentDataPath((blocked / "data").string());
+    StorageManager::ResetForTests();
+    Vexo::Helpers::PathHelper::ResetForTests();
+    for (const Format& f : kFormats) {
+        SCOPED_TRACE(f.name);
+        Engine::Log::ClearCaptured();
+        const std::shared_ptr<Recorded> object = f.data();
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(LogLines("Loading " + f.type().FullName() + " failed"), 1);
+        EXPECT_FALSE(f.save());
+        EXPECT_EQ(LogLines("Saving " + f.type().FullName() + " failed"), 1);
+    }
+}
+
+TEST_F(StorageManagerTest, StaleTemporaryFilesAreRemovedWhenTheStorageStartsAndNeverRead) {
+    StorageManager::Data<EngineRecord>()->Coins = 1;
+    ASSERT_TRUE(StorageManager::Save<EngineRecord>());
+    const std::string file = StorageManager::GetFileName(TypeOf<EngineRecord>());
+    const Strings stale = {file + ".tmp4242_0", file + ".tmp1_17", Documents() + "Other.Type.tmp99_3"};
+    const Strings kept = {Documents() + "notes.tmp", Documents() + "Other.tmpA_1",
+                          Documents() + "Other.tmp5_"};
+    for (const std::string& path : stale)
+        WriteFile(path, "{\"Coins\":9}");
+    for (const std::string& path : kept)
+        WriteFile(path, "x");
+
+    for (bool byInit : {false, true}) {
+        SCOPED_TRACE(byInit ? "Init" : "first load");
+        StorageManager::ResetForTests();
+        for (const std::string& path : stale)
+            WriteFile(path, "{\"Coins\":9}");
+        if (byInit) StorageManager::Init();
+        EXPECT_EQ(StorageManager::Data<EngineRecord>()->Coins, 1);
+        for (const std::string& path : stale)
+            EXPECT_FALSE(std::filesystem::exists(path)) << path;
+        for (const std::string& path : kept)
+            EXPECT_TRUE(std::filesystem::exists(path)) << path;
+    }
+    GameManager::ResetForTests();
 }
 
 TEST_F(StorageManagerTest, FileThatReadsAsNothingStillGivesAnObject) {

@@ -1,0 +1,344 @@
+#include "Engine/platform/WebRequests.h"
+
+#include "Engine/core/Log.h"
+#include "Engine/platform/NetworkReachability.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+
+namespace Engine {
+
+const std::string* WebResponse::Header(std::string_view lowerCaseName) const {
+    for (const auto& [name, value] : headers) {
+        if (name == lowerCaseName) return &value;
+    }
+    return nullptr;
+}
+
+namespace {
+
+constexpr std::size_t kMaxHeaderCount = 200;
+
+struct Transfer {
+    std::uint64_t id = 0;
+    WebRequest request;
+    WebResponse response;
+    CURL* easy = nullptr;
+    curl_slist* headerList = nullptr;
+    bool tooLarge = false;
+};
+
+std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* transfer = static_cast<Transfer*>(user);
+    const std::size_t bytes = size * count;
+    if (transfer->response.body.size() + bytes > WebRequests::kMaxResponseBytes) {
+        transfer->tooLarge = true;
+        return 0; // makes curl stop with a write error
+    }
+    transfer->response.body.append(data, bytes);
+    return bytes;
+}
+
+std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* transfer = static_cast<Transfer*>(user);
+    const std::size_t bytes = size * count;
+    std::string_view line(data, bytes);
+    // A new status line (after a "100 Continue" or a redirect) starts a new header block.
+    if (line.starts_with("HTTP/")) {
+        transfer->response.headers.clear();
+        return bytes;
+    }
+    const std::size_t colon = line.find(':');
+    if (colon == std::string_view::npos || transfer->response.headers.size() >= kMaxHeaderCount) return bytes;
+    std::string name(line.substr(0, colon));
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::string_view value = line.substr(colon + 1);
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
+        value.remove_prefix(1);
+    while (!value.empty() && (value.back() == '\r' || value.back() == '\n' || value.back() == ' '))
+        value.remove_suffix(1);
+    transfer->response.headers.emplace_back(std::move(name), std::string(value));
+    return bytes;
+}
+
+// The worker: owns the curl handles. The main thread hands it requests and aborts through
+// the queues below and takes finished transfers back under the same lock.
+class Worker {
+public:
+    Worker() {
+        static std::once_flag global;
+        std::call_once(global, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+        multi_ = curl_multi_init();
+        thread_ = std::thread([this] { Run(); });
+    }
+
+    ~Worker() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        curl_multi_wakeup(multi_);
+        thread_.join();
+        for (auto& [easy, transfer] : active_)
+            Release(*transfer);
+        active_.clear();
+        curl_multi_cleanup(multi_);
+    }
+
+    void Submit(std::unique_ptr<Transfer> transfer) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            submitted_.push_back(std::move(transfer));
+        }
+        curl_multi_wakeup(multi_);
+    }
+
+    void Abort(std::uint64_t id) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            aborts_.push_back(id);
+        }
+        curl_multi_wakeup(multi_);
+    }
+
+    // Finished transfers, handed over to the main thread.
+    std::vector<std::unique_ptr<Transfer>> TakeFinished() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return std::exchange(finished_, {});
+    }
+
+private:
+    void Run() {
+        for (;;) {
+            std::vector<std::unique_ptr<Transfer>> submitted;
+            std::vector<std::uint64_t> aborts;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                if (stopping_) return;
+                submitted.swap(submitted_);
+                aborts.swap(aborts_);
+            }
+            for (auto& transfer : submitted)
+                Start(std::move(transfer));
+            for (std::uint64_t id : aborts)
+                StopById(id);
+
+            int running = 0;
+            curl_multi_perform(multi_, &running);
+            int queued = 0;
+            while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+                if (message->msg != CURLMSG_DONE) continue;
+                Finish(message->easy_handle, message->data.result);
+            }
+            curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+        }
+    }
+
+    void Start(std::unique_ptr<Transfer> transfer) {
+        CURL* easy = curl_easy_init();
+        if (easy == nullptr) {
+            transfer->response.error = "could not start the request";
+            Hand(std::move(transfer));
+            return;
+        }
+        transfer->easy = easy;
+        const WebRequest& request = transfer->request;
+        curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeader);
+        curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
+        curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
+        if (request.timeoutSeconds > 0.0)
+            curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutSeconds * 1000.0));
+        switch (request.method) {
+        case WebMethod::Get:
+            curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+            break;
+        case WebMethod::Head:
+            curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+            break;
+        case WebMethod::Post:
+            curl_easy_setopt(easy, CURLOPT_POST, 1L);
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+            curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, request.body.c_str());
+            break;
+        }
+        for (const auto& [name, value] : request.headers) {
+            // A header may not smuggle a line end into the request.
+            if (name.find_first_of("\r\n:") != std::string::npos ||
+                value.find_first_of("\r\n") != std::string::npos)
+                continue;
+            transfer->headerList = curl_slist_append(transfer->headerList, (name + ": " + value).c_str());
+        }
+        if (request.method == WebMethod::Post)
+            transfer->headerList = curl_slist_append(transfer->headerList, "Expect:");
+        if (transfer->headerList != nullptr) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headerList);
+        if (curl_multi_add_handle(multi_, easy) != CURLM_OK) {
+            transfer->response.error = "could not start the request";
+            Release(*transfer);
+            Hand(std::move(transfer));
+            return;
+        }
+        active_.emplace(easy, std::move(transfer));
+    }
+
+    void Finish(CURL* easy, CURLcode result) {
+        auto it = active_.find(easy);
+        if (it == active_.end()) return;
+        std::unique_ptr<Transfer> transfer = std::move(it->second);
+        active_.erase(it);
+        curl_multi_remove_handle(multi_, easy);
+        WebResponse& response = transfer->response;
+        long status = 0;
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        response.status = status;
+        curl_off_t length = -1;
+        if (curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK)
+            response.contentLength = length;
+        if (result == CURLE_OK) {
+            response.completed = true;
+        } else if (transfer->tooLarge) {
+            response.error = "the answer is larger than allowed";
+        } else {
+            response.timedOut = result == CURLE_OPERATION_TIMEDOUT;
+            response.error = curl_easy_strerror(result);
+        }
+        Release(*transfer);
+        Hand(std::move(transfer));
+    }
+
+    void StopById(std::uint64_t id) {
+        for (auto it = active_.begin(); it != active_.end(); ++it) {
+            if (it->second->id != id) continue;
+            std::unique_ptr<Transfer> transfer = std::move(it->second);
+            active_.erase(it);
+            curl_multi_remove_handle(multi_, transfer->easy);
+            Release(*transfer);
+            transfer->response.aborted = true;
+            transfer->response.error = "aborted";
+            Hand(std::move(transfer));
+            return;
+        }
+    }
+
+    void Release(Transfer& transfer) {
+        if (transfer.easy != nullptr) curl_easy_cleanup(transfer.easy);
+        transfer.easy = nullptr;
+        curl_slist_free_all(transfer.headerList);
+        transfer.headerList = nullptr;
+    }
+
+    void Hand(std::unique_ptr<Transfer> transfer) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        finished_.push_back(std::move(transfer));
+    }
+
+    CURLM* multi_ = nullptr;
+    std::thread thread_;
+    std::mutex mutex_;
+    bool stopping_ = false;
+    std::vector<std::unique_ptr<Transfer>> submitted_;
+    std::vector<std::uint64_t> aborts_;
+    std::vector<std::unique_ptr<Transfer>> finished_;
+    std::map<CURL*, std::unique_ptr<Transfer>> active_; // worker thread only
+};
+
+// Main-thread state: the callbacks wait here, never on the worker.
+struct Pending {
+    WebCallback callback;
+    bool aborted = false;
+};
+
+struct State {
+    std::unique_ptr<Worker> worker;
+    std::unordered_map<std::uint64_t, Pending> pending;
+    std::vector<std::unique_ptr<Transfer>> refused; // failed before reaching the worker
+    std::uint64_t nextId = 1;
+};
+
+State& Shared() {
+    static State state;
+    return state;
+}
+
+} // namespace
+
+std::uint64_t WebRequests::Send(WebRequest request, WebCallback callback) {
+    State& state = Shared();
+    const std::uint64_t id = state.nextId++;
+    state.pending.emplace(id, Pending{std::move(callback), false});
+    auto transfer = std::make_unique<Transfer>();
+    transfer->id = id;
+    transfer->request = std::move(request);
+    if (!NetworkReachability::IsReachable()) {
+        transfer->response.error = "network not reachable";
+        state.refused.push_back(std::move(transfer));
+        return id;
+    }
+    if (!state.worker) state.worker = std::make_unique<Worker>();
+    state.worker->Submit(std::move(transfer));
+    return id;
+}
+
+void WebRequests::Abort(std::uint64_t id) {
+    State& state = Shared();
+    auto it = state.pending.find(id);
+    if (it == state.pending.end() || it->second.aborted) return;
+    it->second.aborted = true;
+    if (state.worker) state.worker->Abort(id);
+}
+
+bool WebRequests::InFlight(std::uint64_t id) { return Shared().pending.contains(id); }
+
+std::size_t WebRequests::InFlightCount() { return Shared().pending.size(); }
+
+void WebRequests::DeliverFinished() {
+    State& state = Shared();
+    std::vector<std::unique_ptr<Transfer>> finished = std::exchange(state.refused, {});
+    if (state.worker) {
+        for (auto& transfer : state.worker->TakeFinished())
+            finished.push_back(std::move(transfer));
+    }
+    for (auto& transfer : finished) {
+        auto it = state.pending.find(transfer->id);
+        if (it == state.pending.end()) continue;
+        Pending pending = std::move(it->second);
+        state.pending.erase(it);
+        WebResponse& response = transfer->response;
+        if (pending.aborted && !response.aborted) {
+            // Finished on the worker before the abort reached it: the caller asked to stop.
+            response = WebResponse{};
+            response.aborted = true;
+            response.error = "aborted";
+        }
+        if (!pending.callback) continue;
+        try {
+            pending.callback(response);
+        } catch (const std::exception& error) {
+            Log::Exception(error);
+        }
+    }
+}
+
+void WebRequests::Shutdown() {
+    State& state = Shared();
+    state.worker.reset();
+    state.pending.clear();
+    state.refused.clear();
+}
+
+} // namespace Engine

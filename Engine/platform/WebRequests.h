@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Engine {
+
+enum class WebMethod { Get, Post, Head };
+
+using WebHeaders = std::vector<std::pair<std::string, std::string>>;
+
+struct WebRequest {
+    WebMethod method = WebMethod::Get;
+    std::string url;
+    WebHeaders headers;
+    std::string body; // sent with POST
+    // The transfer is stopped after this many seconds of real time; 0 lets it run until it
+    // ends or is aborted.
+    double timeoutSeconds = 0.0;
+};
+
+struct WebResponse {
+    // The exchange completed: a status line came back (whatever its code).
+    bool completed = false;
+    long status = 0;
+    std::string body;
+    WebHeaders headers; // names in lower case
+    // The length the server announced, or -1 when it gave none.
+    std::int64_t contentLength = -1;
+    // Empty when the exchange completed; otherwise why it did not.
+    std::string error;
+    bool aborted = false;
+    bool timedOut = false;
+
+    bool Succeeded() const { return completed && error.empty() && status >= 200 && status < 300; }
+    const std::string* Header(std::string_view lowerCaseName) const;
+};
+
+using WebCallback = std::function<void(const WebResponse&)>;
+
+// Web requests over libcurl on one worker thread. `Send` returns at once; the answer reaches
+// the callback exactly once, on the main thread, in the end-of-frame step that hands back the
+// worker's results (see Host). Only http and https are allowed, certificates are always
+// checked, and an answer is refused beyond 64 MiB. While the network is not reachable every
+// request fails with "network not reachable" at the next hand-back.
+class WebRequests {
+public:
+    static constexpr std::size_t kMaxResponseBytes = 64u << 20;
+
+    // An id for `Abort`; never 0.
+    static std::uint64_t Send(WebRequest request, WebCallback callback);
+    // Stops the transfer; the callback still comes once, with `aborted` set. Unknown or
+    // finished ids are ignored.
+    static void Abort(std::uint64_t id);
+    static bool InFlight(std::uint64_t id);
+    static std::size_t InFlightCount();
+
+    // Main thread: calls back every request that has finished. The host runs it once per frame.
+    static void DeliverFinished();
+    // Stops the worker and drops every request without calling back.
+    static void Shutdown();
+    static void ResetForTests() { Shutdown(); }
+};
+
+} // namespace Engine

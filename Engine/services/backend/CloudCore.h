@@ -1,0 +1,56 @@
+#pragma once
+
+#include "Engine/services/backend/BackendClient.h"
+#include "Engine/services/backend/Transport.h"
+
+#include <memory>
+#include <vector>
+
+namespace Engine::Backend {
+
+// The shared state behind a cloud handle: the transport, the failed-request hook, injected
+// failures, and the answers waiting for a later frame. Main thread only.
+class CloudCore : public std::enable_shared_from_this<CloudCore> {
+public:
+    explicit CloudCore(std::unique_ptr<ITransport> transport) : transport_(std::move(transport)) {}
+
+    using Success = std::function<void(const JsonValue&)>;
+    // Sends the operation and answers once, later: `onSuccess` with the result object, or
+    // `onError`. Failures on the way go through the failed-request hook first.
+    void Call(std::string operation, JsonValue args, Success onSuccess, ErrorCallback onError);
+    // Runs `work` on a later frame, with the same guarantees as an answer.
+    void Later(std::function<void()> work);
+
+    Gamer MakeGamer(const JsonValue& record);
+    ScorePage MakePage(const JsonValue& record);
+
+    FailedRequestHook hook;
+    FailureInjection failures;
+    std::size_t pending = 0;
+
+private:
+    struct Attempt {
+        std::string operation;
+        JsonValue args;
+        Success onSuccess;
+        ErrorCallback onError;
+        std::shared_ptr<void> userData;
+    };
+    struct Deferred {
+        int frame;      // runs on a later frame than this
+        double dueTime; // and not before this unscaled time
+        std::function<void()> work;
+    };
+
+    void Run(std::shared_ptr<Attempt> attempt);
+    void Conclude(const std::shared_ptr<Attempt>& attempt, TransportReply reply);
+    void Schedule(double delaySeconds, std::function<void()> work);
+    void EnsurePump();
+    void Pump();
+
+    std::unique_ptr<ITransport> transport_;
+    std::vector<Deferred> deferred_;
+    std::weak_ptr<int> pumpToken_; // alive while a pump is posted to a host that still runs
+};
+
+} // namespace Engine::Backend
