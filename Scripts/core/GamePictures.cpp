@@ -128,22 +128,22 @@ Engine::Color GamePictures::FormColor(PlayerForms form) {
     }
 }
 
+namespace {
+Engine::Sprite* BlockSprite(float pivotY) {
+    Engine::Texture* texture = BlockTexture();
+    return Engine::Sprite::Create(texture, Engine::Rect(0, 0, kBlockPixels, kBlockPixels), {0.5f, pivotY},
+                                  static_cast<float>(kBlockPixels));
+}
+} // namespace
+
 Engine::Sprite* GamePictures::Block() {
     static Engine::Ref<Engine::Sprite> slot;
-    return Cached(slot, [] {
-        Engine::Texture* texture = BlockTexture();
-        return Engine::Sprite::Create(texture, Engine::Rect(0, 0, kBlockPixels, kBlockPixels), {0.5f, 1.0f},
-                                      static_cast<float>(kBlockPixels));
-    });
+    return Cached(slot, [] { return BlockSprite(1.0f); });
 }
 
 Engine::Sprite* GamePictures::Standing() {
     static Engine::Ref<Engine::Sprite> slot;
-    return Cached(slot, [] {
-        Engine::Texture* texture = BlockTexture();
-        return Engine::Sprite::Create(texture, Engine::Rect(0, 0, kBlockPixels, kBlockPixels), {0.5f, 0.0f},
-                                      static_cast<float>(kBlockPixels));
-    });
+    return Cached(slot, [] { return BlockSprite(0.0f); });
 }
 
 Engine::Sprite* GamePictures::Sky() {

@@ -5,6 +5,7 @@
 
 #include "Engine/objects/SceneObject.h"
 #include "Engine/objects/Transform.h"
+#include "ExternalShared/media/audio/AudioManager.h"
 #include "Scripts/core/EventQueue.h"
 #include "Scripts/core/MapController.h"
 #include "Scripts/core/Platform.h"
@@ -13,6 +14,7 @@
 #include "app/KeyboardForms.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace GameTests {
@@ -28,6 +30,17 @@ inline Quabb::Platform* AddPlatform(int id, float x, float y = 0.0f, int size = 
 }
 
 inline int IdOf(Quabb::PlatformTypes kind) { return Quabb::TerrainTemplates::IdOf(kind); }
+
+// The pooled sources now playing the named sound.
+inline int PlayingCount(std::string_view name) {
+    int count = 0;
+    for (const Engine::Ref<AudioSourceComp>& ref : AudioManager::Pool()) {
+        const AudioSourceComp* source = ref.Get();
+        if (source != nullptr && source->item != nullptr && source->item->Name == name && source->isPlaying())
+            ++count;
+    }
+    return count;
+}
 
 // The launcher's picking rule: while airborne, the first form the next platform allows.
 inline Quabb::PlatformTypes NextStandingKind(int index) { return Quabb::NextStandingKind(index); }

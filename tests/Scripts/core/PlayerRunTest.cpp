@@ -40,17 +40,6 @@ public:
     void Show(std::string_view, std::function<void(bool)> onFinish) override { onFinish(true); }
 };
 
-// Counts the pooled sources now playing the named sound.
-int Playing(std::string_view name) {
-    int count = 0;
-    for (const Engine::Ref<AudioSourceComp>& ref : AudioManager::Pool()) {
-        const AudioSourceComp* source = ref.Get();
-        if (source != nullptr && source->item != nullptr && source->item->Name == name && source->isPlaying())
-            ++count;
-    }
-    return count;
-}
-
 class PlayerRunTest : public GameFixture {
 protected:
     static constexpr float kStep = 1.0f / 64.0f;
@@ -158,7 +147,7 @@ TEST_F(PlayerRunTest, LandingInTheWrongFormKillsByTheMatrix) {
     EXPECT_EQ(tail, expected);
     EXPECT_NEAR(recorder->deathPosition.x, 5.0f, 0.06f);
     EXPECT_EQ(player->currentPlayerForm, PlayerForms::None);
-    EXPECT_EQ(Playing("Assets/SFX/quabb_death_water.wav"), 1);
+    EXPECT_EQ(PlayingCount("Assets/SFX/quabb_death_water.wav"), 1);
     const std::vector<Quabb::DeathEffectController*> effects =
         Engine::FindComponents<Quabb::DeathEffectController>();
     ASSERT_EQ(effects.size(), 1u);
@@ -183,7 +172,7 @@ TEST_F(PlayerRunTest, RestartAfterADeathStartsAgainAtTheStart) {
     EXPECT_FLOAT_EQ(player->cachedTransform().Position().y, 3.0f);
     EXPECT_EQ(player->currentPlayerSpeed, 3.0f);
     // The start form comes back silently.
-    EXPECT_EQ(Playing("Assets/SFX/quabb_change_01.wav"), 0);
+    EXPECT_EQ(PlayingCount("Assets/SFX/quabb_change_01.wav"), 0);
     ASSERT_TRUE(RunUntil([&] { return recorder->levelEnds > 0; }, 20.0f, true));
 }
 
@@ -196,7 +185,7 @@ TEST_F(PlayerRunTest, ReviveComesBackOnTheReachedPlatformInItsForm) {
     recorder->events.clear();
     player->SpawnPlayer(player->timeOflanding, player->currentPlatformIndex());
     EXPECT_EQ(player->currentPlayerForm, PlayerForms::Fish);
-    EXPECT_EQ(Playing("Assets/SFX/quabb_change_01.wav"), 1);
+    EXPECT_EQ(PlayingCount("Assets/SFX/quabb_change_01.wav"), 1);
     // No fall: it runs on at once from where it landed.
     EXPECT_TRUE(player->isLanded());
     EXPECT_NEAR(player->cachedTransform().Position().x, 5.0f, 0.06f);
@@ -291,7 +280,7 @@ TEST_F(PlayerRunTest, RestartOfALivingCharacterGoesThroughAVentilatorDeath) {
     const int balancer = Quabb::QuabbDataController::DifficultyBalancer();
     player->KillPlayer(true, PlatformTypes::Ventillator);
     EXPECT_EQ(recorder->deathCause, PlatformTypes::Ventillator);
-    EXPECT_EQ(Playing("Assets/SFX/quabb_death_explode.wav"), 1);
+    EXPECT_EQ(PlayingCount("Assets/SFX/quabb_death_explode.wav"), 1);
     EXPECT_EQ(player->deathCounter, 0);
     EXPECT_EQ(Quabb::QuabbDataController::DifficultyBalancer(), balancer);
     // The restart reports a first death when a video is ready, as any death does.
@@ -349,7 +338,7 @@ TEST_F(PlayerRunTest, DeathsByCauseSoundStopAndAnimation) {
         EXPECT_EQ(player->currentPlayerForm, c.formAfter) << static_cast<int>(c.cause);
         EXPECT_EQ(player->AnimatorController()->AnimSpeed(), c.animSpeed) << static_cast<int>(c.cause);
         if (c.sound != nullptr) {
-            EXPECT_EQ(Playing(c.sound), 1) << c.sound;
+            EXPECT_EQ(PlayingCount(c.sound), 1) << c.sound;
         }
         RunFor(0.6f);
         EXPECT_EQ(player->currentPlayerSpeed, 0.0f) << static_cast<int>(c.cause);

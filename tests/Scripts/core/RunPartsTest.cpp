@@ -220,29 +220,19 @@ TEST_F(RunPartsTest, TheWalkFollowsTheGroundAndElseTheStraightLine) {
     EXPECT_NEAR(plain->Move(remainder).y, 1.5f, 1e-4f);
 }
 
-int PlayingLoops(std::string_view name) {
-    int count = 0;
-    for (const Engine::Ref<AudioSourceComp>& ref : AudioManager::Pool()) {
-        const AudioSourceComp* source = ref.Get();
-        if (source != nullptr && source->item != nullptr && source->item->Name == name && source->isPlaying())
-            ++count;
-    }
-    return count;
-}
-
 TEST_F(RunPartsTest, AKindLoopPlaysOncePerPlatformHoweverOftenItIsLaidOut) {
     Quabb::Platform* fan = AddPlatform(IdOf(PlatformTypes::Ventillator), 0.0f, 0.0f, 2);
     fan->Size(3);
     fan->Size(1);
-    EXPECT_EQ(PlayingLoops("Assets/SFX/platform_vent_loop.wav"), 1);
+    EXPECT_EQ(PlayingCount("Assets/SFX/platform_vent_loop.wav"), 1);
     const Engine::Vector3 at = fan->LoopSound()->GetTransform().Position();
     EXPECT_FLOAT_EQ(at.x, 1.5f);
     EXPECT_FLOAT_EQ(at.z, 2.0f);
     EXPECT_EQ(fan->LoopSound()->panLevel(), 1.0f);
     fan->Owner().SetActive(false);
-    EXPECT_EQ(PlayingLoops("Assets/SFX/platform_vent_loop.wav"), 0);
+    EXPECT_EQ(PlayingCount("Assets/SFX/platform_vent_loop.wav"), 0);
     AddPlatform(IdOf(PlatformTypes::Standard), 10.0f, 0.0f, 2);
-    EXPECT_EQ(PlayingLoops("Assets/SFX/platform_electric_loop.wav"), 0);
+    EXPECT_EQ(PlayingCount("Assets/SFX/platform_electric_loop.wav"), 0);
 }
 
 TEST_F(RunPartsTest, TheFinishFiresOnceUntilItIsArmedAgain) {
