@@ -4,6 +4,7 @@
 #include "Engine/reflect/Registry.h"
 #include "ExternalShared/serialization/ByteSerializer.h"
 #include "Scripts/core/AppController.h"
+#include "Scripts/core/GameTemplates.h"
 #include "Scripts/core/GradientColor.h"
 #include "Scripts/core/ImageContainer.h"
 #include "Scripts/core/MapData.h"
@@ -82,6 +83,9 @@ void RegisterScriptsModule() {
     ByteSerializer::AddModuleRegistration(&RegisterRecordPairs);
 }
 
-void RegisterScriptsTemplates() { AppController::RegisterTemplate(); }
+void RegisterScriptsTemplates() {
+    AppController::RegisterTemplate();
+    RegisterGameTemplates();
+}
 
 } // namespace Quabb

@@ -1,12 +1,14 @@
 #include "app/GameApp.h"
 
+#include "app/KeyboardForms.h"
+
+#include "Engine/audio/SoundSystem.h"
 #include "Engine/loop/Host.h"
 #include "Engine/platform/Paths.h"
 #include "Engine/reflect/EngineTypes.h"
 #include "Engine/render/Drawing.h"
 #include "Engine/render/ImageCodec.h"
 #include "Engine/scenes/Scenes.h"
-#include "Engine/audio/SoundSystem.h"
 #include "Engine/window/Window.h"
 #include "ExternalAndroid/AndroidStartup.h"
 #include "ExternalShared/FrameworkModule.h"
@@ -72,8 +74,10 @@ void RegisterScenes() {
     Engine::Scenes::Register("Startup", [] { Managers::ApplicationStateManager::BuildStartupScene(); });
     Engine::Scenes::Register("Logo", BuildLogoScene);
     Engine::Scenes::Register("Loading", BuildLoadingScene);
-    for (const char* name : {"Intro", "MainMenu", "GameScene"})
+    for (const char* name : {"Intro", "MainMenu"})
         Engine::Scenes::Register(name, [] {});
+    Engine::Scenes::Register("GameScene",
+                             [] { Engine::SceneObject::Create("Keyboard")->AddComponent<KeyboardForms>(); });
 }
 
 void AddGameStartupMethods(Engine::Host& host) {
@@ -138,6 +142,8 @@ int RunGame(const CommandLine& options) {
     // A counted run without a window goes as fast as it can with exact frame times; a window
     // or an open-ended run keeps real time, paced by the clock.
     const bool windowed = window.IsOpen();
+    // Without a window nobody presses a key: the run picks its forms itself.
+    KeyboardForms::AutoPick = !windowed;
     const bool paced = windowed || options.frames < 0;
     const float step = windowed ? 1.0f / 60.0f : kFrameTime;
     const auto frameTime = std::chrono::duration<double>(step);

@@ -20,6 +20,18 @@ enum class Key {
     Delete,
     Home,
     End,
+    // The digit row, 0 to 9 in order, and the letter C.
+    Digit0,
+    Digit1,
+    Digit2,
+    Digit3,
+    Digit4,
+    Digit5,
+    Digit6,
+    Digit7,
+    Digit8,
+    Digit9,
+    C,
     Count // not a key: the number of keys
 };
 

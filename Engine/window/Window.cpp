@@ -53,7 +53,23 @@ bool MapKey(SDL_Keycode code, Key& key) {
     case SDLK_END:
         key = Key::End;
         return true;
+    case SDLK_c:
+        key = Key::C;
+        return true;
     default:
+        // The digit row and the keypad digits.
+        if (code >= SDLK_0 && code <= SDLK_9) {
+            key = static_cast<Key>(static_cast<int>(Key::Digit0) + (code - SDLK_0));
+            return true;
+        }
+        if (code >= SDLK_KP_1 && code <= SDLK_KP_9) {
+            key = static_cast<Key>(static_cast<int>(Key::Digit1) + (code - SDLK_KP_1));
+            return true;
+        }
+        if (code == SDLK_KP_0) {
+            key = Key::Digit0;
+            return true;
+        }
         return false;
     }
 }

@@ -11,6 +11,8 @@
 #include "ExternalShared/services/rate/RateHelper.h"
 #include "Scripts/core/EventQueue.h"
 #include "Scripts/core/FrameRateManager.h"
+#include "Scripts/core/GameController.h"
+#include "Scripts/core/GamePanels.h"
 #include "Scripts/core/GameState.h"
 #include "Scripts/core/LoadingHandlerGenerated.h"
 #include "Scripts/core/MapController.h"
@@ -62,8 +64,12 @@ void AppController::LoadMainMenu() {
 
 void AppController::LoadGameScene() { LoadScene(LoadingHandlerGenerated::SCENE_GAMESCENE); }
 
-// The pause panel and the in-game panels it hides come with the screens.
-void AppController::ShowPauseGUI() {}
+void AppController::ShowPauseGUI() {
+    GamePanels::Show(GamePanels::Pause);
+    GamePanels::Hide(GamePanels::Ingame);
+    GamePanels::Hide(GamePanels::Score);
+    GamePanels::Hide(GamePanels::Actionbar);
+}
 
 void AppController::OnBeforeSceneChange(int) {}
 
@@ -86,20 +92,28 @@ void AppController::InitMainMenu() {
     if (completed > 5) RateHelper::TryToFire();
 }
 
+namespace {
+std::unique_ptr<GameController>& Game() {
+    static std::unique_ptr<GameController> game;
+    return game;
+}
+} // namespace
+
 bool AppController::InitGameScene() {
-    GameState::Reset();
-    MapController::PlatformList().Clear();
-    if (CurrentLevel < 0) {
-        Engine::Log::Info("AppController: endless mode has no generator yet");
-        return false;
-    }
-    std::shared_ptr<MapData> map = MapController::GetMap(CurrentLevel);
-    if (!map) {
-        Engine::Log::Error("AppController: there is no map " + std::to_string(CurrentLevel));
-        return false;
-    }
-    GameState::IsInGame = true;
-    return MapController::LoadMap(std::move(map));
+    std::unique_ptr<GameController>& game = Game();
+    if (game && !game->IsReleased()) game->Release();
+    game = std::make_unique<GameController>();
+    return game->Init();
+}
+
+GameController* AppController::CurrentGame() {
+    GameController* game = Game().get();
+    return game != nullptr && !game->IsReleased() ? game : nullptr;
+}
+
+void AppController::ResetForTests() {
+    if (Game() && !Game()->IsReleased()) Game()->Release();
+    Game().reset();
 }
 
 // The audio manager takes the volumes once the media layer exists.

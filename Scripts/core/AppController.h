@@ -7,6 +7,8 @@
 
 namespace Quabb {
 
+class GameController;
+
 // The one game object that lives from the first start-up step to the end of the process: it
 // wires the game to the framework before the first scene, turns every scene change into one
 // call, builds what a scene needs once it has arrived, and saves the player's record when the
@@ -47,8 +49,12 @@ public:
     void OnMusicChanged(float value) override;
 
     void InitMainMenu();
-    // Sets up the map of CurrentLevel; false (logged) when there is no such map.
+    // A new game controller for the scene (the previous one released first); false (logged)
+    // when the story map of CurrentLevel does not exist.
     bool InitGameScene();
+    // The controller of the current game-scene visit, or none.
+    static GameController* CurrentGame();
+    static void ResetForTests();
 
     static void OnApplicationPaused(bool paused);
     static void OnApplicationQuitting();

@@ -30,7 +30,10 @@
 #include "ExternalShared/serialization/json/JsonTokenizer.h"
 #include "ExternalShared/serialization/storage/StorageHooks.h"
 #include "ExternalShared/serialization/storage/StorageManager.h"
+#include "Scripts/core/AdManager.h"
+#include "Scripts/core/AppController.h"
 #include "Scripts/core/EventQueue.h"
+#include "Scripts/core/GamePanels.h"
 #include "Scripts/core/GameState.h"
 #include "Scripts/core/MapController.h"
 #include "Scripts/core/QuabbDataController.h"
@@ -103,6 +106,9 @@ protected:
         Quabb::QuabbDataController::ResetForTests();
         Quabb::MapController::ResetForTests();
         Quabb::GameState::ResetForTests();
+        Quabb::AppController::ResetForTests();
+        Quabb::GamePanels::ResetForTests();
+        Quabb::AdManager::ResetForTests();
         TestLoadingPanel::initializeCount = 0;
         TestLoadingPanel::finishCount = 0;
         StoredRecord::saves = 0;

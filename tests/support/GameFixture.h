@@ -18,7 +18,10 @@
 #include "ExternalShared/serialization/json/JsonMapper.h"
 #include "ExternalShared/serialization/json/JsonTokenizer.h"
 #include "ExternalShared/serialization/storage/StorageManager.h"
+#include "Scripts/core/AdManager.h"
+#include "Scripts/core/AppController.h"
 #include "Scripts/core/EventQueue.h"
+#include "Scripts/core/GamePanels.h"
 #include "Scripts/core/GameState.h"
 #include "Scripts/core/MapController.h"
 #include "Scripts/core/QuabbDataController.h"
@@ -85,6 +88,9 @@ private:
         Quabb::QuabbDataController::ResetForTests();
         Quabb::MapController::ResetForTests();
         Quabb::GameState::ResetForTests();
+        Quabb::AppController::ResetForTests();
+        Quabb::GamePanels::ResetForTests();
+        Quabb::AdManager::ResetForTests();
     }
 
     std::filesystem::path folder_;

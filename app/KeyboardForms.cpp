@@ -1,0 +1,41 @@
+#include "app/KeyboardForms.h"
+
+#include "Engine/input/Input.h"
+#include "Scripts/core/EventQueue.h"
+#include "Scripts/core/MapController.h"
+#include "Scripts/core/Platform.h"
+#include "Scripts/core/PlayerController.h"
+#include "Scripts/core/PlayerForms.h"
+
+namespace Quabb {
+
+PlatformTypes NextStandingKind(int index) {
+    const BufferedList<Engine::Ref<Platform>>& list = MapController::PlatformList();
+    for (int i = index + 1; i < list.Length; ++i) {
+        const Platform* platform = list.Buffer[i].Get();
+        if (platform != nullptr && platform->PlatformType != PlatformTypes::Wall)
+            return platform->PlatformType;
+    }
+    return PlatformTypes::None;
+}
+
+void PickFormForNextPlatform(const PlayerController& player) {
+    if (player.isDead() || player.isLanded() || player.IsInputPaused()) return;
+    const PlatformTypes next = NextStandingKind(player.currentPlatformIndex());
+    if (next == PlatformTypes::None) return;
+    const PlayerForms form = PlayerController::GetFirstSuitablePlayerform(next);
+    if (form != player.currentPlayerForm)
+        EventQueue::NotifyOnActionBarButtonPressed(form, static_cast<int>(form) - 1);
+}
+
+void KeyboardForms::Update() {
+    for (int digit = 0; digit <= 9; ++digit) {
+        const auto key = static_cast<Engine::Key>(static_cast<int>(Engine::Key::Digit0) + digit);
+        if (!Engine::Input::KeyWentDown(key)) continue;
+        const int form = digit == 0 ? 10 : digit;
+        EventQueue::NotifyOnActionBarButtonPressed(static_cast<PlayerForms>(form), form - 1);
+    }
+    if (AutoPick && PlayerController::Initialized()) PickFormForNextPlatform(*PlayerController::Instance());
+}
+
+} // namespace Quabb

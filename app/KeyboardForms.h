@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Engine/objects/Behaviour.h"
+#include "Scripts/core/PlatformTypes.h"
+
+namespace Quabb {
+
+class PlayerController;
+
+// The kind of the next platform the character will stand on after platform `index` (walls are
+// jumped over); None past the end of the map.
+PlatformTypes NextStandingKind(int index);
+// While the character is airborne, alive and taking input, chooses the first form the next
+// platform allows, as a player pressing the action bar would.
+void PickFormForNextPlatform(const PlayerController& player);
+
+// Until the action bar exists, the digit keys choose the forms: 1 to 9 the forms Humanoid to
+// GasMask, 0 LightningRod. A run without a window has no keys: with AutoPick it chooses for
+// itself. Part of the game scene the launcher builds.
+class KeyboardForms : public Engine::Behaviour {
+public:
+    static inline bool AutoPick = false;
+
+protected:
+    void Update() override;
+};
+
+} // namespace Quabb

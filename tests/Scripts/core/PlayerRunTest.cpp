@@ -1,0 +1,376 @@
+// Scripted runs of the character over small maps built in code.
+
+#include "Engine/core/Random.h"
+#include "Engine/objects/Find.h"
+#include "ExternalShared/media/audio/AudioManager.h"
+#include "ExternalShared/runtime/callbacks/CallbackManager.h"
+#include "Scripts/ScriptsModule.h"
+#include "Scripts/core/AdManager.h"
+#include "Scripts/core/AppController.h"
+#include "Scripts/core/DeathEffectController.h"
+#include "Scripts/core/GamePanels.h"
+#include "Scripts/core/PlatformData.h"
+#include "Scripts/core/PlayerAnimatorController.h"
+#include "Scripts/core/PlayerSpeedController.h"
+#include "support/GameFixture.h"
+#include "support/RunBot.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace GameTests {
+namespace {
+
+using Quabb::PlatformTypes;
+using Quabb::PlayerController;
+using Quabb::PlayerForms;
+
+class CountingPanel : public Quabb::IGamePanel {
+public:
+    int shows = 0;
+    int hides = 0;
+    void Show(bool) override { ++shows; }
+    void Hide(bool) override { ++hides; }
+};
+
+class ScriptedVideos : public Quabb::IRewardedVideos {
+public:
+    bool ready = true;
+    bool IsReady() override { return ready; }
+    void Show(std::string_view, std::function<void(bool)> onFinish) override { onFinish(true); }
+};
+
+class PlayerRunTest : public GameFixture {
+protected:
+    static constexpr float kStep = 1.0f / 64.0f;
+
+    void SetUp() override {
+        GameFixture::SetUp();
+        Quabb::RegisterScriptsTemplates();
+        Quabb::GamePanels::ResetForTests();
+        Quabb::AdManager::ResetForTests();
+        Quabb::GamePanels::Pause = &pause;
+        Quabb::GamePanels::Result = &result;
+        Engine::Random::Seed(7);
+        // Level 0 of an empty manifest runs at 3 units a second.
+        Quabb::AppController::CurrentLevel = 0;
+        host->Step(kStep);
+        recorder = std::make_unique<RunRecorder>();
+    }
+    void TearDown() override {
+        recorder.reset();
+        Quabb::GamePanels::ResetForTests();
+        Quabb::AdManager::ResetForTests();
+        GameFixture::TearDown();
+    }
+
+    PlayerController& Spawn() {
+        player = PlayerController::Instance();
+        player->Init(nullptr);
+        player->SpawnPlayerAtStart();
+        return *player;
+    }
+    // Steps until `done` holds or `seconds` of game time have gone; whether it held.
+    template <class Done> bool RunUntil(Done done, float seconds, bool pressing = false) {
+        for (float t = 0.0f; t < seconds; t += kStep) {
+            if (pressing) PressForNextPlatform(*player);
+            host->Step(kStep);
+            if (done()) return true;
+        }
+        return false;
+    }
+    void RunFor(float seconds, bool pressing = false) {
+        RunUntil([] { return false; }, seconds, pressing);
+    }
+
+    CountingPanel pause;
+    CountingPanel result;
+    PlayerController* player = nullptr;
+    std::unique_ptr<RunRecorder> recorder;
+};
+
+// [start, Water, finish], each walkable over 3 units, gaps of 2.
+void BuildPlatformGapPlatform() {
+    AddPlatform(Quabb::TerrainTemplates::StartID, 0.0f);
+    AddPlatform(IdOf(PlatformTypes::Water), 5.0f);
+    AddPlatform(Quabb::TerrainTemplates::FinishID, 10.0f);
+}
+
+TEST_F(PlayerRunTest, APressingRunGivesTheStepsInOrderAndFinishesOnce) {
+    BuildPlatformGapPlatform();
+    Spawn();
+    EXPECT_EQ(player->currentPlayerSpeed, 3.0f);
+    // The spawn fall: 3 units above the start, 3 s down, then the landing test.
+    EXPECT_FLOAT_EQ(player->cachedTransform().Position().y, 3.0f);
+    RunFor(1.5f);
+    EXPECT_NEAR(player->cachedTransform().Position().y, 1.5f, 0.05f);
+    EXPECT_FALSE(player->isLanded());
+    const bool ended = RunUntil([&] { return recorder->levelEnds > 0; }, 20.0f, /*pressing*/ true);
+    ASSERT_TRUE(ended);
+    RunFor(3.0f, true);
+
+    const std::vector<std::string> expected = {"index 0", "form 1",  "spawned",          "landed", "left 0",
+                                               "form 4",  "index 1", "landed",           "left 1", "form 1",
+                                               "index 2", "landed",  "ended 0 completed"};
+    EXPECT_EQ(recorder->events, expected);
+    EXPECT_EQ(recorder->levelEnds, 1);
+    EXPECT_EQ(result.shows, 1);
+    // A second call (a debug action) does not end the map again.
+    player->OnFinishReached();
+    EXPECT_EQ(recorder->levelEnds, 1);
+    EXPECT_EQ(recorder->deaths, 0);
+}
+
+TEST_F(PlayerRunTest, TheJumpFollowsAnArcOfHeightOneOverTheGap) {
+    BuildPlatformGapPlatform();
+    Spawn();
+    RunUntil([&] { return player->currentPlatformIndex() == 1; }, 10.0f, true);
+    int inGap = 0;
+    for (const Engine::Vector3& at : recorder->positions) {
+        if (at.x <= 3.0f || at.x >= 5.0f) continue;
+        ++inGap;
+        const float t = (at.x - 3.0f) / 2.0f;
+        EXPECT_NEAR(at.y, std::sin(t * std::numbers::pi_v<float>), 1e-4f) << "at x " << at.x;
+    }
+    // 2 units at 3 units a second in steps of 1/64 s.
+    EXPECT_GE(inGap, 40);
+}
+
+TEST_F(PlayerRunTest, LandingInTheWrongFormKillsByTheMatrix) {
+    BuildPlatformGapPlatform();
+    Spawn();
+    ASSERT_TRUE(RunUntil([&] { return recorder->deaths > 0; }, 10.0f));
+    EXPECT_EQ(recorder->deathCause, PlatformTypes::Water);
+    // The landing test runs before the landed state is told.
+    const std::vector<std::string> tail(recorder->events.end() - 4, recorder->events.end());
+    const std::vector<std::string> expected = {"index 1", "form 0", "died 2 1", "landed"};
+    EXPECT_EQ(tail, expected);
+    EXPECT_NEAR(recorder->deathPosition.x, 5.0f, 0.06f);
+    EXPECT_EQ(player->currentPlayerForm, PlayerForms::None);
+    EXPECT_EQ(PlayingCount("Assets/SFX/quabb_death_water.wav"), 1);
+    const std::vector<Quabb::DeathEffectController*> effects =
+        Engine::FindComponents<Quabb::DeathEffectController>();
+    ASSERT_EQ(effects.size(), 1u);
+    EXPECT_EQ(effects[0]->Kind, PlatformTypes::Water);
+    EXPECT_EQ(player->deathCounter, 1);
+    // The pause panel opens when the effect is over.
+    EXPECT_EQ(pause.shows, 0);
+    RunFor(1.1f);
+    EXPECT_EQ(pause.shows, 1);
+    EXPECT_EQ(player->currentPlayerSpeed, 0.0f);
+}
+
+TEST_F(PlayerRunTest, RestartAfterADeathStartsAgainAtTheStart) {
+    BuildPlatformGapPlatform();
+    Spawn();
+    RunUntil([&] { return recorder->deaths > 0; }, 10.0f);
+    recorder->events.clear();
+    player->SpawnPlayerAtStart();
+    EXPECT_EQ(player->currentPlatformIndex(), 0);
+    EXPECT_FALSE(player->isDead());
+    EXPECT_EQ(player->currentPlayerForm, PlayerForms::Humanoid);
+    EXPECT_FLOAT_EQ(player->cachedTransform().Position().y, 3.0f);
+    EXPECT_EQ(player->currentPlayerSpeed, 3.0f);
+    // The start form comes back silently.
+    EXPECT_EQ(PlayingCount("Assets/SFX/quabb_change_01.wav"), 0);
+    ASSERT_TRUE(RunUntil([&] { return recorder->levelEnds > 0; }, 20.0f, true));
+}
+
+TEST_F(PlayerRunTest, ReviveComesBackOnTheReachedPlatformInItsForm) {
+    BuildPlatformGapPlatform();
+    Spawn();
+    RunUntil([&] { return recorder->deaths > 0; }, 10.0f);
+    RunFor(1.1f);
+    ASSERT_EQ(player->currentPlatformIndex(), 1);
+    recorder->events.clear();
+    player->SpawnPlayer(player->timeOflanding, player->currentPlatformIndex());
+    EXPECT_EQ(player->currentPlayerForm, PlayerForms::Fish);
+    EXPECT_EQ(PlayingCount("Assets/SFX/quabb_change_01.wav"), 1);
+    // No fall: it runs on at once from where it landed.
+    EXPECT_TRUE(player->isLanded());
+    EXPECT_NEAR(player->cachedTransform().Position().x, 5.0f, 0.06f);
+    const std::vector<std::string> start = {"index 1", "form 4", "spawned", "landed"};
+    EXPECT_EQ(recorder->events, start);
+    ASSERT_TRUE(RunUntil([&] { return recorder->levelEnds > 0; }, 20.0f, true));
+    // No death beyond the first one.
+    EXPECT_EQ(recorder->deaths, 1);
+}
+
+TEST_F(PlayerRunTest, AWallInTheGapIsJumpedOverAndNeverStoodOn) {
+    AddPlatform(Quabb::TerrainTemplates::StartID, 0.0f);
+    AddPlatform(IdOf(PlatformTypes::Wall), 4.0f, 0.0f, 0);
+    AddPlatform(IdOf(PlatformTypes::Standard), 6.0f);
+    AddPlatform(Quabb::TerrainTemplates::FinishID, 11.0f);
+    Spawn();
+    ASSERT_TRUE(RunUntil([&] { return recorder->levelEnds > 0; }, 20.0f, true));
+    const std::vector<std::string> expected = {"index 0", "form 1",  "spawned",          "landed",
+                                               "left 0",  "index 2", "landed",           "left 2",
+                                               "index 3", "landed",  "ended 0 completed"};
+    EXPECT_EQ(recorder->events, expected);
+    for (const Engine::Vector3& at : recorder->positions)
+        if (at.x > 3.0f && at.x < 6.0f) {
+            EXPECT_NEAR(at.y, std::sin((at.x - 3.0f) / 3.0f * std::numbers::pi_v<float>), 1e-4f);
+        }
+}
+
+TEST_F(PlayerRunTest, HazardKindsDoNotKillAtLanding) {
+    for (const PlatformTypes kind : {PlatformTypes::Minefield, PlatformTypes::Turretfield}) {
+        Quabb::MapController::PlatformList().Clear();
+        AddPlatform(Quabb::TerrainTemplates::StartID, 100.0f * static_cast<float>(kind));
+        AddPlatform(IdOf(kind), 100.0f * static_cast<float>(kind) + 5.0f);
+        Spawn();
+        ASSERT_TRUE(
+            RunUntil([&] { return player->currentPlatformIndex() == 1 && player->isLanded(); }, 10.0f));
+        EXPECT_FALSE(player->isDead()) << static_cast<int>(kind);
+    }
+}
+
+TEST_F(PlayerRunTest, FormsChangeOnlyInTheAir) {
+    BuildPlatformGapPlatform();
+    Spawn();
+    RunFor(3.5f);
+    ASSERT_TRUE(player->isLanded());
+    recorder->events.clear();
+    Quabb::EventQueue::NotifyOnActionBarButtonPressed(PlayerForms::Fish, 0);
+    EXPECT_EQ(player->currentPlayerForm, PlayerForms::Humanoid);
+    RunUntil([&] { return !player->isLanded(); }, 2.0f);
+    Quabb::EventQueue::NotifyOnActionBarButtonPressed(PlayerForms::Humanoid, 0);
+    const std::vector<std::string> nothing = {"left 0"};
+    EXPECT_EQ(recorder->events, nothing);
+}
+
+TEST_F(PlayerRunTest, ADeadCharacterSlidesWithoutLandingOrFinishing) {
+    AddPlatform(Quabb::TerrainTemplates::StartID, 0.0f);
+    AddPlatform(Quabb::TerrainTemplates::FinishID, 3.5f);
+    Spawn();
+    // Killed in the air 0.3 units before the finish platform; the web's ramp slides it on for
+    // 0.75 units, onto the platform.
+    ASSERT_TRUE(RunUntil([&] { return player->cachedTransform().Position().x >= 3.2f; }, 10.0f));
+    player->KillPlayer(false, PlatformTypes::Web);
+    recorder->events.clear();
+    RunFor(0.6f);
+    EXPECT_GT(player->cachedTransform().Position().x, 3.6f);
+    EXPECT_EQ(player->currentPlatformIndex(), 0);
+    EXPECT_TRUE(recorder->events.empty()) << recorder->events.front();
+    player->OnFinishReached();
+    EXPECT_EQ(recorder->levelEnds, 0);
+    EXPECT_EQ(result.shows, 0);
+}
+
+TEST_F(PlayerRunTest, ALongFrameStillLandsOnEveryPlatformOnTheWay) {
+    AddPlatform(Quabb::TerrainTemplates::StartID, 0.0f);
+    AddPlatform(IdOf(PlatformTypes::Water), 4.0f);
+    AddPlatform(IdOf(PlatformTypes::Standard), 8.0f);
+    AddPlatform(Quabb::TerrainTemplates::FinishID, 12.0f);
+    Spawn();
+    RunFor(3.1f);
+    ASSERT_TRUE(player->isLanded());
+    // One hitch of 3 s carries 9 units: over the water platform without a frame on it.
+    host->Step(3.0f);
+    EXPECT_EQ(recorder->deathCause, PlatformTypes::Water);
+    EXPECT_EQ(player->currentPlatformIndex(), 1);
+}
+
+TEST_F(PlayerRunTest, RestartOfALivingCharacterGoesThroughAVentilatorDeath) {
+    ScriptedVideos videos;
+    Quabb::AdManager::SetRewardedVideos(&videos);
+    BuildPlatformGapPlatform();
+    Spawn();
+    RunFor(3.5f);
+    const int balancer = Quabb::QuabbDataController::DifficultyBalancer();
+    player->KillPlayer(true, PlatformTypes::Ventillator);
+    EXPECT_EQ(recorder->deathCause, PlatformTypes::Ventillator);
+    EXPECT_EQ(PlayingCount("Assets/SFX/quabb_death_explode.wav"), 1);
+    EXPECT_EQ(player->deathCounter, 0);
+    EXPECT_EQ(Quabb::QuabbDataController::DifficultyBalancer(), balancer);
+    // The restart reports a first death when a video is ready, as any death does.
+    EXPECT_TRUE(Quabb::GameState::IsFirstDeath);
+    RunFor(1.1f);
+    EXPECT_EQ(pause.shows, 0);
+    EXPECT_FALSE(player->isDead());
+    EXPECT_EQ(player->currentPlatformIndex(), 0);
+    // Falling in again from 3 units above the start.
+    EXPECT_GT(player->cachedTransform().Position().y, 2.0f);
+    EXPECT_FALSE(player->isLanded());
+}
+
+TEST_F(PlayerRunTest, TheBalancerFallsWithDeathsAndRisesAfterAFinishWithFewDeaths) {
+    struct Case {
+        int deaths;
+        int change;
+    };
+    for (const Case c : {Case{0, 3}, Case{2, 1}, Case{3, -3}}) {
+        Quabb::MapController::PlatformList().Clear();
+        BuildPlatformGapPlatform();
+        Spawn();
+        player->deathCounter = 0;
+        Quabb::QuabbDataController::DifficultyBalancer(50);
+        const int before = Quabb::QuabbDataController::DifficultyBalancer();
+        for (int i = 0; i < c.deaths; ++i) {
+            player->KillPlayer(false, PlatformTypes::Standard);
+            player->SpawnPlayerAtStart();
+        }
+        player->OnFinishReached();
+        EXPECT_EQ(Quabb::QuabbDataController::DifficultyBalancer() - before, c.change) << c.deaths;
+    }
+}
+
+TEST_F(PlayerRunTest, DeathsByCauseSoundStopAndAnimation) {
+    struct Case {
+        PlatformTypes cause;
+        const char* sound;
+        PlayerForms formAfter;
+        float animSpeed;
+    };
+    const Case cases[] = {
+        {PlatformTypes::Standard, "Assets/SFX/quabb_death_std_and_wall.wav", PlayerForms::None, 1.0f},
+        {PlatformTypes::Ice, "Assets/SFX/quabb_death_freezing.wav", PlayerForms::Humanoid, 0.0f},
+        {PlatformTypes::ElectricField, nullptr, PlayerForms::Humanoid, 5.0f},
+        {PlatformTypes::GasField, nullptr, PlayerForms::Humanoid, 3.0f},
+        {PlatformTypes::Minefield, "Assets/SFX/mine_explosion.wav", PlayerForms::None, 1.0f},
+    };
+    for (const Case& c : cases) {
+        Quabb::MapController::PlatformList().Clear();
+        BuildPlatformGapPlatform();
+        Spawn();
+        RunFor(3.5f);
+        player->KillPlayer(false, c.cause);
+        EXPECT_EQ(player->currentPlayerForm, c.formAfter) << static_cast<int>(c.cause);
+        EXPECT_EQ(player->AnimatorController()->AnimSpeed(), c.animSpeed) << static_cast<int>(c.cause);
+        if (c.sound != nullptr) {
+            EXPECT_EQ(PlayingCount(c.sound), 1) << c.sound;
+        }
+        RunFor(0.6f);
+        EXPECT_EQ(player->currentPlayerSpeed, 0.0f) << static_cast<int>(c.cause);
+        const int pausesBefore = pause.shows;
+        RunFor(2.5f);
+        // A gas death ends in a second, exploding stage before the pause panel.
+        if (c.cause == PlatformTypes::GasField) {
+            EXPECT_EQ(player->currentPlayerForm, PlayerForms::None);
+        }
+        EXPECT_EQ(pause.shows, pausesBefore + 1) << static_cast<int>(c.cause);
+        player->SpawnPlayerAtStart();
+    }
+}
+
+} // namespace
+} // namespace GameTests
+
+namespace GameTests {
+namespace {
+
+TEST_F(PlayerRunTest, ASpawnEndsADeathThatIsStillPlayingOut) {
+    BuildPlatformGapPlatform();
+    Spawn();
+    RunFor(3.5f);
+    player->KillPlayer(false, PlatformTypes::GasField);
+    player->SpawnPlayerAtStart();
+    // The gas stage would have turned the new life into None on its way to the pause panel.
+    RunFor(2.5f);
+    EXPECT_EQ(player->currentPlayerForm, PlayerForms::Humanoid);
+    EXPECT_FALSE(player->isDead());
+    EXPECT_EQ(pause.shows, 0);
+}
+
+} // namespace
+} // namespace GameTests

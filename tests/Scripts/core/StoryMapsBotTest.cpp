@@ -1,0 +1,131 @@
+// Every shipped story map, played headless by two bots: one that picks, while airborne, the
+// first form the next platform allows, and one that never picks a form.
+
+#include "ExternalShared/serialization/storage/StorageManager.h"
+#include "Scripts/ScriptsModule.h"
+#include "Scripts/core/AppController.h"
+#include "Scripts/core/MapManifest.h"
+#include "support/GameFixture.h"
+#include "support/RunBot.h"
+
+namespace GameTests {
+namespace {
+
+using Quabb::PlatformTypes;
+using Quabb::PlayerController;
+
+class StoryMapsBotTest : public GameFixture {
+protected:
+    // Coarse frames keep the run fast; every gap still lasts several frames.
+    static constexpr float kStep = 1.0f / 16.0f;
+
+    void SetUp() override {
+        GameFixture::SetUp();
+        Quabb::RegisterScriptsTemplates();
+        auto manifest =
+            std::make_shared<Quabb::MapManifest>(Quabb::DefaultMapManifest::Instance()->MapManifest());
+        mapCount = manifest->DistinctMapCount();
+        StorageManager::Set<Quabb::MapManifest>(std::move(manifest), false);
+        host->Step(kStep);
+    }
+
+    // Builds map `id` afresh and spawns the character on it.
+    PlayerController& Start(int id) {
+        for (int i = 0; i < Quabb::MapController::PlatformList().Length; ++i)
+            if (Quabb::Platform* platform = Quabb::MapController::PlatformList().Buffer[i].Get())
+                Engine::DestroyNow(&platform->Owner());
+        Quabb::MapController::PlatformList().Clear();
+        Quabb::AppController::CurrentLevel = id;
+        EXPECT_TRUE(Quabb::MapController::LoadMap(Quabb::MapController::GetMap(id)));
+        PlayerController* player = PlayerController::Instance();
+        player->Init(nullptr);
+        player->deathCounter = 0;
+        player->SpawnPlayerAtStart();
+        return *player;
+    }
+
+    int mapCount = 0;
+};
+
+// The first platform the never-pressing character cannot stand on in its start form: the
+// landing test skips walls and the hazard kinds, whose dangers are not tested at landing.
+int FirstPlatformNeedingAChange() {
+    const auto& list = Quabb::MapController::PlatformList();
+    for (int i = 1; i < list.Length; ++i) {
+        const PlatformTypes kind = list.Buffer[i]->PlatformType;
+        if (kind == PlatformTypes::Wall || kind == PlatformTypes::Minefield ||
+            kind == PlatformTypes::Turretfield)
+            continue;
+        if (!PlayerController::MayStand(kind, Quabb::PlayerForms::Humanoid)) return i;
+    }
+    return -1;
+}
+
+TEST_F(StoryMapsBotTest, APickingBotFinishesEveryMapAndANonPickingOneDiesAtTheFirstChange) {
+    ASSERT_GT(mapCount, 1);
+    for (int id = 0; id < mapCount; ++id) {
+        {
+            RunRecorder recorder;
+            PlayerController& player = Start(id);
+            const int last = Quabb::MapController::PlatformList().Length - 1;
+            for (int frame = 0; frame < 100000 && recorder.levelEnds == 0 && recorder.deaths == 0; ++frame) {
+                PressForNextPlatform(player);
+                host->Step(kStep);
+            }
+            EXPECT_EQ(recorder.deaths, 0)
+                << "map " << id << " at platform " << player.currentPlatformIndex() << " cause "
+                << static_cast<int>(recorder.deathCause) << " x " << recorder.deathPosition.x;
+            EXPECT_EQ(recorder.levelEnds, 1) << "map " << id;
+            EXPECT_EQ(player.currentPlatformIndex(), last) << "map " << id;
+        }
+        {
+            RunRecorder recorder;
+            PlayerController& player = Start(id);
+            const int expected = FirstPlatformNeedingAChange();
+            ASSERT_GE(expected, 0) << "map " << id << " never needs a change";
+            for (int frame = 0; frame < 100000 && recorder.levelEnds == 0 && recorder.deaths == 0; ++frame)
+                host->Step(kStep);
+            EXPECT_EQ(recorder.deaths, 1) << "map " << id;
+            EXPECT_EQ(player.currentPlatformIndex(), expected) << "map " << id;
+            EXPECT_EQ(recorder.deathCause,
+                      Quabb::MapController::PlatformList().Buffer[expected]->PlatformType)
+                << "map " << id;
+        }
+        host->Step(kStep);
+    }
+}
+
+} // namespace
+} // namespace GameTests
+
+#include "ExternalShared/media/audio/AudioManager.h"
+#include "Engine/core/Random.h"
+#include "support/CountingAllocator.h"
+
+namespace GameTests {
+namespace {
+
+TEST_F(StoryMapsBotTest, ARunningFrameAllocatesNothing) {
+    // The same chance sounds every run, so the sound pool's size is the same.
+    Engine::Random::Seed(3);
+    // Sounds are decoded once, on first use; a loaded game has them all.
+    AudioManager::PreloadAllSFX();
+    PlayerController& player = Start(3);
+    // The fall, the first jumps, form changes and landings: every sound has played once.
+    for (int frame = 0; frame < 2000 && player.currentPlatformIndex() < 3; ++frame) {
+        PressForNextPlatform(player);
+        host->Step(1.0f / 64.0f);
+    }
+    ASSERT_FALSE(player.isDead());
+    TestSupport::AllocationScope scope;
+    for (int frame = 0; frame < 600 && !player.HasFinished(); ++frame) {
+        PressForNextPlatform(player);
+        host->Step(1.0f / 64.0f);
+    }
+    EXPECT_FALSE(player.isDead());
+    EXPECT_GE(player.currentPlatformIndex(), 5);
+    EXPECT_EQ(scope.Count(), 0u);
+}
+
+} // namespace
+} // namespace GameTests
