@@ -22,6 +22,12 @@
 #include "Scripts/core/GameState.h"
 #include "Scripts/core/MapController.h"
 #include "Scripts/core/QuabbDataController.h"
+#include "Scripts/services/CloudFeatures.h"
+#include "Scripts/services/DebugLogs.h"
+#include "Scripts/services/LoginFeatures.h"
+#include "Engine/platform/DeploymentSettings.h"
+#include "Engine/platform/Preferences.h"
+#include "Engine/services/backend/BackendClient.h"
 #include "app/GameApp.h"
 #include "support/TestFiles.h"
 
@@ -85,6 +91,13 @@ private:
         Quabb::QuabbDataController::ResetForTests();
         Quabb::MapController::ResetForTests();
         Quabb::GameState::ResetForTests();
+        Quabb::LoginFeatures::ResetForTests();
+        Quabb::CloudFeatures::ResetForTests();
+        Engine::Backend::BackendClient::ResetForTests();
+        Engine::Preferences::ResetForTests();
+        Engine::ProtectedStore::ResetForTests();
+        Engine::DeploymentSettings::ResetForTests();
+        Quabb::DebugLogs::logLevel = Quabb::DebugLogs::DefaultLevel;
     }
 
     std::filesystem::path folder_;
