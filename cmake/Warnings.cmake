@@ -8,3 +8,9 @@ if(QUABB_SANITIZE)
        -Wno-maybe-uninitialized)
   list(APPEND QUABB_LINK_OPTIONS -fsanitize=address,undefined)
 endif()
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  # GCC 12 at -O2 and above reports overlapping copies inside the standard library's
+  # operator+(const char*, std::string&&), a false positive that any text joined to a
+  # temporary string trips; every other warning stays an error.
+  list(APPEND QUABB_COMPILE_OPTIONS -Wno-restrict)
+endif()

@@ -16,8 +16,15 @@
 namespace RenderTests {
 
 inline std::string Describe(Engine::Color32 c) {
-    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ", " +
-           std::to_string(c.a) + ")";
+    // Appended piece by piece: joining a literal to a temporary trips a false overlap warning
+    // in optimised builds.
+    std::string text = "(";
+    for (int channel : {c.r, c.g, c.b, c.a}) {
+        if (text.size() > 1) text += ", ";
+        text += std::to_string(channel);
+    }
+    text += ")";
+    return text;
 }
 
 class RenderTest : public HostTests::HostTest {
