@@ -2,6 +2,7 @@
 
 #include "Engine/reflect/ModuleBuilder.h"
 #include "Engine/reflect/Registry.h"
+#include "ExternalShared/localisation/LocalisationTypes.h"
 #include "ExternalShared/serialization/DateHelper.h"
 #include "ExternalShared/serialization/Decimal.h"
 #include "ExternalShared/serialization/storage/SyncableObject.h"
@@ -11,6 +12,7 @@ namespace Vexo {
 void RegisterFrameworkModule() {
     Engine::Reflect::Registry::RegisterModule(kFrameworkModuleName, [](Engine::Reflect::ModuleBuilder& module) {
         RegisterStorageTypes(module);
+        RegisterLocalisationTypes(module);
         // Values without fields that the serializers write as text or numbers of their own;
         // registered so that messages and element names give them plain names.
         module.Struct<Vexo::Helpers::DateTime>("DateTime", "System");

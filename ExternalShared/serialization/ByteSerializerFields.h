@@ -150,6 +150,20 @@ public:
         ReadList(data, list, [](Data d) { return S::ReadString(d); });
     }
 
+    // Reads the fields of one record of a reference type: `readField(record, field)` reads a
+    // field it knows and answers true, or answers false so the field is skipped. A record is
+    // made at the first field when none is given; data without fields gives `value` back.
+    template <class T, class ReadField>
+    static std::shared_ptr<T> ReadFields(std::shared_ptr<T> value, Data data, ReadField&& readField) {
+        int field = S::ReadToken(data);
+        if (field > 0 && !value) value = std::make_shared<T>();
+        while (field > 0) {
+            if (!readField(*value, field)) S::ReadSkip(data);
+            field = S::ReadToken(data);
+        }
+        return value;
+    }
+
     // ---- included subtype ----
 
     // Writes a `Sub` carried inside its base's record under `tag`, before the base's own

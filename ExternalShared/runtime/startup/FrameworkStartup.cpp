@@ -1,5 +1,6 @@
 #include "ExternalShared/runtime/startup/FrameworkStartup.h"
 
+#include "ExternalShared/localisation/LanguageManager.h"
 #include "ExternalShared/runtime/routines/CoroutineHandler.h"
 #include "ExternalShared/runtime/routines/GameManager.h"
 #include "ExternalShared/runtime/startup/ApplicationStateManager.h"
@@ -20,7 +21,7 @@ constexpr std::array kMethods = {
     FrameworkStartupMethod{StartupWave::AfterFirstScene, "CoroutineHandler.Initialize",
                            &CoroutineHandler::Initialize},
     FrameworkStartupMethod{StartupWave::AfterFirstScene, "GameManager.Init", &GameManager::Init},
-    // The localisation's LanguageManager.Init belongs here once the localisation exists.
+    FrameworkStartupMethod{StartupWave::AfterFirstScene, "LanguageManager.Init", &LanguageManager::Init},
     FrameworkStartupMethod{StartupWave::AfterFirstScene, "StorageManager.Init", &StorageManager::Init},
     FrameworkStartupMethod{StartupWave::AfterFirstScene, "ApplicationStateManager.Init",
                            &Managers::ApplicationStateManager::Init},

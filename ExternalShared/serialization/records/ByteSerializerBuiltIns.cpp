@@ -1,5 +1,6 @@
 #include "ExternalShared/serialization/records/ByteSerializerBuiltIns.h"
 
+#include "ExternalShared/localisation/LanguageRecordPairs.h"
 #include "ExternalShared/serialization/ByteSerializer.h"
 #include "ExternalShared/serialization/records/FrameworkRecordPairs.h"
 #include "ExternalShared/serialization/records/MathRecordPairs.h"
@@ -10,6 +11,7 @@ void RegisterBuiltInTypes() {
     ByteSerializer::RegisterPair<Engine::Bounds, BoundsExtension>();
     ByteSerializer::RegisterPair<Engine::Color, ColorExtension>();
     ByteSerializer::RegisterPair<EditorFileReference, EditorFileReferenceExtension>();
+    RegisterLanguageRecordPairs();
     ByteSerializer::RegisterPair<Engine::Matrix4x4, Matrix4x4Extension>();
     ByteSerializer::RegisterPair<Engine::Quaternion, QuaternionExtension>();
     ByteSerializer::RegisterPair<Engine::Rect, RectExtension>();

@@ -15,19 +15,15 @@ void EditorFileReferenceExtension::ToBSArray(const EditorFileReference& value) {
 
 std::shared_ptr<EditorFileReference> EditorFileReferenceExtension::FromBSArray(
     std::shared_ptr<EditorFileReference> value, ByteSerializer::Data data) {
-    int field = S::ReadToken(data);
-    if (field > 0 && !value) value = std::make_shared<EditorFileReference>();
-    while (field > 0) {
+    return F::ReadFields(std::move(value), data, [data](EditorFileReference& record, int field) {
         switch (field) {
-        case 1: value->Name = S::ReadString(data); break;
-        case 2: value->Path = S::ReadString(data); break;
-        case 3: value->GUID = S::ReadString(data); break;
-        case 4: value->LocalIdentifier = S::ReadInt32Variant(data); break;
-        default: S::ReadSkip(data); break;
+        case 1: record.Name = S::ReadString(data); return true;
+        case 2: record.Path = S::ReadString(data); return true;
+        case 3: record.GUID = S::ReadString(data); return true;
+        case 4: record.LocalIdentifier = S::ReadInt32Variant(data); return true;
+        default: return false;
         }
-        field = S::ReadToken(data);
-    }
-    return value;
+    });
 }
 
 void WebSocketEntryExtension::ToBSArray(const WebSocketEntry& value) {
@@ -37,17 +33,13 @@ void WebSocketEntryExtension::ToBSArray(const WebSocketEntry& value) {
 
 std::shared_ptr<WebSocketEntry> WebSocketEntryExtension::FromBSArray(std::shared_ptr<WebSocketEntry> value,
                                                                      ByteSerializer::Data data) {
-    int field = S::ReadToken(data);
-    if (field > 0 && !value) value = std::make_shared<WebSocketEntry>();
-    while (field > 0) {
+    return F::ReadFields(std::move(value), data, [data](WebSocketEntry& record, int field) {
         switch (field) {
-        case 1: value->URL = S::ReadString(data); break;
-        case 2: value->Port = S::ReadString(data); break;
-        default: S::ReadSkip(data); break;
+        case 1: record.URL = S::ReadString(data); return true;
+        case 2: record.Port = S::ReadString(data); return true;
+        default: return false;
         }
-        field = S::ReadToken(data);
-    }
-    return value;
+    });
 }
 
 namespace Vexo::Helpers {
@@ -60,27 +52,23 @@ void VertexHelperExtension::ToBSArray(const VertexHelper& value) {
 
 std::shared_ptr<VertexHelper> VertexHelperExtension::FromBSArray(std::shared_ptr<VertexHelper> value,
                                                                  ByteSerializer::Data data) {
-    int field = S::ReadToken(data);
-    if (field > 0 && !value) value = std::make_shared<VertexHelper>();
-    while (field > 0) {
+    return F::ReadFields(std::move(value), data, [data](VertexHelper& record, int field) {
         switch (field) {
         case 10:
-            value->m_Positions = std::make_shared<VaryingVector3List>();
-            F::ReadRecordList<Vector3Extension>(data, *value->m_Positions);
-            break;
+            record.m_Positions = std::make_shared<VaryingVector3List>();
+            F::ReadRecordList<Vector3Extension>(data, *record.m_Positions);
+            return true;
         case 20:
-            value->m_Uv0S = std::make_shared<VaryingVector2List>();
-            F::ReadRecordList<Vector2Extension>(data, *value->m_Uv0S);
-            break;
+            record.m_Uv0S = std::make_shared<VaryingVector2List>();
+            F::ReadRecordList<Vector2Extension>(data, *record.m_Uv0S);
+            return true;
         case 30:
-            value->m_Indicies = std::make_shared<VaryingIntList>();
-            F::ReadIntList(data, *value->m_Indicies);
-            break;
-        default: S::ReadSkip(data); break;
+            record.m_Indicies = std::make_shared<VaryingIntList>();
+            F::ReadIntList(data, *record.m_Indicies);
+            return true;
+        default: return false;
         }
-        field = S::ReadToken(data);
-    }
-    return value;
+    });
 }
 
 } // namespace Vexo::Helpers

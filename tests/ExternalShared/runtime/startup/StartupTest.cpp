@@ -6,6 +6,7 @@
 #include "Engine/loop/Time.h"
 #include "Engine/platform/Clipboard.h"
 #include "Engine/scenes/Scenes.h"
+#include "ExternalShared/localisation/LanguageManager.h"
 #include "ExternalShared/runtime/routines/CoroutineHandler.h"
 #include "ExternalShared/runtime/routines/GameManager.h"
 #include "ExternalShared/runtime/startup/ApplicationStateManager.h"
@@ -86,6 +87,7 @@ TEST_F(StartupTest, FrameworkStartupMethodsRunInTheirWavesInOrder) {
          &DevelopmentBuildChecker::DevelopmentBuildCheck},
         {StartupWave::AfterFirstScene, "CoroutineHandler.Initialize", &CoroutineHandler::Initialize},
         {StartupWave::AfterFirstScene, "GameManager.Init", &GameManager::Init},
+        {StartupWave::AfterFirstScene, "LanguageManager.Init", &LanguageManager::Init},
         {StartupWave::AfterFirstScene, "StorageManager.Init", &StorageManager::Init},
         {StartupWave::AfterFirstScene, "ApplicationStateManager.Init", &ApplicationStateManager::Init},
     };
