@@ -74,6 +74,10 @@ std::string MapController::DownloadedMapPath(int id) {
     return Vexo::Helpers::PathHelper::Documents() + "MapData_" + std::to_string(id) + ".json";
 }
 
+std::shared_ptr<MapData> MapController::ParseMap(const std::string& text, int expectedId, std::string& problem) {
+    return Parse(text, expectedId, problem);
+}
+
 std::shared_ptr<MapData> MapController::GetMap(int mapIndex) {
     const std::string path = DownloadedMapPath(mapIndex);
     if (const std::optional<std::string> text = ReadDownloaded(path)) {

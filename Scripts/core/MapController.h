@@ -29,6 +29,9 @@ public:
     // carries that id; otherwise (logged) the built-in map. None when neither gives a usable
     // map.
     static std::shared_ptr<MapData> GetMap(int mapIndex);
+    // The map in `text` when it parses, passes the structure checks and carries
+    // `expectedId`; otherwise none with the reason in `problem`.
+    static std::shared_ptr<MapData> ParseMap(const std::string& text, int expectedId, std::string& problem);
     // The built-in map alone.
     static std::shared_ptr<MapData> GetBuiltInMap(int mapIndex);
     // Builds the map's platforms and appends them to PlatformList between the two map-load

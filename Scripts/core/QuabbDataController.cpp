@@ -4,6 +4,7 @@
 #include "ExternalShared/collections/text/IntExtension.h"
 #include "ExternalShared/serialization/storage/StorageManager.h"
 #include "Scripts/core/EventQueue.h"
+#include "Scripts/services/LoginFeatures.h"
 
 #include <algorithm>
 
@@ -41,7 +42,8 @@ void QuabbDataController::SetData(std::shared_ptr<QuabbData> value) {
 void QuabbDataController::Replace(std::shared_ptr<QuabbData> value) {
     // The storage rebuilds the new record, which brings outside values into range.
     Current() = value;
-    StorageManager::Set<QuabbData>(std::move(value), true);
+    StorageManager::Set<QuabbData>(value, true);
+    LoginFeatures::PostPendingEndlessBest(*value);
 }
 
 int QuabbDataController::HairIndex() { return Data().HairIndex; }
@@ -139,6 +141,7 @@ bool QuabbDataController::SaveData() {
     const bool saved = StorageManager::Save<QuabbData>();
     // A full disk or a read-only folder must not lose progress silently.
     if (!saved) Engine::Log::Error("QuabbDataController: the player's record could not be saved");
+    LoginFeatures::WriteCloudCopy(Data());
     return saved;
 }
 

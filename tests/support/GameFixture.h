@@ -25,6 +25,12 @@
 #include "Scripts/core/GameState.h"
 #include "Scripts/core/MapController.h"
 #include "Scripts/core/QuabbDataController.h"
+#include "Scripts/services/CloudFeatures.h"
+#include "Scripts/services/DebugLogs.h"
+#include "Scripts/services/LoginFeatures.h"
+#include "Engine/platform/DeploymentSettings.h"
+#include "Engine/platform/Preferences.h"
+#include "Engine/services/backend/BackendClient.h"
 #include "app/GameApp.h"
 #include "support/TestFiles.h"
 
@@ -91,6 +97,13 @@ private:
         Quabb::AppController::ResetForTests();
         Quabb::GamePanels::ResetForTests();
         Quabb::AdManager::ResetForTests();
+        Quabb::LoginFeatures::ResetForTests();
+        Quabb::CloudFeatures::ResetForTests();
+        Engine::Backend::BackendClient::ResetForTests();
+        Engine::Preferences::ResetForTests();
+        Engine::ProtectedStore::ResetForTests();
+        Engine::DeploymentSettings::ResetForTests();
+        Quabb::DebugLogs::logLevel = Quabb::DebugLogs::DefaultLevel;
     }
 
     std::filesystem::path folder_;
