@@ -41,12 +41,12 @@ Pictures::Canvas ContactSheet(const std::vector<Pictures::Canvas>& pictures) {
 }
 
 // Each platform kind laid out as a player sees it: left end, two middle pieces, right end.
-Pictures::Canvas PlatformPreview(const std::vector<Pictures::PictureSpec>& specs,
+Pictures::Canvas PlatformPreview(const std::vector<Pictures::PicturePlan>& plans,
                                  const std::vector<Pictures::Canvas>& pictures) {
     std::vector<std::string> kinds;
-    for (const auto& spec : specs) {
-        if (spec.family != "platform") continue;
-        const std::string kind = spec.variant.substr(0, spec.variant.find(':'));
+    for (const auto& plan : plans) {
+        if (plan.family != "platform") continue;
+        const std::string kind = plan.variant.substr(0, plan.variant.find(':'));
         if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) kinds.push_back(kind);
     }
     constexpr int Row = 140;
@@ -57,8 +57,8 @@ Pictures::Canvas PlatformPreview(const std::vector<Pictures::PictureSpec>& specs
         int x = 12 + static_cast<int>(k % 2) * (64 + 128 * 2 + 64 + 16);
         const int y = 6 + static_cast<int>(k / 2) * Row;
         for (const char* piece : {"left", "middle", "middle", "right"}) {
-            for (std::size_t i = 0; i < specs.size(); ++i) {
-                if (specs[i].family == "platform" && specs[i].variant == kinds[k] + ":" + piece) {
+            for (std::size_t i = 0; i < plans.size(); ++i) {
+                if (plans[i].family == "platform" && plans[i].variant == kinds[k] + ":" + piece) {
                     preview.Draw(pictures[i], x, y);
                     x += pictures[i].Width();
                 }
@@ -70,11 +70,11 @@ Pictures::Canvas PlatformPreview(const std::vector<Pictures::PictureSpec>& specs
 
 // A mock game screen at the reference size, to judge the pictures together as a player sees
 // them: parallax layers, a run of platforms with the character and a hazard, and the HUD.
-Pictures::Canvas ScenePreview(const std::vector<Pictures::PictureSpec>& specs,
+Pictures::Canvas ScenePreview(const std::vector<Pictures::PicturePlan>& plans,
                               const std::vector<Pictures::Canvas>& pictures) {
     const auto find = [&](const std::string& path) -> const Pictures::Canvas* {
-        for (std::size_t i = 0; i < specs.size(); ++i) {
-            if (specs[i].path == "Pictures/" + path) return &pictures[i];
+        for (std::size_t i = 0; i < plans.size(); ++i) {
+            if (plans[i].path == "Pictures/" + path) return &pictures[i];
         }
         return nullptr;
     };
@@ -138,23 +138,23 @@ int main(int argc, char** argv) {
     }
     std::stringstream text;
     text << in.rdbuf();
-    std::vector<Pictures::PictureSpec> specs;
+    std::vector<Pictures::PicturePlan> plans;
     std::string error;
-    if (!Pictures::ParsePictureList(text.str(), specs, error)) {
+    if (!Pictures::ParsePictureList(text.str(), plans, error)) {
         std::fprintf(stderr, "quabb_pictures: %s: %s\n", argv[1], error.c_str());
         return 1;
     }
     const std::filesystem::path folder(argv[2]);
     std::vector<Pictures::Canvas> drawn;
-    for (Pictures::PictureSpec& spec : specs) {
-        if (argc == 5) spec.params.values.emplace("font", argv[4]);
-        std::optional<Pictures::Canvas> picture = Pictures::DrawPicture(spec);
+    for (Pictures::PicturePlan& plan : plans) {
+        if (argc == 5) plan.params.values.emplace("font", argv[4]);
+        std::optional<Pictures::Canvas> picture = Pictures::DrawPicture(plan);
         if (!picture) {
-            std::fprintf(stderr, "quabb_pictures: %s: no drawing %s:%s\n", spec.path.c_str(), spec.family.c_str(),
-                         spec.variant.c_str());
+            std::fprintf(stderr, "quabb_pictures: %s: no drawing %s:%s\n", plan.path.c_str(), plan.family.c_str(),
+                         plan.variant.c_str());
             return 1;
         }
-        const std::filesystem::path target = folder / spec.path;
+        const std::filesystem::path target = folder / plan.path;
         std::filesystem::create_directories(target.parent_path());
         if (!picture->WritePng(target.string())) {
             std::fprintf(stderr, "quabb_pictures: cannot write %s\n", target.string().c_str());
@@ -167,8 +167,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::filesystem::path sheet(argv[3]);
-    PlatformPreview(specs, drawn).WritePng((sheet.parent_path() / "platforms-preview.png").string());
-    ScenePreview(specs, drawn).WritePng((sheet.parent_path() / "scene-preview.png").string());
-    std::ofstream(folder / "pictures.stamp") << specs.size() << " pictures\n";
+    PlatformPreview(plans, drawn).WritePng((sheet.parent_path() / "platforms-preview.png").string());
+    ScenePreview(plans, drawn).WritePng((sheet.parent_path() / "scene-preview.png").string());
+    std::ofstream(folder / "pictures.stamp") << plans.size() << " pictures\n";
     return 0;
 }

@@ -171,87 +171,87 @@ std::shared_ptr<PlatformData> ParseCollisionMatrix(std::string_view text,
 }
 
 std::vector<MapSpec> ParseStoryMaps(std::string_view text, std::vector<std::string>& problems) {
-    std::vector<MapSpec> specs;
+    std::vector<MapSpec> plans;
     for (const auto& [number, line] : Lines(text)) {
         const std::vector<std::string_view> words = Split(line, ' ');
-        MapSpec spec;
+        MapSpec plan;
         bool ok = words.size() >= 6 && words[0] == "map" && words[2] == "stars";
         std::optional<int> id, two, three;
         if (ok) {
             id = Number(words[1]);
             two = Number(words[3]);
             three = Number(words[4]);
-            ok = id && two && three && *id == static_cast<int>(specs.size());
+            ok = id && two && three && *id == static_cast<int>(plans.size());
         }
         if (ok && words[5] == "sequence") {
             for (std::size_t i = 6; i < words.size() && ok; ++i) {
                 const std::optional<PlatformTypes> kind = KindNamed(words[i]);
                 ok = kind && *kind != PlatformTypes::None;
-                if (ok) spec.sequence.push_back(*kind);
+                if (ok) plan.sequence.push_back(*kind);
             }
-            ok = ok && !spec.sequence.empty();
+            ok = ok && !plan.sequence.empty();
         } else if (ok && words[5] == "platforms" && words.size() == 9 && words[7] == "kinds") {
             const std::optional<int> count = Number(words[6]);
             ok = count && *count >= 1 && *count <= 200;
-            if (ok) spec.platforms = *count;
+            if (ok) plan.platforms = *count;
             for (std::string_view name : Split(words[8], ',')) {
                 const std::optional<PlatformTypes> kind = KindNamed(name);
                 ok = ok && kind && *kind != PlatformTypes::None;
-                if (ok) spec.kinds.push_back(*kind);
+                if (ok) plan.kinds.push_back(*kind);
             }
-            ok = ok && !spec.kinds.empty() &&
-                 std::any_of(spec.kinds.begin(), spec.kinds.end(),
+            ok = ok && !plan.kinds.empty() &&
+                 std::any_of(plan.kinds.begin(), plan.kinds.end(),
                              [](PlatformTypes k) { return k != PlatformTypes::Wall; });
         } else {
             ok = false;
         }
         if (!ok) {
             problems.push_back(Problem("StoryMaps.txt", number,
-                                       "expected map " + std::to_string(specs.size()) +
+                                       "expected map " + std::to_string(plans.size()) +
                                            " with stars and a sequence or platforms and kinds"));
             continue;
         }
-        spec.id = *id;
-        spec.twoStars = *two;
-        spec.threeStars = *three;
-        specs.push_back(std::move(spec));
+        plan.id = *id;
+        plan.twoStars = *two;
+        plan.threeStars = *three;
+        plans.push_back(std::move(plan));
     }
-    return specs;
+    return plans;
 }
 
-MapData GenerateMap(const MapSpec& spec, int mapCount) {
-    Draw draw(spec.id + 1);
+MapData GenerateMap(const MapSpec& plan, int mapCount) {
+    Draw draw(plan.id + 1);
     MapData map;
-    map.MapID = spec.id;
+    map.MapID = plan.id;
     map.MapVersion = 1;
     map.GameVersion = ComponentSettings::AppVersion;
-    map.Start2Score = spec.twoStars;
-    map.Start3Score = spec.threeStars;
+    map.Start2Score = plan.twoStars;
+    map.Start3Score = plan.threeStars;
 
     // Gaps that leave room to pick a form at the map's highest speed, with a little to spare.
-    const float speed = StorySpeed(mapCount, spec.id, 100);
+    const float speed = StorySpeed(mapCount, plan.id, 100);
     const float shortest =
-        spec.id == 0 ? speed * MapValidator::TutorialSlowdownTime + MapValidator::TutorialMargin + 0.5f
+        plan.id == 0 ? speed * MapValidator::TutorialSlowdownTime + MapValidator::TutorialMargin + 0.5f
                      : speed * MapValidator::MinAirTime + 0.25f;
     const float longest = std::min(MapValidator::MaxSpan - 0.5f, shortest + 2.0f);
     constexpr float kWallLength = Platform::PlainLength(0);
     const float overWall = std::max(shortest, kWallLength + 2.0f);
     // Later maps have shorter platforms and rougher ground.
-    const int shortestSize = std::max(1, 4 - spec.id / 8);
-    const int longestSize = std::max(shortestSize + 1, 7 - spec.id / 6);
-    const float roughness = 0.75f + static_cast<float>(spec.id) / 24.0f;
+    const int shortestSize = std::max(1, 4 - plan.id / 8);
+    const int longestSize = std::max(shortestSize + 1, 7 - plan.id / 6);
+    const float roughness = 0.75f + static_cast<float>(plan.id) / 24.0f;
 
-    std::vector<PlatformTypes> kinds = spec.sequence;
+    std::vector<PlatformTypes> kinds = plan.sequence;
     if (kinds.empty()) {
-        const PlatformTypes newest = spec.kinds.back();
+        const PlatformTypes newest = plan.kinds.back();
         PlatformTypes previous = PlatformTypes::Standard;
-        for (int i = 0; i < spec.platforms; ++i) {
+        for (int i = 0; i < plan.platforms; ++i) {
             PlatformTypes kind = draw.Int(0, 99) < 35 ? newest
-                                                      : spec.kinds[static_cast<std::size_t>(draw.Int(
-                                                            0, static_cast<int>(spec.kinds.size()) - 1))];
+                                                      : plan.kinds[static_cast<std::size_t>(draw.Int(
+                                                            0, static_cast<int>(plan.kinds.size()) - 1))];
             // A wall needs ground on both sides: not first, not twice, not before the finish.
             if (kind == PlatformTypes::Wall &&
-                (i == 0 || previous == PlatformTypes::Wall || i == spec.platforms - 1))
+                (i == 0 || previous == PlatformTypes::Wall || i == plan.platforms - 1))
                 kind = PlatformTypes::Standard;
             kinds.push_back(kind);
             previous = kind;
@@ -297,10 +297,10 @@ MapData GenerateMap(const MapSpec& spec, int mapCount) {
     return map;
 }
 
-MapManifest BuildManifest(const std::vector<MapSpec>& specs) {
+MapManifest BuildManifest(const std::vector<MapSpec>& plans) {
     MapManifest manifest;
-    for (const MapSpec& spec : specs)
-        manifest.Info.push_back(MapManifestInfo{ComponentSettings::AppVersion, 1, spec.id});
+    for (const MapSpec& plan : plans)
+        manifest.Info.push_back(MapManifestInfo{ComponentSettings::AppVersion, 1, plan.id});
     return manifest;
 }
 
@@ -342,19 +342,19 @@ int Generate(const std::string& assets, const std::string& outRoot) {
     }
     std::vector<std::string> problems;
     const std::shared_ptr<PlatformData> matrix = ParseCollisionMatrix(*matrixText, problems);
-    const std::vector<MapSpec> specs = ParseStoryMaps(*mapsText, problems);
+    const std::vector<MapSpec> plans = ParseStoryMaps(*mapsText, problems);
     if (matrix) MapValidator::CheckMatrix(*matrix, problems);
     if (!problems.empty() || !matrix) {
         Print(problems);
         return 1;
     }
     std::vector<MapData> maps;
-    for (const MapSpec& spec : specs) {
-        maps.push_back(GenerateMap(spec, static_cast<int>(specs.size())));
+    for (const MapSpec& plan : plans) {
+        maps.push_back(GenerateMap(plan, static_cast<int>(plans.size())));
         std::vector<std::string> mapProblems;
-        if (!MapValidator::CheckPlay(maps.back(), static_cast<int>(specs.size()), *matrix, mapProblems)) {
+        if (!MapValidator::CheckPlay(maps.back(), static_cast<int>(plans.size()), *matrix, mapProblems)) {
             for (const std::string& problem : mapProblems)
-                problems.push_back("map " + std::to_string(spec.id) + ": " + problem);
+                problems.push_back("map " + std::to_string(plan.id) + ": " + problem);
         }
     }
     if (!problems.empty()) {
@@ -372,7 +372,7 @@ int Generate(const std::string& assets, const std::string& outRoot) {
                         std::string_view(reinterpret_cast<const char*>(imageBytes.data()), imageBytes.size())) &&
               written;
     DefaultMapManifest manifest;
-    manifest.Manifest = BuildManifest(specs);
+    manifest.Manifest = BuildManifest(plans);
     written = WriteFile(root / "Generated" / "DefaultMapManifest_bs.txt",
                         Engine::EngineJson::ToJson(manifest, true)) &&
               written;

@@ -37,9 +37,9 @@ std::shared_ptr<PlatformData> ParseCollisionMatrix(std::string_view text, std::v
 // "map ..." lines, ids 0, 1, 2, ... in order.
 std::vector<MapSpec> ParseStoryMaps(std::string_view text, std::vector<std::string>& problems);
 
-// The map of `spec`, one of `mapCount` maps: the same every time for the same spec.
-MapData GenerateMap(const MapSpec& spec, int mapCount);
-MapManifest BuildManifest(const std::vector<MapSpec>& specs);
+// The map of `plan`, one of `mapCount` maps: the same every time for the same plan.
+MapData GenerateMap(const MapSpec& plan, int mapCount);
+MapManifest BuildManifest(const std::vector<MapSpec>& plans);
 
 // The image container: the forms' pictures and the two stars of the content bundle, by the
 // GUIDs the bundle builder gives their paths.

@@ -11,7 +11,7 @@
 namespace Pictures {
 
 // One line of the picture source: <path> <width>x<height> <family>:<variant> [key=value ...]
-struct PictureSpec {
+struct PicturePlan {
     std::string path;
     int width = 0;
     int height = 0;
@@ -21,8 +21,8 @@ struct PictureSpec {
 };
 
 // False with `error` naming the line for a line it cannot read.
-bool ParsePictureList(std::string_view text, std::vector<PictureSpec>& out, std::string& error);
+bool ParsePictureList(std::string_view text, std::vector<PicturePlan>& out, std::string& error);
 // The picture drawn; none for an unknown family or variant.
-std::optional<Canvas> DrawPicture(const PictureSpec& spec);
+std::optional<Canvas> DrawPicture(const PicturePlan& plan);
 
 } // namespace Pictures

@@ -169,25 +169,25 @@ TEST(ShippedBundleTest, HoldsEveryPictureAtItsSize) {
     ASSERT_TRUE(manifest);
     EXPECT_EQ(manifest->FillDictionary(), 0);
 
-    std::vector<Pictures::PictureSpec> specs;
-    ASSERT_TRUE(Pictures::ParsePictureList(ReadText(std::filesystem::path(source) / "Assets/Pictures/pictures.txt"), specs, error))
+    std::vector<Pictures::PicturePlan> plans;
+    ASSERT_TRUE(Pictures::ParsePictureList(ReadText(std::filesystem::path(source) / "Assets/Pictures/pictures.txt"), plans, error))
         << error;
-    ASSERT_GE(specs.size(), 70u);
+    ASSERT_GE(plans.size(), 70u);
     std::set<std::string> guids;
-    for (const Pictures::PictureSpec& spec : specs) {
-        SCOPED_TRACE(spec.path);
-        const std::string guid = Vexo::BundleGuid::FromSourcePath(spec.path);
+    for (const Pictures::PicturePlan& plan : plans) {
+        SCOPED_TRACE(plan.path);
+        const std::string guid = Vexo::BundleGuid::FromSourcePath(plan.path);
         EXPECT_TRUE(guids.insert(guid).second);
         const auto entry = manifest->Find(guid, Vexo::VexoBundleObject::DefaultFileID);
         ASSERT_TRUE(entry && entry->Sprite);
-        EXPECT_EQ(entry->Sprite->rect, (Engine::Rect{0, 0, static_cast<float>(spec.width), static_cast<float>(spec.height)}));
+        EXPECT_EQ(entry->Sprite->rect, (Engine::Rect{0, 0, static_cast<float>(plan.width), static_cast<float>(plan.height)}));
         const auto bytes = pack->Find(entry->Path);
         Engine::DecodedImage image;
         ASSERT_TRUE(Engine::DecodeImage(bytes, image, error)) << error;
         const int w = image.width, h = image.height;
         const std::uint8_t* pixels = image.rgba.data();
-        EXPECT_EQ(w, spec.width);
-        EXPECT_EQ(h, spec.height);
+        EXPECT_EQ(w, plan.width);
+        EXPECT_EQ(h, plan.height);
         // A nine-slice picture stretches cleanly: across the middle columns every row keeps one
         // colour, and down the middle rows every column changes only gradually.
         const Engine::Vector4 border = entry->Sprite->border;

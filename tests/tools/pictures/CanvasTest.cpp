@@ -38,16 +38,16 @@ TEST(CanvasTest, OutlineSurroundsTheFillAndOverAddsUp) {
 }
 
 TEST(PictureListTest, ReadsLinesAndNamesBadOnes) {
-    std::vector<PictureSpec> specs;
+    std::vector<PicturePlan> plans;
     std::string error;
-    ASSERT_TRUE(ParsePictureList("# comment\n\nPictures/A.png 64x32 form:Fish body=#ff0000 # trailing\n", specs, error))
+    ASSERT_TRUE(ParsePictureList("# comment\n\nPictures/A.png 64x32 form:Fish body=#ff0000 # trailing\n", plans, error))
         << error;
-    ASSERT_EQ(specs.size(), 1u);
-    EXPECT_EQ(specs[0].width, 64);
-    EXPECT_EQ(specs[0].height, 32);
-    EXPECT_EQ(specs[0].family, "form");
-    EXPECT_EQ(specs[0].variant, "Fish");
-    EXPECT_EQ(specs[0].params.Colour("body", "#000000").r, 1.0f);
+    ASSERT_EQ(plans.size(), 1u);
+    EXPECT_EQ(plans[0].width, 64);
+    EXPECT_EQ(plans[0].height, 32);
+    EXPECT_EQ(plans[0].family, "form");
+    EXPECT_EQ(plans[0].variant, "Fish");
+    EXPECT_EQ(plans[0].params.Colour("body", "#000000").r, 1.0f);
 
     const struct {
         const char* text;
@@ -60,11 +60,11 @@ TEST(PictureListTest, ReadsLinesAndNamesBadOnes) {
         {"A.png 4x4 form:Fish body", "expected key=value"},
     };
     for (const auto& test : cases) {
-        std::vector<PictureSpec> out;
+        std::vector<PicturePlan> out;
         EXPECT_FALSE(ParsePictureList(test.text, out, error)) << test.text;
         EXPECT_NE(error.find(test.error), std::string::npos) << test.text << " -> " << error;
     }
-    PictureSpec unknown{"A.png", 4, 4, "form", "Dragon", {}};
+    PicturePlan unknown{"A.png", 4, 4, "form", "Dragon", {}};
     EXPECT_FALSE(DrawPicture(unknown));
     unknown.family = "poster";
     EXPECT_FALSE(DrawPicture(unknown));
