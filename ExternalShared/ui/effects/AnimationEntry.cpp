@@ -3,6 +3,7 @@
 #include "Engine/core/Random.h"
 #include "Engine/objects/SceneObject.h"
 #include "Engine/objects/Transform.h"
+#include "ExternalShared/ui/effects/AnimationExtension.h"
 
 const std::string& AnimationEntry::CurrentAnimName() {
     if (!chosenName) {
@@ -103,15 +104,7 @@ void AnimationEntry::PlayParticle(std::optional<int> particlecount) {
 bool AnimationEntry::SampleAt(float normalizedTime) {
     Engine::ClipAnimation* animation = cachedAnimation.Get();
     if (animation == nullptr || !AnimationExist()) return false;
-    Engine::ClipState* state = animation->State(CurrentAnimName());
-    if (state == nullptr) return false;
-    animation->Stop();
-    animation->Play(CurrentAnimName());
-    state->SetEnabled(true);
-    state->SetNormalizedTime(normalizedTime);
-    animation->Sample();
-    state->SetEnabled(false);
-    return true;
+    return AnimationExtension::SampleAt(*animation, CurrentAnimName(), normalizedTime);
 }
 
 bool AnimationEntry::Sample() { return SampleAt(0.0f); }

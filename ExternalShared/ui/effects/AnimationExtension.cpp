@@ -14,12 +14,16 @@ Engine::Routine WhilePlaying(Engine::Ref<Engine::ClipAnimation> animation, std::
 }
 
 bool SampleEnd(Engine::ClipAnimation& animation, std::string_view animationName) {
+    return SampleAt(animation, animationName, 1.0f);
+}
+
+bool SampleAt(Engine::ClipAnimation& animation, std::string_view animationName, float normalizedTime) {
     Engine::ClipState* state = animation.State(animationName);
     if (state == nullptr) return false;
     animation.Stop();
     animation.Play(animationName);
     state->SetEnabled(true);
-    state->SetNormalizedTime(1.0f);
+    state->SetNormalizedTime(normalizedTime);
     animation.Sample();
     state->SetEnabled(false);
     return true;

@@ -14,5 +14,7 @@ Engine::Routine Wait(Engine::Ref<Engine::ClipAnimation> animation);
 Engine::Routine WhilePlaying(Engine::Ref<Engine::ClipAnimation> animation, std::string animationName);
 // Poses the object at the end of the named clip; false when the player has no such clip.
 bool SampleEnd(Engine::ClipAnimation& animation, std::string_view animationName);
+// Poses the object at a point of the named clip (0 its start, 1 its end), leaving it stopped.
+bool SampleAt(Engine::ClipAnimation& animation, std::string_view animationName, float normalizedTime);
 
 } // namespace AnimationExtension
