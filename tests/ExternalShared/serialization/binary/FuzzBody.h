@@ -7,6 +7,7 @@
 #include "TestRecords.h"
 
 #include "Engine/core/Log.h"
+#include "ExternalShared/media/batching/BatchingRecordPairs.h"
 #include "ExternalShared/serialization/ByteSerializer.h"
 #include "ExternalShared/serialization/records/FrameworkRecordPairs.h"
 #include "ExternalShared/serialization/records/MathRecordPairs.h"
@@ -77,7 +78,8 @@ inline const std::vector<Check>& Checks() {
         &CheckType<BinaryTest::TestSprite>,  &CheckType<BinaryTest::TestBase>, &CheckType<Engine::Vector2>,
         &CheckType<Engine::Vector3>,         &CheckType<Engine::Vector4>,      &CheckType<Engine::Quaternion>,
         &CheckType<Engine::Rect>,            &CheckType<Engine::Color>,        &CheckType<Engine::Matrix4x4>,
-        &CheckType<Engine::Bounds>,
+        &CheckType<Engine::Bounds>,          &CheckType<Vexo::RuntimeMeshCombiner>,
+        &CheckType<Vexo::StaticRuntimeBatchingItem>, &CheckType<Vexo::RuntimeSprite>,
     };
     return checks;
 }
@@ -97,6 +99,9 @@ enum Selector : std::uint8_t {
     SelectColor,
     SelectMatrix4x4,
     SelectBounds,
+    SelectRuntimeMeshCombiner,
+    SelectStaticRuntimeBatchingItem,
+    SelectRuntimeSprite,
 };
 
 inline void EnsureRegistered() {
