@@ -34,7 +34,13 @@ using Data = ByteSerializer::Data;
 template <class T>
 void CheckType(Data data) {
     constexpr bool isValue = std::is_trivially_copyable_v<T>;
-    const auto start = [] { return isValue ? std::make_shared<T>(ByteSerializerFields::ZeroValue<T>()) : nullptr; };
+    const auto start = []() -> std::shared_ptr<T> {
+        if constexpr (isValue) {
+            return std::make_shared<T>(ByteSerializerFields::ZeroValue<T>());
+        } else {
+            return nullptr; // record types may not be copyable
+        }
+    };
     std::shared_ptr<T> first;
     try {
         first = ByteSerializer::Deserialize<T>(data, start());
