@@ -47,8 +47,9 @@ void BM_AsyncLoadOf200BundlePictures(benchmark::State& state) {
         Engine::Texture* texture = Engine::Texture::Create(64, 64, "bench");
         for (int y = 0; y < 64; ++y)
             for (int x = 0; x < 64; ++x)
-                texture->SetPixel32(x, y, {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(x * 4),
-                                           static_cast<std::uint8_t>(y * 4), 255});
+                texture->SetPixel32(x, y,
+                                    {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(x * 4),
+                                     static_cast<std::uint8_t>(y * 4), 255});
         const std::string path = "Pictures/P" + std::to_string(i) + ".png";
         sources.push_back({path, Engine::EncodePng(*texture)});
         Engine::DestroyNow(texture);

@@ -27,14 +27,16 @@ void CachedVexoObject::StartAsyncRequest(std::shared_ptr<VexoBundle> owner, cons
     bundleObject = obj;
     const std::shared_ptr<VexoBundleManifestEntry> entry = bundle ? bundle->GetManifestEntry(obj) : nullptr;
     if (entry && entry->LoadType == VexoBundleLoadType::Assetbundle) {
-        asyncRequest = std::make_shared<AsyncRequest>(AsyncRequest{CallbackManager::CurrentFrame(), std::move(read), type});
+        asyncRequest = std::make_shared<AsyncRequest>(
+            AsyncRequest{CallbackManager::CurrentFrame(), std::move(read), type});
         // Persistent: a scene change must not strand this load's callers, nor later callers
         // of the same asset.
         WaitForRequestToken = CallbackManager::OnUpdatePersistent(this, MID_WAIT_FOR_REQUEST, true);
         return;
     }
     // Pictures for the native loader, and the other load types, have no loader in this build.
-    Engine::Log::Warning("Bundle asset " + obj.Key() + " has no asynchronous load of its kind; answered as missing");
+    Engine::Log::Warning("Bundle asset " + obj.Key() +
+                         " has no asynchronous load of its kind; answered as missing");
     Notify(nullptr, typeid(void));
 }
 

@@ -25,8 +25,8 @@ public:
     static constexpr int MID_WAIT_FOR_REQUEST = 0;
 
     using Caller = std::shared_ptr<IVexoAsyncRequestFinished>;
-    using ReadFunction = std::function<std::shared_ptr<void>(const VexoBundleManifestEntry&,
-                                                             std::span<const std::uint8_t>)>;
+    using ReadFunction =
+        std::function<std::shared_ptr<void>(const VexoBundleManifestEntry&, std::span<const std::uint8_t>)>;
 
     // The bundle's read of one asset, done on a frame after the request.
     struct AsyncRequest {

@@ -10,8 +10,7 @@ struct VexoAsset {
     std::shared_ptr<void> Object;
     std::type_index Type{typeid(void)};
 
-    template <class T>
-    std::shared_ptr<T> As() const {
+    template <class T> std::shared_ptr<T> As() const {
         return Type == typeid(T) ? std::static_pointer_cast<T>(Object) : nullptr;
     }
     explicit operator bool() const { return Object != nullptr; }

@@ -111,15 +111,16 @@ std::shared_ptr<void> VexoBundle::LoadAsset(const VexoBundleObject& object, std:
     return record.Object;
 }
 
-void VexoBundle::LoadAssetAsync(const VexoBundleObject& object, CachedVexoObject::Caller caller, std::type_index type,
-                                ReadFunction read) {
+void VexoBundle::LoadAssetAsync(const VexoBundleObject& object, CachedVexoObject::Caller caller,
+                                std::type_index type, ReadFunction read) {
     if (object.GUID().empty() || !object.Manifest()) {
         if (caller) caller->OnVexoAsyncRequestFinished(VexoAsset{});
         return;
     }
     auto& objects = Objects();
     auto found = objects.find(object.Key());
-    if (found == objects.end()) found = objects.emplace(object.Key(), std::make_shared<CachedVexoObject>()).first;
+    if (found == objects.end())
+        found = objects.emplace(object.Key(), std::make_shared<CachedVexoObject>()).first;
     // Held here: a caller told below may reset the cache.
     const std::shared_ptr<CachedVexoObject> record = found->second;
     if (record->isLoaded && record->Object && record->ObjectType != type) {

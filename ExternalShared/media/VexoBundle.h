@@ -58,8 +58,7 @@ public:
     // is told exactly once, on a later frame while the load runs, or during this call when the
     // asset is already there. An invalid reference, a key cached as another type, and a load
     // that fails or that this build cannot make all answer none.
-    template <class T>
-    void LoadAssetAsync(const VexoBundleObject& object, CachedVexoObject::Caller caller);
+    template <class T> void LoadAssetAsync(const VexoBundleObject& object, CachedVexoObject::Caller caller);
 
     static void ResetForTests();
 
@@ -69,16 +68,14 @@ private:
     void LoadAssetAsync(const VexoBundleObject& object, CachedVexoObject::Caller caller, std::type_index type,
                         ReadFunction read);
     // Drops a cached asset whose owner has ended, so it is loaded again.
-    template <class T>
-    static void ForgetDead(const VexoBundleObject& object);
+    template <class T> static void ForgetDead(const VexoBundleObject& object);
 
     std::shared_ptr<Engine::AssetPack> pack_;
     std::shared_ptr<VexoBundleManifest> manifest_;
     std::string lastError_;
 };
 
-template <class T>
-void VexoBundle::ForgetDead(const VexoBundleObject& object) {
+template <class T> void VexoBundle::ForgetDead(const VexoBundleObject& object) {
     // Assets owned by something that can end (textures go with their host) are loaded again
     // once their owner has gone; a record still being loaded or told is left alone.
     if constexpr (requires(const T& asset) { VexoBundleAssetReader<T>::IsAlive(asset); }) {
@@ -91,8 +88,7 @@ void VexoBundle::ForgetDead(const VexoBundleObject& object) {
     }
 }
 
-template <class T>
-std::shared_ptr<T> VexoBundle::LoadAsset(const VexoBundleObject& object) {
+template <class T> std::shared_ptr<T> VexoBundle::LoadAsset(const VexoBundleObject& object) {
     ForgetDead<T>(object);
     return std::static_pointer_cast<T>(
         LoadAsset(object, typeid(T), [](const VexoBundleManifestEntry& entry, std::span<const std::uint8_t> bytes) {

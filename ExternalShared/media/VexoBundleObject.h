@@ -38,8 +38,7 @@ public:
     std::shared_ptr<VexoBundle> Bundle() const;
 
     // VexoBundle::LoadAssetAsync through the reference's bundle (defined in VexoBundle.h).
-    template <class T>
-    void LoadAssetAsync(std::shared_ptr<IVexoAsyncRequestFinished> caller) const;
+    template <class T> void LoadAssetAsync(std::shared_ptr<IVexoAsyncRequestFinished> caller) const;
 
     // The bundle layer never unloads.
     void Unload() {}

@@ -26,7 +26,8 @@ Engine::Texture* Images::At(const std::vector<Engine::Ref<Engine::Texture>>& lis
     return list[static_cast<std::size_t>(index)].Get();
 }
 
-void Images::PutTexture(const std::vector<Engine::Ref<Engine::Material>>& materials, Engine::Texture* texture) {
+void Images::PutTexture(const std::vector<Engine::Ref<Engine::Material>>& materials,
+                        Engine::Texture* texture) {
     for (const auto& material : materials)
         if (Engine::Material* target = material.Get()) target->SetTexture(ShaderCommon::MAIN_TEX_ID, texture);
 }
@@ -53,7 +54,8 @@ void Images::OnAccessoriesIndexChanged(int to) {
         needsHair = *known;
     }
     for (const auto& material : QuabbHairMaterial)
-        if (Engine::Material* target = material.Get()) target->SetFloat(ShaderCommon::CULL_ID, needsHair ? CULL_OFF : CULL_ON);
+        if (Engine::Material* target = material.Get())
+            target->SetFloat(ShaderCommon::CULL_ID, needsHair ? CULL_OFF : CULL_ON);
 }
 
 void Images::OnPlayerDied(const Engine::Vector3&, PlatformTypes platform, PlayerForms) {

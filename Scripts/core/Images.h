@@ -60,13 +60,15 @@ public:
     void OnBodyIndexChanged(int to) override;
     void OnBackgroundTextureIndexChanged(int to) override;
     void OnAccessoriesIndexChanged(int to) override;
-    void OnPlayerDied(const Engine::Vector3& deathPosition, PlatformTypes platform, PlayerForms form) override;
+    void OnPlayerDied(const Engine::Vector3& deathPosition, PlatformTypes platform,
+                      PlayerForms form) override;
     void OnGamePaused(bool paused) override;
 
 private:
     // The texture at index, or none outside the list.
     static Engine::Texture* At(const std::vector<Engine::Ref<Engine::Texture>>& list, int index);
-    static void PutTexture(const std::vector<Engine::Ref<Engine::Material>>& materials, Engine::Texture* texture);
+    static void PutTexture(const std::vector<Engine::Ref<Engine::Material>>& materials,
+                           Engine::Texture* texture);
 };
 
 } // namespace Quabb

@@ -2,13 +2,13 @@
 
 #include "Engine/core/Log.h"
 #include "Engine/loop/Host.h"
-#include "Engine/render/Drawing.h"
 #include "Engine/objects/SceneObject.h"
+#include "Engine/render/Drawing.h"
 #include "Engine/render/Material.h"
 #include "Engine/ui/Surface.h"
 #include "ExternalShared/media/atlas/AtlasNodeAsyncLoader.h"
-#include "ExternalShared/media/atlas/RuntimeAtlasCanvasBehaviour.h"
 #include "ExternalShared/media/atlas/RuntimeAtlasBuildImage.h"
+#include "ExternalShared/media/atlas/RuntimeAtlasCanvasBehaviour.h"
 #include "ExternalShared/runtime/FrameworkStatics.h"
 #include "ExternalShared/runtime/pools/ListPools.h"
 

@@ -28,8 +28,8 @@ struct RuntimeSpriteExtension {
 // 30 bounds (always), 40 m_TextureObj, 50 isStaticMesh. Any other subclass is refused.
 struct StaticRuntimeBatchingItemExtension {
     static void ToBSArray(const StaticRuntimeBatchingItem& value);
-    static std::shared_ptr<StaticRuntimeBatchingItem> FromBSArray(std::shared_ptr<StaticRuntimeBatchingItem> value,
-                                                                  ByteSerializer::Data data);
+    static std::shared_ptr<StaticRuntimeBatchingItem>
+    FromBSArray(std::shared_ptr<StaticRuntimeBatchingItem> value, ByteSerializer::Data data);
 };
 
 } // namespace Vexo

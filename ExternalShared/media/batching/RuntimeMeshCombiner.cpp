@@ -27,7 +27,8 @@ void RuntimeMeshCombiner::Init(Engine::SceneObject& owner) {
     MobileAlphaBlend::Register();
     material = Engine::Material::Create(MobileAlphaBlend::ShaderName);
     Atlas = RuntimeAtlas::GetAtlas(owner.Name());
-    atlasHandler_ = Atlas->AddAtlasTextureChanged([this](Engine::RenderTarget* texture) { OnAtlasTextureChanged(texture); });
+    atlasHandler_ = Atlas->AddAtlasTextureChanged(
+        [this](Engine::RenderTarget* texture) { OnAtlasTextureChanged(texture); });
     if (Engine::RenderTarget* texture = Atlas->RenderTexture()) material->SetMainTexture(texture);
     batches.clear();
     batches.push_back(std::make_unique<StaticBatch>(material.Get()));
@@ -63,7 +64,8 @@ void RuntimeMeshCombiner::LateUpdatePass() {
     bool changed = false;
     for (int i = 0; i < Sprites.Length && !changed; ++i) {
         const StaticRuntimeBatchingItem* item = Sprites.Buffer[i].get();
-        if (item && (item->isDirty || Engine::Frustum::TestBox(CameraPlanes, item->bounds) != item->isVisible))
+        if (item &&
+            (item->isDirty || Engine::Frustum::TestBox(CameraPlanes, item->bounds) != item->isVisible))
             changed = true;
     }
     if (!changed) return;

@@ -19,7 +19,8 @@ void RuntimeMeshCombinerBehaviour::Awake() {
         if (!ByteData.empty()) ByteSerializer::Deserialize<RuntimeMeshCombiner>(ByteData, combiner);
     } catch (const std::exception& failure) {
         // A group whose record does not read draws nothing rather than half of itself.
-        Engine::Log::Error("Baked sprite group " + Owner().Name() + " has an unreadable record: " + failure.what());
+        Engine::Log::Error("Baked sprite group " + Owner().Name() +
+                           " has an unreadable record: " + failure.what());
         combiner->Sprites.Clear();
     }
     combiner->Init(Owner());

@@ -118,7 +118,9 @@ void RuntimeSprite::UpdatePosition(Engine::Vector3 position) {
     isDirty = true;
 }
 
-void RuntimeSprite::SetTRS(Engine::Vector3 position) { localToWorldMatrix = Engine::Matrix4x4::Translate(position); }
+void RuntimeSprite::SetTRS(Engine::Vector3 position) {
+    localToWorldMatrix = Engine::Matrix4x4::Translate(position);
+}
 
 void RuntimeSprite::CalculateBounds() {
     const std::shared_ptr<VexoBundleManifestSpriteEntry> entry = SpriteOf(m_TextureObj.get());
@@ -135,9 +137,9 @@ Engine::Vector4 RuntimeSprite::DrawingDimensions(const VexoBundleManifestSpriteE
     const float w = rect.width, h = rect.height;
     const float wr = std::round(w), hr = std::round(h);
     // Sizes from outside bytes: nothing to draw rather than a division by zero.
-    if (!(ppu > 0.0f && h > 0.0f && wr > 0.0f && hr > 0.0f && tr.width > 0.0f && tr.height > 0.0f))
-        return {};
-    Engine::Rect t{(tr.x - entry.pivot.x) / ppu, (tr.y - entry.pivot.y) / ppu, tr.width / ppu, tr.height / ppu};
+    if (!(ppu > 0.0f && h > 0.0f && wr > 0.0f && hr > 0.0f && tr.width > 0.0f && tr.height > 0.0f)) return {};
+    Engine::Rect t{(tr.x - entry.pivot.x) / ppu, (tr.y - entry.pivot.y) / ppu, tr.width / ppu,
+                   tr.height / ppu};
     const Engine::Vector4 p{tr.x, tr.y, w - tr.width - tr.x, h - tr.height - tr.y};
     const Engine::Vector4 v{p.x / wr, p.y / hr, (wr - p.z) / wr, (hr - p.w) / hr};
     const float aspect = w / h;
@@ -169,7 +171,8 @@ void RuntimeSprite::OnImageLoaded(const AtlasPicture& requestedObj, Engine::Mate
 
 void RuntimeSprite::OnRuntimeAtlasSizeChanged(const AtlasNode& node) {
     const Engine::Rect uv = node.uvRect;
-    if (uv.x == m_uvRect.x && uv.y == m_uvRect.y && uv.width == m_uvRect.width && uv.height == m_uvRect.height)
+    if (uv.x == m_uvRect.x && uv.y == m_uvRect.y && uv.width == m_uvRect.width &&
+        uv.height == m_uvRect.height)
         return;
     m_uvRect = uv;
     if (m_SpriteEntry && vh && vh->currentUvCount() > 0) FixUvs();

@@ -33,7 +33,8 @@ public:
     Caller(std::string name, std::vector<std::string>* journal) : name_(std::move(name)), journal_(journal) {}
     void OnVexoAsyncRequestFinished(const Vexo::VexoAsset& asset) override {
         const auto texture = asset.As<TextureRef>();
-        journal_->push_back(name_ + ": " + (texture && *texture ? std::to_string((*texture)->Width()) : "none"));
+        journal_->push_back(name_ + ": " +
+                            (texture && *texture ? std::to_string((*texture)->Width()) : "none"));
         last = asset;
         if (onAnswer) onAnswer();
     }
@@ -63,7 +64,9 @@ protected:
         BundleTest::TearDown();
     }
 
-    std::shared_ptr<Caller> NewCaller(const std::string& name) { return std::make_shared<Caller>(name, &journal); }
+    std::shared_ptr<Caller> NewCaller(const std::string& name) {
+        return std::make_shared<Caller>(name, &journal);
+    }
     void Ask(const Vexo::VexoBundleObject& object, const std::shared_ptr<Caller>& caller) {
         object.LoadAssetAsync<TextureRef>(caller);
     }
@@ -98,7 +101,8 @@ TEST_F(BundleAsyncLoadTest, OneLoadPerKeySharedWithSynchronousLoads) {
     const auto again = NewCaller("again");
     Ask(a, again);
     EXPECT_EQ(again->last.Object, first->last.Object) << "the record keeps the asset";
-    EXPECT_EQ(a.Bundle()->LoadAsset<TextureRef>(a), first->last.As<TextureRef>()) << "a synchronous load gets it too";
+    EXPECT_EQ(a.Bundle()->LoadAsset<TextureRef>(a), first->last.As<TextureRef>())
+        << "a synchronous load gets it too";
 
     // A synchronous load first marks the record loaded: the asynchronous caller gets that object.
     const Vexo::VexoBundleObject b = Reference("Pictures/B.png");

@@ -19,8 +19,10 @@ class ImagesTest : public GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        for (int i = 0; i < 3; ++i) images.QuabbTextures.push_back(Engine::Texture::Create(1, 1, "skin" + std::to_string(i)));
-        for (int i = 0; i < 2; ++i) images.IngameBackgroundTextures.push_back(Engine::Texture::Create(1, 1, "bg"));
+        for (int i = 0; i < 3; ++i)
+            images.QuabbTextures.push_back(Engine::Texture::Create(1, 1, "skin" + std::to_string(i)));
+        for (int i = 0; i < 2; ++i)
+            images.IngameBackgroundTextures.push_back(Engine::Texture::Create(1, 1, "bg"));
         images.QuabbFrozenTexture = Engine::Texture::Create(1, 1, "frozen");
         hair = Engine::Material::Create(Engine::Shader::kAlphaBlend);
         body = Engine::Material::Create(Engine::Shader::kAlphaBlend);

@@ -7,6 +7,8 @@
 #include "Engine/render/MeshDrawer.h"
 #include "ExternalShared/media/atlas/AtlasNode.h"
 
+#include <filesystem>
+
 namespace BatchingTests {
 
 namespace {
@@ -20,7 +22,9 @@ TEST_F(BatchingTest, AGroupDrawsItsSpritesFromItsAtlas) {
     EXPECT_EQ(ScreenPixel(47, 15), (Engine::Color32{0, 255, 0, 255}));
     EXPECT_EQ(ScreenPixel(30, 28), (Engine::Color32{0, 0, 0, 255})) << "nothing between them";
     EXPECT_EQ(Vexo::RuntimeAtlas::Atlases().count("Group"), 1u) << "the atlas is named after the group";
-    Engine::WritePng(host->Draw().ScreenBuffer(), "baked-group.png");
+    // Kept outside the source and build trees, for a look.
+    Engine::WritePng(host->Draw().ScreenBuffer(),
+                     (std::filesystem::temp_directory_path() / "quabb-baked-group.png").string());
 }
 
 TEST_F(BatchingTest, PlaceholdersSplitBatchesAndEachBatchTakesItsLastOrder) {
@@ -31,10 +35,12 @@ TEST_F(BatchingTest, PlaceholdersSplitBatchesAndEachBatchTakesItsLastOrder) {
     };
     const std::vector<Case> cases = {
         {"A 0, placeholder 5, B 10",
-         {Sprite("Pictures/Red.png", 4, 4, 0), Placeholder(30, 16, 5), Sprite("Pictures/Green.png", 40, 8, 10)},
+         {Sprite("Pictures/Red.png", 4, 4, 0), Placeholder(30, 16, 5),
+          Sprite("Pictures/Green.png", 40, 8, 10)},
          {0, 10}},
         {"a placeholder first opens no empty batch",
-         {Placeholder(30, 16, 0), Sprite("Pictures/Red.png", 4, 4, 1), Sprite("Pictures/Green.png", 40, 8, 2)},
+         {Placeholder(30, 16, 0), Sprite("Pictures/Red.png", 4, 4, 1),
+          Sprite("Pictures/Green.png", 40, 8, 2)},
          {2}},
         {"no placeholder: one batch",
          {Sprite("Pictures/Red.png", 4, 4, 3), Sprite("Pictures/Green.png", 40, 8, 7)},
@@ -121,8 +127,8 @@ TEST_F(BatchingTest, NormalisedVertexPositionsOfAnUntrimmedPicture) {
     entry.rect = entry.textureRect = {0, 0, 64, 32};
     entry.pivot = {32, 16};
     entry.pixelsPerUnit = 100;
-    entry.vertices = std::vector<Engine::Vector3>{{-0.32f, -0.16f, 0}, {-0.32f, 0.16f, 0}, {0.32f, 0.16f, 0},
-                                                  {0.32f, -0.16f, 0}};
+    entry.vertices = std::vector<Engine::Vector3>{
+        {-0.32f, -0.16f, 0}, {-0.32f, 0.16f, 0}, {0.32f, 0.16f, 0}, {0.32f, -0.16f, 0}};
     entry.triangles = std::vector<int>{0, 1, 2, 2, 3, 0};
     auto picture = Picture("Pictures/Wide.png");
     *picture->Manifest()->Sprite = entry;
@@ -175,7 +181,8 @@ TEST_F(BatchingTest, UnusableSpriteMeshesDrawNothing) {
         SCOPED_TRACE(c.what);
         auto picture = Picture("Pictures/Red.png");
         picture->Manifest()->Sprite->triangles = c.triangles;
-        auto sprite = std::make_shared<Vexo::RuntimeSprite>(0, Engine::Matrix4x4::Identity(), nullptr, picture);
+        auto sprite =
+            std::make_shared<Vexo::RuntimeSprite>(0, Engine::Matrix4x4::Identity(), nullptr, picture);
         sprite->OnEnable(Vexo::RuntimeAtlas::GetAtlas(std::string("Bad ") + c.what));
         sprite->Rebuild();
         Settle(2);
@@ -196,7 +203,8 @@ TEST_F(BatchingTest, ABrokenGroupRecordGivesAnEmptyGroupAndAClearError) {
 
 TEST_F(BatchingTest, ALoadedGroupReportsLeftOverRenderersWithoutAnError) {
     Group({Sprite("Pictures/Red.png", 4, 4, 0)});
-    EXPECT_TRUE(Engine::Log::Contains("Baked sprite group Group: 0 sprite renderers", Engine::LogLevel::Information));
+    EXPECT_TRUE(
+        Engine::Log::Contains("Baked sprite group Group: 0 sprite renderers", Engine::LogLevel::Information));
     EXPECT_FALSE(Engine::Log::Contains("sprite renderers", Engine::LogLevel::Error));
 }
 

@@ -62,8 +62,8 @@ protected:
         return std::make_shared<Vexo::VexoBundleObject>(Reference(path));
     }
     static std::shared_ptr<Vexo::RuntimeSprite> Sprite(const std::string& path, float x, float y, int order) {
-        return std::make_shared<Vexo::RuntimeSprite>(order, Engine::Matrix4x4::Translate({x, y, 0.0f}), nullptr,
-                                                     Picture(path));
+        return std::make_shared<Vexo::RuntimeSprite>(order, Engine::Matrix4x4::Translate({x, y, 0.0f}),
+                                                     nullptr, Picture(path));
     }
     // A placeholder of an object drawn by its own renderer, a unit box at (x, y).
     static std::shared_ptr<Vexo::StaticRuntimeBatchingItem> Placeholder(float x, float y, int order) {
@@ -75,22 +75,25 @@ protected:
     }
 
     // The group's record, as the baking step writes it.
-    static std::vector<std::uint8_t> Record(const std::vector<std::shared_ptr<Vexo::StaticRuntimeBatchingItem>>& items) {
+    static std::vector<std::uint8_t>
+    Record(const std::vector<std::shared_ptr<Vexo::StaticRuntimeBatchingItem>>& items) {
         Vexo::RuntimeMeshCombiner combiner;
         for (const auto& item : items)
             combiner.AddToCombine(item);
         ByteSerializer::Serialize(&combiner, typeid(Vexo::RuntimeMeshCombiner));
         return ByteSerializer::ToArray();
     }
-    Vexo::RuntimeMeshCombiner& Group(const std::vector<std::shared_ptr<Vexo::StaticRuntimeBatchingItem>>& items,
-                                     const std::string& name = "Group") {
+    Vexo::RuntimeMeshCombiner&
+    Group(const std::vector<std::shared_ptr<Vexo::StaticRuntimeBatchingItem>>& items,
+          const std::string& name = "Group") {
         Engine::SceneObject* object = Engine::SceneObject::Create(name);
         auto* behaviour = object->AddComponent<Vexo::RuntimeMeshCombinerBehaviour>(Record(items));
         return *behaviour->Combiner;
     }
     // Frames enough for the pictures to be asked for, loaded and merged.
     void Settle(int frames = 4) {
-        for (int i = 0; i < frames; ++i) host->Step(0.016f);
+        for (int i = 0; i < frames; ++i)
+            host->Step(0.016f);
     }
     Engine::Color32 ScreenPixel(int x, int y) { return host->Draw().ScreenBuffer().GetPixel32(x, y); }
 

@@ -10,8 +10,7 @@ namespace BatchingTests {
 using S = ByteSerializer;
 
 namespace {
-template <class T>
-std::vector<std::uint8_t> Bytes(const T& value) {
+template <class T> std::vector<std::uint8_t> Bytes(const T& value) {
     S::Serialize(&value, typeid(T));
     return S::ToArray();
 }
@@ -63,7 +62,8 @@ TEST_F(BatchingTest, AnItemOfAnotherSubclassIsRefused) {
         Bytes(static_cast<const Vexo::StaticRuntimeBatchingItem&>(other));
         FAIL() << "written";
     } catch (const ByteSerializerException& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("Unexpected Type: Parent: StaticRuntimeBatchingItem, Child: ", 0), 0u)
+        EXPECT_EQ(
+            std::string(e.what()).rfind("Unexpected Type: Parent: StaticRuntimeBatchingItem, Child: ", 0), 0u)
             << e.what();
     }
 }
@@ -78,7 +78,8 @@ TEST_F(BatchingTest, AReadReferenceStartsAtTheDefaultFileId) {
 
 TEST_F(BatchingTest, EveryCutOfAGroupRecordFailsCleanly) {
     const std::vector<std::uint8_t> bytes =
-        Record({Sprite("Pictures/Red.png", 4, 4, 0), Placeholder(30, 16, 5), Sprite("Pictures/Green.png", 40, 8, 10)});
+        Record({Sprite("Pictures/Red.png", 4, 4, 0), Placeholder(30, 16, 5),
+                Sprite("Pictures/Green.png", 40, 8, 10)});
     for (std::size_t cut = 0; cut < bytes.size(); ++cut) {
         const std::vector<std::uint8_t> part(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut));
         std::shared_ptr<void> loaded;

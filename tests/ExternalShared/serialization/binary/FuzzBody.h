@@ -84,8 +84,11 @@ inline const std::vector<Check>& Checks() {
         &CheckType<BinaryTest::TestSprite>,  &CheckType<BinaryTest::TestBase>, &CheckType<Engine::Vector2>,
         &CheckType<Engine::Vector3>,         &CheckType<Engine::Vector4>,      &CheckType<Engine::Quaternion>,
         &CheckType<Engine::Rect>,            &CheckType<Engine::Color>,        &CheckType<Engine::Matrix4x4>,
-        &CheckType<Engine::Bounds>,          &CheckType<Vexo::RuntimeMeshCombiner>,
-        &CheckType<Vexo::StaticRuntimeBatchingItem>, &CheckType<Vexo::RuntimeSprite>,
+        &CheckType<Engine::Bounds>,
+        // clang-format off
+        &CheckType<Vexo::RuntimeMeshCombiner>, &CheckType<Vexo::StaticRuntimeBatchingItem>,
+        &CheckType<Vexo::RuntimeSprite>,
+        // clang-format on
     };
     return checks;
 }
