@@ -31,13 +31,16 @@ protected:
     }
     // Steps until `done` holds or `seconds` of game time have gone, with the picking bot when
     // `pressing`; whether it held.
-    template <class Done> bool RunUntil(Done done, float seconds, bool pressing = true) {
+    template <class Done> bool RunUntil(Done done, float seconds, bool pressing = false) {
         for (float t = 0.0f; t < seconds; t += kStep) {
             if (pressing) PressForNextPlatform(*player);
             host->Step(kStep);
             if (done()) return true;
         }
         return false;
+    }
+    void RunFor(float seconds, bool pressing = false) {
+        RunUntil([] { return false; }, seconds, pressing);
     }
     float X() const { return player->cachedTransform().Position().x; }
 

@@ -162,7 +162,7 @@ TEST_F(PhaseFeedTest, AMapWithoutPhasesOffersNothingAlsoAfterALargerMap) {
     // A whole run on it: the character still spawns, runs and finishes.
     RunRecorder run;
     Spawn();
-    EXPECT_TRUE(RunUntil([&] { return run.levelEnds > 0; }, 20.0f));
+    EXPECT_TRUE(RunUntil([&] { return run.levelEnds > 0; }, 20.0f, /*pressing*/ true));
     EXPECT_EQ(run.deaths, 0);
     EXPECT_TRUE(bar.offers.empty());
 }
@@ -222,10 +222,10 @@ TEST_F(PhaseFeedTest, TheAssistHintsTheNextFormOneUnitBeforeEachPlatformEnds) {
     Quabb::QuabbAssistController::Instance().Initialize();
     RunRecorder run;
     Spawn();
-    ASSERT_TRUE(RunUntil([&] { return player->isLanded(); }, 5.0f));
+    ASSERT_TRUE(RunUntil([&] { return player->isLanded(); }, 5.0f, /*pressing*/ true));
     BarRecorder bar;
     Quabb::GameState::hasHighlight(true);
-    ASSERT_TRUE(RunUntil([&] { return run.levelEnds > 0; }, 20.0f));
+    ASSERT_TRUE(RunUntil([&] { return run.levelEnds > 0; }, 20.0f, /*pressing*/ true));
 
     const auto shown = bar.Shown();
     ASSERT_EQ(shown.size(), 3u);
@@ -252,11 +252,11 @@ TEST_F(PhaseFeedTest, AnAssistSwitchedOnPastThePointWaitsForTheNextPlatform) {
     BuildHintRun();
     Quabb::QuabbAssistController::Instance().Initialize();
     Spawn();
-    ASSERT_TRUE(RunUntil([&] { return player->isLanded(); }, 5.0f));
-    ASSERT_TRUE(RunUntil([&] { return X() > 2.5f; }, 5.0f));
+    ASSERT_TRUE(RunUntil([&] { return player->isLanded(); }, 5.0f, /*pressing*/ true));
+    ASSERT_TRUE(RunUntil([&] { return X() > 2.5f; }, 5.0f, /*pressing*/ true));
     BarRecorder bar;
     Quabb::GameState::hasHighlight(true);
-    ASSERT_TRUE(RunUntil([&] { return player->currentPlatformIndex() == 2; }, 10.0f));
+    ASSERT_TRUE(RunUntil([&] { return player->currentPlatformIndex() == 2; }, 10.0f, /*pressing*/ true));
     const auto shown = bar.Shown();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].first, PlayerForms::Skate);
@@ -264,7 +264,7 @@ TEST_F(PhaseFeedTest, AnAssistSwitchedOnPastThePointWaitsForTheNextPlatform) {
 
     // Switched off, it follows nothing more.
     Quabb::GameState::hasHighlight(false);
-    ASSERT_TRUE(RunUntil([&] { return player->HasFinished(); }, 10.0f));
+    ASSERT_TRUE(RunUntil([&] { return player->HasFinished(); }, 10.0f, /*pressing*/ true));
     EXPECT_EQ(bar.Shown().size(), 1u);
 }
 

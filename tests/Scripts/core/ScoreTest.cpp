@@ -168,7 +168,7 @@ TEST_F(ScoreTest, APickingRunScoresEveryGapButTheOneIntoTheFinish) {
     ScoreRecorder recorder;
     RunRecorder run;
     Spawn();
-    ASSERT_TRUE(RunUntil([&] { return run.levelEnds > 0; }, 30.0f));
+    ASSERT_TRUE(RunUntil([&] { return run.levelEnds > 0; }, 30.0f, /*pressing*/ true));
     EXPECT_EQ(run.deaths, 0);
     EXPECT_EQ(Score().Score(), 4000);
     EXPECT_EQ(Score().StarCount(), 3);
@@ -201,7 +201,7 @@ TEST_F(ScoreTest, TouchingPlatformsScoreWithoutADivisionByZero) {
     RunRecorder run;
     Spawn();
     ASSERT_TRUE(RunUntil([&] { return run.deaths > 0; }, 10.0f, /*pressing*/ false));
-    RunUntil([] { return false; }, 0.5f, false);
+    RunFor(0.5f);
     EXPECT_EQ(run.deathCause, PlatformTypes::Water);
     // The fitting step onto Standard keeps 1000; Water in the wrong form gives the least.
     EXPECT_EQ(Score().Score(), 1200);
@@ -220,11 +220,11 @@ TEST_F(ScoreTest, AReviveKeepsTheScoreAndARestartResetsIt) {
     ASSERT_TRUE(RunUntil([&] { return run.deaths > 0; }, 10.0f, /*pressing*/ false));
     ASSERT_EQ(player->currentPlatformIndex(), 2);
     EXPECT_EQ(Score().Score(), 1200);
-    RunUntil([] { return false; }, 1.1f, false);
+    RunFor(1.1f);
 
     player->SpawnPlayer(player->timeOflanding, player->currentPlatformIndex());
     EXPECT_EQ(Score().Score(), 1200);
-    ASSERT_TRUE(RunUntil([&] { return run.levelEnds > 0; }, 20.0f));
+    ASSERT_TRUE(RunUntil([&] { return run.levelEnds > 0; }, 20.0f, /*pressing*/ true));
     EXPECT_EQ(Score().Score(), 2200);
     EXPECT_EQ(Score().StarCount(), 2);
 
@@ -239,7 +239,7 @@ TEST_F(ScoreTest, AReviveKeepsTheScoreAndARestartResetsIt) {
     // Scoring listens again after the previous run had stopped it.
     EXPECT_TRUE(EventQueue::OnPlayerPositionChangedListeners().Contains(&Score()));
     // The finish has fired once; the run again up to it.
-    ASSERT_TRUE(RunUntil([&] { return player->currentPlatformIndex() == 4; }, 30.0f));
+    ASSERT_TRUE(RunUntil([&] { return player->currentPlatformIndex() == 4; }, 30.0f, /*pressing*/ true));
     EXPECT_EQ(Score().Score(), 3000);
     EXPECT_EQ(Score().StarCount(), 3);
 }
