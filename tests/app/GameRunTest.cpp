@@ -8,6 +8,7 @@
 #include "ExternalShared/runtime/routines/GameManager.h"
 #include "Scripts/core/AdManager.h"
 #include "Scripts/core/AppController.h"
+#include "Scripts/core/EndlessModeActionBarController.h"
 #include "Scripts/core/GameController.h"
 #include "Scripts/core/GamePanels.h"
 #include "Scripts/core/LoadingHandlerGenerated.h"
@@ -101,6 +102,8 @@ TEST_F(GameRunTest, AStoryMapIsPlayedFromTheSpawnToItsFinish) {
     PlayerController& player = Play(1);
     ASSERT_NE(AppController::CurrentGame(), nullptr);
     EXPECT_EQ(AppController::CurrentGame()->PlayerC(), &player);
+    EXPECT_EQ(AppController::CurrentGame()->ActionBarController(),
+              &Quabb::StoryModeActionBarController::Instance());
     EXPECT_EQ(levels.started, std::vector<int>{1});
     EXPECT_EQ(ingame.inits, 1);
     EXPECT_EQ(score.inits, 1);
@@ -132,7 +135,8 @@ TEST_F(GameRunTest, AStoryMapIsPlayedFromTheSpawnToItsFinish) {
     Quabb::GameController* game = AppController::CurrentGame();
     AppController::LoadMainMenu();
     EXPECT_TRUE(game->IsReleased());
-    EXPECT_FALSE(Quabb::EventQueue::OnPlayerFormChangedListeners().Contains(&Quabb::ScoreController::Instance()));
+    EXPECT_FALSE(
+        Quabb::EventQueue::OnPlayerFormChangedListeners().Contains(&Quabb::ScoreController::Instance()));
     EXPECT_FALSE(Quabb::EventQueue::OnCurrentPlatformIndexChangedListeners().Contains(
         &Quabb::StoryModeActionBarController::Instance()));
     EXPECT_EQ(AppController::CurrentGame(), nullptr);
@@ -147,6 +151,9 @@ TEST_F(GameRunTest, AnEndlessVisitLoadsNoMap) {
     AppController::LoadMap(-1);
     ASSERT_TRUE(RunUntilScene("GameScene"));
     EXPECT_TRUE(GameState::IsEndlessMode);
+    ASSERT_NE(AppController::CurrentGame(), nullptr);
+    EXPECT_EQ(AppController::CurrentGame()->ActionBarController(),
+              &Quabb::EndlessModeActionBarController::Instance());
     EXPECT_EQ(Quabb::MapController::PlatformList().Length, 0);
     EXPECT_EQ(score.inits, 0);
     EXPECT_GE(score.hides, 1);
