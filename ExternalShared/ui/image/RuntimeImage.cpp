@@ -275,7 +275,8 @@ void RuntimeImage::OnImageLoaded(const AtlasPicture& requestedObj, Engine::Mater
     }
     if (alreadyLoaded) m_internalAlpha = 1.0f;
     UpdateGeometry();
-    SetVerticesDirty();
+    // An answer inside the rebuild is drawn by that rebuild.
+    if (!building_) SetVerticesDirty();
 }
 
 void RuntimeImage::OnRuntimeAtlasSizeChanged(const AtlasNode& node) {
@@ -287,7 +288,7 @@ void RuntimeImage::OnRuntimeAtlasSizeChanged(const AtlasNode& node) {
     }
     m_uvRect = r;
     UpdateGeometry();
-    SetVerticesDirty();
+    if (!building_) SetVerticesDirty();
 }
 
 bool RuntimeImage::IsTextureValid(const AtlasPicture& textureObj, Engine::Material* mat) {
@@ -330,7 +331,9 @@ void RuntimeImage::SetAlpha(float f) {
 void RuntimeImage::BuildMesh(Engine::VertexStream& stream) {
     stream.Clear();
     if (Renderer().Cull()) return;
+    building_ = true;
     RequestStep();
+    building_ = false;
     const Engine::RectangleTransform* rect = Frame();
     if (rect == nullptr || !m_SpriteEntry) return;
     RuntimeImageMesh::Settings settings;

@@ -160,6 +160,7 @@ private:
     CallbackManagement::JobCancellationToken FadeinToken;
     CallbackManagement::JobCancellationToken LerpColorToken;
     bool callbackDisabled = false;
+    bool building_ = false;
 };
 
 } // namespace Vexo::UI
