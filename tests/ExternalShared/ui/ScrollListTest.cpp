@@ -4,6 +4,7 @@
 
 #include "Engine/core/Log.h"
 #include "Engine/ui/LineLayout.h"
+#include "ExternalShared/ui/scroll/ClippingScrollRect.h"
 #include "ExternalShared/ui/scroll/ContentSizeFitterMax.h"
 #include "ExternalShared/ui/scroll/OffsetScroller.h"
 #include "ExternalShared/ui/scroll/OptimizedVerticalScrollRect.h"
@@ -240,6 +241,34 @@ TEST_F(ScrollListTest, ACappedFitterGrowsWithItsContentUpToItsMaximum) {
         Frame();
         EXPECT_FLOAT_EQ(dialog->Size().y, c.height) << c.lines;
     }
+}
+
+TEST_F(ScrollListTest, APagingViewWithoutPagesDoesNothingAndOtherwisePicksTheNearestPage) {
+    Engine::Surface* canvas = Vexo::UI::OverlayCanvas::Get(1000, false, true);
+    Engine::RectangleTransform* own = Box(canvas->GetTransform(), 0, 0, 400, 300, "Pages");
+    own->Owner().SetActive(false);
+    auto* pages = own->Owner().AddComponent<Vexo::UI::ClippingScrollRect>();
+    Engine::RectangleTransform* holder = Box(own->GetTransform(), 0, 0, 1200, 300, "Content");
+    pages->SetContent(holder);
+    pages->SetVertical(false);
+    own->Owner().SetActive(true);
+    EXPECT_EQ(pages->PageFor(0.5f, -800.0f), -1);
+    pages->SelectedIndex(2);
+    pages->JumpToIndex(1);
+    Frames(2);
+    EXPECT_EQ(holder->AnchoredPosition(), (Engine::Vector2{0.0f, 0.0f}));
+    for (int i = 0; i < 3; ++i) Box(holder->GetTransform(), 400.0f * i, 0, 400, 300, "Page");
+    pages->currentChildCount = pages->maxChildCount = 3;
+    struct Case {
+        float position, velocity;
+        int page;
+    };
+    for (const Case& c : {Case{0.5f, 0.0f, 1}, Case{0.3f, 0.0f, 1}, Case{0.2f, 0.0f, 0}, Case{0.9f, 0.0f, 2},
+                          Case{0.5f, -3000.0f, 2}, Case{0.5f, 3000.0f, 0}})
+        EXPECT_EQ(pages->PageFor(c.position, c.velocity), c.page) << c.position << " " << c.velocity;
+    pages->SelectedIndex(2);
+    Frames(20);
+    EXPECT_NEAR(holder->AnchoredPosition().x, -800.0f, 0.01f);
 }
 
 } // namespace

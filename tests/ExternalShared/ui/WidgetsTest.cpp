@@ -10,6 +10,7 @@
 #include "ExternalShared/ui/input/UIRaycastReceiver.h"
 #include "ExternalShared/ui/widgets/ButtonAnimator.h"
 #include "ExternalShared/ui/widgets/ButtonGroup.h"
+#include "ExternalShared/ui/widgets/MultiHorizontalLayoutGroup.h"
 #include "ExternalShared/ui/widgets/PopUpButton.h"
 #include "ExternalShared/ui/widgets/ProgressBar.h"
 #include "ExternalShared/ui/widgets/UIExtension.h"
@@ -144,6 +145,34 @@ TEST_F(WidgetsTest, AButtonGroupWrapsItsNavigationAndKeepsASelection) {
     // Without touch-device support the group switches itself off.
     auto* off = Box(canvas->GetTransform(), 0, 0, 10, 10)->Owner().AddComponent<Vexo::UI::ButtonGroup>();
     EXPECT_FALSE(off->Enabled());
+}
+
+// Notes where each copy went.
+class CountingRows : public Vexo::UI::MultiHorizontalLayoutGroup {
+public:
+    std::vector<std::string> made;
+    void OnNewElement(Engine::SceneObject& element, int row, int col, int counter) override {
+        made.push_back(std::to_string(row) + ":" + std::to_string(col) + "=" + std::to_string(counter) +
+                       (element.OwnActive() ? " active" : ""));
+    }
+};
+
+TEST_F(WidgetsTest, RowsOfCopiesCountAcrossTheRows) {
+    Engine::RectangleTransform* holder = Box(canvas->GetTransform(), 0, 0, 600, 200, "Rows");
+    holder->Owner().SetActive(false);
+    auto* rows = holder->Owner().AddComponent<CountingRows>();
+    Engine::RectangleTransform* item = Box(holder->GetTransform(), 0, 0, 40, 40, "Item");
+    item->Owner().SetActive(false);
+    rows->Template = &item->Owner();
+    for (int r = 0; r < 2; ++r)
+        rows->Groups.emplace_back(Box(holder->GetTransform(), 0, 100.0f * r, 600, 100, "Row")->Owner().AddComponent<Engine::LineLayout>());
+    rows->ElementsInRows = {3, 2};
+    holder->Owner().SetActive(true);
+    EXPECT_EQ(rows->made, (std::vector<std::string>{"0:0=0", "0:1=1", "0:2=2", "1:0=3", "1:1=4"}));
+    EXPECT_EQ(rows->Groups[0].Get()->GetTransform().ChildCount(), 3u);
+    EXPECT_EQ(rows->Groups[1].Get()->GetTransform().ChildCount(), 2u);
+    Frame();
+    EXPECT_TRUE(rows->Groups[1].Get()->GetTransform().GetChild(1)->Owner().ActiveInTree());
 }
 
 } // namespace
