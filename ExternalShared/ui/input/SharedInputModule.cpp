@@ -24,25 +24,10 @@ int SharedInputModule::TouchCount() const { return VexoInput::touchCount(); }
 
 Engine::Touch SharedInputModule::GetTouch(int index) const { return VexoInput::GetTouch(index); }
 
-void SharedInputModule::Process() {
-    // The count is read again after every touch: handling one may change what the wrapper says.
-    for (int i = 0; i < TouchCount(); ++i) {
-        const Engine::Touch touch = GetTouch(i);
-        bool pressed = false, released = false;
-        Engine::PointerData* data = TouchPointerData(touch, pressed, released);
-        if (drawClickGizmos && pressed) {
-            state().lastClickPos = {data->position.x, data->position.y, 0.0f};
-            if (Engine::TextureImage* marker = clickImage())
-                marker->Owner().GetTransform().SetPosition(state().lastClickPos);
-        }
-        ProcessPress(*data, pressed, released);
-        if (!released) {
-            ProcessMove(*data);
-            ProcessDrag(*data);
-        } else {
-            RemovePointerData(data->pointerId);
-        }
-    }
+void SharedInputModule::OnTouchPressed(Engine::PointerData& data) {
+    if (!drawClickGizmos) return;
+    state().lastClickPos = {data.position.x, data.position.y, 0.0f};
+    if (Engine::TextureImage* marker = clickImage()) marker->Owner().GetTransform().SetPosition(state().lastClickPos);
 }
 
 void SharedInputModule::DeactivateModule() {

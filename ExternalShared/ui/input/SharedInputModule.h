@@ -16,7 +16,6 @@ public:
     SharedInputModule() = default;
     SharedInputModule(const SharedInputModule& other) : Engine::TouchInputModule(other) {}
 
-    void Process() override;
     void DeactivateModule() override;
 
     // Off unless a developer switches it on.
@@ -30,6 +29,7 @@ public:
 protected:
     int TouchCount() const override;
     Engine::Touch GetTouch(int index) const override;
+    void OnTouchPressed(Engine::PointerData& data) override;
 
 private:
     struct State {

@@ -172,13 +172,7 @@ void OptimizedVerticalScrollRect::CalculateNeeds(bool all) {
         NeedToResetPools = false;
     }
     if (NeedToRecalculateHeight || all) {
-        Engine::Vector2 total{};
-        for (const auto& row : Container) {
-            total.x += row->width();
-            total.y += row->height();
-        }
-        Size = total;
-        NeedToRecalculateHeight = false;
+        RecalculateSize();
         SetAxisSize();
     }
     const Engine::RectangleTransform* content = Content();
@@ -192,6 +186,24 @@ void OptimizedVerticalScrollRect::CalculateNeeds(bool all) {
     calculatedThisFrame = true;
     for (IScrollRectElementBasePool* pool : pools)
         if (pool) pool->OnScroll(*this);
+}
+
+void OptimizedVerticalScrollRect::RecalculateSize() {
+    Engine::Vector2 total{};
+    for (const auto& row : Container) {
+        total.x += row->width();
+        total.y += row->height();
+    }
+    Size = total;
+    NeedToRecalculateHeight = false;
+}
+
+float OptimizedVerticalScrollRect::CentreTarget(int row) const {
+    float x = 0.0f;
+    for (int i = 0; i < row; ++i) x += Container[static_cast<std::size_t>(i)]->width();
+    x += Container[static_cast<std::size_t>(row)]->width() * 0.5f;
+    const float room = Size.x - ViewSize.x;
+    return room > 0.0f ? (x - 0.5f * ViewSize.x) / room : 0.0f;
 }
 
 void OptimizedVerticalScrollRect::PlaceViews(bool all) {
@@ -296,37 +308,21 @@ void OptimizedVerticalScrollRect::ScrollToCenter(int poolIndex, int elementIndex
     ScrollToInternalToken.Cancel();
     const int row = FirstRow(poolIndex, elementIndex);
     if (row < 0) return;
-    float x = 0.0f;
-    for (int i = 0; i < row; ++i) x += Container[static_cast<std::size_t>(i)]->width();
-    x += Container[static_cast<std::size_t>(row)]->width() * 0.5f;
-    const float room = Size.x - ViewSize.x;
     scrollFrom = HorizontalNormalizedPosition();
-    scrollTo = room > 0.0f ? (x - 0.5f * ViewSize.x) / room : 0.0f;
+    scrollTo = CentreTarget(row);
     ScrollToInternalToken = CallbackManager::PeriodicCallback(this, MID_SCROLL_TO_INTERNAL, SCROLL_DELAY, true);
 }
 
 void OptimizedVerticalScrollRect::JumpToCenter(int poolIndex, int elementIndex) {
     const int row = FirstRow(poolIndex, elementIndex);
     if (row < 0) return;
-    float x = 0.0f;
-    for (int i = 0; i < row; ++i) x += Container[static_cast<std::size_t>(i)]->width();
-    x += Container[static_cast<std::size_t>(row)]->width() * 0.5f;
-    const float room = Size.x - ViewSize.x;
-    SetHorizontalNormalizedPosition(room > 0.0f ? (x - 0.5f * ViewSize.x) / room : 0.0f);
+    SetHorizontalNormalizedPosition(CentreTarget(row));
     CalculateNeeds(false);
 }
 
 void OptimizedVerticalScrollRect::SetVisible(ScrollRectItem* item, bool isHeader) {
     if (item == nullptr) return;
-    if (NeedToRecalculateHeight) {
-        Engine::Vector2 total{};
-        for (const auto& row : Container) {
-            total.x += row->width();
-            total.y += row->height();
-        }
-        Size = total;
-        NeedToRecalculateHeight = false;
-    }
+    if (NeedToRecalculateHeight) RecalculateSize();
     float top = 0.0f;
     for (const auto& row : Container) {
         if (row.get() == item) break;

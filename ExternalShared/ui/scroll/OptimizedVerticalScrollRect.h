@@ -81,6 +81,9 @@ private:
     void OnValueChanged();
     void Renumber();
     void PlaceViews(bool all);
+    void RecalculateSize();
+    // The horizontal position that centres the row (its start for a list no wider than its view).
+    float CentreTarget(int row) const;
     void SetAxisSize();
     // The normalised target for a row whose leading edge lies `offset` into the list.
     float TargetFor(float offset) const;
