@@ -88,12 +88,6 @@ bool PictureGeometry(const AtlasPicture& picture, RuntimeImageMesh::Picture& out
     return true;
 }
 
-bool Valid(const VexoBundleObject& object, AtlasPicture& picture) {
-    if (object.GUID().empty()) return false;
-    picture = BundlePicture::For(object);
-    Engine::Rect rect;
-    return picture && picture->TextureRect(rect);
-}
 
 } // namespace
 
@@ -120,9 +114,22 @@ void RuntimeImage::Forget() {
     m_MaterialRequested = nullptr;
 }
 
+bool RuntimeImage::CurrentPicture(AtlasPicture& picture) {
+    // Made once per reference, so a rebuild (a timer's fill every frame) allocates nothing.
+    if (!pictureMade_) {
+        pictureMade_ = true;
+        m_Picture = m_TextureObj.GUID().empty() ? nullptr : BundlePicture::For(m_TextureObj);
+    }
+    picture = m_Picture;
+    Engine::Rect rect;
+    return picture && picture->TextureRect(rect);
+}
+
 void RuntimeImage::textureObj(const VexoBundleObject& value) {
     if (value == m_TextureObj) return;
     m_TextureObj = value;
+    m_Picture = nullptr;
+    pictureMade_ = false;
     Forget();
     m_SpriteEntry.reset();
     SetVerticesDirty();
@@ -227,7 +234,7 @@ std::shared_ptr<Vexo::RuntimeAtlas> RuntimeImage::Atlas() {
 
 void RuntimeImage::RequestStep() {
     AtlasPicture picture;
-    if (!Valid(m_TextureObj, picture)) {
+    if (!CurrentPicture(picture)) {
         m_internalAlpha = 1.0f;
         UpdateGeometry();
         return;
@@ -294,7 +301,7 @@ void RuntimeImage::OnRuntimeAtlasSizeChanged(const AtlasNode& node) {
 bool RuntimeImage::IsTextureValid(const AtlasPicture& textureObj, Engine::Material* mat) {
     if (Destroyed() || !Owner().ActiveInTree() || !textureObj) return false;
     AtlasPicture current;
-    if (!Valid(m_TextureObj, current) || current->Key() != textureObj->Key()) return false;
+    if (!CurrentPicture(current) || current->Key() != textureObj->Key()) return false;
     return m_UseCustomMaterial || mat == GetMaterial();
 }
 

@@ -127,9 +127,13 @@ private:
     void ColorStepHSB(float t);
     void ColorStepWhite(float t);
     std::shared_ptr<Vexo::RuntimeAtlas> Atlas();
+    // The atlas picture of the current reference; false when it names no picture.
+    bool CurrentPicture(AtlasPicture& picture);
     bool Destroyed() const { return callbackDisabled; }
 
     VexoBundleObject m_TextureObj;
+    AtlasPicture m_Picture;
+    bool pictureMade_ = false;
     bool m_UseAtlas = true;
     bool m_UseCustomMaterial = false;
     bool m_UseStencil = false;

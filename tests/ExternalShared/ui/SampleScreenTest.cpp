@@ -5,6 +5,7 @@
 #include "Engine/render/ImageCodec.h"
 #include "Engine/render/Texture.h"
 #include "ExternalShared/ui/scroll/ScrollRectElement.h"
+#include "support/CountingAllocator.h"
 #include "tools/interface_demo/SampleScreen.h"
 
 #include <filesystem>
@@ -55,6 +56,22 @@ TEST_F(SampleScreenTest, ATapOnPlayClicksAndADragScrollsTheRanking) {
     touches.Step(4);
     EXPECT_LT(screen.ranking->VerticalNormalizedPosition(), before);
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(SampleScreenTest, SteadyFramesOfTheScreenAllocateNothing) {
+    InterfaceDemo::SampleScreen screen = InterfaceDemo::SampleScreen::Build();
+    Frames(24);
+    // Past the ranking's once-a-second check too.
+    Frames(2, 0.6f);
+    TestSupport::AllocationScope scope;
+    Frames(3, 0.6f);
+    // The timer and the marker move every frame, as the game's timer does.
+    for (int i = 0; i < 3; ++i) {
+        screen.Animate(0.5f + 0.01f * static_cast<float>(i));
+        Frame();
+    }
+    EXPECT_EQ(scope.Count(), 0u);
+    EXPECT_FALSE(screen.panel->isTransforming());
 }
 
 } // namespace
