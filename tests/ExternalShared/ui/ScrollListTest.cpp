@@ -7,6 +7,8 @@
 #include "ExternalShared/ui/scroll/ClippingScrollRect.h"
 #include "ExternalShared/ui/scroll/ContentSizeFitterMax.h"
 #include "ExternalShared/ui/scroll/OffsetScroller.h"
+#include "ExternalShared/ui/scroll/OpenableScrollRectElement.h"
+#include "ExternalShared/ui/scroll/OpenableScrollRectElementManager.h"
 #include "ExternalShared/ui/scroll/OptimizedVerticalScrollRect.h"
 #include "ExternalShared/ui/scroll/ScrollRectElementBasePool.h"
 
@@ -241,6 +243,59 @@ TEST_F(ScrollListTest, ACappedFitterGrowsWithItsContentUpToItsMaximum) {
         Frame();
         EXPECT_FLOAT_EQ(dialog->Size().y, c.height) << c.lines;
     }
+}
+
+class OpenableRowPool : public Vexo::UI::ScrollRectElementBasePool<Vexo::UI::OpenableScrollRectElement> {};
+
+TEST_F(ScrollListTest, TappingTheOpenRowClosesItOverAShortMoment) {
+    Engine::Surface* canvas = Vexo::UI::OverlayCanvas::Get(1000, false, true);
+    Engine::RectangleTransform* own = Box(canvas->GetTransform(), 100, 100, 400, 600, "List");
+    auto* openable = own->Owner().AddComponent<OptimizedVerticalScrollRect>();
+    openable->SetHorizontal(false);
+    auto* manager = own->Owner().AddComponent<Vexo::UI::OpenableScrollRectElementManager>();
+    manager->SRect = openable;
+    Engine::SceneObject* contentObject = Engine::SceneObject::Create("Content", own->GetTransform(), Engine::TransformKind::Rect);
+    Engine::RectangleTransform* rows = contentObject->GetRectangleTransform();
+    rows->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+    rows->SetPivot({0.5f, 1.0f});
+    rows->SetSizeDelta({0.0f, 0.0f});
+    rows->SetAnchoredPosition({0.0f, 0.0f});
+    openable->SetContent(rows);
+    Engine::SceneObject* rowObject = Engine::SceneObject::Create("Row", contentObject->GetTransform(), Engine::TransformKind::Rect);
+    Engine::RectangleTransform* rowRect = rowObject->GetRectangleTransform();
+    rowRect->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+    rowRect->SetPivot({0.5f, 1.0f});
+    rowRect->SetSizeDelta({0.0f, 100.0f});
+    rowRect->SetAnchoredPosition({0.0f, 0.0f});
+    auto* view = rowObject->AddComponent<Vexo::UI::OpenableScrollRectElement>();
+    view->BottomContainer = Engine::SceneObject::Create("Bottom", rowObject->GetTransform(), Engine::TransformKind::Rect);
+    auto* rowPool = contentObject->AddComponent<OpenableRowPool>();
+    rowPool->Prefab = view;
+    rowPool->Build(8);
+    rowPool->Fill = [](ScrollRectItem& item, Vexo::UI::OpenableScrollRectElement& row) { row.SetUp(&item); };
+    openable->Setup();
+    openable->pools.push_back(rowPool);
+    for (int i = 0; i < 20; ++i) openable->AddElement(i, 0);
+    openable->Finish();
+    Frame();
+    ScrollRectItem* row = openable->Container[2].get();
+    ASSERT_NE(row->uiItem(), nullptr);
+    manager->Open(row);
+    Frames(12);
+    EXPECT_FLOAT_EQ(row->height(), 200.0f);
+    auto* shown = dynamic_cast<Vexo::UI::OpenableScrollRectElement*>(row->uiItem());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isOpen);
+    EXPECT_TRUE(shown->BottomContainer.Get()->OwnActive());
+    manager->Open(row);
+    Frames(4);
+    EXPECT_GT(row->height(), 100.0f);
+    EXPECT_LT(row->height(), 200.0f);
+    Frames(8);
+    EXPECT_FLOAT_EQ(row->height(), 100.0f);
+    EXPECT_FALSE(shown->isOpen);
+    EXPECT_FALSE(shown->BottomContainer.Get()->OwnActive());
+    EXPECT_EQ(manager->OpenedElement, nullptr);
 }
 
 TEST_F(ScrollListTest, APagingViewWithoutPagesDoesNothingAndOtherwisePicksTheNearestPage) {
