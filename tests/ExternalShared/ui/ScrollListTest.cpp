@@ -7,6 +7,7 @@
 #include "ExternalShared/ui/scroll/ClippingScrollRect.h"
 #include "ExternalShared/ui/scroll/ContentSizeFitterMax.h"
 #include "ExternalShared/ui/scroll/OffsetScroller.h"
+#include "ExternalShared/ui/scroll/OptimizedHorizontalScrollRect.h"
 #include "ExternalShared/ui/scroll/OpenableScrollRectElement.h"
 #include "ExternalShared/ui/scroll/OpenableScrollRectElementManager.h"
 #include "ExternalShared/ui/scroll/OptimizedVerticalScrollRect.h"
@@ -296,6 +297,36 @@ TEST_F(ScrollListTest, TappingTheOpenRowClosesItOverAShortMoment) {
     EXPECT_FALSE(shown->isOpen);
     EXPECT_FALSE(shown->BottomContainer.Get()->OwnActive());
     EXPECT_EQ(manager->OpenedElement, nullptr);
+}
+
+TEST_F(ScrollListTest, ASidewaysListHoldsViewsOnlyForTheRowsInSight) {
+    Engine::Surface* canvas = Vexo::UI::OverlayCanvas::Get(1000, false, true);
+    Engine::RectangleTransform* own = Box(canvas->GetTransform(), 100, 100, 300, 100, "Strip");
+    own->Owner().SetActive(false);
+    auto* strip = own->Owner().AddComponent<Vexo::UI::OptimizedHorizontalScrollRect>();
+    strip->SetVertical(false);
+    Engine::RectangleTransform* holder = Box(own->GetTransform(), 0, 0, 300, 100, "Content");
+    strip->SetContent(holder);
+    Box(holder->GetTransform(), 0, 0, 100, 100, "Cell");
+    own->Owner().SetActive(true);
+    std::vector<int> filled;
+    strip->Fill = [&](std::any& data, Engine::RectangleTransform&) { filled.push_back(std::any_cast<int>(data)); };
+    strip->Setup();
+    for (int i = 0; i < 50; ++i) strip->AddElement(i);
+    strip->Finish();
+    EXPECT_EQ(strip->ViewsInUse(), 3u);
+    EXPECT_EQ(filled, (std::vector<int>{0, 1, 2}));
+    EXPECT_FLOAT_EQ(holder->Size().x, 5000.0f);
+    holder->SetAnchoredPosition({-250.0f, 0.0f});
+    Frame();
+    EXPECT_EQ(strip->CurrentleftItem, 2);
+    EXPECT_EQ(strip->CurrentrightItex, 6);
+    EXPECT_EQ(strip->ViewsInUse(), 4u);
+    EXPECT_LE(holder->GetTransform().ChildCount(), 5u);
+    strip->SelectedIndex(10);
+    Frames(20);
+    EXPECT_NEAR(holder->AnchoredPosition().x, -1000.0f, 0.01f);
+    EXPECT_EQ(strip->CurrentleftItem, 9); // the row ending exactly at the edge is kept
 }
 
 TEST_F(ScrollListTest, APagingViewWithoutPagesDoesNothingAndOtherwisePicksTheNearestPage) {
