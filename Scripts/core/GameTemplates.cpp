@@ -32,7 +32,10 @@ void AddPiece(Engine::SceneObject& root, const char* name, float x, PlatformType
     // The top of the piece is the walking surface at the platform's own height.
     auto* ground = piece->AddComponent<Engine::BoxShape2D>();
     ground->SetOffset(Engine::Vector2(0.0f, -0.5f));
-    GamePictures::AddPiece(*piece, kind, !std::is_same_v<Marker, PlatformMiddle>);
+    GamePictures::AddPiece(*piece, kind,
+                           std::is_same_v<Marker, PlatformStart>  ? PieceSide::Start
+                           : std::is_same_v<Marker, PlatformEnd> ? PieceSide::End
+                                                                 : PieceSide::Middle);
 }
 
 void BuildTerrain(Engine::SceneObject& root, int id) {
