@@ -4,24 +4,12 @@
 #include "Engine/objects/Transform.h"
 #include "Engine/ui/InterfaceGroup.h"
 
-#include <vector>
-
 namespace Vexo::UI {
 
+// The groups' own rule: a group that says no, or one that ignores its parents, ends the climb,
+// and either way the answer is the AND of the groups passed.
 bool UIExtension::IsCanvasGroupInteractable(const Engine::Transform& t) {
-    bool result = true;
-    std::vector<Engine::InterfaceGroup*> groups;
-    for (const Engine::Transform* node = &t; node != nullptr; node = node->Parent()) {
-        node->Owner().GetComponents(groups);
-        bool stop = false;
-        for (const Engine::InterfaceGroup* group : groups) {
-            if (!group->IsActiveAndEnabled()) continue;
-            result = result && group->Interactable();
-            if (!group->Interactable() || group->IgnoreParentGroups()) stop = true;
-        }
-        if (stop) break;
-    }
-    return result;
+    return Engine::InterfaceGroup::Of(t.Owner()).interactable;
 }
 
 } // namespace Vexo::UI
