@@ -5,7 +5,6 @@
 #include "Engine/objects/SceneObject.h"
 #include "Engine/objects/Transform.h"
 #include "Engine/render/Drawing.h"
-#include "ExternalShared/runtime/callbacks/CallbackManager.h"
 #include "ExternalShared/ui/widgets/UIExtension.h"
 
 #include <algorithm>
@@ -13,13 +12,8 @@
 
 namespace Vexo::UI {
 
-using CallbackManagement::CallbackManager;
-
 ClippingScrollRect::ClippingScrollRect(const ClippingScrollRect& other)
-    : Engine::ScrollView(other), Engine::RectWatcher(other), CallbackManagement::ICallbackReceiver(),
-      DragSensitivity(other.DragSensitivity) {}
-
-ClippingScrollRect::~ClippingScrollRect() { ScrollActionToken.Cancel(); }
+    : GlidingScrollView(other), Engine::RectWatcher(other), DragSensitivity(other.DragSensitivity) {}
 
 void ClippingScrollRect::Awake() {
     if (Engine::RectangleTransform* content = Content()) {
@@ -29,7 +23,7 @@ void ClippingScrollRect::Awake() {
 }
 
 void ClippingScrollRect::OnEnable() {
-    Engine::ScrollView::OnEnable();
+    GlidingScrollView::OnEnable();
     isEnabled = UIExtension::IsCanvasGroupInteractable(GetTransform());
 }
 
@@ -57,12 +51,7 @@ void ClippingScrollRect::SelectedIndex(int i) {
     Engine::RectangleTransform* content = Content();
     // Nothing to page through: no target exists.
     if (content == nullptr || currentChildCount <= 0) return;
-    i = std::clamp(i, 0, currentChildCount - 1);
-    TargetPosition = TargetFor(i);
-    StartPosition = content->AnchoredPosition();
-    StopMovement();
-    ScrollActionToken.Cancel();
-    ScrollActionToken = CallbackManager::PeriodicCallback(this, MID_SCROLL_ACTION, kPageSeconds, true);
+    GlideContentTo(TargetFor(std::clamp(i, 0, currentChildCount - 1)), kPageSeconds);
 }
 
 void ClippingScrollRect::JumpToIndex(int i) {
@@ -89,28 +78,8 @@ void ClippingScrollRect::OnPointerDown(Engine::PointerData&) { StopMovement(); }
 void ClippingScrollRect::OnPointerUp(Engine::PointerData& data) { OnEndDrag(data); }
 
 void ClippingScrollRect::OnEndDrag(Engine::PointerData& data) {
-    Engine::ScrollView::OnEndDrag(data);
+    GlidingScrollView::OnEndDrag(data);
     Settle();
-}
-
-void ClippingScrollRect::OnCallback(int methodID, float time) {
-    if (callbackDisabled) {
-        ScrollActionToken.Cancel();
-        return;
-    }
-    if (methodID != MID_SCROLL_ACTION || !isEnabled) return;
-    if (Engine::RectangleTransform* content = Content())
-        content->SetAnchoredPosition(StartPosition + (TargetPosition - StartPosition) * time);
-}
-
-void ClippingScrollRect::OnDisable() {
-    Engine::ScrollView::OnDisable();
-    ScrollActionToken.Cancel();
-}
-
-void ClippingScrollRect::OnDestroy() {
-    callbackDisabled = true;
-    Engine::ScrollView::OnDestroy();
 }
 
 } // namespace Vexo::UI

@@ -4,26 +4,21 @@
 #include "Engine/objects/RectWatcher.h"
 #include "Engine/objects/Ref.h"
 #include "Engine/ui/EventTargets.h"
-#include "Engine/ui/ScrollView.h"
-#include "ExternalShared/runtime/callbacks/CallbackInterfaces.h"
-#include "ExternalShared/runtime/callbacks/JobCancellationToken.h"
+#include "ExternalShared/ui/scroll/GlidingScrollView.h"
 
 namespace Vexo::UI {
 
 // A scroll view that pages through its content's children: let go, it glides to the page the
 // fling points at.
-class ClippingScrollRect : public Engine::ScrollView,
+class ClippingScrollRect : public GlidingScrollView,
                            public Engine::RectWatcher,
                            public Engine::IPointerDownTarget,
-                           public Engine::IPointerUpTarget,
-                           public CallbackManagement::ICallbackReceiver {
+                           public Engine::IPointerUpTarget {
 public:
-    static constexpr int MID_SCROLL_ACTION = 0;
     static constexpr float kPageSeconds = 0.2f;
 
     ClippingScrollRect() = default;
     ClippingScrollRect(const ClippingScrollRect& other);
-    ~ClippingScrollRect() override;
 
     float DragSensitivity = 1.0f;
     bool isEnabled = true;
@@ -41,23 +36,17 @@ public:
     void OnPointerUp(Engine::PointerData& data) override;
     void OnEndDrag(Engine::PointerData& data) override;
     void OnGroupsChanged() override;
-    void OnCallback(int methodID, float time) override;
 
 protected:
     void Awake() override;
     void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override;
+    bool MayGlide() const override { return isEnabled; }
 
 private:
     Engine::Vector2 TargetFor(int i);
     void Settle();
 
-    Engine::Vector2 TargetPosition{};
     Engine::Vector2 RealStartPosition{};
-    Engine::Vector2 StartPosition{};
-    CallbackManagement::JobCancellationToken ScrollActionToken;
-    bool callbackDisabled = false;
 };
 
 } // namespace Vexo::UI

@@ -3,7 +3,6 @@
 #include "Engine/objects/Lifetime.h"
 #include "Engine/objects/SceneObject.h"
 #include "Engine/objects/Transform.h"
-#include "ExternalShared/runtime/callbacks/CallbackManager.h"
 #include "ExternalShared/ui/widgets/UIExtension.h"
 
 #include <algorithm>
@@ -11,12 +10,8 @@
 
 namespace Vexo::UI {
 
-using CallbackManagement::CallbackManager;
-
 OptimizedHorizontalScrollRect::OptimizedHorizontalScrollRect(const OptimizedHorizontalScrollRect& other)
-    : Engine::ScrollView(other), Engine::RectWatcher(other), CallbackManagement::ICallbackReceiver() {}
-
-OptimizedHorizontalScrollRect::~OptimizedHorizontalScrollRect() { ScrollActionToken.Cancel(); }
+    : GlidingScrollView(other), Engine::RectWatcher(other) {}
 
 void OptimizedHorizontalScrollRect::Awake() {
     if (Engine::RectangleTransform* content = Content()) {
@@ -27,7 +22,7 @@ void OptimizedHorizontalScrollRect::Awake() {
 }
 
 void OptimizedHorizontalScrollRect::OnEnable() {
-    Engine::ScrollView::OnEnable();
+    GlidingScrollView::OnEnable();
     OnGroupsChanged();
 }
 
@@ -144,21 +139,11 @@ void OptimizedHorizontalScrollRect::Calculate() {
     }
 }
 
-void OptimizedHorizontalScrollRect::Glide(Engine::Vector2 target) {
-    Engine::RectangleTransform* content = Content();
-    if (content == nullptr) return;
-    TargetPosition = target;
-    StartPosition = content->AnchoredPosition();
-    StopMovement();
-    ScrollActionToken.Cancel();
-    ScrollActionToken = CallbackManager::PeriodicCallback(this, MID_SCROLL_ACTION, kSeconds, true);
-}
-
 void OptimizedHorizontalScrollRect::SelectedIndex(int i) {
     if (Container.empty()) return;
     i = std::clamp(i, 0, static_cast<int>(Container.size()) - 1);
     const float width = templateView.Get() ? templateView.Get()->Size().x : itemwidth;
-    Glide(RealStartPosition - Engine::Vector2{static_cast<float>(i) * width, 0.0f});
+    GlideContentTo(RealStartPosition - Engine::Vector2{static_cast<float>(i) * width, 0.0f}, kSeconds);
 }
 
 void OptimizedHorizontalScrollRect::SelectedLastIndex(int i) {
@@ -169,27 +154,7 @@ void OptimizedHorizontalScrollRect::SelectedLastIndex(int i) {
                              Engine::Vector2{Contentwidth, 0.0f};
     const float contentWidth = Content() ? Content()->Size().x : 0.0f;
     target.x = std::clamp(target.x, std::min(0.0f, Contentwidth - contentWidth), 0.0f);
-    Glide(target);
-}
-
-void OptimizedHorizontalScrollRect::OnCallback(int methodID, float time) {
-    if (callbackDisabled) {
-        ScrollActionToken.Cancel();
-        return;
-    }
-    if (methodID != MID_SCROLL_ACTION) return;
-    if (Engine::RectangleTransform* content = Content())
-        content->SetAnchoredPosition(StartPosition + (TargetPosition - StartPosition) * time);
-}
-
-void OptimizedHorizontalScrollRect::OnDisable() {
-    Engine::ScrollView::OnDisable();
-    ScrollActionToken.Cancel();
-}
-
-void OptimizedHorizontalScrollRect::OnDestroy() {
-    callbackDisabled = true;
-    Engine::ScrollView::OnDestroy();
+    GlideContentTo(target, kSeconds);
 }
 
 } // namespace Vexo::UI

@@ -4,9 +4,7 @@
 #include "Engine/objects/RectWatcher.h"
 #include "Engine/objects/RectangleTransform.h"
 #include "Engine/objects/Ref.h"
-#include "Engine/ui/ScrollView.h"
-#include "ExternalShared/runtime/callbacks/CallbackInterfaces.h"
-#include "ExternalShared/runtime/callbacks/JobCancellationToken.h"
+#include "ExternalShared/ui/scroll/GlidingScrollView.h"
 
 #include <any>
 #include <functional>
@@ -16,16 +14,12 @@ namespace Vexo::UI {
 
 // A sideways list of rows of one width that recycles its views: the content's first child is
 // the template, and only the rows in sight hold a copy.
-class OptimizedHorizontalScrollRect : public Engine::ScrollView,
-                                      public Engine::RectWatcher,
-                                      public CallbackManagement::ICallbackReceiver {
+class OptimizedHorizontalScrollRect : public GlidingScrollView, public Engine::RectWatcher {
 public:
-    static constexpr int MID_SCROLL_ACTION = 0;
     static constexpr float kSeconds = 0.2f;
 
     OptimizedHorizontalScrollRect() = default;
     OptimizedHorizontalScrollRect(const OptimizedHorizontalScrollRect& other);
-    ~OptimizedHorizontalScrollRect() override;
 
     std::vector<std::any> Container;
     std::function<void(std::any&, Engine::RectangleTransform&)> Fill;
@@ -43,29 +37,21 @@ public:
     std::size_t ViewsInUse() const { return InUseElements.size(); }
 
     void OnGroupsChanged() override;
-    void OnCallback(int methodID, float time) override;
 
 protected:
     void Awake() override;
     void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override;
 
 private:
     Engine::RectangleTransform* TakeView(int row, bool atFront);
     void Release(bool first);
-    void Glide(Engine::Vector2 target);
     float LeftOffset() const;
 
     Engine::Ref<Engine::RectangleTransform> templateView;
     std::vector<Engine::Ref<Engine::RectangleTransform>> InUseElements;
     std::vector<Engine::Ref<Engine::RectangleTransform>> UsableElements;
     Engine::Vector2 RealStartPosition{};
-    Engine::Vector2 StartPosition{};
-    Engine::Vector2 TargetPosition{};
     float rigthLine = 0.0f, leftLine = 0.0f, itemwidth = 0.0f, Contentwidth = 0.0f;
-    CallbackManagement::JobCancellationToken ScrollActionToken;
-    bool callbackDisabled = false;
 };
 
 } // namespace Vexo::UI
