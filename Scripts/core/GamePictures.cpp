@@ -7,6 +7,7 @@
 #include "Engine/render/Sprite.h"
 #include "Engine/render/SpriteDrawer.h"
 #include "Engine/render/Texture.h"
+#include "Scripts/core/AnimFormChangeListener.h"
 #include "Scripts/core/BundlePictures.h"
 #include "Scripts/core/EventQueue.h"
 
@@ -329,10 +330,17 @@ void GamePictures::AddPiece(Engine::SceneObject& piece, PlatformTypes kind, Piec
 
 void GamePictures::AddFigure(Engine::SceneObject& root) {
     if (BundlePictures::Available()) {
-        Engine::SceneObject* figure =
-            Child(root, "Figure", {}, {kFigureScale, kFigureScale, 1.0f});
-        Draw(*figure, BundlePictures::Sprite(FormPath(PlayerForms::Humanoid)), Engine::Color::White(), 10);
-        figure->AddComponent<FormLook>();
+        // One model per form; each shows itself when the character takes its form.
+        Engine::SceneObject* figure = Child(root, "Figure", {}, {kFigureScale, kFigureScale, 1.0f});
+        for (int form = static_cast<int>(PlayerForms::Humanoid); form <= static_cast<int>(PlayerForms::LightningRod);
+             ++form) {
+            const auto which = static_cast<PlayerForms>(form);
+            Engine::SceneObject* model = Child(*figure, FormName(which), {}, {0.0f, 0.0f, 0.0f});
+            Engine::SpriteDrawer* drawer = Draw(*model, BundlePictures::Sprite(FormPath(which)), Engine::Color::White(), 10);
+            // The fish is drawn facing left; the character runs right.
+            drawer->SetFlipX(which == PlayerForms::Fish);
+            model->AddComponent<AnimFormChangeListener>()->Form = which;
+        }
         return;
     }
     Engine::SceneObject* body = Engine::SceneObject::Create("Figure", root.GetTransform());
@@ -358,13 +366,7 @@ void GamePictures::AddFlag(Engine::SceneObject& root, float x) {
 
 void FormLook::OnEnable() {
     BaseBehaviour::OnEnable();
-    if (!looked_) {
-        looked_ = true;
-        if (BundlePictures::Available()) {
-            for (std::size_t form = 1; form < drawn_.size(); ++form)
-                drawn_[form] = BundlePictures::Sprite(GamePictures::FormPath(static_cast<PlayerForms>(form)));
-        }
-    }
+
     EventQueue::OnPlayerFormChangedListeners().Add(this);
 }
 
@@ -374,20 +376,8 @@ void FormLook::OnDisable() {
 }
 
 void FormLook::OnPlayerFormChanged(PlayerForms, PlayerForms newForm, bool) {
-    if (auto* drawer = cachedGameObject().GetComponent<Engine::SpriteDrawer>()) {
-        const auto index = static_cast<std::size_t>(newForm);
-        Engine::Sprite* drawn = index < drawn_.size() ? drawn_[index].Get() : nullptr;
-        if (drawn != nullptr) {
-            drawer->SetSprite(drawn);
-            // The fish is drawn facing left; the character runs right.
-            Engine::Transform& transform = cachedGameObject().GetTransform();
-            Engine::Vector3 scale = transform.LocalScale();
-            scale.x = std::fabs(scale.x) * (newForm == PlayerForms::Fish ? -1.0f : 1.0f);
-            transform.SetLocalScale(scale);
-        } else if (drawer->GetSprite() == GamePictures::Standing()) {
-            drawer->SetColor(GamePictures::FormColor(newForm));
-        }
-    }
+    if (auto* drawer = cachedGameObject().GetComponent<Engine::SpriteDrawer>())
+        drawer->SetColor(GamePictures::FormColor(newForm));
     // The list is kept, so a form change allocates nothing after the first.
     cachedGameObject().GetComponentsInChildren<Engine::SpriteDrawer>(true, parts_);
     for (Engine::SpriteDrawer* part : parts_)

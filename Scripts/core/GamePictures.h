@@ -1,13 +1,11 @@
 #pragma once
 
 #include "Engine/core/Color.h"
-#include "Engine/objects/Ref.h"
 #include "ExternalShared/runtime/behaviours/BaseBehaviour.h"
 #include "Scripts/core/EventListeners.h"
 #include "Scripts/core/PlatformTypes.h"
 #include "Scripts/core/PlayerForms.h"
 
-#include <array>
 #include <string>
 #include <vector>
 
@@ -50,8 +48,8 @@ public:
     static void AddFlag(Engine::SceneObject& root, float x);
 };
 
-// Shows the current form's figure (or colours the plain one by form); the dead form None
-// hides it.
+// Colours the plain figure by the current form (the drawn figures are one model per form);
+// the dead form None hides it.
 class FormLook : public BaseBehaviour, public IOnPlayerFormChangedListener {
 public:
     void OnPlayerFormChanged(PlayerForms previousForm, PlayerForms newForm, bool needAnimation) override;
@@ -62,9 +60,6 @@ protected:
 
 private:
     std::vector<Engine::SpriteDrawer*> parts_;
-    // The drawn figure of each form, looked up once, so a form change allocates nothing.
-    std::array<Engine::Ref<Engine::Sprite>, 11> drawn_;
-    bool looked_ = false;
 };
 
 } // namespace Quabb
