@@ -9,7 +9,7 @@
 #include "ExternalShared/media/atlas/AtlasNodeAsyncLoader.h"
 #include "ExternalShared/media/atlas/IAtlasPicture.h"
 #include "ExternalShared/ui/CanvasService.h"
-#include "ExternalShared/ui/image/BundlePicture.h"
+#include "ExternalShared/ui/image/PictureSource.h"
 #include "ExternalShared/ui/input/SharedEventSystem.h"
 #include "ExternalShared/ui/input/UIRaycastReceiver.h"
 #include "ExternalShared/ui/scroll/ScrollRectElementBasePool.h"
@@ -125,7 +125,7 @@ class RankPool : public Vexo::UI::ScrollRectElementBasePool<RankRow> {};
 } // namespace
 
 SampleScreen SampleScreen::Build() {
-    Vexo::UI::BundlePicture::SetMaker([](const Vexo::VexoBundleObject& object) -> Vexo::AtlasPicture {
+    Vexo::UI::PictureSource::SetMaker([](const Vexo::VexoBundleObject& object) -> Vexo::AtlasPicture {
         if (object.GUID() == "demo-runner")
             return std::make_shared<DrawnPicture>(object.Key(), 128, &Runner);
         if (object.GUID() == "demo-dial") return std::make_shared<DrawnPicture>(object.Key(), 96, &Dial);

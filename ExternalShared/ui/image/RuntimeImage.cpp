@@ -6,13 +6,15 @@
 #include "Engine/ui/LayoutBase.h"
 #include "Engine/ui/Surface.h"
 #include "ExternalShared/media/ColorExtension.h"
+#include "ExternalShared/media/IVexoAsyncRequestFinished.h"
 #include "ExternalShared/media/VexoBundle.h"
 #include "ExternalShared/media/VexoBundleManifestEntry.h"
 #include "ExternalShared/media/VexoBundleTextures.h"
 #include "ExternalShared/media/atlas/AtlasNode.h"
+#include "ExternalShared/media/atlas/BundleAtlasPicture.h"
 #include "ExternalShared/media/atlas/RuntimeAtlas.h"
 #include "ExternalShared/runtime/callbacks/CallbackManager.h"
-#include "ExternalShared/ui/image/BundlePicture.h"
+#include "ExternalShared/ui/image/PictureSource.h"
 
 #include <algorithm>
 #include <cmath>
@@ -73,7 +75,7 @@ Hsb LerpHsb(Hsb a, Hsb b, float t) {
 
 bool PictureGeometry(const AtlasPicture& picture, RuntimeImageMesh::Picture& out, float& ppu) {
     if (!picture) return false;
-    if (const auto* bundle = dynamic_cast<const BundlePicture*>(picture.get())) {
+    if (const auto* bundle = dynamic_cast<const BundleAtlasPicture*>(picture.get())) {
         const auto manifest = bundle->Object().Manifest();
         if (!manifest || !manifest->Sprite) return false;
         const VexoBundleManifestSpriteEntry& sprite = *manifest->Sprite;
@@ -90,6 +92,27 @@ bool PictureGeometry(const AtlasPicture& picture, RuntimeImageMesh::Picture& out
 
 
 } // namespace
+
+// The answer of a texture load for an image that keeps its picture out of the atlas. It
+// holds the image by Ref, so an answer after the image went is dropped.
+class RuntimeImage::DirectAnswer : public IVexoAsyncRequestFinished {
+public:
+    DirectAnswer(RuntimeImage* image, AtlasPicture picture) : image_(image), picture_(std::move(picture)) {}
+    void OnVexoAsyncRequestFinished(const VexoAsset& asset) override {
+        if (RuntimeImage* image = image_.Get()) image->OnDirectLoad(asset, picture_);
+    }
+
+private:
+    Engine::Ref<RuntimeImage> image_;
+    AtlasPicture picture_;
+};
+
+void RuntimeImage::OnDirectLoad(const VexoAsset& asset, const AtlasPicture& picture) {
+    if (Destroyed()) return;
+    if (const auto texture = asset.As<Engine::Ref<Engine::Texture>>()) m_mainTexture = texture->Get();
+    if (requestedTexture_ && *requestedTexture_ == m_TextureObj && requestedMaterial_.Get() == GetMaterial())
+        OnImageLoaded(picture, nullptr, {0.0f, 0.0f, 1.0f, 1.0f}, true);
+}
 
 RuntimeImage::RuntimeImage(const RuntimeImage& other)
     : Engine::Visual(other), Vexo::IRuntimeAtlasElement(), CallbackManagement::ICallbackReceiver(),
@@ -118,7 +141,7 @@ bool RuntimeImage::CurrentPicture(AtlasPicture& picture) {
     // Made once per reference, so a rebuild (a timer's fill every frame) allocates nothing.
     if (!pictureMade_) {
         pictureMade_ = true;
-        m_Picture = m_TextureObj.GUID().empty() ? nullptr : BundlePicture::For(m_TextureObj);
+        m_Picture = m_TextureObj.GUID().empty() ? nullptr : PictureSource::For(m_TextureObj);
     }
     picture = m_Picture;
     Engine::Rect rect;
@@ -254,14 +277,12 @@ void RuntimeImage::RequestStep() {
         } else {
             OnImageLoaded(picture, m_MaterialRequested.Get(), {0.0f, 0.0f, 1.0f, 1.0f}, false);
         }
+    } else if (const auto* bundle = dynamic_cast<const BundleAtlasPicture*>(picture.get())) {
+        requestedTexture_ = m_TextureObj;
+        requestedMaterial_ = GetMaterial();
+        bundle->Object().LoadAssetAsync<Engine::Ref<Engine::Texture>>(std::make_shared<DirectAnswer>(this, picture));
     } else {
-        Engine::Texture* texture = nullptr;
-        if (const auto* bundle = dynamic_cast<const BundlePicture*>(picture.get())) {
-            if (const auto owner = bundle->Object().Bundle())
-                if (const auto loaded = owner->LoadAsset<Engine::Ref<Engine::Texture>>(bundle->Object()))
-                    texture = loaded->Get();
-        }
-        m_mainTexture = texture;
+        // A picture from elsewhere has no texture of its own to load.
         OnImageLoaded(picture, nullptr, {0.0f, 0.0f, 1.0f, 1.0f}, true);
     }
     if (m_internalAlpha < 0.5f) UpdateGeometry();

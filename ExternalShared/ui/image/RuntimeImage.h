@@ -17,6 +17,7 @@
 
 namespace Vexo {
 class RuntimeAtlas;
+struct VexoAsset;
 }
 
 namespace Vexo::UI {
@@ -112,6 +113,9 @@ protected:
     void BuildMesh(Engine::VertexStream& stream) override;
 
 private:
+    class DirectAnswer;
+    void OnDirectLoad(const VexoAsset& asset, const AtlasPicture& picture);
+
     template <class T> void SetField(T& field, T value) {
         if (field == value) return;
         field = value;
@@ -154,6 +158,9 @@ private:
     Engine::Rect m_uvRect{0.0f, 0.0f, 1.0f, 1.0f};
     bool isLayoutElement = false;
     std::optional<VexoBundleObject> m_ObjectRequested;
+    // The direct load in flight: the picture and material it was asked for.
+    std::optional<VexoBundleObject> requestedTexture_;
+    Engine::Ref<Engine::Material> requestedMaterial_;
     Engine::Ref<Engine::Material> m_MaterialRequested;
     ColorTweenMode mode = ColorTweenMode::All;
     Engine::Color startColor = Engine::Color::White();

@@ -5,7 +5,7 @@
 #include "Engine/render/Texture.h"
 #include "ExternalShared/media/atlas/AtlasNodeAsyncLoader.h"
 #include "ExternalShared/media/atlas/RuntimeAtlas.h"
-#include "ExternalShared/ui/image/BundlePicture.h"
+#include "ExternalShared/ui/image/PictureSource.h"
 #include "ExternalShared/ui/image/RuntimeImage.h"
 #include "ExternalShared/ui/image/RuntimeImageMesh.h"
 
@@ -197,7 +197,7 @@ protected:
     void SetUp() override {
         UiFrameworkTest::SetUp();
         Vexo::RuntimeAtlas::ResetForTests();
-        Vexo::UI::BundlePicture::SetMaker([this](const Vexo::VexoBundleObject& object) -> Vexo::AtlasPicture {
+        Vexo::UI::PictureSource::SetMaker([this](const Vexo::VexoBundleObject& object) -> Vexo::AtlasPicture {
             auto found = pictures.find(object.GUID());
             return found == pictures.end() ? nullptr : found->second;
         });
