@@ -6,6 +6,7 @@
 #include "Scripts/core/AdManager.h"
 #include "Scripts/core/AppController.h"
 #include "Scripts/core/CameraController.h"
+#include "Scripts/core/EndlessModeController.h"
 #include "Scripts/core/EventQueue.h"
 #include "Scripts/core/GamePanels.h"
 #include "Scripts/core/GameState.h"
@@ -38,8 +39,8 @@ bool GameController::Init() {
     const int level = AppController::CurrentLevel;
     bool loaded = true;
     if (level < 0) {
-        // The endless generator and its action-bar feeder come with endless mode.
         GameState::IsEndlessMode = true;
+        EndlessModeController::Instance().Initialize();
         GamePanels::Hide(GamePanels::Score);
     } else {
         loaded = MapController::LoadMap(MapController::GetMap(level));
@@ -78,6 +79,10 @@ void GameController::OnPauseButtonClicked(PauseButtonType type) {
     switch (type) {
     case PauseButtonType::Exit:
         GameState::hasHighlight(false);
+        // Leaving a run alive still counts its distance.
+        if (GameState::IsEndlessMode && player != nullptr && !player->isDead())
+            EndlessModeController::Instance().OnPlayerDied(player->cachedTransform().Position(),
+                                                           PlatformTypes::None, player->currentPlayerForm);
         GameManager::RemoveTimeScaleModifier(AppController::TIMESCALE_PAUSESTATE);
         GamePanels::Hide(GamePanels::Pause);
         EventQueue::NotifyOnLevelEnded(AppController::CurrentLevel, false);

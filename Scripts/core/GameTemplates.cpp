@@ -8,6 +8,7 @@
 #include "Engine/render/SpriteDrawer.h"
 #include "Scripts/core/CameraController.h"
 #include "Scripts/core/Common.h"
+#include "Scripts/core/EndlessGeneratorTemplate.h"
 #include "Scripts/core/GamePictures.h"
 #include "Scripts/core/Platform.h"
 #include "Scripts/core/PlatformMarks.h"
@@ -88,6 +89,7 @@ void RegisterGameTemplates() {
                                     [id](Engine::SceneObject& root) { BuildTerrain(root, id); });
     Engine::Templates::Register(std::string(PlayerController::TemplatePath), BuildPlayer);
     Engine::Templates::Register(std::string(CameraController::TemplatePath), BuildCamera);
+    RegisterEndlessGeneratorTemplate();
 }
 
 } // namespace Quabb

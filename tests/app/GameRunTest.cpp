@@ -8,6 +8,7 @@
 #include "ExternalShared/runtime/routines/GameManager.h"
 #include "Scripts/core/AdManager.h"
 #include "Scripts/core/AppController.h"
+#include "Scripts/core/EndlessMapGenerator.h"
 #include "Scripts/core/GameController.h"
 #include "Scripts/core/GamePanels.h"
 #include "Scripts/core/LoadingHandlerGenerated.h"
@@ -136,7 +137,11 @@ TEST_F(GameRunTest, AnEndlessVisitLoadsNoMap) {
     AppController::LoadMap(-1);
     ASSERT_TRUE(RunUntilScene("GameScene"));
     EXPECT_TRUE(GameState::IsEndlessMode);
-    EXPECT_EQ(Quabb::MapController::PlatformList().Length, 0);
+    // No map file: the platforms are the endless run's, from its start platform on.
+    EXPECT_EQ(Quabb::MapController::CurrentMapData(), nullptr);
+    ASSERT_GT(Quabb::MapController::PlatformList().Length, 0);
+    EXPECT_FALSE(Quabb::MapController::PlatformList().Buffer[0]->IsReusable);
+    EXPECT_TRUE(Quabb::EndlessMapGenerator::Initialized());
     EXPECT_EQ(score.inits, 0);
     EXPECT_GE(score.hides, 1);
 }
