@@ -62,6 +62,8 @@ protected:
     }
     void TearDown() override {
         Quabb::EventQueue::OnLevelStartedListeners().Remove(&levels);
+        // A visit still running lets go of this test's panels before they are gone.
+        if (Quabb::GameController* game = AppController::CurrentGame()) game->Release();
         AppTest::TearDown();
     }
 
