@@ -46,6 +46,8 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             if (!ReadCount(argc, argv, i, 0, "--map needs a map number", "--map needs a map number", out.map,
                            error))
                 return false;
+        } else if (std::strcmp(arg, "--endless") == 0) {
+            out.endless = true;
         } else if (std::strcmp(arg, "--screenshot") == 0) {
             if (i + 1 >= argc || argv[i + 1][0] == '\0') {
                 error = "--screenshot needs a file name";
@@ -61,6 +63,10 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             error = std::string("unknown option \"") + arg + "\"";
             return false;
         }
+    }
+    if (out.endless && out.map >= 0) {
+        error = "--endless and --map each choose what to play: give one of them";
+        return false;
     }
     if (out.screenshotEvery > 0 && out.screenshot.empty()) {
         error = "--screenshot-every needs --screenshot FILE.png";
@@ -85,10 +91,11 @@ std::string NumberedScreenshot(const std::string& path, int64_t frame) {
 }
 
 const char* CommandLineUsage() {
-    return "usage: quabb [--headless] [--frames N] [--map N] [--screenshot FILE.png [--screenshot-every K]]\n"
+    return "usage: quabb [--headless] [--frames N] [--map N | --endless] [--screenshot FILE.png [--screenshot-every K]]\n"
            "  --headless              run without a window\n"
            "  --frames N              run N frames, then exit\n"
            "  --map N                 load story map N into the game scene after start-up\n"
+           "  --endless               start an endless run in the game scene after start-up\n"
            "  --screenshot FILE.png   write the last frame's picture\n"
            "  --screenshot-every K    write one every K frames instead (FILE-<frame>.png)\n";
 }

@@ -12,6 +12,8 @@ struct CommandLine {
     int64_t frames = -1;
     // The story map to load into the game scene after start-up; negative for none.
     int map = -1;
+    // An endless run in the game scene after start-up, in place of a story map.
+    bool endless = false;
     // Where the screen buffer is written as PNG after the last frame ("" for no picture).
     std::string screenshot;
     // With a screenshot: a picture every K frames instead, named FILE-<frame>.png.

@@ -96,7 +96,8 @@ void SetUpGame(Engine::Host& host) {
 
 namespace {
 
-// Runs until the game scene holds the map's platforms; false when it never does.
+// Runs until the game scene holds the map's platforms (an endless run, level -1, lays its
+// first ones out when the character spawns); false when it never does.
 bool RunToMap(Engine::Host& host, int mapId) {
     for (int frame = 0; frame < 600 && !host.QuitRequested(); ++frame) {
         if (Engine::Scenes::Active().Name() == "MainMenu" && !LoadingHandler::IsLoading()) {
@@ -105,7 +106,12 @@ bool RunToMap(Engine::Host& host, int mapId) {
         host.Step(kFrameTime);
         if (Engine::Scenes::Active().Name() == "GameScene" && !LoadingHandler::IsLoading()) {
             const int platforms = MapController::PlatformList().Length;
-            std::printf("quabb: map %d loaded with %d platforms.\n", mapId, platforms);
+            if (platforms == 0 && mapId < 0) continue;
+            if (mapId < 0) {
+                std::printf("quabb: endless run started with %d platforms.\n", platforms);
+            } else {
+                std::printf("quabb: map %d loaded with %d platforms.\n", mapId, platforms);
+            }
             return platforms > 0;
         }
     }
@@ -138,6 +144,11 @@ int RunGame(const CommandLine& options) {
             host.Quit();
             return 1;
         }
+    }
+    if (options.endless && !RunToMap(host, -1)) {
+        std::fprintf(stderr, "quabb: the endless run did not start\n");
+        host.Quit();
+        return 1;
     }
     // A counted run without a window goes as fast as it can with exact frame times; a window
     // or an open-ended run keeps real time, paced by the clock.

@@ -7,6 +7,7 @@
 #include "Scripts/core/AppController.h"
 #include "Scripts/core/CameraController.h"
 #include "Scripts/core/EndlessModeActionBarController.h"
+#include "Scripts/core/EndlessModeController.h"
 #include "Scripts/core/EventQueue.h"
 #include "Scripts/core/GamePanels.h"
 #include "Scripts/core/GameState.h"
@@ -42,9 +43,9 @@ bool GameController::Init() {
     const int level = AppController::CurrentLevel;
     bool loaded = true;
     if (level < 0) {
-        // The endless generator comes with endless mode.
         GameState::IsEndlessMode = true;
         actionBarController_ = &EndlessModeActionBarController::Instance();
+        EndlessModeController::Instance().Initialize();
         GamePanels::Hide(GamePanels::Score);
     } else {
         loaded = MapController::LoadMap(MapController::GetMap(level));
@@ -87,6 +88,10 @@ void GameController::OnPauseButtonClicked(PauseButtonType type) {
     switch (type) {
     case PauseButtonType::Exit:
         GameState::hasHighlight(false);
+        // Leaving a run alive still counts its distance.
+        if (GameState::IsEndlessMode && player != nullptr && !player->isDead())
+            EndlessModeController::Instance().OnPlayerDied(player->cachedTransform().Position(),
+                                                           PlatformTypes::None, player->currentPlayerForm);
         GameManager::RemoveTimeScaleModifier(AppController::TIMESCALE_PAUSESTATE);
         GamePanels::Hide(GamePanels::Pause);
         EventQueue::NotifyOnLevelEnded(AppController::CurrentLevel, false);

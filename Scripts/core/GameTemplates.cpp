@@ -9,6 +9,7 @@
 #include "Scripts/core/CameraController.h"
 #include "Scripts/core/Common.h"
 #include "Scripts/core/EffectTemplates.h"
+#include "Scripts/core/EndlessGeneratorTemplate.h"
 #include "Scripts/core/GamePictures.h"
 #include "Scripts/core/LightningParticleController.h"
 #include "Scripts/core/Platform.h"
@@ -96,6 +97,7 @@ void RegisterGameTemplates() {
     Engine::Templates::Register(std::string(PlayerController::TemplatePath), BuildPlayer);
     Engine::Templates::Register(std::string(CameraController::TemplatePath), BuildCamera);
     RegisterEffectTemplates();
+    RegisterEndlessGeneratorTemplate();
 }
 
 } // namespace Quabb

@@ -13,6 +13,7 @@
 #include "Scripts/core/AdManager.h"
 #include "Scripts/core/AppController.h"
 #include "Scripts/core/DeathEffectController.h"
+#include "Scripts/core/EndlessMapGenerator.h"
 #include "Scripts/core/FormChangeEffect.h"
 #include "Scripts/core/EventQueue.h"
 #include "Scripts/core/GamePanels.h"
@@ -193,6 +194,9 @@ void PlayerController::SpawnPlayer(float totaltime, int platformIndex) {
     FinishToken.Cancel();
     if (PlayerSpeedController* speed = PSC.Get()) speed->StopPlayer(-1.0f);
     if (PlayerAnimatorController* anim = animController.Get()) anim->SetAnimationSpeedMult(1.0f);
+    // An endless run starts again from its start platform; a revive goes on with the run it
+    // left, whose platforms are still in place.
+    if (GameState::IsEndlessMode && platformIndex == 0) EndlessMapGenerator::Instance()->StartNewMap();
     SetDead(false);
     const Platform* platform = PlatformAt(_currentPlatformIndex);
     const PlatformTypes kind = platform != nullptr ? platform->PlatformType : PlatformTypes::Standard;

@@ -43,6 +43,19 @@ TEST(CommandLineTest, ScreenshotOptions) {
     }
 }
 
+TEST(CommandLineTest, EndlessRunInPlaceOfAMap) {
+    Quabb::CommandLine line;
+    std::string error;
+    ASSERT_TRUE(Parse({"--headless", "--endless", "--frames", "600"}, line, error)) << error;
+    EXPECT_TRUE(line.endless);
+    EXPECT_EQ(line.map, -1);
+    ASSERT_TRUE(Parse({"--map", "3"}, line, error)) << error;
+    EXPECT_FALSE(line.endless);
+    EXPECT_FALSE(Parse({"--endless", "--map", "3"}, line, error));
+    EXPECT_NE(error.find("give one of them"), std::string::npos) << error;
+    EXPECT_NE(std::string(Quabb::CommandLineUsage()).find("--endless"), std::string::npos);
+}
+
 TEST(CommandLineTest, NumberedScreenshotsKeepFolderAndExtension) {
     EXPECT_EQ(Quabb::NumberedScreenshot("shots/run.png", 30), "shots/run-000030.png");
     EXPECT_EQ(Quabb::NumberedScreenshot("run", 1234567), "run-1234567.png");

@@ -8,6 +8,7 @@
 #include "ExternalShared/runtime/routines/GameManager.h"
 #include "Scripts/core/AdManager.h"
 #include "Scripts/core/AppController.h"
+#include "Scripts/core/EndlessMapGenerator.h"
 #include "Scripts/core/EndlessModeActionBarController.h"
 #include "Scripts/core/GameController.h"
 #include "Scripts/core/GamePanels.h"
@@ -64,6 +65,8 @@ protected:
     }
     void TearDown() override {
         Quabb::EventQueue::OnLevelStartedListeners().Remove(&levels);
+        // A visit still running lets go of this test's panels before they are gone.
+        if (Quabb::GameController* game = AppController::CurrentGame()) game->Release();
         AppTest::TearDown();
     }
 
@@ -154,7 +157,11 @@ TEST_F(GameRunTest, AnEndlessVisitLoadsNoMap) {
     ASSERT_NE(AppController::CurrentGame(), nullptr);
     EXPECT_EQ(AppController::CurrentGame()->ActionBarController(),
               &Quabb::EndlessModeActionBarController::Instance());
-    EXPECT_EQ(Quabb::MapController::PlatformList().Length, 0);
+    // No map file: the platforms are the endless run's, from its start platform on.
+    EXPECT_EQ(Quabb::MapController::CurrentMapData(), nullptr);
+    ASSERT_GT(Quabb::MapController::PlatformList().Length, 0);
+    EXPECT_FALSE(Quabb::MapController::PlatformList().Buffer[0]->IsReusable);
+    EXPECT_TRUE(Quabb::EndlessMapGenerator::Initialized());
     EXPECT_EQ(score.inits, 0);
     EXPECT_GE(score.hides, 1);
 }
