@@ -24,6 +24,8 @@ std::span<const CallbackMethod<UIAlphaPulsing>> UIAlphaPulsing::CallbackMethods(
 void UIAlphaPulsing::Cache() {
     if (cacheReady) return;
     canvasRenderer = GetComponent<Engine::SurfaceRenderer>();
+    cachedRuntimeImage = GetComponent<Vexo::UI::RuntimeImage>();
+    hasRuntimeImage = static_cast<bool>(cachedRuntimeImage);
     cacheReady = true;
 }
 
@@ -37,7 +39,11 @@ void UIAlphaPulsing::SetDuration() {
 
 void UIAlphaPulsing::SetAlpha(float value) {
     Cache();
-    if (Engine::SurfaceRenderer* renderer = canvasRenderer.Get()) renderer->SetAlpha(value);
+    if (Vexo::UI::RuntimeImage* image = hasRuntimeImage ? cachedRuntimeImage.Get() : nullptr) {
+        image->SetAlpha(value);
+    } else if (Engine::SurfaceRenderer* renderer = canvasRenderer.Get()) {
+        renderer->SetAlpha(value);
+    }
 }
 
 void UIAlphaPulsing::OnEnable() {

@@ -3,12 +3,13 @@
 #include "Engine/objects/Behaviour.h"
 #include "Engine/objects/Ref.h"
 #include "Engine/ui/SurfaceRenderer.h"
+#include "ExternalShared/ui/image/RuntimeImage.h"
 #include "ExternalShared/runtime/callbacks/CallbackReceiver.h"
 
 #include <span>
 
-// A transparency that swings between 1 and TargetAlpha, each half-swing taking a freshly
-// drawn duration; alpha 0 when disabled.
+// A transparency (of the object's runtime image, else of its renderer) that swings between 1
+// and TargetAlpha, each half-swing taking a freshly drawn duration; alpha 0 when disabled.
 class UIAlphaPulsing : public CallbackManagement::CallbackBehaviour<UIAlphaPulsing, Engine::Behaviour> {
 public:
     static constexpr int MID_ON_UPDATE = 0;
@@ -37,6 +38,8 @@ private:
     void Cache();
 
     Engine::Ref<Engine::SurfaceRenderer> canvasRenderer;
+    Engine::Ref<Vexo::UI::RuntimeImage> cachedRuntimeImage;
+    bool hasRuntimeImage = false;
     bool cacheReady = false;
     float t = 0.0f;
     float multiplier = 1.0f;

@@ -4,8 +4,8 @@
 #include "Engine/loop/Time.h"
 #include "Engine/objects/SceneObject.h"
 #include "Engine/objects/Transform.h"
-#include "Engine/ui/InterfaceGroup.h"
 #include "ExternalShared/runtime/callbacks/CallbackManager.h"
+#include "ExternalShared/ui/widgets/UIExtension.h"
 
 #include <array>
 #include <cmath>
@@ -47,5 +47,5 @@ void UIPulsing::OnUpdate(float) {
 
 void UIPulsing::OnGroupsChanged() {
     if (!CanCanvasOverride) return;
-    SetEnabled(Engine::InterfaceGroup::Of(Owner()).interactable);
+    SetEnabled(Vexo::UI::UIExtension::IsCanvasGroupInteractable(GetTransform()));
 }

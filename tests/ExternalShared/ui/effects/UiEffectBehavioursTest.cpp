@@ -20,6 +20,7 @@
 #include "ExternalShared/ui/effects/UIScaleMeshEffect.h"
 #include "ExternalShared/ui/effects/UISweeping.h"
 #include "ExternalShared/ui/effects/UIWorldFollower.h"
+#include "ExternalShared/ui/image/RuntimeImage.h"
 
 #include <cmath>
 #include <vector>
@@ -202,6 +203,23 @@ TEST_F(UiEffectTest, AlphaPulsingStaysAboveItsTargetAndEndsAtZero) {
     EXPECT_GT(highest, 0.9f);
     pulsing->SetEnabled(false);
     EXPECT_EQ(renderer->Alpha(), 0.0f);
+}
+
+TEST_F(UiEffectTest, AlphaPulsingDrivesARuntimeImageBeforeTheRenderer) {
+    SceneObject* object = SceneObject::Create("Glow", Engine::TransformKind::Rect);
+    object->SetActive(false);
+    auto* image = object->AddComponent<Vexo::UI::RuntimeImage>();
+    auto* pulsing = object->AddComponent<UIAlphaPulsing>();
+    pulsing->TargetAlpha = 0.5f;
+    object->SetActive(true);
+    Steps(20, 0.01f);
+    // The image's own fade stays where it is; the pulse is its outside alpha.
+    const Engine::SurfaceRenderer& drawn = image->Renderer();
+    EXPECT_LT(drawn.Alpha(), 1.0f);
+    EXPECT_GE(drawn.Alpha(), 0.5f - 1e-5f);
+    EXPECT_FLOAT_EQ(drawn.Alpha(), pulsing->Alpha() * image->internalAlpha());
+    pulsing->SetEnabled(false);
+    EXPECT_EQ(drawn.Alpha(), 0.0f);
 }
 
 TEST_F(UiEffectTest, FlashingStartsInvisibleAndKeepsItsColour) {
