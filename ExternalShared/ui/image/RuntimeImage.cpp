@@ -109,9 +109,21 @@ private:
 
 void RuntimeImage::OnDirectLoad(const VexoAsset& asset, const AtlasPicture& picture) {
     if (Destroyed()) return;
-    if (const auto texture = asset.As<Engine::Ref<Engine::Texture>>()) m_mainTexture = texture->Get();
-    if (requestedTexture_ && *requestedTexture_ == m_TextureObj && requestedMaterial_.Get() == GetMaterial())
-        OnImageLoaded(picture, nullptr, {0.0f, 0.0f, 1.0f, 1.0f}, true);
+    const bool current =
+        requestedTexture_ && *requestedTexture_ == m_TextureObj && requestedMaterial_.Get() == GetMaterial();
+    const auto texture = asset.As<Engine::Ref<Engine::Texture>>();
+    if (!texture || !texture->Get()) {
+        // A failed load must not leave the old picture drawn in the new one's geometry.
+        if (!current) return;
+        m_mainTexture = nullptr;
+        Forget();
+        m_SpriteEntry.reset();
+        UpdateGeometry();
+        if (!building_) SetVerticesDirty();
+        return;
+    }
+    m_mainTexture = texture->Get();
+    if (current) OnImageLoaded(picture, nullptr, {0.0f, 0.0f, 1.0f, 1.0f}, true);
 }
 
 RuntimeImage::RuntimeImage(const RuntimeImage& other)

@@ -32,7 +32,10 @@ protected:
         MediaTests::BundleTest::SetUp();
         host = std::make_unique<Engine::Host>();
         host->Draw().SetScreenSize(1366, 768);
-        WriteBundle({{"Pictures/Star.png", SolidPng(16, 8, {250, 200, 40, 255})}});
+        // The broken picture keeps its size header, so the bundle takes it, but does not decode.
+        std::vector<std::uint8_t> broken = SolidPng(8, 8, {10, 20, 30, 255});
+        broken.resize(40);
+        WriteBundle({{"Pictures/Star.png", SolidPng(16, 8, {250, 200, 40, 255})}, {"Pictures/Broken.png", broken}});
     }
     void TearDown() override {
         Vexo::RuntimeAtlas::ResetForTests();
@@ -68,6 +71,16 @@ TEST_F(RuntimeImageBundleTest, APictureOfItsOwnArrivesThroughTheBundlesLoads) {
     EXPECT_FLOAT_EQ(image->PreferredSize(0), 16.0f);
     image->SetNativeSize();
     EXPECT_EQ(image->Owner().GetRectangleTransform()->SizeDelta(), (Engine::Vector2{16.0f, 8.0f}));
+}
+
+TEST_F(RuntimeImageBundleTest, AFailedPictureOfItsOwnClearsTheOldOneInsteadOfShowingItInTheNewShape) {
+    Vexo::UI::RuntimeImage* image = Image(false);
+    Frames(3);
+    ASSERT_TRUE(image->HasPicture());
+    image->textureObj(Reference("Pictures/Broken.png"));
+    Frames(3);
+    EXPECT_FALSE(image->HasPicture());
+    EXPECT_EQ(image->MainTexture(), nullptr);
 }
 
 TEST_F(RuntimeImageBundleTest, AnAtlasPictureSharesTheCanvasTextureAndFadesIn) {
