@@ -157,12 +157,6 @@ Engine::Sprite* GamePictures::Sky() {
 void GamePictures::AddPiece(Engine::SceneObject& piece, PlatformTypes kind, bool edge) {
     Engine::Color color = KindColor(kind);
     if (edge) color = Engine::Color(color.r * 0.8f, color.g * 0.8f, color.b * 0.8f);
-    if (kind == PlatformTypes::Wall) {
-        // A wall stands up in the gap.
-        Engine::SceneObject* stone = Engine::SceneObject::Create("Stone", piece.GetTransform());
-        stone->GetTransform().SetLocalScale(Engine::Vector3(1.0f, 3.0f, 1.0f));
-        Draw(*stone, Standing(), color, 1);
-    }
     Draw(piece, Block(), color, 0);
 }
 

@@ -9,6 +9,7 @@
 #include "Scripts/core/CameraController.h"
 #include "Scripts/core/Common.h"
 #include "Scripts/core/GamePictures.h"
+#include "Scripts/core/HazardTemplates.h"
 #include "Scripts/core/Platform.h"
 #include "Scripts/core/PlatformMarks.h"
 #include "Scripts/core/PlayerAnimatorController.h"
@@ -46,9 +47,14 @@ void BuildTerrain(Engine::SceneObject& root, int id) {
     platform->ID = id;
     platform->PlatformType = entry.kind;
     if (id == TerrainTemplates::StartID) root.AddComponent<PlatformCPStart>();
+    if (entry.kind == PlatformTypes::Wall) {
+        HazardTemplates::BuildWall(root);
+        return;
+    }
     AddPiece<PlatformStart>(root, "Start", 0.5f, entry.kind);
     AddPiece<PlatformMiddle>(root, "Middle", 1.5f, entry.kind);
     AddPiece<PlatformEnd>(root, "End", 2.5f, entry.kind);
+    HazardTemplates::AddToPieces(root, entry.kind);
     // The flag rides on the end piece, which the lay-out moves with the size.
     if (id == TerrainTemplates::FinishID)
         GamePictures::AddFlag(root.GetComponentInChildren<PlatformEnd>(true)->Owner(), 0.0f);
@@ -59,6 +65,7 @@ void BuildPlayer(Engine::SceneObject& root) {
     root.AddComponent<PlayerAnimatorController>();
     root.AddComponent<PlayerController>();
     GamePictures::AddFigure(root);
+    HazardTemplates::AddCharacterCollider(root);
 }
 
 void BuildCamera(Engine::SceneObject& root) {
@@ -88,6 +95,7 @@ void RegisterGameTemplates() {
                                     [id](Engine::SceneObject& root) { BuildTerrain(root, id); });
     Engine::Templates::Register(std::string(PlayerController::TemplatePath), BuildPlayer);
     Engine::Templates::Register(std::string(CameraController::TemplatePath), BuildCamera);
+    HazardTemplates::Register();
 }
 
 } // namespace Quabb
