@@ -83,7 +83,7 @@ void AddTurret(Engine::SceneObject& piece) {
     arm->GetTransform().SetLocalScale(Engine::Vector3(0.45f, 0.08f, 1.0f));
     Draw(*arm, GamePictures::Standing(), kBehindOrder, post);
     Engine::SceneObject* head = Child(piece, "Turret", Engine::Vector3(0.0f, HazardTemplates::TurretHeight, 0.0f));
-    head->GetTransform().SetLocalScale(Engine::Vector3(0.7f, 0.7f, 1.0f));
+    head->GetTransform().SetLocalScale(Engine::Vector3(0.9f, 0.9f, 1.0f));
     head->AddComponent<TurretfieldTurret>();
     Draw(*head, HazardPictures::TurretHead(), kHazardOrder);
 }
@@ -93,7 +93,9 @@ void AddMine(Engine::SceneObject& piece) {
     mine->AddComponent<KillTrigger>()->PlatformType = PlatformTypes::Minefield;
     // The whole piece is dangerous, not just the mine on it.
     Box(*mine, Engine::Vector2(1.0f, 0.4f), Engine::Vector2(0.0f, 0.2f), true);
-    Draw(*mine, HazardPictures::Mine(), kBehindOrder);
+    Engine::SceneObject* look = Child(*mine, "Look", Engine::Vector3(0.0f, 0.0f, 0.0f));
+    look->GetTransform().SetLocalScale(Engine::Vector3(1.4f, 1.4f, 1.0f));
+    Draw(*look, HazardPictures::Mine(), kBehindOrder);
 }
 
 void AddFan(Engine::SceneObject& piece) {
