@@ -21,7 +21,8 @@ class Canvas {
 public:
     using Shape = std::function<float(float, float)>;
 
-    Canvas(int width, int height) : width_(width), height_(height), pixels_(static_cast<std::size_t>(width * height)) {}
+    Canvas(int width, int height)
+        : width_(width), height_(height), pixels_(static_cast<std::size_t>(width * height)) {}
 
     // Fills the shape with `colour`, or with `shade(x, y)` when given; `outline` wide in `line`.
     void Fill(const Shape& shape, Engine::Color colour, float outline = 0.0f, Engine::Color line = {},
@@ -45,7 +46,8 @@ public:
     Engine::Texture* ToTexture(const char* name) const {
         Engine::Texture* texture = Engine::Texture::Create(width_, height_, name);
         for (int y = 0; y < height_; ++y)
-            for (int x = 0; x < width_; ++x) texture->SetPixel(x, y, pixels_[Index(x, y)]);
+            for (int x = 0; x < width_; ++x)
+                texture->SetPixel(x, y, pixels_[Index(x, y)]);
         texture->SetFilter(Engine::FilterMode::Bilinear);
         return texture;
     }
@@ -106,15 +108,18 @@ std::function<Engine::Color(float, float)> Lit(Engine::Color c, float y0, float 
 
 Engine::Color Dark(Engine::Color c, float by = 0.45f) { return {c.r * by, c.g * by, c.b * by, 1.0f}; }
 
-template <class Make> Engine::Sprite* Cached(Engine::Ref<Engine::Sprite>& slot, Make make) {
+// One picture per host: a fresh host has no assets, so the cache follows its Ref.
+template <Engine::Sprite* (*Make)()> Engine::Sprite* Cached() {
+    static Engine::Ref<Engine::Sprite> slot;
     if (Engine::Sprite* live = slot.Get()) return live;
-    slot = make();
+    slot = Make();
     return slot.Get();
 }
 
-Engine::Sprite* SpriteOf(const Canvas& canvas, const char* name, int w, int h, Engine::Vector2 pivot, float ppu) {
-    return Engine::Sprite::Create(canvas.ToTexture(name), Engine::Rect(0, 0, static_cast<float>(w), static_cast<float>(h)),
-                                  pivot, ppu);
+Engine::Sprite* SpriteOf(const Canvas& canvas, const char* name, int w, int h, Engine::Vector2 pivot,
+                         float ppu) {
+    return Engine::Sprite::Create(
+        canvas.ToTexture(name), Engine::Rect(0, 0, static_cast<float>(w), static_cast<float>(h)), pivot, ppu);
 }
 
 Engine::Sprite* MakeTurretHead() {
@@ -163,7 +168,8 @@ Engine::Sprite* MakeRotor() {
     constexpr int w = 64, h = 16;
     Canvas c(w, h);
     const Engine::Color blade(0.86f, 0.9f, 0.92f), hub(0.88f, 0.44f, 0.33f);
-    c.Fill(Union(Ellipse(17, 8, 15, 4.5f), Ellipse(47, 8, 15, 4.5f)), blade, 1.5f, Dark(blade, 0.5f), Lit(blade, 3, 13));
+    c.Fill(Union(Ellipse(17, 8, 15, 4.5f), Ellipse(47, 8, 15, 4.5f)), blade, 1.5f, Dark(blade, 0.5f),
+           Lit(blade, 3, 13));
     c.Fill(Box(26, 2, 38, 14, 4), hub, 1.5f, Dark(hub, 0.5f), Lit(hub, 2, 14));
     return SpriteOf(c, "Rotor", w, h, {0.5f, 0.5f}, 64.0f);
 }
@@ -210,33 +216,12 @@ Engine::Sprite* MakeMine() {
 
 } // namespace
 
-Engine::Sprite* HazardPictures::TurretHead() {
-    static Engine::Ref<Engine::Sprite> slot;
-    return Cached(slot, MakeTurretHead);
-}
-Engine::Sprite* HazardPictures::Bolt() {
-    static Engine::Ref<Engine::Sprite> slot;
-    return Cached(slot, MakeBolt);
-}
-Engine::Sprite* HazardPictures::Spark() {
-    static Engine::Ref<Engine::Sprite> slot;
-    return Cached(slot, MakeSpark);
-}
-Engine::Sprite* HazardPictures::Rotor() {
-    static Engine::Ref<Engine::Sprite> slot;
-    return Cached(slot, MakeRotor);
-}
-Engine::Sprite* HazardPictures::FanHousing() {
-    static Engine::Ref<Engine::Sprite> slot;
-    return Cached(slot, MakeFanHousing);
-}
-Engine::Sprite* HazardPictures::Stone() {
-    static Engine::Ref<Engine::Sprite> slot;
-    return Cached(slot, MakeStone);
-}
-Engine::Sprite* HazardPictures::Mine() {
-    static Engine::Ref<Engine::Sprite> slot;
-    return Cached(slot, MakeMine);
-}
+Engine::Sprite* HazardPictures::TurretHead() { return Cached<MakeTurretHead>(); }
+Engine::Sprite* HazardPictures::Bolt() { return Cached<MakeBolt>(); }
+Engine::Sprite* HazardPictures::Spark() { return Cached<MakeSpark>(); }
+Engine::Sprite* HazardPictures::Rotor() { return Cached<MakeRotor>(); }
+Engine::Sprite* HazardPictures::FanHousing() { return Cached<MakeFanHousing>(); }
+Engine::Sprite* HazardPictures::Stone() { return Cached<MakeStone>(); }
+Engine::Sprite* HazardPictures::Mine() { return Cached<MakeMine>(); }
 
 } // namespace Quabb

@@ -42,7 +42,8 @@ Engine::SpriteDrawer* Draw(Engine::SceneObject& object, Engine::Sprite* sprite, 
     return drawer;
 }
 
-Engine::BoxShape2D* Box(Engine::SceneObject& object, Engine::Vector2 size, Engine::Vector2 offset, bool trigger) {
+Engine::BoxShape2D* Box(Engine::SceneObject& object, Engine::Vector2 size, Engine::Vector2 offset,
+                        bool trigger) {
     auto* box = object.AddComponent<Engine::BoxShape2D>();
     box->SetSize(size);
     box->SetOffset(offset);
@@ -82,7 +83,8 @@ void AddTurret(Engine::SceneObject& piece) {
         Child(piece, "TurretArm", Engine::Vector3(0.22f, HazardTemplates::TurretHeight + 0.22f, 0.0f));
     arm->GetTransform().SetLocalScale(Engine::Vector3(0.45f, 0.08f, 1.0f));
     Draw(*arm, GamePictures::Standing(), kBehindOrder, post);
-    Engine::SceneObject* head = Child(piece, "Turret", Engine::Vector3(0.0f, HazardTemplates::TurretHeight, 0.0f));
+    Engine::SceneObject* head =
+        Child(piece, "Turret", Engine::Vector3(0.0f, HazardTemplates::TurretHeight, 0.0f));
     head->GetTransform().SetLocalScale(Engine::Vector3(0.9f, 0.9f, 1.0f));
     head->AddComponent<TurretfieldTurret>();
     Draw(*head, HazardPictures::TurretHead(), kHazardOrder);
@@ -110,7 +112,8 @@ void AddFan(Engine::SceneObject& piece) {
 template <class Marker> void ForEachPiece(Engine::SceneObject& root, void (*add)(Engine::SceneObject&)) {
     std::vector<Marker*> pieces;
     root.GetComponentsInChildren<Marker>(true, pieces);
-    for (Marker* piece : pieces) add(piece->Owner());
+    for (Marker* piece : pieces)
+        add(piece->Owner());
 }
 
 } // namespace
@@ -145,7 +148,8 @@ void HazardTemplates::BuildWall(Engine::SceneObject& root) {
     // The wall is the middle unit of the platform's two; it rises out of the pit.
     constexpr float stone = 0.5f;
     constexpr float bottom = -3.0f;
-    Box(root, Engine::Vector2(1.0f, stone * WallRows), Engine::Vector2(1.0f, bottom + stone * WallRows * 0.5f), true);
+    Box(root, Engine::Vector2(1.0f, stone * WallRows),
+        Engine::Vector2(1.0f, bottom + stone * WallRows * 0.5f), true);
     const Engine::Color base = GamePictures::KindColor(PlatformTypes::Wall);
     for (int row = 0; row < WallRows; ++row) {
         // Every other row is shifted by half a stone, with half stones at its ends.

@@ -17,7 +17,9 @@ class PositionDrivenPoolable : public BaseBehaviour,
 public:
     std::shared_ptr<PoolManagement::PooledObjectBase> currentPooledObject;
 
-    void Reset(const std::shared_ptr<PoolManagement::PooledObjectBase>& po) override { currentPooledObject = po; }
+    void Reset(const std::shared_ptr<PoolManagement::PooledObjectBase>& po) override {
+        currentPooledObject = po;
+    }
     void Free() override;
     // Taken from the pool and not yet returned.
     bool IsOut() const { return currentPooledObject != nullptr; }

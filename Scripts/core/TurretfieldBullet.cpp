@@ -16,7 +16,8 @@ const Engine::Vector3 TurretfieldBullet::baseRotation(0.0f, 0.0f, 90.0f);
 TurretfieldBullet* TurretfieldBullet::Fire(const Engine::Vector3& startPos, const Engine::Vector3& endPos,
                                            float travelTime) {
     auto* bullet = PoolManagement::ObjectPool::Spawn<TurretfieldBullet>(
-        TemplatePath, static_cast<Engine::Transform*>(nullptr), startPos, Engine::Quaternion::Euler(baseRotation));
+        TemplatePath, static_cast<Engine::Transform*>(nullptr), startPos,
+        Engine::Quaternion::Euler(baseRotation));
     if (bullet == nullptr) return nullptr;
     bullet->time = 0.0f;
     bullet->travelTime = travelTime;
@@ -38,10 +39,9 @@ void TurretfieldBullet::OnPlayerPositionChanged(const Engine::Vector3&) {
 void TurretfieldBullet::TriggerEntered(Engine::Shape2D&, Engine::Shape2D& other) {
     if (!IsOut()) return;
     const Engine::Vector3 at = cachedTransform().Position();
-    rayCount = static_cast<int>(Engine::PhysicsWorld2D::RaycastAll(Engine::Vector2(at.x, at.y + 100.0f),
-                                                                   Engine::Vector2(0.0f, -1.0f),
-                                                                   Engine::PhysicsWorld2D::kMaxRayDistance,
-                                                                   HitLayerMask, rayInfo));
+    rayCount = static_cast<int>(
+        Engine::PhysicsWorld2D::RaycastAll(Engine::Vector2(at.x, at.y + 100.0f), Engine::Vector2(0.0f, -1.0f),
+                                           Engine::PhysicsWorld2D::kMaxRayDistance, HitLayerMask, rayInfo));
     if (rayCount == 0) return;
     const Engine::Vector2 point = rayInfo.front().point;
     if (TurretBulletHitEffect* effect = TurretBulletHitEffect::Spawn(Engine::Vector3(point.x, point.y, at.z)))
@@ -49,7 +49,8 @@ void TurretfieldBullet::TriggerEntered(Engine::Shape2D&, Engine::Shape2D& other)
     // The contact may be the character's last: the bullet is back in its pool first.
     PlayerController* character = CharacterOf(other);
     DespawnSelf();
-    if (character != nullptr && !PlayerController::MayStand(PlatformTypes::Turretfield, character->currentPlayerForm))
+    if (character != nullptr &&
+        !PlayerController::MayStand(PlatformTypes::Turretfield, character->currentPlayerForm))
         character->DetectDeadState(PlatformTypes::Turretfield);
 }
 

@@ -33,7 +33,8 @@ public:
         : PositionDrivenPoolable(other), Engine::ContactListener2D(), travelTime(other.travelTime) {}
 
     // A pooled bullet at startPos on its way to endPos; none when the template is missing.
-    static TurretfieldBullet* Fire(const Engine::Vector3& startPos, const Engine::Vector3& endPos, float travelTime);
+    static TurretfieldBullet* Fire(const Engine::Vector3& startPos, const Engine::Vector3& endPos,
+                                   float travelTime);
     // Starts it moving with the character's steps.
     void AfterSpawn() { ListenToPositions(); }
 

@@ -41,7 +41,8 @@ void TurretfieldTurret::OnLevelEnded(int, bool) { Sleep(); }
 void TurretfieldTurret::Fire(float dt) {
     EndPosition = internalPosition - Engine::Vector3(0.0f, ShotLength, 0.0f);
     if (time >= FiringFrequency) {
-        if (TurretfieldBullet* bullet = TurretfieldBullet::Fire(internalPosition, EndPosition, BulletTravelTime))
+        if (TurretfieldBullet* bullet =
+                TurretfieldBullet::Fire(internalPosition, EndPosition, BulletTravelTime))
             bullet->AfterSpawn();
         AudioManager::PlaySound("Assets/SFX/laser.wav", internalPosition);
         time -= FiringFrequency;

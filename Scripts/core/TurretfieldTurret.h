@@ -23,7 +23,8 @@ public:
 
     TurretfieldTurret() = default;
     TurretfieldTurret(const TurretfieldTurret& other)
-        : WindowedMapObject(other), IOnLevelEndedListener(), time(other.time), EndPosition(other.EndPosition) {}
+        : WindowedMapObject(other), IOnLevelEndedListener(), time(other.time),
+          EndPosition(other.EndPosition) {}
 
     void WakeUp();
     void Sleep() { FireToken.Cancel(); }

@@ -14,7 +14,8 @@ using CallbackManagement::CallbackMethod;
 
 std::span<const CallbackMethod<VentillatorAnimator>> VentillatorAnimator::CallbackMethods() {
     static const std::array<CallbackMethod<VentillatorAnimator>, 1> methods = {
-        CallbackMethod<VentillatorAnimator>(&VentillatorAnimator::RotateRotor, &VentillatorAnimator::RotateRotorToken)};
+        CallbackMethod<VentillatorAnimator>(&VentillatorAnimator::RotateRotor,
+                                            &VentillatorAnimator::RotateRotorToken)};
     return methods;
 }
 

@@ -66,7 +66,8 @@ void WallDestructor::DestructWall(const Engine::Vector3& playerPosition) {
         state.componentsToRemove.emplace_back(body);
         Rigidbody2DExtension::AddExplosionForce(*body, ExplosionForce, playerPosition, ExplosionRadius);
         const float spin = piece->Position().y < playerPosition.y ? -1.0f : 1.0f;
-        body->ApplyTorque(spin * Engine::Vector3::Distance(playerPosition, centre), Engine::ForceKind::Impulse);
+        body->ApplyTorque(spin * Engine::Vector3::Distance(playerPosition, centre),
+                          Engine::ForceKind::Impulse);
         states.push_back(std::move(state));
     }
     savedStates = std::move(states);

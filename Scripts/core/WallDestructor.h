@@ -57,7 +57,8 @@ public:
     // Puts the pieces back as they stood; the wall is whole again.
     void ResetStates(std::vector<ObjectState>& states);
 
-    void OnPlayerDied(const Engine::Vector3& deathPosition, PlatformTypes platform, PlayerForms form) override;
+    void OnPlayerDied(const Engine::Vector3& deathPosition, PlatformTypes platform,
+                      PlayerForms form) override;
     void TriggerEntered(Engine::Shape2D& own, Engine::Shape2D& other) override;
 
     static std::span<const CallbackManagement::CallbackMethod<WallDestructor>> CallbackMethods();

@@ -48,9 +48,9 @@ public:
 protected:
     WindowedMapObject() = default;
     WindowedMapObject(const WindowedMapObject& other)
-        : CallbackManagement::CallbackBehaviour<Self, BaseBehaviour>(other), IOnPlayerPositionChangedListener(),
-          IPlatformResizeListener(), IOnPlayerSpawnedListener(), internalPosition(other.internalPosition),
-          window(other.window) {}
+        : CallbackManagement::CallbackBehaviour<Self, BaseBehaviour>(other),
+          IOnPlayerPositionChangedListener(), IPlatformResizeListener(), IOnPlayerSpawnedListener(),
+          internalPosition(other.internalPosition), window(other.window) {}
 
     void OnDisablePartial() override {
         EventQueue::OnPlayerPositionChangedListeners().Remove(this);

@@ -16,6 +16,7 @@
 #include "Scripts/core/TurretfieldTurret.h"
 #include "Scripts/core/VentillatorAnimator.h"
 #include "Scripts/core/WallDestructor.h"
+#include "support/CharacterRun.h"
 #include "support/GameFixture.h"
 #include "support/RunBot.h"
 
@@ -50,10 +51,8 @@ bool HearsPositions(Quabb::IOnPlayerPositionChangedListener* listener) {
     return false;
 }
 
-class HazardsTest : public GameFixture {
+class HazardsTest : public CharacterRunFixture {
 protected:
-    static constexpr float kStep = 1.0f / 64.0f;
-
     void SetUp() override {
         GameFixture::SetUp();
         Engine::PhysicsWorld2D::ResetForTests();
@@ -78,23 +77,6 @@ protected:
             if (Quabb::Platform* platform = list.Buffer[i].Get()) Engine::DestroyNow(&platform->Owner());
         list.Clear();
     }
-    PlayerController& Spawn() {
-        player = PlayerController::Instance();
-        player->Init(nullptr);
-        player->SpawnPlayerAtStart();
-        return *player;
-    }
-    template <class Done> bool RunUntil(Done done, float seconds, bool pressing = false) {
-        for (float t = 0.0f; t < seconds; t += kStep) {
-            if (pressing) PressForNextPlatform(*player);
-            host->Step(kStep);
-            if (done()) return true;
-        }
-        return false;
-    }
-    void RunFor(float seconds, bool pressing = false) {
-        RunUntil([] { return false; }, seconds, pressing);
-    }
     // The character standing still on the start platform at x, its movement job still telling
     // its position every frame.
     PlayerController& StandAt(float x) {
@@ -112,9 +94,6 @@ protected:
             if (bullet->IsOut()) out.push_back(bullet);
         return out;
     }
-
-    PlayerController* player = nullptr;
-    std::unique_ptr<RunRecorder> recorder;
 };
 
 // A turret standing alone at x = 10, armed as its platform's lay-out would.
@@ -198,8 +177,8 @@ TEST_F(HazardsTest, ABulletReachingTheCharacterKillsByTheMatrix) {
         StandAt(2.0f);
         player->SetForm(c.form, false);
         const Engine::Vector3 at = player->cachedTransform().Position();
-        TurretfieldBullet* bullet =
-            TurretfieldBullet::Fire(at + Engine::Vector3(0.0f, 2.0f, 0.0f), at - Engine::Vector3(0.0f, 0.25f, 0.0f), 0.1f);
+        TurretfieldBullet* bullet = TurretfieldBullet::Fire(at + Engine::Vector3(0.0f, 2.0f, 0.0f),
+                                                            at - Engine::Vector3(0.0f, 0.25f, 0.0f), 0.1f);
         ASSERT_NE(bullet, nullptr);
         bullet->AfterSpawn();
         RunFor(0.2f);
@@ -235,8 +214,8 @@ TEST_F(HazardsTest, ABulletMissingTheCharacterStrikesTheGround) {
 TEST_F(HazardsTest, ReturnedBulletsAndSparksHearNothingAndAreHandedOutOnce) {
     StandAt(1.0f);
     // Far from any ground: the bullet runs out of time instead of striking something.
-    TurretfieldBullet* first =
-        TurretfieldBullet::Fire(Engine::Vector3(50.0f, 50.0f, 0.0f), Engine::Vector3(50.0f, 47.75f, 0.0f), 0.1f);
+    TurretfieldBullet* first = TurretfieldBullet::Fire(Engine::Vector3(50.0f, 50.0f, 0.0f),
+                                                       Engine::Vector3(50.0f, 47.75f, 0.0f), 0.1f);
     first->AfterSpawn();
     RunFor(0.25f);
     ASSERT_FALSE(first->IsOut());
@@ -246,8 +225,10 @@ TEST_F(HazardsTest, ReturnedBulletsAndSparksHearNothingAndAreHandedOutOnce) {
     EXPECT_EQ(first->cachedTransform().Position(), rest);
 
     // The one returned object comes back once: two shots at a time are two objects.
-    TurretfieldBullet* a = TurretfieldBullet::Fire(Engine::Vector3(50.0f, 50.0f, 0.0f), Engine::Vector3(50.0f, 48.0f, 0.0f), 0.1f);
-    TurretfieldBullet* b = TurretfieldBullet::Fire(Engine::Vector3(60.0f, 50.0f, 0.0f), Engine::Vector3(60.0f, 48.0f, 0.0f), 0.1f);
+    TurretfieldBullet* a = TurretfieldBullet::Fire(Engine::Vector3(50.0f, 50.0f, 0.0f),
+                                                   Engine::Vector3(50.0f, 48.0f, 0.0f), 0.1f);
+    TurretfieldBullet* b = TurretfieldBullet::Fire(Engine::Vector3(60.0f, 50.0f, 0.0f),
+                                                   Engine::Vector3(60.0f, 48.0f, 0.0f), 0.1f);
     EXPECT_EQ(a, first);
     EXPECT_NE(a, b);
     a->AfterSpawn();
@@ -269,8 +250,8 @@ TEST_F(HazardsTest, ReturnedBulletsAndSparksHearNothingAndAreHandedOutOnce) {
 
 TEST_F(HazardsTest, ABulletWithNoTravelTimeGoesBackOnItsFirstStep) {
     StandAt(1.0f);
-    TurretfieldBullet* bullet =
-        TurretfieldBullet::Fire(Engine::Vector3(50.0f, 50.0f, 0.0f), Engine::Vector3(50.0f, 40.0f, 0.0f), 0.0f);
+    TurretfieldBullet* bullet = TurretfieldBullet::Fire(Engine::Vector3(50.0f, 50.0f, 0.0f),
+                                                        Engine::Vector3(50.0f, 40.0f, 0.0f), 0.0f);
     bullet->AfterSpawn();
     Quabb::EventQueue::NotifyOnPlayerPositionChanged(Engine::Vector3());
     EXPECT_FALSE(bullet->IsOut());
@@ -382,8 +363,8 @@ TEST_F(HazardsTest, AKillTriggerKillsByTheMatrix) {
         PlayerForms form;
         bool dies;
     };
-    for (const Case c : {Case{PlayerForms::Mole, false}, Case{PlayerForms::Humanoid, true},
-                         Case{PlayerForms::Fish, true}}) {
+    for (const Case c :
+         {Case{PlayerForms::Mole, false}, Case{PlayerForms::Humanoid, true}, Case{PlayerForms::Fish, true}}) {
         SCOPED_TRACE(static_cast<int>(c.form));
         ClearMap();
         recorder = std::make_unique<RunRecorder>();

@@ -11,10 +11,11 @@
 #include "Scripts/core/DeathEffectController.h"
 #include "Scripts/core/GamePanels.h"
 #include "Scripts/core/KillTrigger.h"
-#include "Scripts/core/TurretfieldTurret.h"
 #include "Scripts/core/PlatformData.h"
 #include "Scripts/core/PlayerAnimatorController.h"
 #include "Scripts/core/PlayerSpeedController.h"
+#include "Scripts/core/TurretfieldTurret.h"
+#include "support/CharacterRun.h"
 #include "support/GameFixture.h"
 #include "support/RunBot.h"
 
@@ -43,10 +44,8 @@ public:
     void Show(std::string_view, std::function<void(bool)> onFinish) override { onFinish(true); }
 };
 
-class PlayerRunTest : public GameFixture {
+class PlayerRunTest : public CharacterRunFixture {
 protected:
-    static constexpr float kStep = 1.0f / 64.0f;
-
     void SetUp() override {
         GameFixture::SetUp();
         Quabb::RegisterScriptsTemplates();
@@ -67,29 +66,8 @@ protected:
         GameFixture::TearDown();
     }
 
-    PlayerController& Spawn() {
-        player = PlayerController::Instance();
-        player->Init(nullptr);
-        player->SpawnPlayerAtStart();
-        return *player;
-    }
-    // Steps until `done` holds or `seconds` of game time have gone; whether it held.
-    template <class Done> bool RunUntil(Done done, float seconds, bool pressing = false) {
-        for (float t = 0.0f; t < seconds; t += kStep) {
-            if (pressing) PressForNextPlatform(*player);
-            host->Step(kStep);
-            if (done()) return true;
-        }
-        return false;
-    }
-    void RunFor(float seconds, bool pressing = false) {
-        RunUntil([] { return false; }, seconds, pressing);
-    }
-
     CountingPanel pause;
     CountingPanel result;
-    PlayerController* player = nullptr;
-    std::unique_ptr<RunRecorder> recorder;
 };
 
 // [start, Water, finish], each walkable over 3 units, gaps of 2.
@@ -207,10 +185,9 @@ TEST_F(PlayerRunTest, AWallInTheGapIsJumpedOverAndNeverStoodOn) {
     Spawn();
     ASSERT_TRUE(RunUntil([&] { return recorder->levelEnds > 0; }, 20.0f, true));
     // Over the gap the bot takes the wall's form, bursts the wall, then takes the platform's.
-    const std::vector<std::string> expected = {"index 0", "form 1", "spawned", "landed",
-                                               "left 0",  "form 3", "form 1",  "index 2",
-                                               "landed",  "left 2", "index 3", "landed",
-                                               "ended 0 completed"};
+    const std::vector<std::string> expected = {"index 0", "form 1", "spawned",          "landed", "left 0",
+                                               "form 3",  "form 1", "index 2",          "landed", "left 2",
+                                               "index 3", "landed", "ended 0 completed"};
     EXPECT_EQ(recorder->events, expected);
     for (const Engine::Vector3& at : recorder->positions)
         if (at.x > 3.0f && at.x < 6.0f) {

@@ -68,7 +68,8 @@ bool IsFirstDanger(int at, PlatformTypes cause, int expected) {
     if (cause == list.Buffer[expected]->PlatformType) return at == expected || at == expected - 1;
     if (cause != PlatformTypes::Turretfield || at > expected) return false;
     const bool onField = list.Buffer[at]->PlatformType == PlatformTypes::Turretfield;
-    const bool beforeField = at + 1 < list.Length && list.Buffer[at + 1]->PlatformType == PlatformTypes::Turretfield;
+    const bool beforeField =
+        at + 1 < list.Length && list.Buffer[at + 1]->PlatformType == PlatformTypes::Turretfield;
     return onField || beforeField;
 }
 
