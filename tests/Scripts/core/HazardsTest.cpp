@@ -165,6 +165,18 @@ TEST_F(HazardsTest, ASpawnBeyondTheWindowWakesAndSleepsInOneStepWithoutAShot) {
     EXPECT_FALSE(turret->FireToken.IsRunning());
 }
 
+TEST_F(HazardsTest, ATurretFallsSilentWhenTheLevelEnds) {
+    // The character stops at the finish, and with it every bullet: no more shots then.
+    TurretfieldTurret* turret = LoneTurret();
+    Quabb::EventQueue::NotifyOnPlayerPositionChanged(Engine::Vector3(0.0f, 0.0f, 0.0f));
+    ASSERT_TRUE(turret->FireToken.IsRunning());
+    Quabb::EventQueue::NotifyOnLevelEnded(0, true);
+    EXPECT_FALSE(turret->FireToken.IsRunning());
+    for (int frame = 0; frame < 64; ++frame)
+        host->Step(kStep);
+    EXPECT_TRUE(BulletsOut().empty());
+}
+
 TEST_F(HazardsTest, ABulletReachingTheCharacterKillsByTheMatrix) {
     struct Case {
         PlayerForms form;
