@@ -49,9 +49,8 @@ void TurretfieldBullet::TriggerEntered(Engine::Shape2D&, Engine::Shape2D& other)
     // The contact may be the character's last: the bullet is back in its pool first.
     PlayerController* character = CharacterOf(other);
     DespawnSelf();
-    if (character != nullptr &&
-        !PlayerController::MayStand(PlatformTypes::Turretfield, character->currentPlayerForm))
-        character->DetectDeadState(PlatformTypes::Turretfield);
+    // A bullet-proof form shrugs it off: the matrix decides.
+    if (character != nullptr) character->DetectDeadState(PlatformTypes::Turretfield);
 }
 
 } // namespace Quabb
