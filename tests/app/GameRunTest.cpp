@@ -61,6 +61,8 @@ protected:
     }
     void TearDown() override {
         Quabb::EventQueue::OnLevelStartedListeners().Remove(&levels);
+        // A visit still running lets go of this test's panels while they exist.
+        Quabb::AppController::ResetForTests();
         AppTest::TearDown();
     }
 
