@@ -16,9 +16,7 @@
 #include "Scripts/core/TurretfieldTurret.h"
 #include "Scripts/core/VentillatorAnimator.h"
 #include "Scripts/core/WallDestructor.h"
-#include "support/CharacterRun.h"
-#include "support/GameFixture.h"
-#include "support/RunBot.h"
+#include "support/RunFixture.h"
 
 #include <algorithm>
 #include <set>
@@ -51,15 +49,12 @@ bool HearsPositions(Quabb::IOnPlayerPositionChangedListener* listener) {
     return false;
 }
 
-class HazardsTest : public CharacterRunFixture {
+class HazardsTest : public RunFixture {
 protected:
     void SetUp() override {
-        GameFixture::SetUp();
         Engine::PhysicsWorld2D::ResetForTests();
-        Quabb::RegisterScriptsTemplates();
+        RunFixture::SetUp();
         Engine::Random::Seed(11);
-        Quabb::AppController::CurrentLevel = 0;
-        host->Step(kStep);
         recorder = std::make_unique<RunRecorder>();
     }
     void TearDown() override {
@@ -67,7 +62,7 @@ protected:
         recorder.reset();
         host.reset();
         Engine::PhysicsWorld2D::ResetForTests();
-        GameFixture::TearDown();
+        RunFixture::TearDown();
     }
 
     // Destroys the platforms of the previous case.
@@ -94,6 +89,8 @@ protected:
             if (bullet->IsOut()) out.push_back(bullet);
         return out;
     }
+
+    std::unique_ptr<RunRecorder> recorder;
 };
 
 // A turret standing alone at x = 10, armed as its platform's lay-out would.

@@ -15,9 +15,7 @@
 #include "Scripts/core/PlayerAnimatorController.h"
 #include "Scripts/core/PlayerSpeedController.h"
 #include "Scripts/core/TurretfieldTurret.h"
-#include "support/CharacterRun.h"
-#include "support/GameFixture.h"
-#include "support/RunBot.h"
+#include "support/RunFixture.h"
 
 #include <cmath>
 #include <numbers>
@@ -44,30 +42,27 @@ public:
     void Show(std::string_view, std::function<void(bool)> onFinish) override { onFinish(true); }
 };
 
-class PlayerRunTest : public CharacterRunFixture {
+class PlayerRunTest : public RunFixture {
 protected:
     void SetUp() override {
-        GameFixture::SetUp();
-        Quabb::RegisterScriptsTemplates();
+        RunFixture::SetUp();
         Quabb::GamePanels::ResetForTests();
         Quabb::AdManager::ResetForTests();
         Quabb::GamePanels::Pause = &pause;
         Quabb::GamePanels::Result = &result;
         Engine::Random::Seed(7);
-        // Level 0 of an empty manifest runs at 3 units a second.
-        Quabb::AppController::CurrentLevel = 0;
-        host->Step(kStep);
         recorder = std::make_unique<RunRecorder>();
     }
     void TearDown() override {
         recorder.reset();
         Quabb::GamePanels::ResetForTests();
         Quabb::AdManager::ResetForTests();
-        GameFixture::TearDown();
+        RunFixture::TearDown();
     }
 
     CountingPanel pause;
     CountingPanel result;
+    std::unique_ptr<RunRecorder> recorder;
 };
 
 // [start, Water, finish], each walkable over 3 units, gaps of 2.
