@@ -6,6 +6,7 @@
 #include "Scripts/core/Platform.h"
 #include "Scripts/core/PlayerController.h"
 #include "Scripts/core/PlayerForms.h"
+#include "Scripts/core/WallDestructor.h"
 
 namespace Quabb {
 
@@ -19,9 +20,21 @@ PlatformTypes NextStandingKind(int index) {
     return PlatformTypes::None;
 }
 
+bool WholeWallAhead(const PlayerController& player) {
+    const BufferedList<Engine::Ref<Platform>>& list = MapController::PlatformList();
+    const int index = player.currentPlatformIndex() + 1;
+    if (index >= list.Length) return false;
+    Platform* wall = list.Buffer[index].Get();
+    if (wall == nullptr || wall->PlatformType != PlatformTypes::Wall) return false;
+    const auto* destructor = wall->Owner().GetComponent<WallDestructor>();
+    if (destructor != nullptr && destructor->IsBroken()) return false;
+    return player.GetTransform().Position().x < wall->EndOfPlatform.x;
+}
+
 void PickFormForNextPlatform(const PlayerController& player) {
     if (player.isDead() || player.isLanded() || player.IsInputPaused()) return;
-    const PlatformTypes next = NextStandingKind(player.currentPlatformIndex());
+    const PlatformTypes next =
+        WholeWallAhead(player) ? PlatformTypes::Wall : NextStandingKind(player.currentPlatformIndex());
     if (next == PlatformTypes::None) return;
     const PlayerForms form = PlayerController::GetFirstSuitablePlayerform(next);
     if (form != player.currentPlayerForm)

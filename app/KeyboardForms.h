@@ -10,8 +10,11 @@ class PlayerController;
 // The kind of the next platform the character will stand on after platform `index` (walls are
 // jumped over); None past the end of the map.
 PlatformTypes NextStandingKind(int index);
+// Whether a wall still standing lies between the character and the next platform it lands on.
+bool WholeWallAhead(const PlayerController& player);
 // While the character is airborne, alive and taking input, chooses the first form the next
-// platform allows, as a player pressing the action bar would.
+// platform allows (the wall's, while a whole wall is still ahead), as a player pressing the
+// action bar would.
 void PickFormForNextPlatform(const PlayerController& player);
 
 // Until the action bar exists, the digit keys choose the forms: 1 to 9 the forms Humanoid to

@@ -319,12 +319,6 @@ void GamePictures::AddPiece(Engine::SceneObject& piece, PlatformTypes kind, Piec
     const bool edge = side != PieceSide::Middle;
     Engine::Color color = KindColor(kind);
     if (edge) color = Engine::Color(color.r * 0.8f, color.g * 0.8f, color.b * 0.8f);
-    if (kind == PlatformTypes::Wall) {
-        // A wall stands up in the gap.
-        Engine::SceneObject* stone = Engine::SceneObject::Create("Stone", piece.GetTransform());
-        stone->GetTransform().SetLocalScale(Engine::Vector3(1.0f, 3.0f, 1.0f));
-        Draw(*stone, Standing(), color, 1);
-    }
     Draw(piece, Block(), color, 0);
 }
 

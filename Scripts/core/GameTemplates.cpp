@@ -11,6 +11,7 @@
 #include "Scripts/core/EffectTemplates.h"
 #include "Scripts/core/EndlessGeneratorTemplate.h"
 #include "Scripts/core/GamePictures.h"
+#include "Scripts/core/HazardTemplates.h"
 #include "Scripts/core/LightningParticleController.h"
 #include "Scripts/core/Platform.h"
 #include "Scripts/core/PlatformMarks.h"
@@ -54,9 +55,14 @@ void BuildTerrain(Engine::SceneObject& root, int id) {
     platform->PlatformType = entry.kind;
     if (entry.kind == PlatformTypes::ElectricField) root.AddComponent<LightningParticleController>();
     if (id == TerrainTemplates::StartID) root.AddComponent<PlatformCPStart>();
+    if (entry.kind == PlatformTypes::Wall) {
+        HazardTemplates::BuildWall(root);
+        return;
+    }
     AddPiece<PlatformStart>(root, "Start", 0.5f, entry.kind);
     AddPiece<PlatformMiddle>(root, "Middle", 1.5f, entry.kind);
     AddPiece<PlatformEnd>(root, "End", 2.5f, entry.kind);
+    HazardTemplates::AddToPieces(root, entry.kind);
     // The flag rides on the end piece, which the lay-out moves with the size.
     if (id == TerrainTemplates::FinishID)
         GamePictures::AddFlag(root.GetComponentInChildren<PlatformEnd>(true)->Owner(), 0.0f);
@@ -67,6 +73,7 @@ void BuildPlayer(Engine::SceneObject& root) {
     root.AddComponent<PlayerAnimatorController>();
     root.AddComponent<PlayerController>();
     GamePictures::AddFigure(root);
+    HazardTemplates::AddCharacterCollider(root);
 }
 
 void BuildCamera(Engine::SceneObject& root) {
@@ -98,6 +105,7 @@ void RegisterGameTemplates() {
     Engine::Templates::Register(std::string(CameraController::TemplatePath), BuildCamera);
     RegisterEffectTemplates();
     RegisterEndlessGeneratorTemplate();
+    HazardTemplates::Register();
 }
 
 } // namespace Quabb

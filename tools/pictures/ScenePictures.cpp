@@ -107,6 +107,37 @@ void FinishFlag(Canvas& c, float s, const Params& p) {
     c.Fill(cloth, Linear({28 * s, 0}, {1, 1, 1, 0.18f}, {120 * s, 0}, {0, 0, 0, 0.12f}));
 }
 
+void HitSpark(Canvas& c, float s, const Params& p) {
+    const Rgba hot = p.Colour("body", "#ffb142");
+    c.Fill(Circle(64 * s, 64 * s, 54 * s), Radial({64 * s, 64 * s}, 56 * s, hot.WithAlpha(0.45f), hot.WithAlpha(0.0f)));
+    const Shape burst = Star(64 * s, 64 * s, 58 * s, 20 * s, 8, 0.2f);
+    c.Outlined(burst, Radial({64 * s, 64 * s}, 50 * s, {1, 1, 0.9f, 1}, hot), hot.Shade(-0.25f), 4 * s);
+    c.Fill(Circle(64 * s, 64 * s, 16 * s), {1, 1, 0.95f, 1});
+}
+
+void WallStone(Canvas& c, float s, const Params& p) {
+    const Rgba stone = p.Colour("body", "#a8a29a");
+    const Shape block = RoundRect(3 * s, 3 * s, 125 * s, 125 * s, 14 * s);
+    c.Outlined(block, Lit(stone, block.box, 0.25f, -0.22f), OutlineOf(stone), 7 * s);
+    // Worn marks so a wall of them does not look tiled.
+    c.Fill(Ellipse(40 * s, 40 * s, 16 * s, 7 * s), {1, 1, 1, 0.2f});
+    c.Fill(Capsule(70 * s, 88 * s, 100 * s, 96 * s, 3 * s), stone.Shade(-0.35f).WithAlpha(0.6f));
+}
+
+void Mine(Canvas& c, float s, const Params& p) {
+    const Rgba shell = p.Colour("body", "#4b4b55");
+    const Rgba light = p.Colour("light", "#ff4d4d");
+    GroundShadow(c, 64 * s, 118 * s, 52 * s, 6 * s);
+    for (float x : {30.0f, 64.0f, 98.0f})
+        c.Fill(Capsule(x * s, 84 * s, x * s, 36 * s, 5 * s), shell.Shade(-0.3f));
+    const Shape dome = Intersect(Ellipse(64 * s, 112 * s, 50 * s, 44 * s), RoundRect(0, 0, 128 * s, 112 * s, 0));
+    c.Outlined(dome, Lit(shell, dome.box, 0.3f, -0.2f), OutlineOf(shell), 5 * s);
+    c.Outlined(RoundRect(10 * s, 104 * s, 118 * s, 118 * s, 6 * s), Solid(shell.Shade(-0.2f)), OutlineOf(shell), 4 * s);
+    c.Shadow(Circle(64 * s, 84 * s, 12 * s), 0, 0, 8 * s, light.WithAlpha(0.8f));
+    c.Outlined(Circle(64 * s, 84 * s, 10 * s), Radial({60 * s, 80 * s}, 12 * s, {1, 0.9f, 0.9f, 1}, light), OutlineOf(shell), 3 * s);
+    Shine(c, 44 * s, 86 * s, 10 * s, 5 * s, -0.5f, 0.45f);
+}
+
 // A horizon line of rolling hills that repeats every `period` pixels (the picture's width),
 // so a parallax layer can scroll it without a seam.
 float Hills(float x, float width, float base, float a1, float a2, float phase) {
@@ -181,6 +212,9 @@ bool DrawHazard(Canvas& canvas, const std::string& variant, const Params& params
     else if (variant == "Bullet") Bullet(canvas, s, params);
     else if (variant == "FanRotor") FanRotor(canvas, s, params);
     else if (variant == "Splash") Splash(canvas, s, params);
+    else if (variant == "HitSpark") HitSpark(canvas, s, params);
+    else if (variant == "WallStone") WallStone(canvas, s, params);
+    else if (variant == "Mine") Mine(canvas, s, params);
     else return false;
     return true;
 }

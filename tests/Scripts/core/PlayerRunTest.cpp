@@ -2,6 +2,7 @@
 
 #include "Engine/core/Random.h"
 #include "Engine/objects/Find.h"
+#include "Engine/objects/Lifetime.h"
 #include "ExternalShared/media/audio/AudioManager.h"
 #include "ExternalShared/runtime/callbacks/CallbackManager.h"
 #include "Scripts/ScriptsModule.h"
@@ -9,9 +10,11 @@
 #include "Scripts/core/AppController.h"
 #include "Scripts/core/DeathEffectController.h"
 #include "Scripts/core/GamePanels.h"
+#include "Scripts/core/KillTrigger.h"
 #include "Scripts/core/PlatformData.h"
 #include "Scripts/core/PlayerAnimatorController.h"
 #include "Scripts/core/PlayerSpeedController.h"
+#include "Scripts/core/TurretfieldTurret.h"
 #include "support/RunFixture.h"
 
 #include <cmath>
@@ -176,9 +179,10 @@ TEST_F(PlayerRunTest, AWallInTheGapIsJumpedOverAndNeverStoodOn) {
     AddPlatform(Quabb::TerrainTemplates::FinishID, 11.0f);
     Spawn();
     ASSERT_TRUE(RunUntil([&] { return recorder->levelEnds > 0; }, 20.0f, true));
-    const std::vector<std::string> expected = {"index 0", "form 1",  "spawned",          "landed",
-                                               "left 0",  "index 2", "landed",           "left 2",
-                                               "index 3", "landed",  "ended 0 completed"};
+    // Over the gap the bot takes the wall's form, bursts the wall, then takes the platform's.
+    const std::vector<std::string> expected = {"index 0", "form 1", "spawned",          "landed", "left 0",
+                                               "form 3",  "form 1", "index 2",          "landed", "left 2",
+                                               "index 3", "landed", "ended 0 completed"};
     EXPECT_EQ(recorder->events, expected);
     for (const Engine::Vector3& at : recorder->positions)
         if (at.x > 3.0f && at.x < 6.0f) {
@@ -190,7 +194,13 @@ TEST_F(PlayerRunTest, HazardKindsDoNotKillAtLanding) {
     for (const PlatformTypes kind : {PlatformTypes::Minefield, PlatformTypes::Turretfield}) {
         Quabb::MapController::PlatformList().Clear();
         AddPlatform(Quabb::TerrainTemplates::StartID, 100.0f * static_cast<float>(kind));
-        AddPlatform(IdOf(kind), 100.0f * static_cast<float>(kind) + 5.0f);
+        Quabb::Platform* hazard = AddPlatform(IdOf(kind), 100.0f * static_cast<float>(kind) + 5.0f);
+        // Only the landing rule: the mines and turrets that kill on these kinds go.
+        for (Quabb::KillTrigger* mine : hazard->Owner().GetComponentsInChildren<Quabb::KillTrigger>(true))
+            Engine::DestroyNow(&mine->Owner());
+        for (Quabb::TurretfieldTurret* turret :
+             hazard->Owner().GetComponentsInChildren<Quabb::TurretfieldTurret>(true))
+            Engine::DestroyNow(&turret->Owner());
         Spawn();
         ASSERT_TRUE(
             RunUntil([&] { return player->currentPlatformIndex() == 1 && player->isLanded(); }, 10.0f));

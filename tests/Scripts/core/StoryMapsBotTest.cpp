@@ -47,18 +47,30 @@ protected:
     int mapCount = 0;
 };
 
-// The first platform the never-pressing character cannot stand on in its start form: the
-// landing test skips walls and the hazard kinds, whose dangers are not tested at landing.
+// The first platform (or wall) that surely kills the never-pressing character in its start
+// form: a kind it may not land on, a mine field's mines or a wall in the gap. Turret fields
+// are left out: their shots may miss a runner.
 int FirstPlatformNeedingAChange() {
     const auto& list = Quabb::MapController::PlatformList();
     for (int i = 1; i < list.Length; ++i) {
         const PlatformTypes kind = list.Buffer[i]->PlatformType;
-        if (kind == PlatformTypes::Wall || kind == PlatformTypes::Minefield ||
-            kind == PlatformTypes::Turretfield)
-            continue;
+        if (kind == PlatformTypes::Turretfield) continue;
         if (!PlayerController::MayStand(kind, Quabb::PlayerForms::Humanoid)) return i;
     }
     return -1;
+}
+
+// Whether a death at platform index `at` with `cause` is the one the never-pressing character
+// meets first: at the expected platform (mines and walls strike from the air just before it),
+// or by a turret field's shot on the way there.
+bool IsFirstDanger(int at, PlatformTypes cause, int expected) {
+    const auto& list = Quabb::MapController::PlatformList();
+    if (cause == list.Buffer[expected]->PlatformType) return at == expected || at == expected - 1;
+    if (cause != PlatformTypes::Turretfield || at > expected) return false;
+    const bool onField = list.Buffer[at]->PlatformType == PlatformTypes::Turretfield;
+    const bool beforeField =
+        at + 1 < list.Length && list.Buffer[at + 1]->PlatformType == PlatformTypes::Turretfield;
+    return onField || beforeField;
 }
 
 TEST_F(StoryMapsBotTest, APickingBotFinishesEveryMapAndANonPickingOneDiesAtTheFirstChange) {
@@ -86,10 +98,9 @@ TEST_F(StoryMapsBotTest, APickingBotFinishesEveryMapAndANonPickingOneDiesAtTheFi
             for (int frame = 0; frame < 100000 && recorder.levelEnds == 0 && recorder.deaths == 0; ++frame)
                 host->Step(kStep);
             EXPECT_EQ(recorder.deaths, 1) << "map " << id;
-            EXPECT_EQ(player.currentPlatformIndex(), expected) << "map " << id;
-            EXPECT_EQ(recorder.deathCause,
-                      Quabb::MapController::PlatformList().Buffer[expected]->PlatformType)
-                << "map " << id;
+            EXPECT_TRUE(IsFirstDanger(player.currentPlatformIndex(), recorder.deathCause, expected))
+                << "map " << id << " died at " << player.currentPlatformIndex() << " cause "
+                << static_cast<int>(recorder.deathCause) << ", expected at " << expected;
         }
         host->Step(kStep);
     }
