@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 namespace Engine {
 
@@ -95,6 +96,224 @@ int64_t Bias(const Corner& p, const Corner& q) {
     return (dy > 0 || (dy == 0 && dx < 0)) ? 0 : -1;
 }
 
+// `count` pixels given one colour by the engine's own passes. Blending an opaque colour over
+// anything gives the colour itself, and a clear one leaves the pixel as it is, so most runs
+// are plain fills; the rest blend byte by byte in a loop the compiler vectorises.
+template <class Op> void PutRun(Color32* row, int64_t count, Color32 colour) {
+    if (std::is_same_v<Op, CopyOp> || colour.a == 255) {
+        std::fill_n(row, count, colour);
+        return;
+    }
+    if (colour.a == 0) return;
+    const uint8_t inverse = static_cast<uint8_t>(255 - colour.a);
+    const uint8_t add[4] = {PixelMath::Multiply(colour.r, colour.a), PixelMath::Multiply(colour.g, colour.a),
+                            PixelMath::Multiply(colour.b, colour.a), colour.a};
+    uint8_t* bytes = reinterpret_cast<uint8_t*>(row);
+    static_assert(sizeof(Color32) == 4);
+    for (int64_t i = 0; i < count * 4; i += 4) {
+        bytes[i] = static_cast<uint8_t>(add[0] + PixelMath::Multiply(bytes[i], inverse));
+        bytes[i + 1] = static_cast<uint8_t>(add[1] + PixelMath::Multiply(bytes[i + 1], inverse));
+        bytes[i + 2] = static_cast<uint8_t>(add[2] + PixelMath::Multiply(bytes[i + 2], inverse));
+        bytes[i + 3] = static_cast<uint8_t>(add[3] + PixelMath::Multiply(bytes[i + 3], inverse));
+    }
+}
+
+bool Moderate(float v) { return std::fabs(v) < 1e30f; }
+
+// Rows of a triangle with one colour and affine uvs drawn by an engine pass: the texture is
+// read once per run of pixels that share a footprint, and the run is filled at once.
+//
+// A pixel's uv is worked out as the pixel walk does, in floats: a + l1 d1 + l2 d2 with l1 and
+// l2 from the edge values. Along a row the exact value of that sum is linear, and the float
+// sum's few roundings move it by at most a small fraction of the magnitudes involved; so over
+// a stretch of the row every pixel's u (or v) lies between the exact ends less that bound and
+// plus it. When the footprints of those two limits agree, every pixel of the stretch has that
+// footprint along the axis. An axis whose footprint holds over the whole row is settled once
+// per row (v along the rows of an upright sprite); the runs of the other are the longest
+// stretches that hold, found by probing (the last run's length first, then doubling and
+// halving) and finished pixel by pixel, so fine textures cost one footprint per pixel. Each
+// pixel gets the colour the pixel walk gives it.
+template <class Op> class RunWriter {
+public:
+    RunWriter(const Fill& fill, const Corner& a, const Corner& b, const Corner& c, Color32 tint)
+        : texture_(fill.source), bilinear_(fill.bilinear), tint_(tint) {
+        axes_[0].base = a.u;
+        axes_[0].d1 = b.u - a.u;
+        axes_[0].d2 = c.u - a.u;
+        axes_[1].base = a.v;
+        axes_[1].d1 = b.v - a.v;
+        axes_[1].d2 = c.v - a.v;
+        // A texture of one texel gives its colour at every uv, by either filter.
+        if (texture_ == nullptr || (texture_->Width() == 1 && texture_->Height() == 1)) {
+            constant_ = PixelMath::Modulate(texture_ ? texture_->Data()[0] : Color32{255, 255, 255, 255}, tint);
+            isConstant_ = true;
+        } else {
+            axes_[0].size = texture_->Width();
+            axes_[1].size = texture_->Height();
+        }
+    }
+
+    // Whether the bound holds for this triangle: huge uvs could overflow a sum.
+    bool Usable() const {
+        if (isConstant_) return true;
+        for (const Axis& axis : axes_)
+            if (!Moderate(axis.base) || !Moderate(axis.d1) || !Moderate(axis.d2)) return false;
+        return true;
+    }
+
+    void SetSteps(int64_t step1, int64_t step2, float invArea, int64_t area) {
+        step1_ = step1;
+        step2_ = step2;
+        invArea_ = invArea;
+        for (Axis& axis : axes_) {
+            axis.c1 = static_cast<double>(axis.d1) / static_cast<double>(area);
+            axis.c2 = static_cast<double>(axis.d2) / static_cast<double>(area);
+        }
+    }
+
+    void Row(Color32* row, int64_t w1, int64_t w2, int64_t count) {
+        if (isConstant_) {
+            PutRun<Op>(row, count, constant_);
+            return;
+        }
+        w1_ = w1;
+        w2_ = w2;
+        for (Axis& axis : axes_) {
+            const double t1 = axis.c1 * static_cast<double>(w1), t2 = axis.c2 * static_cast<double>(w2);
+            const double e1 = axis.c1 * static_cast<double>(w1 + step1_ * (count - 1));
+            const double e2 = axis.c2 * static_cast<double>(w2 + step2_ * (count - 1));
+            axis.start = static_cast<double>(axis.base) + t1 + t2;
+            axis.slope = axis.c1 * static_cast<double>(step1_) + axis.c2 * static_cast<double>(step2_);
+            // Each float rounding errs by at most 2^-24 of its value; sixteen of them over the
+            // largest values the sum meets on this row are far more than its roundings add up to.
+            axis.slack = 16.0 * 0x1p-24 *
+                             (std::fabs(static_cast<double>(axis.base)) + std::max(std::fabs(t1), std::fabs(e1)) +
+                              std::max(std::fabs(t2), std::fabs(e2))) +
+                         1e-30;
+            axis.settled = AlongHolds(axis, 0, count - 1, axis.whole);
+        }
+        Footprint at = FootprintAt(0);
+        for (int64_t k = 0; k < count;) {
+            Footprint next{};
+            const int64_t end = RunEnd(k, at, count, next);
+            if (!(haveLast_ && at == last_)) {
+                last_ = at;
+                lastColour_ = PixelMath::Modulate(
+                    bilinear_ ? texture_->ReadBilinear(at) : texture_->ReadNearest(at), tint_);
+                haveLast_ = true;
+            }
+            PutRun<Op>(row + k, end - k, lastColour_);
+            guess_ = end - k;
+            k = end;
+            at = next;
+        }
+    }
+
+private:
+    using Footprint = Texture::Footprint;
+    using AxisFootprint = Texture::AxisFootprint;
+
+    // u or v: its float terms, and along the current row its exact line and error bound.
+    struct Axis {
+        float base = 0.0f, d1 = 0.0f, d2 = 0.0f;
+        int size = 1;
+        double c1 = 0.0, c2 = 0.0;
+        double start = 0.0, slope = 0.0, slack = 0.0;
+        // The footprint along this axis when it holds over the whole row.
+        bool settled = false;
+        AxisFootprint whole;
+    };
+
+    AxisFootprint Along(float t, int size) const {
+        return bilinear_ ? Texture::BilinearAlong(t, size) : Texture::NearestAlong(t, size);
+    }
+
+    // The footprint of pixel `k`, worked out as the pixel walk does.
+    Footprint FootprintAt(int64_t k) const {
+        const float l1 = static_cast<float>(w1_ + step1_ * k) * invArea_;
+        const float l2 = static_cast<float>(w2_ + step2_ * k) * invArea_;
+        AxisFootprint along[2];
+        for (int i = 0; i < 2; ++i) {
+            const Axis& axis = axes_[i];
+            along[i] = axis.settled ? axis.whole : Along(axis.base + l1 * axis.d1 + l2 * axis.d2, axis.size);
+        }
+        return {along[0], along[1]};
+    }
+
+    // Whether every pixel from `k` to `last` has one footprint along `axis`; that one in `out`.
+    bool AlongHolds(const Axis& axis, int64_t k, int64_t last, AxisFootprint& out) const {
+        const double p = axis.start + axis.slope * static_cast<double>(k);
+        const double q = axis.start + axis.slope * static_cast<double>(last);
+        const double lo = std::min(p, q) - axis.slack, hi = std::max(p, q) + axis.slack;
+        float low = static_cast<float>(lo), high = static_cast<float>(hi);
+        if (static_cast<double>(low) > lo) low = std::nextafter(low, -INFINITY);
+        if (static_cast<double>(high) < hi) high = std::nextafter(high, INFINITY);
+        out = Along(low, axis.size);
+        return out == Along(high, axis.size);
+    }
+
+    // Whether every pixel from `k` to `last` has the footprint `at`.
+    bool Holds(int64_t k, const Footprint& at, int64_t last) const {
+        AxisFootprint seen;
+        if (!axes_[0].settled && !(AlongHolds(axes_[0], k, last, seen) && seen == at.x)) return false;
+        if (!axes_[1].settled && !(AlongHolds(axes_[1], k, last, seen) && seen == at.y)) return false;
+        return true;
+    }
+
+    // The first pixel past the run that starts at `k` with footprint `at`, and the footprint
+    // there in `next` (when inside the row).
+    int64_t RunEnd(int64_t k, const Footprint& at, int64_t count, Footprint& next) const {
+        if (axes_[0].settled && axes_[1].settled) return count;
+        // `holds` is a last pixel known to keep the run, `breaks` one known not to (or the end).
+        int64_t holds = k, breaks = count;
+        if (guess_ > 2 && k + guess_ - 1 < count) {
+            if (Holds(k, at, k + guess_ - 1))
+                holds = k + guess_ - 1;
+            else
+                breaks = k + guess_ - 1;
+        }
+        // The pixel past the known part first: most runs end there.
+        if (holds + 1 < count && holds + 1 < breaks) {
+            next = FootprintAt(holds + 1);
+            if (!(next == at)) return holds + 1;
+            ++holds;
+        }
+        for (int64_t stride = 1; breaks == count && holds + stride < count; stride *= 2) {
+            if (Holds(k, at, holds + stride))
+                holds += stride;
+            else
+                breaks = holds + stride;
+        }
+        while (breaks - holds > 1) {
+            const int64_t middle = holds + (breaks - holds) / 2;
+            if (Holds(k, at, middle))
+                holds = middle;
+            else
+                breaks = middle;
+        }
+        // The limits are a little wide, so the pixels past them may still belong to the run.
+        while (holds + 1 < count) {
+            next = FootprintAt(holds + 1);
+            if (!(next == at)) break;
+            ++holds;
+        }
+        return holds + 1;
+    }
+
+    const Texture* texture_;
+    bool bilinear_;
+    Color32 tint_;
+    Axis axes_[2];
+    int64_t w1_ = 0, w2_ = 0, step1_ = 0, step2_ = 0;
+    float invArea_ = 0.0f;
+    Color32 constant_{};
+    bool isConstant_ = false;
+    int64_t guess_ = 1;
+    Footprint last_{};
+    Color32 lastColour_{};
+    bool haveLast_ = false;
+};
+
 template <class Op>
 std::size_t FillTriangle(const Fill& fill, const Corner& a, const Corner& b, const Corner& c, const Op& op) {
     const int64_t area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
@@ -115,6 +334,7 @@ std::size_t FillTriangle(const Fill& fill, const Corner& a, const Corner& b, con
     const int64_t ax2 = b.x - a.x, ay2 = b.y - a.y;
     const int64_t bias0 = Bias(b, c), bias1 = Bias(c, a), bias2 = Bias(a, b);
     const float invArea = 1.0f / static_cast<float>(area);
+    const int64_t step0 = -ay0 * 256, step1 = -ay1 * 256, step2 = -ay2 * 256;
 
     const float du1 = b.u - a.u, du2 = c.u - a.u, dv1 = b.v - a.v, dv2 = c.v - a.v;
     const float dq1 = b.invW - a.invW, dq2 = c.invW - a.invW;
@@ -122,6 +342,12 @@ std::size_t FillTriangle(const Fill& fill, const Corner& a, const Corner& b, con
     const float db1 = b.b - a.b, db2 = c.b - a.b, da1 = b.a - a.a, da2 = c.a - a.a;
     const Color32 flat{ToByte(a.r), ToByte(a.g), ToByte(a.b), ToByte(a.a)};
     const Color32 white{255, 255, 255, 255};
+
+    // The engine's own passes over one colour and affine uvs take whole runs at a time.
+    constexpr bool kEnginePass = std::is_same_v<Op, AlphaBlendOp> || std::is_same_v<Op, CopyOp>;
+    RunWriter<Op> runs(fill, a, b, c, flat);
+    const bool byRuns = kEnginePass && fill.affine && fill.flatColor && runs.Usable();
+    if (byRuns) runs.SetSteps(step1, step2, invArea, area);
 
     Color32* rows = fill.target->Data();
     const int stride = fill.target->Width();
@@ -132,7 +358,6 @@ std::size_t FillTriangle(const Fill& fill, const Corner& a, const Corner& b, con
         int64_t w0 = ax0 * (py - b.y) - ay0 * (px - b.x);
         int64_t w1 = ax1 * (py - c.y) - ay1 * (px - c.x);
         int64_t w2 = ax2 * (py - a.y) - ay2 * (px - a.x);
-        const int64_t step0 = -ay0 * 256, step1 = -ay1 * 256, step2 = -ay2 * 256;
         // The row's run inside all three edges, worked out instead of tested pixel by pixel.
         int64_t lo = x0, hi = x1;
         const auto limit = [&lo, &hi, x0](int64_t w, int64_t bias, int64_t step) {
@@ -152,6 +377,11 @@ std::size_t FillTriangle(const Fill& fill, const Corner& a, const Corner& b, con
         w1 += step1 * skip;
         w2 += step2 * skip;
         Color32* row = rows + static_cast<std::size_t>(y) * stride;
+        written += static_cast<std::size_t>(hi - lo + 1);
+        if (byRuns) {
+            runs.Row(row + lo, w1, w2, hi - lo + 1);
+            continue;
+        }
         for (int x = static_cast<int>(lo); x <= static_cast<int>(hi); ++x, w1 += step1, w2 += step2) {
             const float l1 = static_cast<float>(w1) * invArea;
             const float l2 = static_cast<float>(w2) * invArea;
@@ -174,7 +404,6 @@ std::size_t FillTriangle(const Fill& fill, const Corner& a, const Corner& b, con
                                                                           : fill.source->SampleNearest(u, v));
             op(row[x], texel, tint, u, v, x, y);
         }
-        written += static_cast<std::size_t>(hi - lo + 1);
     }
     return written;
 }
