@@ -5,6 +5,8 @@
 #include "Engine/render/Texture.h"
 
 #include <algorithm>
+#include <bit>
+#include <limits>
 #include <cmath>
 #include <cstdint>
 #include <type_traits>
@@ -120,6 +122,13 @@ template <class Op> void PutRun(Color32* row, int64_t count, Color32 colour) {
 
 bool Moderate(float v) { return std::fabs(v) < 1e30f; }
 
+// The neighbouring float of a finite `v` downwards (way -1) or upwards (way 1).
+float NextFloat(float v, int way) {
+    if (v == 0.0f) return way < 0 ? -std::numeric_limits<float>::denorm_min() : std::numeric_limits<float>::denorm_min();
+    const uint32_t bits = std::bit_cast<uint32_t>(v);
+    return std::bit_cast<float>((v > 0.0f) == (way > 0) ? bits + 1 : bits - 1);
+}
+
 // Rows of a triangle with one colour and affine uvs drawn by an engine pass: the texture is
 // read once per run of pixels that share a footprint, and the run is filled at once.
 //
@@ -171,13 +180,18 @@ public:
         }
     }
 
-    void Row(Color32* row, int64_t w1, int64_t w2, int64_t count) {
+    // `count` pixels from `row`, which is pixel `x` of its target row.
+    void Row(Color32* row, int64_t x, int64_t w1, int64_t w2, int64_t count) {
         if (isConstant_) {
             PutRun<Op>(row, count, constant_);
             return;
         }
         w1_ = w1;
         w2_ = w2;
+        x_ = x;
+        current_ = 1 - current_;
+        endCount_[current_] = 0;
+        cursor_ = 0;
         for (Axis& axis : axes_) {
             const double t1 = axis.c1 * static_cast<double>(w1), t2 = axis.c2 * static_cast<double>(w2);
             const double e1 = axis.c1 * static_cast<double>(w1 + step1_ * (count - 1));
@@ -193,20 +207,23 @@ public:
             axis.settled = AlongHolds(axis, 0, count - 1, axis.whole);
         }
         Footprint at = FootprintAt(0);
+        Color32 colour = lastColour_;
         for (int64_t k = 0; k < count;) {
             Footprint next{};
             const int64_t end = RunEnd(k, at, count, next);
             if (!(haveLast_ && at == last_)) {
                 last_ = at;
-                lastColour_ = PixelMath::Modulate(
-                    bilinear_ ? texture_->ReadBilinear(at) : texture_->ReadNearest(at), tint_);
+                colour = PixelMath::Modulate(bilinear_ ? texture_->ReadBilinear(at) : texture_->ReadNearest(at),
+                                             tint_);
                 haveLast_ = true;
             }
-            PutRun<Op>(row + k, end - k, lastColour_);
+            PutRun<Op>(row + k, end - k, colour);
             guess_ = end - k;
+            if (endCount_[current_] < kKeptEnds) ends_[current_][endCount_[current_]++] = x + end;
             k = end;
             at = next;
         }
+        lastColour_ = colour;
     }
 
 private:
@@ -246,8 +263,8 @@ private:
         const double q = axis.start + axis.slope * static_cast<double>(last);
         const double lo = std::min(p, q) - axis.slack, hi = std::max(p, q) + axis.slack;
         float low = static_cast<float>(lo), high = static_cast<float>(hi);
-        if (static_cast<double>(low) > lo) low = std::nextafter(low, -INFINITY);
-        if (static_cast<double>(high) < hi) high = std::nextafter(high, INFINITY);
+        if (static_cast<double>(low) > lo) low = NextFloat(low, -1);
+        if (static_cast<double>(high) < hi) high = NextFloat(high, 1);
         out = Along(low, axis.size);
         return out == Along(high, axis.size);
     }
@@ -262,15 +279,22 @@ private:
 
     // The first pixel past the run that starts at `k` with footprint `at`, and the footprint
     // there in `next` (when inside the row).
-    int64_t RunEnd(int64_t k, const Footprint& at, int64_t count, Footprint& next) const {
+    int64_t RunEnd(int64_t k, const Footprint& at, int64_t count, Footprint& next) {
         if (axes_[0].settled && axes_[1].settled) return count;
         // `holds` is a last pixel known to keep the run, `breaks` one known not to (or the end).
         int64_t holds = k, breaks = count;
-        if (guess_ > 2 && k + guess_ - 1 < count) {
-            if (Holds(k, at, k + guess_ - 1))
-                holds = k + guess_ - 1;
+        // A guess at the run's last pixel: where the row below ended a run (the texels of an
+        // upright picture line up from row to row), else as long as the last run.
+        int64_t hint = guess_ > 2 ? k + guess_ - 1 : -1;
+        const int previous = 1 - current_;
+        while (cursor_ < endCount_[previous] && ends_[previous][cursor_] <= x_ + k + 2)
+            ++cursor_;
+        if (cursor_ < endCount_[previous]) hint = ends_[previous][cursor_] - x_ - 1;
+        if (hint > k + 1 && hint < count) {
+            if (Holds(k, at, hint))
+                holds = hint;
             else
-                breaks = k + guess_ - 1;
+                breaks = hint;
         }
         // The pixel past the known part first: most runs end there.
         if (holds + 1 < count && holds + 1 < breaks) {
@@ -309,6 +333,13 @@ private:
     Color32 constant_{};
     bool isConstant_ = false;
     int64_t guess_ = 1;
+    // Where the runs of this row and of the last one ended, in target pixels.
+    static constexpr int kKeptEnds = 128;
+    int64_t ends_[2][kKeptEnds];
+    int endCount_[2] = {0, 0};
+    int current_ = 0;
+    int cursor_ = 0;
+    int64_t x_ = 0;
     Footprint last_{};
     Color32 lastColour_{};
     bool haveLast_ = false;
@@ -379,7 +410,7 @@ std::size_t FillTriangle(const Fill& fill, const Corner& a, const Corner& b, con
         Color32* row = rows + static_cast<std::size_t>(y) * stride;
         written += static_cast<std::size_t>(hi - lo + 1);
         if (byRuns) {
-            runs.Row(row + lo, w1, w2, hi - lo + 1);
+            runs.Row(row + lo, lo, w1, w2, hi - lo + 1);
             continue;
         }
         for (int x = static_cast<int>(lo); x <= static_cast<int>(hi); ++x, w1 += step1, w2 += step2) {

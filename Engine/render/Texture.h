@@ -124,22 +124,18 @@ private:
         const int i = static_cast<int>(v);
         return (static_cast<float>(i) > v) ? i - 1 : i;
     }
-    int WrapX(int x) const {
+    int WrapX(int x) const { return WrapIndex(x, width_, wrap_); }
+    int WrapY(int y) const { return WrapIndex(y, height_, wrap_); }
+    static int WrapIndex(int i, int size, WrapMode mode) {
         // Inside needs no wrap (and no division).
-        if (static_cast<unsigned>(x) < static_cast<unsigned>(width_)) return x;
-        if (wrap_ == WrapMode::Repeat) {
-            x %= width_;
-            return x < 0 ? x + width_ : x;
+        if (static_cast<unsigned>(i) < static_cast<unsigned>(size)) return i;
+        if (mode == WrapMode::Repeat) {
+            // A power of two repeats by its low bits, below zero too.
+            if ((size & (size - 1)) == 0) return i & (size - 1);
+            i %= size;
+            return i < 0 ? i + size : i;
         }
-        return x < 0 ? 0 : (x >= width_ ? width_ - 1 : x);
-    }
-    int WrapY(int y) const {
-        if (static_cast<unsigned>(y) < static_cast<unsigned>(height_)) return y;
-        if (wrap_ == WrapMode::Repeat) {
-            y %= height_;
-            return y < 0 ? y + height_ : y;
-        }
-        return y < 0 ? 0 : (y >= height_ ? height_ - 1 : y);
+        return i < 0 ? 0 : size - 1;
     }
     // A fraction 0..1 as a weight 0..256, rounded.
     static uint32_t Weight(float fraction) {
