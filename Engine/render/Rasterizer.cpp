@@ -180,8 +180,23 @@ public:
         }
     }
 
-    // `count` pixels from `row`, which is pixel `x` of its target row.
-    void Row(Color32* row, int64_t x, int64_t w1, int64_t w2, int64_t count) {
+    // The box of target pixels the rows lie in, with the edge values at its first pixel and
+    // their steps from one row to the next.
+    void SetBox(int64_t x0, int64_t x1, int64_t y0, int64_t y1, int64_t w1, int64_t w2, int64_t rowStep1,
+                int64_t rowStep2) {
+        boxX0_ = x0;
+        boxX1_ = x1;
+        boxY0_ = y0;
+        boxY1_ = y1;
+        originW1_ = w1;
+        originW2_ = w2;
+        rowStep1_ = rowStep1;
+        rowStep2_ = rowStep2;
+        bandRetry_ = y0;
+    }
+
+    // `count` pixels from `row`, which is pixel `x` of target row `y`.
+    void Row(Color32* row, int64_t x, int64_t y, int64_t w1, int64_t w2, int64_t count) {
         if (isConstant_) {
             PutRun<Op>(row, count, constant_);
             return;
@@ -205,6 +220,17 @@ public:
                               std::max(std::fabs(t2), std::fabs(e2))) +
                          1e-30;
             axis.settled = AlongHolds(axis, 0, count - 1, axis.whole);
+        }
+        // An upright picture's rows share their runs of columns: found once per band of rows.
+        if (axes_[1].settled && !axes_[0].settled && boxX1_ - boxX0_ < 16 * kKeptEnds) {
+            if (!(haveBand_ && y >= bandY0_ && y <= bandY1_) && y >= bandRetry_) {
+                haveBand_ = MakeBand(y);
+                if (!haveBand_) bandRetry_ = y + kBandRows;
+            }
+            if (haveBand_ && y >= bandY0_ && y <= bandY1_) {
+                PaintFromBand(row, x, count);
+                return;
+            }
         }
         Footprint at = FootprintAt(0);
         Color32 colour = lastColour_;
@@ -261,12 +287,107 @@ private:
     bool AlongHolds(const Axis& axis, int64_t k, int64_t last, AxisFootprint& out) const {
         const double p = axis.start + axis.slope * static_cast<double>(k);
         const double q = axis.start + axis.slope * static_cast<double>(last);
-        const double lo = std::min(p, q) - axis.slack, hi = std::max(p, q) + axis.slack;
+        return Within(axis, std::min(p, q) - axis.slack, std::max(p, q) + axis.slack, out);
+    }
+
+    // Whether every value from `lo` to `hi` has one footprint along `axis`; that one in `out`.
+    bool Within(const Axis& axis, double lo, double hi, AxisFootprint& out) const {
         float low = static_cast<float>(lo), high = static_cast<float>(hi);
         if (static_cast<double>(low) > lo) low = NextFloat(low, -1);
         if (static_cast<double>(high) < hi) high = NextFloat(high, 1);
         out = Along(low, axis.size);
         return out == Along(high, axis.size);
+    }
+
+    // ---- columns: runs along u that hold for a band of rows at once
+
+    // The edge values at target pixel (x, y).
+    int64_t W1(int64_t x, int64_t y) const { return originW1_ + rowStep1_ * (y - boxY0_) + step1_ * (x - boxX0_); }
+    int64_t W2(int64_t x, int64_t y) const { return originW2_ + rowStep2_ * (y - boxY0_) + step2_ * (x - boxX0_); }
+
+    // The u footprint of pixel (x, y), worked out as the pixel walk does.
+    AxisFootprint ColumnAt(int64_t x, int64_t y) const {
+        const Axis& axis = axes_[0];
+        const float l1 = static_cast<float>(W1(x, y)) * invArea_;
+        const float l2 = static_cast<float>(W2(x, y)) * invArea_;
+        return Along(axis.base + l1 * axis.d1 + l2 * axis.d2, axis.size);
+    }
+
+    // Whether every pixel of columns `x0` to `x1` in the band has the u footprint `at`: the
+    // exact u is linear over the rectangle, so its corners bound it.
+    bool BandHolds(int64_t x0, int64_t x1, const AxisFootprint& at) const {
+        const Axis& axis = axes_[0];
+        double lo = INFINITY, hi = -INFINITY, most1 = 0.0, most2 = 0.0;
+        for (const int64_t x : {x0, x1}) {
+            for (const int64_t y : {bandY0_, bandY1_}) {
+                const double t1 = axis.c1 * static_cast<double>(W1(x, y));
+                const double t2 = axis.c2 * static_cast<double>(W2(x, y));
+                const double u = static_cast<double>(axis.base) + t1 + t2;
+                lo = std::min(lo, u);
+                hi = std::max(hi, u);
+                most1 = std::max(most1, std::fabs(t1));
+                most2 = std::max(most2, std::fabs(t2));
+            }
+        }
+        const double slack = 16.0 * 0x1p-24 * (std::fabs(static_cast<double>(axis.base)) + most1 + most2) + 1e-30;
+        AxisFootprint seen;
+        return Within(axis, lo - slack, hi + slack, seen) && seen == at;
+    }
+
+    // Splits the box's columns into runs that hold from row `y` for up to a band of rows;
+    // false when some column's u changes within the band (a turned picture).
+    bool MakeBand(int64_t y) {
+        bandY0_ = y;
+        bandY1_ = std::min(boxY1_, y + kBandRows - 1);
+        bandCount_ = 0;
+        int64_t guess = 1;
+        for (int64_t x = boxX0_; x <= boxX1_;) {
+            const AxisFootprint at = ColumnAt(x, y);
+            if (bandCount_ == kKeptEnds || !BandHolds(x, x, at)) return false;
+            int64_t holds = x, breaks = boxX1_ + 1;
+            if (guess > 1 && x + guess - 1 <= boxX1_) {
+                if (BandHolds(x, x + guess - 1, at))
+                    holds = x + guess - 1;
+                else
+                    breaks = x + guess - 1;
+            }
+            for (int64_t stride = 1; breaks == boxX1_ + 1 && holds + stride <= boxX1_; stride *= 2) {
+                if (BandHolds(x, holds + stride, at))
+                    holds += stride;
+                else
+                    breaks = holds + stride;
+            }
+            while (breaks - holds > 1) {
+                const int64_t middle = holds + (breaks - holds) / 2;
+                if (BandHolds(x, middle, at))
+                    holds = middle;
+                else
+                    breaks = middle;
+            }
+            band_[bandCount_++] = {holds + 1, at};
+            guess = holds + 1 - x;
+            x = holds + 1;
+        }
+        return true;
+    }
+
+    // Row `y`'s pixels from the band's runs, v being one footprint along the whole row.
+    void PaintFromBand(Color32* row, int64_t x, int64_t count) {
+        const int64_t last = x + count;
+        const Column* column = std::upper_bound(band_, band_ + bandCount_, x,
+                                                [](int64_t at, const Column& c) { return at < c.end; });
+        for (int64_t from = x; from < last; ++column) {
+            const int64_t to = std::min(last, column->end);
+            const Footprint at{column->along, axes_[1].whole};
+            if (!(haveLast_ && at == last_)) {
+                last_ = at;
+                lastColour_ = PixelMath::Modulate(
+                    bilinear_ ? texture_->ReadBilinear(at) : texture_->ReadNearest(at), tint_);
+                haveLast_ = true;
+            }
+            PutRun<Op>(row + (from - x), to - from, lastColour_);
+            from = to;
+        }
     }
 
     // Whether every pixel from `k` to `last` has the footprint `at`.
@@ -340,6 +461,21 @@ private:
     int current_ = 0;
     int cursor_ = 0;
     int64_t x_ = 0;
+    // The triangle's box of target pixels, its edge values at the box's first pixel and their
+    // steps per row; the current band of rows and its runs of columns.
+    struct Column {
+        int64_t end; // the first target column past the run
+        AxisFootprint along;
+    };
+    static constexpr int64_t kBandRows = 64;
+    int64_t boxX0_ = 0, boxX1_ = -1, boxY0_ = 0, boxY1_ = -1;
+    int64_t originW1_ = 0, originW2_ = 0, rowStep1_ = 0, rowStep2_ = 0;
+    int64_t bandY0_ = 0, bandY1_ = -1;
+    // No band is tried again before this row once one failed.
+    int64_t bandRetry_ = 0;
+    bool haveBand_ = false;
+    Column band_[kKeptEnds];
+    int bandCount_ = 0;
     Footprint last_{};
     Color32 lastColour_{};
     bool haveLast_ = false;
@@ -378,7 +514,12 @@ std::size_t FillTriangle(const Fill& fill, const Corner& a, const Corner& b, con
     constexpr bool kEnginePass = std::is_same_v<Op, AlphaBlendOp> || std::is_same_v<Op, CopyOp>;
     RunWriter<Op> runs(fill, a, b, c, flat);
     const bool byRuns = kEnginePass && fill.affine && fill.flatColor && runs.Usable();
-    if (byRuns) runs.SetSteps(step1, step2, invArea, area);
+    if (byRuns) {
+        runs.SetSteps(step1, step2, invArea, area);
+        const int64_t py = static_cast<int64_t>(y0) * 256 + 128, px = static_cast<int64_t>(x0) * 256 + 128;
+        runs.SetBox(x0, x1, y0, y1, ax1 * (py - c.y) - ay1 * (px - c.x), ax2 * (py - a.y) - ay2 * (px - a.x),
+                    ax1 * 256, ax2 * 256);
+    }
 
     Color32* rows = fill.target->Data();
     const int stride = fill.target->Width();
@@ -410,7 +551,7 @@ std::size_t FillTriangle(const Fill& fill, const Corner& a, const Corner& b, con
         Color32* row = rows + static_cast<std::size_t>(y) * stride;
         written += static_cast<std::size_t>(hi - lo + 1);
         if (byRuns) {
-            runs.Row(row + lo, lo, w1, w2, hi - lo + 1);
+            runs.Row(row + lo, lo, y, w1, w2, hi - lo + 1);
             continue;
         }
         for (int x = static_cast<int>(lo); x <= static_cast<int>(hi); ++x, w1 += step1, w2 += step2) {
