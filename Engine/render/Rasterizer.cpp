@@ -101,7 +101,11 @@ int64_t Bias(const Corner& p, const Corner& q) {
 // `count` pixels given one colour by the engine's own passes. Blending an opaque colour over
 // anything gives the colour itself, and a clear one leaves the pixel as it is, so most runs
 // are plain fills; the rest blend byte by byte in a loop the compiler vectorises.
-template <class Op> void PutRun(Color32* row, int64_t count, Color32 colour) {
+template <class Op> inline void PutRun(Color32* row, int64_t count, Color32 colour) {
+    if (count == 1) {
+        *row = std::is_same_v<Op, CopyOp> ? colour : PixelMath::BlendOver(colour, *row);
+        return;
+    }
     if (std::is_same_v<Op, CopyOp> || colour.a == 255) {
         std::fill_n(row, count, colour);
         return;
@@ -404,6 +408,15 @@ private:
         if (axes_[0].settled && axes_[1].settled) return count;
         // `holds` is a last pixel known to keep the run, `breaks` one known not to (or the end).
         int64_t holds = k, breaks = count;
+        // After a short run (a picture drawn near its own size) pixel by pixel: probing would
+        // cost more than it saves. A run that goes on is probed from where the walk stopped.
+        if (guess_ <= 2) {
+            for (const int64_t stop = std::min(count, k + kWalk); holds + 1 < stop; ++holds) {
+                next = FootprintAt(holds + 1);
+                if (!(next == at)) return holds + 1;
+            }
+            if (holds + 1 >= count) return count;
+        }
         // A guess at the run's last pixel: where the row below ended a run (the texels of an
         // upright picture line up from row to row), else as long as the last run.
         int64_t hint = guess_ > 2 ? k + guess_ - 1 : -1;
@@ -411,7 +424,7 @@ private:
         while (cursor_ < endCount_[previous] && ends_[previous][cursor_] <= x_ + k + 2)
             ++cursor_;
         if (cursor_ < endCount_[previous]) hint = ends_[previous][cursor_] - x_ - 1;
-        if (hint > k + 1 && hint < count) {
+        if (hint > holds + 1 && hint < count) {
             if (Holds(k, at, hint))
                 holds = hint;
             else
@@ -454,6 +467,7 @@ private:
     Color32 constant_{};
     bool isConstant_ = false;
     int64_t guess_ = 1;
+    static constexpr int64_t kWalk = 8;
     // Where the runs of this row and of the last one ended, in target pixels.
     static constexpr int kKeptEnds = 128;
     int64_t ends_[2][kKeptEnds];
