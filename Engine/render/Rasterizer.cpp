@@ -133,6 +133,25 @@ float NextFloat(float v, int way) {
     return std::bit_cast<float>((v > 0.0f) == (way > 0) ? bits + 1 : bits - 1);
 }
 
+// Moves `holds` (a last index known to pass `test`) and `breaks` (one known to fail, or `end`
+// while none is known) together: strides doubling from `holds`, then halving, so a run of n
+// costs about 2 log n tests. `test` must pass up to some index and fail after it.
+template <class Test> void Narrow(int64_t& holds, int64_t& breaks, int64_t end, const Test& test) {
+    for (int64_t stride = 1; breaks == end && holds + stride < end; stride *= 2) {
+        if (test(holds + stride))
+            holds += stride;
+        else
+            breaks = holds + stride;
+    }
+    while (breaks - holds > 1) {
+        const int64_t middle = holds + (breaks - holds) / 2;
+        if (test(middle))
+            holds = middle;
+        else
+            breaks = middle;
+    }
+}
+
 // Rows of a triangle with one colour and affine uvs drawn by an engine pass: the texture is
 // read once per run of pixels that share a footprint, and the run is filled at once.
 //
@@ -355,19 +374,7 @@ private:
                 else
                     breaks = x + guess - 1;
             }
-            for (int64_t stride = 1; breaks == boxX1_ + 1 && holds + stride <= boxX1_; stride *= 2) {
-                if (BandHolds(x, holds + stride, at))
-                    holds += stride;
-                else
-                    breaks = holds + stride;
-            }
-            while (breaks - holds > 1) {
-                const int64_t middle = holds + (breaks - holds) / 2;
-                if (BandHolds(x, middle, at))
-                    holds = middle;
-                else
-                    breaks = middle;
-            }
+            Narrow(holds, breaks, boxX1_ + 1, [&](int64_t last) { return BandHolds(x, last, at); });
             band_[bandCount_++] = {holds + 1, at};
             guess = holds + 1 - x;
             x = holds + 1;
@@ -436,19 +443,7 @@ private:
             if (!(next == at)) return holds + 1;
             ++holds;
         }
-        for (int64_t stride = 1; breaks == count && holds + stride < count; stride *= 2) {
-            if (Holds(k, at, holds + stride))
-                holds += stride;
-            else
-                breaks = holds + stride;
-        }
-        while (breaks - holds > 1) {
-            const int64_t middle = holds + (breaks - holds) / 2;
-            if (Holds(k, at, middle))
-                holds = middle;
-            else
-                breaks = middle;
-        }
+        Narrow(holds, breaks, count, [&](int64_t last) { return Holds(k, at, last); });
         // The limits are a little wide, so the pixels past them may still belong to the run.
         while (holds + 1 < count) {
             next = FootprintAt(holds + 1);
