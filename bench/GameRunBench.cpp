@@ -1,5 +1,6 @@
 #include "Engine/core/Log.h"
 #include "Engine/loop/Host.h"
+#include "Engine/render/Drawing.h"
 #include "Engine/reflect/Registry.h"
 #include "ExternalShared/media/audio/AudioManager.h"
 #include "ExternalShared/runtime/FrameworkStatics.h"
@@ -69,19 +70,24 @@ void BM_StoryRunFrame(benchmark::State& state) {
     StoryRun run;
     std::size_t allocations = 0;
     std::size_t frames = 0;
+    std::size_t pixels = 0;
     for (auto _ : state) {
         if (run.player->HasFinished() || run.player->isDead()) {
             state.PauseTiming();
             run.Restart();
             state.ResumeTiming();
         }
+        const std::size_t pixelsBefore = run.host->Draw().PixelsWritten();
         TestSupport::AllocationScope scope;
         run.Frame();
         allocations += scope.Count();
+        pixels += run.host->Draw().PixelsWritten() - pixelsBefore;
         ++frames;
     }
     state.counters["allocations/frame"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frames ? frames : 1));
+    state.counters["pixels/frame"] =
+        benchmark::Counter(static_cast<double>(pixels) / static_cast<double>(frames ? frames : 1));
 }
 BENCHMARK(BM_StoryRunFrame);
 

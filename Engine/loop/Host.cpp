@@ -350,18 +350,6 @@ void Host::Quit() {
     if (!inStep_) FreeGraveyard();
 }
 
-void Host::ReportVisibility(SceneObject& object, bool visible) {
-    if (!object.IsAlive() || !LifeCycleRuns(object)) return;
-    Snapshot snapshot;
-    snapshot.Add(object);
-    for (std::size_t i = 0; i < snapshot.items.size(); ++i) {
-        if (!snapshot.Alive(i)) continue;
-        Component& component = *snapshot.items[i].first;
-        if (!component.awake_ || component.destroying_) continue;
-        Guarded(component, visible ? &ComponentCalls::Visible : &ComponentCalls::Invisible);
-    }
-}
-
 int Host::AddFrameHook(FramePhase phase, std::function<void()> hook) {
     const int id = nextHookId_++;
     frameHooks_.push_back(std::make_unique<FrameHook>(FrameHook{id, phase, std::move(hook), false}));
@@ -473,6 +461,22 @@ void SnapshotComponents(const std::vector<SceneObject*>& objects, bool activeOnl
     }
 }
 } // namespace
+
+// Drawing reports changes every frame objects scroll in and out of view: reused lists keep
+// it free of allocations.
+void Host::ReportVisibility(SceneObject& object, bool visible) {
+    if (!object.IsAlive() || !LifeCycleRuns(object)) return;
+    ScratchLease lease(*this);
+    lease.Lists().objects.push_back(&object);
+    std::vector<std::pair<Component*, uint64_t>>& items = lease.Lists().items;
+    SnapshotComponents(lease.Lists().objects, false, items);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (!ObjectTable::IsAlive(items[i].second)) continue;
+        Component& component = *items[i].first;
+        if (!component.awake_ || component.destroying_) continue;
+        Guarded(component, visible ? &ComponentCalls::Visible : &ComponentCalls::Invisible);
+    }
+}
 
 void Host::WakeSubtree(SceneObject& root) {
     if (!LifeCycleRuns(root) || !root.ActiveInTree()) return;

@@ -5,8 +5,11 @@
 #include "Engine/render/Texture.h"
 
 #include <algorithm>
+#include <bit>
+#include <limits>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 namespace Engine {
 
@@ -95,6 +98,398 @@ int64_t Bias(const Corner& p, const Corner& q) {
     return (dy > 0 || (dy == 0 && dx < 0)) ? 0 : -1;
 }
 
+// `count` pixels given one colour by the engine's own passes. Blending an opaque colour over
+// anything gives the colour itself, and a clear one leaves the pixel as it is, so most runs
+// are plain fills; the rest blend byte by byte in a loop the compiler vectorises.
+template <class Op> inline void PutRun(Color32* row, int64_t count, Color32 colour) {
+    if (count == 1) {
+        *row = std::is_same_v<Op, CopyOp> ? colour : PixelMath::BlendOver(colour, *row);
+        return;
+    }
+    if (std::is_same_v<Op, CopyOp> || colour.a == 255) {
+        std::fill_n(row, count, colour);
+        return;
+    }
+    if (colour.a == 0) return;
+    const uint8_t inverse = static_cast<uint8_t>(255 - colour.a);
+    const uint8_t add[4] = {PixelMath::Multiply(colour.r, colour.a), PixelMath::Multiply(colour.g, colour.a),
+                            PixelMath::Multiply(colour.b, colour.a), colour.a};
+    uint8_t* bytes = reinterpret_cast<uint8_t*>(row);
+    static_assert(sizeof(Color32) == 4);
+    for (int64_t i = 0; i < count * 4; i += 4) {
+        bytes[i] = static_cast<uint8_t>(add[0] + PixelMath::Multiply(bytes[i], inverse));
+        bytes[i + 1] = static_cast<uint8_t>(add[1] + PixelMath::Multiply(bytes[i + 1], inverse));
+        bytes[i + 2] = static_cast<uint8_t>(add[2] + PixelMath::Multiply(bytes[i + 2], inverse));
+        bytes[i + 3] = static_cast<uint8_t>(add[3] + PixelMath::Multiply(bytes[i + 3], inverse));
+    }
+}
+
+bool Moderate(float v) { return std::fabs(v) < 1e30f; }
+
+// The neighbouring float of a finite `v` downwards (way -1) or upwards (way 1).
+float NextFloat(float v, int way) {
+    if (v == 0.0f) return way < 0 ? -std::numeric_limits<float>::denorm_min() : std::numeric_limits<float>::denorm_min();
+    const uint32_t bits = std::bit_cast<uint32_t>(v);
+    return std::bit_cast<float>((v > 0.0f) == (way > 0) ? bits + 1 : bits - 1);
+}
+
+// Moves `holds` (a last index known to pass `test`) and `breaks` (one known to fail, or `end`
+// while none is known) together: strides doubling from `holds`, then halving, so a run of n
+// costs about 2 log n tests. `test` must pass up to some index and fail after it.
+template <class Test> void Narrow(int64_t& holds, int64_t& breaks, int64_t end, const Test& test) {
+    for (int64_t stride = 1; breaks == end && holds + stride < end; stride *= 2) {
+        if (test(holds + stride))
+            holds += stride;
+        else
+            breaks = holds + stride;
+    }
+    while (breaks - holds > 1) {
+        const int64_t middle = holds + (breaks - holds) / 2;
+        if (test(middle))
+            holds = middle;
+        else
+            breaks = middle;
+    }
+}
+
+// Rows of a triangle with one colour and affine uvs drawn by an engine pass: the texture is
+// read once per run of pixels that share a footprint, and the run is filled at once.
+//
+// A pixel's uv is worked out as the pixel walk does, in floats: a + l1 d1 + l2 d2 with l1 and
+// l2 from the edge values. Along a row the exact value of that sum is linear, and the float
+// sum's few roundings move it by at most a small fraction of the magnitudes involved; so over
+// a stretch of the row every pixel's u (or v) lies between the exact ends less that bound and
+// plus it. When the footprints of those two limits agree, every pixel of the stretch has that
+// footprint along the axis. An axis whose footprint holds over the whole row is settled once
+// per row (v along the rows of an upright sprite); the runs of the other are the longest
+// stretches that hold, found by probing (the last run's length first, then doubling and
+// halving) and finished pixel by pixel, so fine textures cost one footprint per pixel. Each
+// pixel gets the colour the pixel walk gives it.
+template <class Op> class RunWriter {
+public:
+    RunWriter(const Fill& fill, const Corner& a, const Corner& b, const Corner& c, Color32 tint)
+        : texture_(fill.source), bilinear_(fill.bilinear), tint_(tint) {
+        axes_[0].base = a.u;
+        axes_[0].d1 = b.u - a.u;
+        axes_[0].d2 = c.u - a.u;
+        axes_[1].base = a.v;
+        axes_[1].d1 = b.v - a.v;
+        axes_[1].d2 = c.v - a.v;
+        // A texture of one texel gives its colour at every uv, by either filter.
+        if (texture_ == nullptr || (texture_->Width() == 1 && texture_->Height() == 1)) {
+            constant_ = PixelMath::Modulate(texture_ ? texture_->Data()[0] : Color32{255, 255, 255, 255}, tint);
+            isConstant_ = true;
+        } else {
+            axes_[0].size = texture_->Width();
+            axes_[1].size = texture_->Height();
+        }
+    }
+
+    // Whether the bound holds for this triangle: huge uvs could overflow a sum.
+    bool Usable() const {
+        if (isConstant_) return true;
+        for (const Axis& axis : axes_)
+            if (!Moderate(axis.base) || !Moderate(axis.d1) || !Moderate(axis.d2)) return false;
+        return true;
+    }
+
+    void SetSteps(int64_t step1, int64_t step2, float invArea, int64_t area) {
+        step1_ = step1;
+        step2_ = step2;
+        invArea_ = invArea;
+        for (Axis& axis : axes_) {
+            axis.c1 = static_cast<double>(axis.d1) / static_cast<double>(area);
+            axis.c2 = static_cast<double>(axis.d2) / static_cast<double>(area);
+        }
+    }
+
+    // The box of target pixels the rows lie in, with the edge values at its first pixel and
+    // their steps from one row to the next.
+    void SetBox(int64_t x0, int64_t x1, int64_t y0, int64_t y1, int64_t w1, int64_t w2, int64_t rowStep1,
+                int64_t rowStep2) {
+        boxX0_ = x0;
+        boxX1_ = x1;
+        boxY0_ = y0;
+        boxY1_ = y1;
+        originW1_ = w1;
+        originW2_ = w2;
+        rowStep1_ = rowStep1;
+        rowStep2_ = rowStep2;
+        bandRetry_ = y0;
+    }
+
+    // `count` pixels from `row`, which is pixel `x` of target row `y`.
+    void Row(Color32* row, int64_t x, int64_t y, int64_t w1, int64_t w2, int64_t count) {
+        if (isConstant_) {
+            PutRun<Op>(row, count, constant_);
+            return;
+        }
+        w1_ = w1;
+        w2_ = w2;
+        x_ = x;
+        current_ = 1 - current_;
+        endCount_[current_] = 0;
+        cursor_ = 0;
+        for (Axis& axis : axes_) {
+            const double t1 = axis.c1 * static_cast<double>(w1), t2 = axis.c2 * static_cast<double>(w2);
+            const double e1 = axis.c1 * static_cast<double>(w1 + step1_ * (count - 1));
+            const double e2 = axis.c2 * static_cast<double>(w2 + step2_ * (count - 1));
+            axis.start = static_cast<double>(axis.base) + t1 + t2;
+            axis.slope = axis.c1 * static_cast<double>(step1_) + axis.c2 * static_cast<double>(step2_);
+            // Each float rounding errs by at most 2^-24 of its value; sixteen of them over the
+            // largest values the sum meets on this row are far more than its roundings add up to.
+            axis.slack = 16.0 * 0x1p-24 *
+                             (std::fabs(static_cast<double>(axis.base)) + std::max(std::fabs(t1), std::fabs(e1)) +
+                              std::max(std::fabs(t2), std::fabs(e2))) +
+                         1e-30;
+            axis.settled = AlongHolds(axis, 0, count - 1, axis.whole);
+        }
+        // An upright picture's rows share their runs of columns: found once per band of rows.
+        if (axes_[1].settled && !axes_[0].settled && boxX1_ - boxX0_ < 16 * kKeptEnds) {
+            if (!(haveBand_ && y >= bandY0_ && y <= bandY1_) && y >= bandRetry_) {
+                haveBand_ = MakeBand(y);
+                if (!haveBand_) bandRetry_ = y + kBandRows;
+            }
+            if (haveBand_ && y >= bandY0_ && y <= bandY1_) {
+                PaintFromBand(row, x, count);
+                return;
+            }
+        }
+        Footprint at = FootprintAt(0);
+        Color32 colour = lastColour_;
+        for (int64_t k = 0; k < count;) {
+            Footprint next{};
+            const int64_t end = RunEnd(k, at, count, next);
+            if (!(haveLast_ && at == last_)) {
+                last_ = at;
+                colour = PixelMath::Modulate(bilinear_ ? texture_->ReadBilinear(at) : texture_->ReadNearest(at),
+                                             tint_);
+                haveLast_ = true;
+            }
+            PutRun<Op>(row + k, end - k, colour);
+            guess_ = end - k;
+            if (endCount_[current_] < kKeptEnds) ends_[current_][endCount_[current_]++] = x + end;
+            k = end;
+            at = next;
+        }
+        lastColour_ = colour;
+    }
+
+private:
+    using Footprint = Texture::Footprint;
+    using AxisFootprint = Texture::AxisFootprint;
+
+    // u or v: its float terms, and along the current row its exact line and error bound.
+    struct Axis {
+        float base = 0.0f, d1 = 0.0f, d2 = 0.0f;
+        int size = 1;
+        double c1 = 0.0, c2 = 0.0;
+        double start = 0.0, slope = 0.0, slack = 0.0;
+        // The footprint along this axis when it holds over the whole row.
+        bool settled = false;
+        AxisFootprint whole;
+    };
+
+    AxisFootprint Along(float t, int size) const {
+        return bilinear_ ? Texture::BilinearAlong(t, size) : Texture::NearestAlong(t, size);
+    }
+
+    // The footprint of pixel `k`, worked out as the pixel walk does.
+    Footprint FootprintAt(int64_t k) const {
+        const float l1 = static_cast<float>(w1_ + step1_ * k) * invArea_;
+        const float l2 = static_cast<float>(w2_ + step2_ * k) * invArea_;
+        AxisFootprint along[2];
+        for (int i = 0; i < 2; ++i) {
+            const Axis& axis = axes_[i];
+            along[i] = axis.settled ? axis.whole : Along(axis.base + l1 * axis.d1 + l2 * axis.d2, axis.size);
+        }
+        return {along[0], along[1]};
+    }
+
+    // Whether every pixel from `k` to `last` has one footprint along `axis`; that one in `out`.
+    bool AlongHolds(const Axis& axis, int64_t k, int64_t last, AxisFootprint& out) const {
+        const double p = axis.start + axis.slope * static_cast<double>(k);
+        const double q = axis.start + axis.slope * static_cast<double>(last);
+        return Within(axis, std::min(p, q) - axis.slack, std::max(p, q) + axis.slack, out);
+    }
+
+    // Whether every value from `lo` to `hi` has one footprint along `axis`; that one in `out`.
+    bool Within(const Axis& axis, double lo, double hi, AxisFootprint& out) const {
+        float low = static_cast<float>(lo), high = static_cast<float>(hi);
+        if (static_cast<double>(low) > lo) low = NextFloat(low, -1);
+        if (static_cast<double>(high) < hi) high = NextFloat(high, 1);
+        out = Along(low, axis.size);
+        return out == Along(high, axis.size);
+    }
+
+    // ---- columns: runs along u that hold for a band of rows at once
+
+    // The edge values at target pixel (x, y).
+    int64_t W1(int64_t x, int64_t y) const { return originW1_ + rowStep1_ * (y - boxY0_) + step1_ * (x - boxX0_); }
+    int64_t W2(int64_t x, int64_t y) const { return originW2_ + rowStep2_ * (y - boxY0_) + step2_ * (x - boxX0_); }
+
+    // The u footprint of pixel (x, y), worked out as the pixel walk does.
+    AxisFootprint ColumnAt(int64_t x, int64_t y) const {
+        const Axis& axis = axes_[0];
+        const float l1 = static_cast<float>(W1(x, y)) * invArea_;
+        const float l2 = static_cast<float>(W2(x, y)) * invArea_;
+        return Along(axis.base + l1 * axis.d1 + l2 * axis.d2, axis.size);
+    }
+
+    // Whether every pixel of columns `x0` to `x1` in the band has the u footprint `at`: the
+    // exact u is linear over the rectangle, so its corners bound it.
+    bool BandHolds(int64_t x0, int64_t x1, const AxisFootprint& at) const {
+        const Axis& axis = axes_[0];
+        double lo = INFINITY, hi = -INFINITY, most1 = 0.0, most2 = 0.0;
+        for (const int64_t x : {x0, x1}) {
+            for (const int64_t y : {bandY0_, bandY1_}) {
+                const double t1 = axis.c1 * static_cast<double>(W1(x, y));
+                const double t2 = axis.c2 * static_cast<double>(W2(x, y));
+                const double u = static_cast<double>(axis.base) + t1 + t2;
+                lo = std::min(lo, u);
+                hi = std::max(hi, u);
+                most1 = std::max(most1, std::fabs(t1));
+                most2 = std::max(most2, std::fabs(t2));
+            }
+        }
+        const double slack = 16.0 * 0x1p-24 * (std::fabs(static_cast<double>(axis.base)) + most1 + most2) + 1e-30;
+        AxisFootprint seen;
+        return Within(axis, lo - slack, hi + slack, seen) && seen == at;
+    }
+
+    // Splits the box's columns into runs that hold from row `y` for up to a band of rows;
+    // false when some column's u changes within the band (a turned picture).
+    bool MakeBand(int64_t y) {
+        bandY0_ = y;
+        bandY1_ = std::min(boxY1_, y + kBandRows - 1);
+        bandCount_ = 0;
+        int64_t guess = 1;
+        for (int64_t x = boxX0_; x <= boxX1_;) {
+            const AxisFootprint at = ColumnAt(x, y);
+            if (bandCount_ == kKeptEnds || !BandHolds(x, x, at)) return false;
+            int64_t holds = x, breaks = boxX1_ + 1;
+            if (guess > 1 && x + guess - 1 <= boxX1_) {
+                if (BandHolds(x, x + guess - 1, at))
+                    holds = x + guess - 1;
+                else
+                    breaks = x + guess - 1;
+            }
+            Narrow(holds, breaks, boxX1_ + 1, [&](int64_t last) { return BandHolds(x, last, at); });
+            band_[bandCount_++] = {holds + 1, at};
+            guess = holds + 1 - x;
+            x = holds + 1;
+        }
+        return true;
+    }
+
+    // Row `y`'s pixels from the band's runs, v being one footprint along the whole row.
+    void PaintFromBand(Color32* row, int64_t x, int64_t count) {
+        const int64_t last = x + count;
+        const Column* column = std::upper_bound(band_, band_ + bandCount_, x,
+                                                [](int64_t at, const Column& c) { return at < c.end; });
+        for (int64_t from = x; from < last; ++column) {
+            const int64_t to = std::min(last, column->end);
+            const Footprint at{column->along, axes_[1].whole};
+            if (!(haveLast_ && at == last_)) {
+                last_ = at;
+                lastColour_ = PixelMath::Modulate(
+                    bilinear_ ? texture_->ReadBilinear(at) : texture_->ReadNearest(at), tint_);
+                haveLast_ = true;
+            }
+            PutRun<Op>(row + (from - x), to - from, lastColour_);
+            from = to;
+        }
+    }
+
+    // Whether every pixel from `k` to `last` has the footprint `at`.
+    bool Holds(int64_t k, const Footprint& at, int64_t last) const {
+        AxisFootprint seen;
+        if (!axes_[0].settled && !(AlongHolds(axes_[0], k, last, seen) && seen == at.x)) return false;
+        if (!axes_[1].settled && !(AlongHolds(axes_[1], k, last, seen) && seen == at.y)) return false;
+        return true;
+    }
+
+    // The first pixel past the run that starts at `k` with footprint `at`, and the footprint
+    // there in `next` (when inside the row).
+    int64_t RunEnd(int64_t k, const Footprint& at, int64_t count, Footprint& next) {
+        if (axes_[0].settled && axes_[1].settled) return count;
+        // `holds` is a last pixel known to keep the run, `breaks` one known not to (or the end).
+        int64_t holds = k, breaks = count;
+        // After a short run (a picture drawn near its own size) pixel by pixel: probing would
+        // cost more than it saves. A run that goes on is probed from where the walk stopped.
+        if (guess_ <= 2) {
+            for (const int64_t stop = std::min(count, k + kWalk); holds + 1 < stop; ++holds) {
+                next = FootprintAt(holds + 1);
+                if (!(next == at)) return holds + 1;
+            }
+            if (holds + 1 >= count) return count;
+        }
+        // A guess at the run's last pixel: where the row below ended a run (the texels of an
+        // upright picture line up from row to row), else as long as the last run.
+        int64_t hint = guess_ > 2 ? k + guess_ - 1 : -1;
+        const int previous = 1 - current_;
+        while (cursor_ < endCount_[previous] && ends_[previous][cursor_] <= x_ + k + 2)
+            ++cursor_;
+        if (cursor_ < endCount_[previous]) hint = ends_[previous][cursor_] - x_ - 1;
+        if (hint > holds + 1 && hint < count) {
+            if (Holds(k, at, hint))
+                holds = hint;
+            else
+                breaks = hint;
+        }
+        // The pixel past the known part first: most runs end there.
+        if (holds + 1 < count && holds + 1 < breaks) {
+            next = FootprintAt(holds + 1);
+            if (!(next == at)) return holds + 1;
+            ++holds;
+        }
+        Narrow(holds, breaks, count, [&](int64_t last) { return Holds(k, at, last); });
+        // The limits are a little wide, so the pixels past them may still belong to the run.
+        while (holds + 1 < count) {
+            next = FootprintAt(holds + 1);
+            if (!(next == at)) break;
+            ++holds;
+        }
+        return holds + 1;
+    }
+
+    const Texture* texture_;
+    bool bilinear_;
+    Color32 tint_;
+    Axis axes_[2];
+    int64_t w1_ = 0, w2_ = 0, step1_ = 0, step2_ = 0;
+    float invArea_ = 0.0f;
+    Color32 constant_{};
+    bool isConstant_ = false;
+    int64_t guess_ = 1;
+    static constexpr int64_t kWalk = 8;
+    // Where the runs of this row and of the last one ended, in target pixels.
+    static constexpr int kKeptEnds = 128;
+    int64_t ends_[2][kKeptEnds];
+    int endCount_[2] = {0, 0};
+    int current_ = 0;
+    int cursor_ = 0;
+    int64_t x_ = 0;
+    // The triangle's box of target pixels, its edge values at the box's first pixel and their
+    // steps per row; the current band of rows and its runs of columns.
+    struct Column {
+        int64_t end; // the first target column past the run
+        AxisFootprint along;
+    };
+    static constexpr int64_t kBandRows = 64;
+    int64_t boxX0_ = 0, boxX1_ = -1, boxY0_ = 0, boxY1_ = -1;
+    int64_t originW1_ = 0, originW2_ = 0, rowStep1_ = 0, rowStep2_ = 0;
+    int64_t bandY0_ = 0, bandY1_ = -1;
+    // No band is tried again before this row once one failed.
+    int64_t bandRetry_ = 0;
+    bool haveBand_ = false;
+    Column band_[kKeptEnds];
+    int bandCount_ = 0;
+    Footprint last_{};
+    Color32 lastColour_{};
+    bool haveLast_ = false;
+};
+
 template <class Op>
 std::size_t FillTriangle(const Fill& fill, const Corner& a, const Corner& b, const Corner& c, const Op& op) {
     const int64_t area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
@@ -115,6 +510,7 @@ std::size_t FillTriangle(const Fill& fill, const Corner& a, const Corner& b, con
     const int64_t ax2 = b.x - a.x, ay2 = b.y - a.y;
     const int64_t bias0 = Bias(b, c), bias1 = Bias(c, a), bias2 = Bias(a, b);
     const float invArea = 1.0f / static_cast<float>(area);
+    const int64_t step0 = -ay0 * 256, step1 = -ay1 * 256, step2 = -ay2 * 256;
 
     const float du1 = b.u - a.u, du2 = c.u - a.u, dv1 = b.v - a.v, dv2 = c.v - a.v;
     const float dq1 = b.invW - a.invW, dq2 = c.invW - a.invW;
@@ -122,6 +518,17 @@ std::size_t FillTriangle(const Fill& fill, const Corner& a, const Corner& b, con
     const float db1 = b.b - a.b, db2 = c.b - a.b, da1 = b.a - a.a, da2 = c.a - a.a;
     const Color32 flat{ToByte(a.r), ToByte(a.g), ToByte(a.b), ToByte(a.a)};
     const Color32 white{255, 255, 255, 255};
+
+    // The engine's own passes over one colour and affine uvs take whole runs at a time.
+    constexpr bool kEnginePass = std::is_same_v<Op, AlphaBlendOp> || std::is_same_v<Op, CopyOp>;
+    RunWriter<Op> runs(fill, a, b, c, flat);
+    const bool byRuns = kEnginePass && fill.affine && fill.flatColor && runs.Usable();
+    if (byRuns) {
+        runs.SetSteps(step1, step2, invArea, area);
+        const int64_t py = static_cast<int64_t>(y0) * 256 + 128, px = static_cast<int64_t>(x0) * 256 + 128;
+        runs.SetBox(x0, x1, y0, y1, ax1 * (py - c.y) - ay1 * (px - c.x), ax2 * (py - a.y) - ay2 * (px - a.x),
+                    ax1 * 256, ax2 * 256);
+    }
 
     Color32* rows = fill.target->Data();
     const int stride = fill.target->Width();
@@ -132,7 +539,6 @@ std::size_t FillTriangle(const Fill& fill, const Corner& a, const Corner& b, con
         int64_t w0 = ax0 * (py - b.y) - ay0 * (px - b.x);
         int64_t w1 = ax1 * (py - c.y) - ay1 * (px - c.x);
         int64_t w2 = ax2 * (py - a.y) - ay2 * (px - a.x);
-        const int64_t step0 = -ay0 * 256, step1 = -ay1 * 256, step2 = -ay2 * 256;
         // The row's run inside all three edges, worked out instead of tested pixel by pixel.
         int64_t lo = x0, hi = x1;
         const auto limit = [&lo, &hi, x0](int64_t w, int64_t bias, int64_t step) {
@@ -152,6 +558,11 @@ std::size_t FillTriangle(const Fill& fill, const Corner& a, const Corner& b, con
         w1 += step1 * skip;
         w2 += step2 * skip;
         Color32* row = rows + static_cast<std::size_t>(y) * stride;
+        written += static_cast<std::size_t>(hi - lo + 1);
+        if (byRuns) {
+            runs.Row(row + lo, lo, y, w1, w2, hi - lo + 1);
+            continue;
+        }
         for (int x = static_cast<int>(lo); x <= static_cast<int>(hi); ++x, w1 += step1, w2 += step2) {
             const float l1 = static_cast<float>(w1) * invArea;
             const float l2 = static_cast<float>(w2) * invArea;
@@ -174,7 +585,6 @@ std::size_t FillTriangle(const Fill& fill, const Corner& a, const Corner& b, con
                                                                           : fill.source->SampleNearest(u, v));
             op(row[x], texel, tint, u, v, x, y);
         }
-        written += static_cast<std::size_t>(hi - lo + 1);
     }
     return written;
 }

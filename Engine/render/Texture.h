@@ -53,19 +53,39 @@ public:
     Color32 Sample(float u, float v) const {
         return filter_ == FilterMode::Point ? SampleNearest(u, v) : SampleBilinear(u, v);
     }
-    Color32 SampleNearest(float u, float v) const {
-        return At(WrapX(FloorInt(u * static_cast<float>(width_))),
-                  WrapY(FloorInt(v * static_cast<float>(height_))));
-    }
-    Color32 SampleBilinear(float u, float v) const {
-        const float fx = u * static_cast<float>(width_) - 0.5f;
-        const float fy = v * static_cast<float>(height_) - 0.5f;
-        const int x0 = FloorInt(fx);
-        const int y0 = FloorInt(fy);
+    Color32 SampleNearest(float u, float v) const { return ReadNearest(NearestFootprint(u, v)); }
+    Color32 SampleBilinear(float u, float v) const { return ReadBilinear(BilinearFootprint(u, v)); }
+
+    // The texels a sample reads, before wrapping: along each axis the texel itself (nearest),
+    // or the lower texel and the weight towards the next one in 1/256 steps (bilinear).
+    // Samples of equal footprints give the same colour, and as u (or v) grows its axis of the
+    // footprint never goes back (texel first, then weight), so the rasteriser can read one
+    // colour for a whole run of pixels with the same footprint.
+    struct AxisFootprint {
+        int texel = 0;
+        uint32_t weight = 0;
+        constexpr bool operator==(const AxisFootprint&) const = default;
+    };
+    struct Footprint {
+        AxisFootprint x, y;
+        constexpr bool operator==(const Footprint&) const = default;
+    };
+    static AxisFootprint NearestAlong(float t, int size) { return {FloorInt(t * static_cast<float>(size)), 0}; }
+    static AxisFootprint BilinearAlong(float t, int size) {
+        const float f = t * static_cast<float>(size) - 0.5f;
+        const int lower = FloorInt(f);
         // Weights in 1/256 steps keep the result exact integers on every machine.
-        const uint32_t tx = Weight(fx - static_cast<float>(x0));
-        const uint32_t ty = Weight(fy - static_cast<float>(y0));
-        const int xa = WrapX(x0), xb = WrapX(x0 + 1), ya = WrapY(y0), yb = WrapY(y0 + 1);
+        return {lower, Weight(f - static_cast<float>(lower))};
+    }
+    Footprint NearestFootprint(float u, float v) const { return {NearestAlong(u, width_), NearestAlong(v, height_)}; }
+    Footprint BilinearFootprint(float u, float v) const {
+        return {BilinearAlong(u, width_), BilinearAlong(v, height_)};
+    }
+    Color32 ReadNearest(Footprint at) const { return At(WrapX(at.x.texel), WrapY(at.y.texel)); }
+    Color32 ReadBilinear(Footprint at) const {
+        const uint32_t tx = at.x.weight, ty = at.y.weight;
+        const int xa = WrapX(at.x.texel), xb = WrapX(at.x.texel + 1);
+        const int ya = WrapY(at.y.texel), yb = WrapY(at.y.texel + 1);
         const Color32 a = At(xa, ya), b = At(xb, ya), c = At(xa, yb), d = At(xb, yb);
         const Color32 bottom{Mix(a.r, b.r, tx), Mix(a.g, b.g, tx), Mix(a.b, b.b, tx), Mix(a.a, b.a, tx)};
         const Color32 top{Mix(c.r, d.r, tx), Mix(c.g, d.g, tx), Mix(c.b, d.b, tx), Mix(c.a, d.a, tx)};
@@ -104,19 +124,18 @@ private:
         const int i = static_cast<int>(v);
         return (static_cast<float>(i) > v) ? i - 1 : i;
     }
-    int WrapX(int x) const {
-        if (wrap_ == WrapMode::Repeat) {
-            x %= width_;
-            return x < 0 ? x + width_ : x;
+    int WrapX(int x) const { return WrapIndex(x, width_, wrap_); }
+    int WrapY(int y) const { return WrapIndex(y, height_, wrap_); }
+    static int WrapIndex(int i, int size, WrapMode mode) {
+        // Inside needs no wrap (and no division).
+        if (static_cast<unsigned>(i) < static_cast<unsigned>(size)) return i;
+        if (mode == WrapMode::Repeat) {
+            // A power of two repeats by its low bits, below zero too.
+            if ((size & (size - 1)) == 0) return i & (size - 1);
+            i %= size;
+            return i < 0 ? i + size : i;
         }
-        return x < 0 ? 0 : (x >= width_ ? width_ - 1 : x);
-    }
-    int WrapY(int y) const {
-        if (wrap_ == WrapMode::Repeat) {
-            y %= height_;
-            return y < 0 ? y + height_ : y;
-        }
-        return y < 0 ? 0 : (y >= height_ ? height_ - 1 : y);
+        return i < 0 ? 0 : size - 1;
     }
     // A fraction 0..1 as a weight 0..256, rounded.
     static uint32_t Weight(float fraction) {
