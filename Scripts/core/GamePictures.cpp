@@ -1,13 +1,17 @@
 #include "Scripts/core/GamePictures.h"
 
 #include "Engine/core/Color32.h"
+#include "Engine/core/Quaternion.h"
 #include "Engine/objects/Ref.h"
 #include "Engine/objects/SceneObject.h"
 #include "Engine/objects/Transform.h"
+#include "Engine/render/LineDrawer.h"
+#include "Engine/render/Material.h"
+#include "Engine/render/ParticleEmitter.h"
+#include "Engine/render/Shader.h"
 #include "Engine/render/Sprite.h"
 #include "Engine/render/SpriteDrawer.h"
 #include "Engine/render/Texture.h"
-#include "Scripts/core/EventQueue.h"
 
 #include <cmath>
 
@@ -166,17 +170,6 @@ void GamePictures::AddPiece(Engine::SceneObject& piece, PlatformTypes kind, bool
     Draw(piece, Block(), color, 0);
 }
 
-void GamePictures::AddFigure(Engine::SceneObject& root) {
-    Engine::SceneObject* body = Engine::SceneObject::Create("Figure", root.GetTransform());
-    body->GetTransform().SetLocalScale(Engine::Vector3(0.8f, 0.9f, 1.0f));
-    Draw(*body, Standing(), FormColor(PlayerForms::Humanoid), 10);
-    body->AddComponent<FormLook>();
-    Engine::SceneObject* eye = Engine::SceneObject::Create("Eye", body->GetTransform());
-    eye->GetTransform().SetLocalPosition(Engine::Vector3(0.2f, 0.6f, 0.0f));
-    eye->GetTransform().SetLocalScale(Engine::Vector3(0.22f, 0.2f, 1.0f));
-    Draw(*eye, Standing(), Engine::Color(0.1f, 0.1f, 0.15f), 11);
-}
-
 void GamePictures::AddFlag(Engine::SceneObject& root, float x) {
     Engine::SceneObject* pole = Engine::SceneObject::Create("Pole", root.GetTransform());
     pole->GetTransform().SetLocalPosition(Engine::Vector3(x, 0.0f, 0.0f));
@@ -188,23 +181,206 @@ void GamePictures::AddFlag(Engine::SceneObject& root, float x) {
     Draw(*flag, Standing(), Engine::Color(0.95f, 0.2f, 0.25f), 2);
 }
 
-void FormLook::OnEnable() {
-    BaseBehaviour::OnEnable();
-    EventQueue::OnPlayerFormChangedListeners().Add(this);
+Engine::Material* GamePictures::DotMaterial() {
+    static Engine::Ref<Engine::Material> slot;
+    if (Engine::Material* live = slot.Get()) return live;
+    constexpr int size = 16;
+    Engine::Texture* texture = Engine::Texture::Create(size, size, "Dot");
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f) / size * 2.0f - 1.0f;
+            const float dy = (static_cast<float>(y) + 0.5f) / size * 2.0f - 1.0f;
+            const float d = std::sqrt(dx * dx + dy * dy);
+            const float a = d >= 1.0f ? 0.0f : (d < 0.6f ? 1.0f : (1.0f - d) / 0.4f);
+            texture->SetPixel32(x, y, Engine::Color32(255, 255, 255, static_cast<std::uint8_t>(a * 255.0f)));
+        }
+    }
+    texture->SetFilter(Engine::FilterMode::Bilinear);
+    Engine::Material* material = Engine::Material::Create(Engine::Shader::kAlphaBlend);
+    material->SetName("Dot");
+    material->SetMainTexture(texture);
+    slot = material;
+    return material;
 }
 
-void FormLook::OnDisable() {
-    EventQueue::OnPlayerFormChangedListeners().Remove(this);
-    BaseBehaviour::OnDisable();
+namespace {
+
+// A block of `color` under `parent` at local (x, y) with scale (w, h), standing on its origin.
+Engine::SceneObject* Part(Engine::SceneObject& parent, const char* name, float x, float y, float w, float h,
+                          Engine::Color color, int order) {
+    Engine::SceneObject* part = Engine::SceneObject::Create(name, parent.GetTransform());
+    // x is the left edge; the picture stands centred on its origin.
+    part->GetTransform().SetLocalPosition(Engine::Vector3(x + w * 0.5f, y, 0.0f));
+    part->GetTransform().SetLocalScale(Engine::Vector3(w, h, 1.0f));
+    Draw(*part, GamePictures::Standing(), color, order);
+    return part;
 }
 
-void FormLook::OnPlayerFormChanged(PlayerForms, PlayerForms newForm, bool) {
-    if (auto* drawer = cachedGameObject().GetComponent<Engine::SpriteDrawer>())
-        drawer->SetColor(GamePictures::FormColor(newForm));
-    // The list is kept, so a form change allocates nothing after the first.
-    cachedGameObject().GetComponentsInChildren<Engine::SpriteDrawer>(true, parts_);
-    for (Engine::SpriteDrawer* part : parts_)
-        part->SetEnabled(newForm != PlayerForms::None);
+Engine::Color Darker(Engine::Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
+
+// The marks that tell the forms apart at a glance, in the model's own units (the body is
+// 0.8 wide, 0.9 high, standing on the origin and facing right).
+void AddMarks(Engine::SceneObject& model, PlayerForms form, Engine::Color body) {
+    const Engine::Color dark(0.15f, 0.15f, 0.2f);
+    switch (form) {
+    case PlayerForms::Humanoid:
+        Part(model, "Hair", -0.4f, 0.78f, 0.8f, 0.2f, Engine::Color(0.35f, 0.2f, 0.1f), 12);
+        break;
+    case PlayerForms::Balloon:
+        Part(model, "Knot", 0.0f, -0.12f, 0.14f, 0.12f, Darker(body, 0.7f), 9);
+        Part(model, "Shine", -0.25f, 0.55f, 0.14f, 0.22f, Engine::Color(1.0f, 1.0f, 1.0f, 0.7f), 12);
+        break;
+    case PlayerForms::Spiked:
+        for (int i = 0; i < 4; ++i)
+            Part(model, "Spike", -0.4f + 0.2f * static_cast<float>(i) + 0.03f, 0.9f, 0.14f, 0.22f,
+                 Engine::Color(0.9f, 0.9f, 0.95f), 12);
+        break;
+    case PlayerForms::Fish:
+        Part(model, "Tail", -0.62f, 0.2f, 0.25f, 0.5f, Engine::Color(1.0f, 0.7f, 0.26f), 9);
+        Part(model, "Fin", -0.15f, 0.9f, 0.3f, 0.15f, Engine::Color(1.0f, 0.7f, 0.26f), 9);
+        break;
+    case PlayerForms::Skate:
+        Part(model, "Board", -0.55f, -0.08f, 1.1f, 0.1f, Engine::Color(0.88f, 0.44f, 0.33f), 12);
+        Part(model, "Cap", -0.4f, 0.8f, 0.95f, 0.16f, Engine::Color(0.22f, 0.4f, 0.84f), 12);
+        break;
+    case PlayerForms::Spider:
+        for (int i = 0; i < 3; ++i) {
+            const float y = 0.1f + 0.22f * static_cast<float>(i);
+            Part(model, "Leg", -0.62f, y, 0.24f, 0.06f, dark, 9);
+            Part(model, "Leg", 0.38f, y, 0.24f, 0.06f, dark, 9);
+        }
+        break;
+    case PlayerForms::Mole:
+        Part(model, "Nose", 0.36f, 0.42f, 0.18f, 0.14f, Engine::Color(1.0f, 0.56f, 0.67f), 12);
+        Part(model, "Helmet", -0.42f, 0.78f, 0.84f, 0.2f, Engine::Color(1.0f, 0.83f, 0.19f), 12);
+        break;
+    case PlayerForms::Bulletproof:
+        Part(model, "Shield", 0.32f, 0.1f, 0.16f, 0.7f, Engine::Color(0.92f, 0.23f, 0.35f), 12);
+        Part(model, "Plate", -0.4f, 0.3f, 0.6f, 0.14f, Engine::Color(0.65f, 0.69f, 0.76f), 12);
+        break;
+    case PlayerForms::GasMask:
+        Part(model, "Mask", 0.05f, 0.25f, 0.38f, 0.3f, Engine::Color(0.34f, 0.38f, 0.44f), 12);
+        Part(model, "Lens", 0.16f, 0.57f, 0.2f, 0.14f, Engine::Color(0.5f, 0.9f, 0.98f), 13);
+        break;
+    case PlayerForms::LightningRod:
+        Part(model, "Rod", -0.04f, 0.9f, 0.08f, 0.45f, Engine::Color(0.7f, 0.75f, 0.77f), 12);
+        Part(model, "Tip", -0.08f, 1.32f, 0.16f, 0.1f, Engine::Color(0.45f, 0.73f, 1.0f), 12);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+void GamePictures::AddFormModel(Engine::SceneObject& model, PlayerForms form,
+                                std::vector<Engine::SceneObject*>& accessories) {
+    const Engine::Color body = FormColor(form);
+    Part(model, "Body", -0.4f, 0.0f, 0.8f, 0.9f, body, 10);
+    Part(model, "Eye", 0.2f, 0.54f, 0.18f, 0.18f, Engine::Color(0.1f, 0.1f, 0.15f), 11);
+    AddMarks(model, form, body);
+    // The six accessories, one group each, hidden until one is chosen.
+    const Engine::Color gold(1.0f, 0.82f, 0.2f);
+    Engine::SceneObject* hat = Engine::SceneObject::Create("Accessory0", model.GetTransform());
+    Part(*hat, "Brim", -0.5f, 0.9f, 1.0f, 0.08f, Engine::Color(0.2f, 0.2f, 0.25f), 14);
+    Part(*hat, "Crown", -0.3f, 0.98f, 0.6f, 0.35f, Engine::Color(0.2f, 0.2f, 0.25f), 14);
+    Engine::SceneObject* glasses = Engine::SceneObject::Create("Accessory1", model.GetTransform());
+    Part(*glasses, "Glasses", -0.05f, 0.5f, 0.5f, 0.16f, Engine::Color(0.05f, 0.05f, 0.05f), 14);
+    Engine::SceneObject* crown = Engine::SceneObject::Create("Accessory2", model.GetTransform());
+    for (int i = 0; i < 3; ++i)
+        Part(*crown, "Point", -0.3f + 0.22f * static_cast<float>(i), 0.9f, 0.16f, 0.28f, gold, 14);
+    Part(*crown, "Band", -0.32f, 0.9f, 0.64f, 0.12f, gold, 14);
+    Engine::SceneObject* bow = Engine::SceneObject::Create("Accessory3", model.GetTransform());
+    Part(*bow, "Bow", -0.1f, 0.2f, 0.3f, 0.16f, Engine::Color(0.9f, 0.15f, 0.3f), 14);
+    Engine::SceneObject* band = Engine::SceneObject::Create("Accessory4", model.GetTransform());
+    Part(*band, "Headband", -0.41f, 0.7f, 0.82f, 0.1f, Engine::Color(0.95f, 0.95f, 0.95f), 14);
+    Engine::SceneObject* scarf = Engine::SceneObject::Create("Accessory5", model.GetTransform());
+    Part(*scarf, "Scarf", -0.42f, 0.28f, 0.84f, 0.12f, Engine::Color(0.2f, 0.6f, 0.9f), 14);
+    Part(*scarf, "End", -0.55f, 0.12f, 0.14f, 0.26f, Engine::Color(0.2f, 0.6f, 0.9f), 14);
+    for (Engine::SceneObject* accessory : {hat, glasses, crown, bow, band, scarf}) {
+        accessory->SetActive(false);
+        accessories.push_back(accessory);
+    }
+}
+
+void GamePictures::AddSplash(Engine::SceneObject& root) {
+    // The pool turns the splash -90 degrees about x; the drops fly along the object's up, so
+    // the emitter is turned back to point up in the world.
+    Engine::SceneObject* drops = Engine::SceneObject::Create("Drops", root.GetTransform());
+    drops->GetTransform().SetLocalRotation(Engine::Quaternion::Euler(90.0f, 0.0f, 0.0f));
+    auto* emitter = drops->AddComponent<Engine::ParticleEmitter>();
+    emitter->duration = 0.15f;
+    emitter->loop = false;
+    emitter->startLifetime = 0.7f;
+    emitter->startSpeed = 4.0f;
+    emitter->startSize = 0.22f;
+    emitter->startColor = Engine::Color(0.55f, 0.8f, 1.0f, 0.95f);
+    emitter->rateOverTime = 90.0f;
+    emitter->spread = 35.0f;
+    emitter->gravity = Engine::Vector3(0.0f, -12.0f, 0.0f);
+    emitter->maxParticles = 32;
+    emitter->SetSharedMaterial(DotMaterial());
+    emitter->SetSortingOrder(20);
+}
+
+void GamePictures::AddTrail(Engine::SceneObject& root) {
+    Engine::SceneObject* dust = Engine::SceneObject::Create("Trail", root.GetTransform());
+    dust->GetTransform().SetLocalPosition(Engine::Vector3(-0.3f, 0.05f, 0.0f));
+    // Up and back, behind the running character.
+    dust->GetTransform().SetLocalRotation(Engine::Quaternion::Euler(0.0f, 0.0f, 50.0f));
+    auto* emitter = dust->AddComponent<Engine::ParticleEmitter>();
+    emitter->startLifetime = 0.45f;
+    emitter->startSpeed = 1.4f;
+    emitter->startSize = 0.16f;
+    emitter->startColor = Engine::Color(0.93f, 0.88f, 0.78f, 0.8f);
+    emitter->rateOverTime = 16.0f;
+    emitter->spread = 30.0f;
+    emitter->gravity = Engine::Vector3(0.0f, -1.5f, 0.0f);
+    emitter->maxParticles = 16;
+    emitter->SetEmissionEnabled(false);
+    emitter->SetSharedMaterial(DotMaterial());
+    emitter->SetSortingOrder(9);
+}
+
+void GamePictures::AddDecoration(Engine::SceneObject& root, PlatformTypes kind) {
+    auto* emitter = root.AddComponent<Engine::ParticleEmitter>();
+    emitter->spread = 12.0f;
+    emitter->maxParticles = 8;
+    switch (kind) {
+    case PlatformTypes::GasField:
+        emitter->startLifetime = 2.0f;
+        emitter->startSpeed = 0.5f;
+        emitter->startSize = 0.45f;
+        emitter->startColor = Engine::Color(0.6f, 0.85f, 0.3f, 0.55f);
+        emitter->rateOverTime = 2.5f;
+        emitter->spread = 25.0f;
+        break;
+    case PlatformTypes::Ice:
+        emitter->startLifetime = 0.8f;
+        emitter->startSpeed = 0.3f;
+        emitter->startSize = 0.1f;
+        emitter->startColor = Engine::Color(1.0f, 1.0f, 1.0f, 0.95f);
+        emitter->rateOverTime = 2.0f;
+        emitter->spread = 60.0f;
+        break;
+    default:
+        emitter->startLifetime = 1.6f;
+        emitter->startSpeed = 0.6f;
+        emitter->startSize = 0.14f;
+        emitter->startColor = Engine::Color(0.85f, 0.95f, 1.0f, 0.85f);
+        emitter->rateOverTime = 3.0f;
+        break;
+    }
+    emitter->SetEmissionEnabled(false);
+    emitter->SetSharedMaterial(DotMaterial());
+    emitter->SetSortingOrder(3);
+}
+
+void GamePictures::StyleTunnel(Engine::SceneObject& root) {
+    auto* line = root.AddComponent<Engine::LineDrawer>();
+    line->SetWidth(0.6f, 0.6f);
+    line->SetColors(Engine::Color(0.24f, 0.16f, 0.09f, 0.9f), Engine::Color(0.24f, 0.16f, 0.09f, 0.9f));
+    line->SetSortingOrder(5);
 }
 
 } // namespace Quabb

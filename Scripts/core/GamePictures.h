@@ -1,14 +1,13 @@
 #pragma once
 
 #include "Engine/core/Color.h"
-#include "ExternalShared/runtime/behaviours/BaseBehaviour.h"
-#include "Scripts/core/EventListeners.h"
 #include "Scripts/core/PlatformTypes.h"
 #include "Scripts/core/PlayerForms.h"
 
 #include <vector>
 
 namespace Engine {
+class Material;
 class SceneObject;
 class Sprite;
 class SpriteDrawer;
@@ -33,23 +32,24 @@ public:
 
     // Draws a platform piece of `kind` on `piece`; `edge` darkens the start and end pieces.
     static void AddPiece(Engine::SceneObject& piece, PlatformTypes kind, bool edge);
-    // The character's figure: a body coloured by form with an eye, under `root`.
-    static void AddFigure(Engine::SceneObject& root);
     // A flag standing at local x on the finish platform.
     static void AddFlag(Engine::SceneObject& root, float x);
-};
 
-// Colours the character's figure by the current form; the dead form None hides it.
-class FormLook : public BaseBehaviour, public IOnPlayerFormChangedListener {
-public:
-    void OnPlayerFormChanged(PlayerForms previousForm, PlayerForms newForm, bool needAnimation) override;
-
-protected:
-    void OnEnable() override;
-    void OnDisable() override;
-
-private:
-    std::vector<Engine::SpriteDrawer*> parts_;
+    // A soft round dot for particles.
+    static Engine::Material* DotMaterial();
+    // The model of one form under `model`: a body in the form's colour with the form's marks,
+    // and the six accessories (inactive), whose objects are appended to `accessories`.
+    static void AddFormModel(Engine::SceneObject& model, PlayerForms form,
+                             std::vector<Engine::SceneObject*>& accessories);
+    // The drops of a water splash on `root`, thrown along its forward axis.
+    static void AddSplash(Engine::SceneObject& root);
+    // The dust kicked up behind the running character.
+    static void AddTrail(Engine::SceneObject& root);
+    // A platform's decoration particles on `root` (a middle piece), quiet until the character
+    // comes near: bubbles over water, gas puffs over a gas field, glints over ice.
+    static void AddDecoration(Engine::SceneObject& root, PlatformTypes kind);
+    // The tunnel line drawn behind a digging mole.
+    static void StyleTunnel(Engine::SceneObject& root);
 };
 
 } // namespace Quabb

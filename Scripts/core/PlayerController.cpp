@@ -3,6 +3,7 @@
 #include "Engine/core/Math.h"
 #include "Engine/core/Random.h"
 #include "Engine/loop/Time.h"
+#include "Engine/objects/CloneMap.h"
 #include "Engine/objects/SceneObject.h"
 #include "Engine/objects/Transform.h"
 #include "ExternalShared/collections/RandomExtension.h"
@@ -111,7 +112,31 @@ bool IsHazardKind(PlatformTypes kind) {
 
 PlayerController::PlayerController(const PlayerController& other)
     : CallbackBehaviour(other), IOnActionBarButtonPressedListener(), IOnKeyDownListener(),
-      IOnPlayerJumpTimeChangedListener(), ILeftLastPlatformListener() {}
+      IOnPlayerJumpTimeChangedListener(), ILeftLastPlatformListener(),
+      MinefieldBackgroundMask(other.MinefieldBackgroundMask), Accessory0(other.Accessory0),
+      Accessory1(other.Accessory1), Accessory2(other.Accessory2), Accessory3(other.Accessory3),
+      Accessory4(other.Accessory4), Accessory5(other.Accessory5) {}
+
+void PlayerController::RemapReferences(const Engine::CloneMap& map) {
+    CallbackBehaviour::RemapReferences(map);
+    MinefieldBackgroundMask = map.Remap(MinefieldBackgroundMask);
+    for (int i = 0; i < AccessoryGroupCount; ++i)
+        for (Engine::Ref<Engine::SceneObject>& object : AccessoryGroup(i))
+            object = map.Remap(object);
+}
+
+std::vector<Engine::Ref<Engine::SceneObject>>& PlayerController::AccessoryGroup(int index) {
+    std::array<std::vector<Engine::Ref<Engine::SceneObject>>*, AccessoryGroupCount> groups = {
+        &Accessory0, &Accessory1, &Accessory2, &Accessory3, &Accessory4, &Accessory5};
+    return *groups[static_cast<std::size_t>(index)];
+}
+
+void PlayerController::ApplyAccessories() {
+    const int chosen = QuabbDataController::AccessoriesIndex();
+    for (int i = 0; i < AccessoryGroupCount; ++i)
+        for (const Engine::Ref<Engine::SceneObject>& ref : AccessoryGroup(i))
+            if (Engine::SceneObject* object = ref.Get()) object->SetActive(chosen == i);
+}
 
 std::span<const CallbackMethod<PlayerController>> PlayerController::CallbackMethods() {
     static const std::array<CallbackMethod<PlayerController>, 6> methods = {
@@ -156,6 +181,12 @@ void PlayerController::OnEnable() {
     // A character switched off mid-run goes on moving.
     if (isInitialized && !MovementToken.IsRunning() && !finished && !SpawnFallToken.IsRunning())
         MovementToken = CallbackManager::OnUpdate(this, MID_UPDATE_MOVEMENT, /*unscaled*/ false);
+    particleSystems.clear();
+    for (Engine::ParticleEmitter* system :
+         cachedGameObject().GetComponentsInChildren<Engine::ParticleEmitter>(true))
+        particleSystems.emplace_back(system);
+    SetTrailEmission(trailEmitting);
+    ApplyAccessories();
 }
 
 void PlayerController::OnDisablePartial() {
@@ -175,7 +206,11 @@ void PlayerController::SetDead(bool value) {
     _isDead = value;
 }
 
-void PlayerController::SetTrailEmission(bool on) { trailEmitting = on; }
+void PlayerController::SetTrailEmission(bool on) {
+    trailEmitting = on;
+    for (const Engine::Ref<Engine::ParticleEmitter>& ref : particleSystems)
+        if (Engine::ParticleEmitter* system = ref.Get()) system->SetEmissionEnabled(on);
+}
 
 // ---- spawn
 
@@ -190,6 +225,7 @@ void PlayerController::SpawnPlayer(float totaltime, int platformIndex) {
     FinishToken.Cancel();
     if (PlayerSpeedController* speed = PSC.Get()) speed->StopPlayer(-1.0f);
     if (PlayerAnimatorController* anim = animController.Get()) anim->SetAnimationSpeedMult(1.0f);
+    if (Engine::LineDrawer* tunnel = MinefieldBackgroundMask.Get()) tunnel->SetPositionCount(0);
     SetDead(false);
     const Platform* platform = PlatformAt(_currentPlatformIndex);
     const PlatformTypes kind = platform != nullptr ? platform->PlatformType : PlatformTypes::Standard;
@@ -264,6 +300,9 @@ void PlayerController::MovementStep(float dt) {
     }
     TotalTime += distance;
     SetPosition(TotalTime, true);
+    if (currentPlayerForm == PlayerForms::Mole)
+        if (Engine::LineDrawer* tunnel = MinefieldBackgroundMask.Get())
+            tunnel->AddPosition(cachedTransform().Position() + Engine::Vector3(0.0f, 0.35f, 0.0f));
 }
 
 Engine::Vector3 PlayerController::Jump(const Engine::Vector3& start, const Engine::Vector3& end,

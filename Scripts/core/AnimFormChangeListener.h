@@ -1,0 +1,62 @@
+#pragma once
+
+#include "Engine/core/Vector3.h"
+#include "Engine/objects/Ref.h"
+#include "Engine/render/StateAnimator.h"
+#include "ExternalShared/runtime/behaviours/BaseBehaviour.h"
+#include "ExternalShared/runtime/callbacks/CallbackReceiver.h"
+#include "Scripts/core/EventListeners.h"
+#include "Scripts/core/PlayerForms.h"
+
+#include <span>
+
+namespace Quabb {
+
+class PlayerAnimatorController;
+
+// The model of one form under the character: shrinks away when the character leaves this
+// form, grows in when it takes it, and passes its animation's run and jump moments on to the
+// character's animator controller.
+class AnimFormChangeListener
+    : public CallbackManagement::CallbackBehaviour<AnimFormChangeListener, BaseBehaviour>,
+      public IOnPlayerFormChangedListener {
+public:
+    static constexpr float FormChangeDuration = 0.2f;
+    static constexpr int MID_FORM_CHANGE = 0;
+    static constexpr int MID_ON_FORM_CHANGE_FINISHED = 1;
+
+    PlayerForms Form = PlayerForms::None;
+    CallbackManagement::JobCancellationToken FormChangeToken;
+
+    AnimFormChangeListener() = default;
+    AnimFormChangeListener(const AnimFormChangeListener& other)
+        : CallbackBehaviour(other), IOnPlayerFormChangedListener(), Form(other.Form) {}
+
+    // The model's animation reached its running loop / a jump.
+    void OnRunEvent();
+    void OnJumpEvent();
+    // The model's animation left its running loop: the running sound ends with it.
+    void OnRunLeft();
+
+    void OnPlayerFormChanged(PlayerForms previousForm, PlayerForms newForm, bool needAnimation) override;
+    void FormChange(float progress);
+    void OnFormChangeFinished();
+    int ScaleDirection() const { return scaleDirection; }
+
+    static std::span<const CallbackManagement::CallbackMethod<AnimFormChangeListener>> CallbackMethods();
+
+protected:
+    void VexoAwake() override;
+    void OnDestroyPartial() override;
+
+private:
+    PlayerAnimatorController* Controller();
+
+    Engine::Ref<PlayerAnimatorController> animC;
+    Engine::Ref<Engine::StateAnimator> anim;
+    int scaleDirection = -1;
+    Engine::Vector3 zeroVector{0.0f, 0.0f, 0.0f};
+    Engine::Vector3 oneVector{1.0f, 1.0f, 1.0f};
+};
+
+} // namespace Quabb
