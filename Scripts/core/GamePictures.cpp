@@ -303,24 +303,46 @@ void GamePictures::AddFormModel(Engine::SceneObject& model, PlayerForms form,
     }
 }
 
+namespace {
+
+// The look of a stream of soft dots.
+struct Dots {
+    float lifetime, speed, size;
+    Engine::Color color;
+    float rate, spread, gravity;
+    int maxParticles, order;
+    bool emitting;
+};
+
+Engine::ParticleEmitter* AddDots(Engine::SceneObject& object, const Dots& dots) {
+    auto* emitter = object.AddComponent<Engine::ParticleEmitter>();
+    emitter->startLifetime = dots.lifetime;
+    emitter->startSpeed = dots.speed;
+    emitter->startSize = dots.size;
+    emitter->startColor = dots.color;
+    emitter->rateOverTime = dots.rate;
+    emitter->spread = dots.spread;
+    emitter->gravity = Engine::Vector3(0.0f, dots.gravity, 0.0f);
+    emitter->maxParticles = dots.maxParticles;
+    emitter->SetEmissionEnabled(dots.emitting);
+    emitter->SetSharedMaterial(GamePictures::DotMaterial());
+    emitter->SetSortingOrder(dots.order);
+    return emitter;
+}
+
+} // namespace
+
 void GamePictures::AddSplash(Engine::SceneObject& root) {
     // The pool turns the splash -90 degrees about x; the drops fly along the object's up, so
     // the emitter is turned back to point up in the world.
     Engine::SceneObject* drops = Engine::SceneObject::Create("Drops", root.GetTransform());
     drops->GetTransform().SetLocalRotation(Engine::Quaternion::Euler(90.0f, 0.0f, 0.0f));
-    auto* emitter = drops->AddComponent<Engine::ParticleEmitter>();
+    Engine::ParticleEmitter* emitter =
+        AddDots(*drops, {0.8f, 5.0f, 0.3f, Engine::Color(0.62f, 0.86f, 1.0f, 1.0f), 140.0f, 40.0f, -14.0f, 32,
+                         20, true});
+    // One short burst.
     emitter->duration = 0.15f;
     emitter->loop = false;
-    emitter->startLifetime = 0.7f;
-    emitter->startSpeed = 4.0f;
-    emitter->startSize = 0.22f;
-    emitter->startColor = Engine::Color(0.55f, 0.8f, 1.0f, 0.95f);
-    emitter->rateOverTime = 90.0f;
-    emitter->spread = 35.0f;
-    emitter->gravity = Engine::Vector3(0.0f, -12.0f, 0.0f);
-    emitter->maxParticles = 32;
-    emitter->SetSharedMaterial(DotMaterial());
-    emitter->SetSortingOrder(20);
 }
 
 void GamePictures::AddTrail(Engine::SceneObject& root) {
@@ -328,52 +350,25 @@ void GamePictures::AddTrail(Engine::SceneObject& root) {
     dust->GetTransform().SetLocalPosition(Engine::Vector3(-0.3f, 0.05f, 0.0f));
     // Up and back, behind the running character.
     dust->GetTransform().SetLocalRotation(Engine::Quaternion::Euler(0.0f, 0.0f, 50.0f));
-    auto* emitter = dust->AddComponent<Engine::ParticleEmitter>();
-    emitter->startLifetime = 0.45f;
-    emitter->startSpeed = 1.4f;
-    emitter->startSize = 0.16f;
-    emitter->startColor = Engine::Color(0.93f, 0.88f, 0.78f, 0.8f);
-    emitter->rateOverTime = 16.0f;
-    emitter->spread = 30.0f;
-    emitter->gravity = Engine::Vector3(0.0f, -1.5f, 0.0f);
-    emitter->maxParticles = 16;
-    emitter->SetEmissionEnabled(false);
-    emitter->SetSharedMaterial(DotMaterial());
-    emitter->SetSortingOrder(9);
+    AddDots(*dust, {0.45f, 1.4f, 0.16f, Engine::Color(0.93f, 0.88f, 0.78f, 0.8f), 16.0f, 30.0f, -1.5f, 16, 9,
+                    false});
 }
 
 void GamePictures::AddDecoration(Engine::SceneObject& root, PlatformTypes kind) {
-    auto* emitter = root.AddComponent<Engine::ParticleEmitter>();
-    emitter->spread = 12.0f;
-    emitter->maxParticles = 8;
     switch (kind) {
-    case PlatformTypes::GasField:
-        emitter->startLifetime = 2.0f;
-        emitter->startSpeed = 0.5f;
-        emitter->startSize = 0.45f;
-        emitter->startColor = Engine::Color(0.6f, 0.85f, 0.3f, 0.55f);
-        emitter->rateOverTime = 2.5f;
-        emitter->spread = 25.0f;
+    case PlatformTypes::GasField: // slow green puffs
+        AddDots(root,
+                {2.0f, 0.5f, 0.45f, Engine::Color(0.6f, 0.85f, 0.3f, 0.55f), 2.5f, 25.0f, 0.0f, 8, 3, false});
         break;
-    case PlatformTypes::Ice:
-        emitter->startLifetime = 0.8f;
-        emitter->startSpeed = 0.3f;
-        emitter->startSize = 0.1f;
-        emitter->startColor = Engine::Color(1.0f, 1.0f, 1.0f, 0.95f);
-        emitter->rateOverTime = 2.0f;
-        emitter->spread = 60.0f;
+    case PlatformTypes::Ice: // glints
+        AddDots(root,
+                {0.8f, 0.3f, 0.1f, Engine::Color(1.0f, 1.0f, 1.0f, 0.95f), 2.0f, 60.0f, 0.0f, 8, 3, false});
         break;
-    default:
-        emitter->startLifetime = 1.6f;
-        emitter->startSpeed = 0.6f;
-        emitter->startSize = 0.14f;
-        emitter->startColor = Engine::Color(0.85f, 0.95f, 1.0f, 0.85f);
-        emitter->rateOverTime = 3.0f;
+    default: // rising bubbles
+        AddDots(root, {1.6f, 0.6f, 0.14f, Engine::Color(0.85f, 0.95f, 1.0f, 0.85f), 3.0f, 12.0f, 0.0f, 8, 3,
+                       false});
         break;
     }
-    emitter->SetEmissionEnabled(false);
-    emitter->SetSharedMaterial(DotMaterial());
-    emitter->SetSortingOrder(3);
 }
 
 void GamePictures::StyleTunnel(Engine::SceneObject& root) {

@@ -163,6 +163,7 @@ void BuildPlayer(Engine::SceneObject& root) {
     Engine::SceneObject* tunnel = Engine::SceneObject::Create("Tunnel", root.GetTransform());
     GamePictures::StyleTunnel(*tunnel);
     player->MinefieldBackgroundMask = tunnel->GetComponent<Engine::LineDrawer>();
+    GamePictures::StyleTunnel(*Engine::SceneObject::Create("PreviousTunnel", root.GetTransform()));
 }
 
 void BuildCamera(Engine::SceneObject& root) {

@@ -154,6 +154,26 @@ void PlayerController::VexoAwake() {
     CallbackBehaviour::VexoAwake();
     PSC = cachedGameObject().GetComponent<PlayerSpeedController>();
     animController = cachedGameObject().GetComponent<PlayerAnimatorController>();
+    for (Engine::LineDrawer* line : cachedGameObject().GetComponentsInChildren<Engine::LineDrawer>(true))
+        if (line != MinefieldBackgroundMask.Get()) previousTunnel = line;
+}
+
+void PlayerController::DigTunnel() {
+    if (currentPlayerForm != PlayerForms::Mole || !_isLanded) return;
+    if (Engine::LineDrawer* tunnel = MinefieldBackgroundMask.Get())
+        tunnel->AddPosition(cachedTransform().Position() + Engine::Vector3(0.0f, 0.35f, 0.0f));
+}
+
+void PlayerController::StartNewTunnel() {
+    Engine::LineDrawer* current = MinefieldBackgroundMask.Get();
+    if (current == nullptr || current->PositionCount() == 0) return;
+    if (Engine::LineDrawer* spare = previousTunnel.Get()) {
+        spare->SetPositionCount(0);
+        MinefieldBackgroundMask = spare;
+        previousTunnel = current;
+    } else {
+        current->SetPositionCount(0);
+    }
 }
 
 PlayerSpeedController* PlayerController::SpeedController() const { return PSC.Get(); }
@@ -226,6 +246,7 @@ void PlayerController::SpawnPlayer(float totaltime, int platformIndex) {
     if (PlayerSpeedController* speed = PSC.Get()) speed->StopPlayer(-1.0f);
     if (PlayerAnimatorController* anim = animController.Get()) anim->SetAnimationSpeedMult(1.0f);
     if (Engine::LineDrawer* tunnel = MinefieldBackgroundMask.Get()) tunnel->SetPositionCount(0);
+    if (Engine::LineDrawer* tunnel = previousTunnel.Get()) tunnel->SetPositionCount(0);
     SetDead(false);
     const Platform* platform = PlatformAt(_currentPlatformIndex);
     const PlatformTypes kind = platform != nullptr ? platform->PlatformType : PlatformTypes::Standard;
@@ -300,9 +321,7 @@ void PlayerController::MovementStep(float dt) {
     }
     TotalTime += distance;
     SetPosition(TotalTime, true);
-    if (currentPlayerForm == PlayerForms::Mole)
-        if (Engine::LineDrawer* tunnel = MinefieldBackgroundMask.Get())
-            tunnel->AddPosition(cachedTransform().Position() + Engine::Vector3(0.0f, 0.35f, 0.0f));
+    DigTunnel();
 }
 
 Engine::Vector3 PlayerController::Jump(const Engine::Vector3& start, const Engine::Vector3& end,
@@ -357,6 +376,7 @@ void PlayerController::SetPosition(float totalTime, bool notify) {
 void PlayerController::isLanded(bool value) {
     if (value) {
         timeOflanding = TotalTime;
+        StartNewTunnel();
         if (PlayerAnimatorController* anim = animController.Get()) anim->OnJumpEvent();
         EventQueue::NotifyOnPlayerJumpTimeChanged(-1.0f);
         const Platform* platform = PlatformAt(_currentPlatformIndex);

@@ -73,6 +73,8 @@ public:
     std::vector<Engine::Ref<Engine::ParticleEmitter>> particleSystems;
     // The tunnel drawn behind the character while it digs in Mole form.
     Engine::Ref<Engine::LineDrawer> MinefieldBackgroundMask;
+    // The tunnel dug on the platform before, still in sight after a jump.
+    Engine::LineDrawer* PreviousTunnel() const { return previousTunnel.Get(); }
     // The accessory groups: group i is shown when the saved accessory index is i.
     static constexpr int AccessoryGroupCount = 6;
     std::vector<Engine::Ref<Engine::SceneObject>> Accessory0, Accessory1, Accessory2, Accessory3, Accessory4,
@@ -157,6 +159,10 @@ private:
     void SetDead(bool value);
     void SetTrailEmission(bool on);
     void ApplyAccessories();
+    // Digging: the tunnel follows a mole along the ground only; each platform gets its own line,
+    // so no line crosses the air of a jump.
+    void DigTunnel();
+    void StartNewTunnel();
     void EndOfDeath();
     void GasStage();
     static const char* DeathSoundOf(PlatformTypes cause);
@@ -164,6 +170,7 @@ private:
     GameController* gameC = nullptr;
     Engine::Ref<PlayerSpeedController> PSC;
     Engine::Ref<PlayerAnimatorController> animController;
+    Engine::Ref<Engine::LineDrawer> previousTunnel;
     bool isInitialized = false;
     bool _isDead = false;
     bool _isLanded = false;

@@ -466,11 +466,18 @@ TEST_F(PlayerRunTest, AMoleDigsATunnelLineThatASpawnClears) {
     const Engine::Vector3 last = tunnel->GetPosition(tunnel->PositionCount() - 1);
     EXPECT_NEAR(last.y, player->cachedTransform().Position().y + 0.35f, 1e-4f);
     EXPECT_LT(player->cachedTransform().Position().y, -0.5f);
-    // Another form adds nothing.
+    // Another form adds nothing, and the jump off the mole ground draws nothing in the air:
+    // the line lies on the platform, and stays in sight while the next one is dug.
     RunUntil([&] { return player->currentPlatformIndex() == 2; }, 8.0f, true);
     const int count = tunnel->PositionCount();
     RunFor(0.5f, true);
     EXPECT_EQ(tunnel->PositionCount(), count);
+    for (int i = 0; i < count; ++i) {
+        EXPECT_GE(tunnel->GetPosition(i).x, 5.0f);
+        EXPECT_LE(tunnel->GetPosition(i).x, 10.0f);
+    }
+    EXPECT_EQ(player->PreviousTunnel(), tunnel);
+    EXPECT_EQ(player->MinefieldBackgroundMask->PositionCount(), 0);
     player->SpawnPlayerAtStart();
     EXPECT_EQ(tunnel->PositionCount(), 0);
     EXPECT_EQ(recorder->deaths, 0);
