@@ -23,6 +23,7 @@
 #include "Scripts/core/PlayerSpeedController.h"
 #include "Scripts/core/QuabbDataController.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -160,8 +161,19 @@ void PlayerController::VexoAwake() {
 
 void PlayerController::DigTunnel() {
     if (currentPlayerForm != PlayerForms::Mole || !_isLanded) return;
-    if (Engine::LineDrawer* tunnel = MinefieldBackgroundMask.Get())
-        tunnel->AddPosition(cachedTransform().Position() + Engine::Vector3(0.0f, 0.35f, 0.0f));
+    Engine::LineDrawer* tunnel = MinefieldBackgroundMask.Get();
+    if (tunnel == nullptr) return;
+    Engine::Vector3 point = cachedTransform().Position() + Engine::Vector3(0.0f, 0.35f, 0.0f);
+    // Where the mole comes up at the ends, the line stays under the surface instead of
+    // sticking out of it.
+    if (const Platform* platform = PlatformAt(_currentPlatformIndex)) {
+        const float length = platform->EndOfPlatform.x - platform->StartOfPlatform.x;
+        const float t = length > 0.0f ? (point.x - platform->StartOfPlatform.x) / length : 0.0f;
+        const float surface =
+            platform->StartOfPlatform.y + (platform->EndOfPlatform.y - platform->StartOfPlatform.y) * t;
+        point.y = std::min(point.y, surface - tunnel->StartWidth() * 0.5f);
+    }
+    tunnel->AddPosition(point);
 }
 
 void PlayerController::StartNewTunnel() {

@@ -462,10 +462,13 @@ TEST_F(PlayerRunTest, AMoleDigsATunnelLineThatASpawnClears) {
     EXPECT_EQ(player->currentPlayerForm, PlayerForms::Mole);
     RunFor(1.0f, true);
     ASSERT_GT(tunnel->PositionCount(), 30);
-    // Each point rides 0.35 above the character, which walks the tunnel under the surface.
+    // Each point rides 0.35 above the character, which walks the tunnel under the surface;
+    // where it comes up at the ends the line keeps under the surface.
     const Engine::Vector3 last = tunnel->GetPosition(tunnel->PositionCount() - 1);
     EXPECT_NEAR(last.y, player->cachedTransform().Position().y + 0.35f, 1e-4f);
     EXPECT_LT(player->cachedTransform().Position().y, -0.5f);
+    for (int i = 0; i < tunnel->PositionCount(); ++i)
+        EXPECT_LE(tunnel->GetPosition(i).y, -tunnel->StartWidth() * 0.5f + 1e-4f) << i;
     // Another form adds nothing, and the jump off the mole ground draws nothing in the air:
     // the line lies on the platform, and stays in sight while the next one is dug.
     RunUntil([&] { return player->currentPlatformIndex() == 2; }, 8.0f, true);
