@@ -61,6 +61,8 @@ protected:
     }
     void TearDown() override {
         Quabb::EventQueue::OnLevelStartedListeners().Remove(&levels);
+        // The panels are this fixture's: a game left open must not reach them from the next test.
+        Quabb::GamePanels::ResetForTests();
         AppTest::TearDown();
     }
 
