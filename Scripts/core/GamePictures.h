@@ -4,6 +4,8 @@
 #include "Scripts/core/PlatformTypes.h"
 #include "Scripts/core/PlayerForms.h"
 
+#include <array>
+#include <string>
 #include <vector>
 
 namespace Engine {
@@ -15,9 +17,12 @@ class SpriteDrawer;
 
 namespace Quabb {
 
-// The plain pictures of the game scene until the drawn art exists: a block per platform piece
-// coloured by kind, a figure coloured by form, a flag on the finish and a sky background.
-// Pictures are made once per host, on first use.
+// Where a piece sits in its platform: the first, a middle one or the last.
+enum class PieceSide { Start, Middle, End };
+
+// The pictures of the game scene: the drawn art of the content bundle (platform pieces by kind,
+// the character's forms, a sky with clouds and hills), or, where the bundle is missing (tests),
+// plain blocks coloured by kind and form. Pictures are made once per host, on first use.
 class GamePictures {
 public:
     static Engine::Color KindColor(PlatformTypes kind);
@@ -30,8 +35,13 @@ public:
     // Ten units wide and high, centred: sky over hills, repeating sideways.
     static Engine::Sprite* Sky();
 
-    // Draws a platform piece of `kind` on `piece`; `edge` darkens the start and end pieces.
-    static void AddPiece(Engine::SceneObject& piece, PlatformTypes kind, bool edge);
+    // Draws a platform piece of `kind` on `piece`: the platform's rounded ends on its start and
+    // end pieces, its surface on the walking line.
+    static void AddPiece(Engine::SceneObject& piece, PlatformTypes kind, PieceSide side);
+    // The bundle path of a kind's piece picture ("Pictures/Platforms/IceLeft.png") and of a
+    // form's figure.
+    static std::string PiecePath(PlatformTypes kind, PieceSide side);
+    static std::string FormPath(PlayerForms form);
     // A flag standing at local x on the finish platform.
     static void AddFlag(Engine::SceneObject& root, float x);
 

@@ -42,7 +42,10 @@ void AddPiece(Engine::SceneObject& root, const char* name, float x, PlatformType
         auto* ground = piece->AddComponent<Engine::BoxShape2D>();
         ground->SetOffset(Engine::Vector2(0.0f, -0.5f));
     }
-    GamePictures::AddPiece(*piece, kind, !std::is_same_v<Marker, PlatformMiddle>);
+    GamePictures::AddPiece(*piece, kind,
+                           std::is_same_v<Marker, PlatformStart> ? PieceSide::Start
+                           : std::is_same_v<Marker, PlatformEnd> ? PieceSide::End
+                                                                 : PieceSide::Middle);
 }
 
 // The tunnel a mole digs under mole ground: down at the start piece, along the middle pieces,
