@@ -21,40 +21,21 @@ std::span<const CallbackMethod<AnimFormChangeListener>> AnimFormChangeListener::
     return methods;
 }
 
-void AnimFormChangeListener::VexoAwake() {
-    CallbackBehaviour::VexoAwake();
-    anim = cachedGameObject().GetComponent<Engine::StateAnimator>();
-    // Listening and hiding at wake-up, not at the first frame: a character spawned in the frame
-    // it was made must keep the form it was given.
+void AnimFormChangeListener::Awake() {
+    CallbackBehaviour::Awake();
+    animC = Owner().GetComponentInParent<PlayerAnimatorController>(true);
+    anim = Owner().GetComponent<Engine::StateAnimator>();
+    // Registered once and kept while inactive: an inactive model must still hear its form come.
+    // Done on waking, so a form taken before the first frame is not missed.
     EventQueue::OnPlayerFormChangedListeners().Add(this);
-    cachedGameObject().SetActive(false);
+}
+
+void AnimFormChangeListener::Start() {
+    CallbackBehaviour::Start();
+    if (!shown) Owner().SetActive(false);
 }
 
 void AnimFormChangeListener::OnDestroyPartial() { EventQueue::OnPlayerFormChangedListeners().Remove(this); }
-
-PlayerAnimatorController* AnimFormChangeListener::Controller() {
-    if (PlayerAnimatorController* controller = animC.Get()) return controller;
-    for (Engine::Transform* parent = cachedTransform().Parent(); parent != nullptr;
-         parent = parent->Parent()) {
-        if (auto* controller = parent->Owner().GetComponent<PlayerAnimatorController>()) {
-            animC = controller;
-            return controller;
-        }
-    }
-    return nullptr;
-}
-
-void AnimFormChangeListener::OnRunEvent() {
-    if (PlayerAnimatorController* controller = Controller()) controller->OnRunEvent();
-}
-
-void AnimFormChangeListener::OnJumpEvent() {
-    if (PlayerAnimatorController* controller = Controller()) controller->OnJumpEvent();
-}
-
-void AnimFormChangeListener::OnRunLeft() {
-    if (PlayerAnimatorController* controller = Controller()) controller->StopRunSound();
-}
 
 void AnimFormChangeListener::OnPlayerFormChanged(PlayerForms previousForm, PlayerForms newForm,
                                                  bool needAnimation) {
@@ -64,40 +45,56 @@ void AnimFormChangeListener::OnPlayerFormChanged(PlayerForms previousForm, Playe
         OnFormChangeFinished();
     }
     if (newForm == PlayerForms::None) {
-        cachedGameObject().SetActive(false);
+        Owner().SetActive(false);
+        shown = false;
         return;
     }
     if (previousForm == Form) {
         scaleDirection = -1;
         FormChangeToken = CallbackManager::PeriodicCallbackInverse(
-            this, MID_FORM_CHANGE, MID_ON_FORM_CHANGE_FINISHED, FormChangeDuration, /*unscaled*/ false);
+            this, MID_FORM_CHANGE, MID_ON_FORM_CHANGE_FINISHED, FormChangeDuration, false);
     } else if (newForm == Form) {
         scaleDirection = 1;
         if (!needAnimation) {
             OnFormChangeFinished();
         } else {
             FormChangeToken = CallbackManager::PeriodicCallback(
-                this, MID_FORM_CHANGE, MID_ON_FORM_CHANGE_FINISHED, FormChangeDuration, /*unscaled*/ false);
+                this, MID_FORM_CHANGE, MID_ON_FORM_CHANGE_FINISHED, FormChangeDuration, false);
         }
     }
 }
 
 void AnimFormChangeListener::FormChange(float progress) {
-    cachedTransform().SetLocalScale(Engine::Vector3::LerpUnbounded(zeroVector, oneVector, progress));
+    GetTransform().SetLocalScale(Engine::Vector3::Lerp(zeroVector, oneVector, progress));
 }
 
 void AnimFormChangeListener::OnFormChangeFinished() {
     if (scaleDirection < 0) {
-        cachedTransform().SetLocalScale(zeroVector);
-        cachedGameObject().SetActive(false);
+        GetTransform().SetLocalScale(zeroVector);
+        Owner().SetActive(false);
+        shown = false;
     } else if (scaleDirection > 0) {
-        cachedTransform().SetLocalScale(oneVector);
-        cachedGameObject().SetActive(true);
+        GetTransform().SetLocalScale(oneVector);
+        Owner().SetActive(true);
+        shown = true;
+        // A model shown again starts from its first state, as a fresh one would, and takes the
+        // kept jump value and speed.
         Engine::StateAnimator* animator = anim.Get();
-        // A model shown again starts from its first state, as a fresh one would.
         if (animator != nullptr && animator->CurrentState() >= 0) animator->Play("Air");
-        if (PlayerAnimatorController* controller = Controller()) controller->OnAnimatorEnabled(animator);
+        if (PlayerAnimatorController* controller = animC.Get()) controller->OnAnimatorEnabled(animator);
     }
+}
+
+void AnimFormChangeListener::OnRunEvent() {
+    if (PlayerAnimatorController* controller = animC.Get()) controller->OnRunEvent();
+}
+
+void AnimFormChangeListener::OnJumpEvent() {
+    if (PlayerAnimatorController* controller = animC.Get()) controller->OnJumpEvent();
+}
+
+void AnimFormChangeListener::OnRunLeft() {
+    if (PlayerAnimatorController* controller = animC.Get()) controller->StopRunSound();
 }
 
 } // namespace Quabb

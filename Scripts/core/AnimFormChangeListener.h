@@ -14,9 +14,9 @@ namespace Quabb {
 
 class PlayerAnimatorController;
 
-// The model of one form under the character: shrinks away when the character leaves this
-// form, grows in when it takes it, and passes its animation's run and jump moments on to the
-// character's animator controller.
+// The model of one form under the character: it shrinks away in 0.2 s when the character
+// leaves this form and appears at full size, after 0.2 s, when the character takes it. An
+// appearing model hands its animator to the character's animator controller.
 class AnimFormChangeListener
     : public CallbackManagement::CallbackBehaviour<AnimFormChangeListener, BaseBehaviour>,
       public IOnPlayerFormChangedListener {
@@ -25,38 +25,39 @@ public:
     static constexpr int MID_FORM_CHANGE = 0;
     static constexpr int MID_ON_FORM_CHANGE_FINISHED = 1;
 
-    PlayerForms Form = PlayerForms::None;
+    // Set in the template: the form whose model this is.
+    PlayerForms Form = PlayerForms::Humanoid;
     CallbackManagement::JobCancellationToken FormChangeToken;
 
     AnimFormChangeListener() = default;
     AnimFormChangeListener(const AnimFormChangeListener& other)
-        : CallbackBehaviour(other), IOnPlayerFormChangedListener(), Form(other.Form) {}
-
-    // The model's animation reached its running loop / a jump.
-    void OnRunEvent();
-    void OnJumpEvent();
-    // The model's animation left its running loop: the running sound ends with it.
-    void OnRunLeft();
+        : CallbackBehaviour(other), Form(other.Form) {}
 
     void OnPlayerFormChanged(PlayerForms previousForm, PlayerForms newForm, bool needAnimation) override;
     void FormChange(float progress);
     void OnFormChangeFinished();
+    // Called by the form's clip events; passed on to the character's animator controller.
+    void OnRunEvent();
+    void OnJumpEvent();
+    // The model's animation left its running loop: the running sound ends with it.
+    void OnRunLeft();
     int ScaleDirection() const { return scaleDirection; }
 
     static std::span<const CallbackManagement::CallbackMethod<AnimFormChangeListener>> CallbackMethods();
 
 protected:
-    void VexoAwake() override;
+    void Awake() override;
+    void Start() override;
     void OnDestroyPartial() override;
 
 private:
-    PlayerAnimatorController* Controller();
-
     Engine::Ref<PlayerAnimatorController> animC;
     Engine::Ref<Engine::StateAnimator> anim;
     int scaleDirection = -1;
     Engine::Vector3 zeroVector{0.0f, 0.0f, 0.0f};
     Engine::Vector3 oneVector{1.0f, 1.0f, 1.0f};
+    // Shown by a form event already (then waking up leaves it shown).
+    bool shown = false;
 };
 
 } // namespace Quabb

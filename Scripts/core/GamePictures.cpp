@@ -446,10 +446,10 @@ void GamePictures::AddFormModel(Engine::SceneObject& model, PlayerForms form,
                                 std::vector<Engine::SceneObject*>& accessories) {
     Engine::Sprite* drawn = BundlePictures::Available() ? BundlePictures::Sprite(FormPath(form)) : nullptr;
     if (drawn != nullptr) {
+        Engine::SpriteDrawer* drawer = Draw(*Child(model, "Figure", {}, {kFigureScale, kFigureScale, 1.0f}),
+                                            drawn, Engine::Color::White(), 10);
         // The fish is drawn facing left; the character runs right.
-        const float flip = form == PlayerForms::Fish ? -1.0f : 1.0f;
-        Draw(*Child(model, "Figure", {}, {kFigureScale * flip, kFigureScale, 1.0f}), drawn,
-             Engine::Color::White(), 10);
+        drawer->SetFlipX(form == PlayerForms::Fish);
     } else {
         const Engine::Color body = FormColor(form);
         Part(model, "Body", -0.4f, 0.0f, 0.8f, 0.9f, body, 10);

@@ -4,7 +4,6 @@
 #include "Scripts/core/PlatformTypes.h"
 #include "Scripts/core/PlayerForms.h"
 
-#include <array>
 #include <string>
 #include <vector>
 

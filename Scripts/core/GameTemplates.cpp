@@ -11,7 +11,9 @@
 #include "Scripts/core/AnimFormChangeListener.h"
 #include "Scripts/core/CameraController.h"
 #include "Scripts/core/Common.h"
+#include "Scripts/core/EffectTemplates.h"
 #include "Scripts/core/GamePictures.h"
+#include "Scripts/core/LightningParticleController.h"
 #include "Scripts/core/Platform.h"
 #include "Scripts/core/PlatformMarks.h"
 #include "Scripts/core/PlatformMole.h"
@@ -46,6 +48,8 @@ void AddPiece(Engine::SceneObject& root, const char* name, float x, PlatformType
                            std::is_same_v<Marker, PlatformStart> ? PieceSide::Start
                            : std::is_same_v<Marker, PlatformEnd> ? PieceSide::End
                                                                  : PieceSide::Middle);
+    if (kind == PlatformTypes::ElectricField && std::is_same_v<Marker, PlatformMiddle>)
+        AddLightningBolts(*piece);
 }
 
 // The tunnel a mole digs under mole ground: down at the start piece, along the middle pieces,
@@ -103,6 +107,7 @@ void BuildTerrain(Engine::SceneObject& root, int id) {
     }
     platform->ID = id;
     platform->PlatformType = entry.kind;
+    if (entry.kind == PlatformTypes::ElectricField) root.AddComponent<LightningParticleController>();
     if (id == TerrainTemplates::StartID) root.AddComponent<PlatformCPStart>();
     AddPiece<PlatformStart>(root, "Start", 0.5f, entry.kind);
     AddPiece<PlatformMiddle>(root, "Middle", 1.5f, entry.kind);
@@ -197,6 +202,7 @@ void RegisterGameTemplates() {
     Engine::Templates::Register(std::string(PlayerController::TemplatePath), BuildPlayer);
     Engine::Templates::Register(std::string(CameraController::TemplatePath), BuildCamera);
     Engine::Templates::Register(std::string(WaterSplashEffect::TemplatePath), BuildSplash);
+    RegisterEffectTemplates();
 }
 
 } // namespace Quabb

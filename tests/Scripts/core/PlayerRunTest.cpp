@@ -519,7 +519,9 @@ TEST_F(PlayerRunTest, TheFormModelsSwitchWithTheForm) {
             }
         return shown == 1 ? form : (shown == 0 ? PlayerForms::None : static_cast<PlayerForms>(-1));
     };
-    // The start form appears at once, without the growing change.
+    // The start form appears at once, without the growing change; the others are hidden by
+    // their first frame.
+    host->Step(kStep);
     EXPECT_EQ(shownForm(), PlayerForms::Humanoid);
     RunUntil(
         [&] {
