@@ -4,6 +4,7 @@
 #include "Engine/core/Vector2.h"
 #include "Engine/core/Vector3.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -22,6 +23,13 @@ struct DrawGeometry {
         uvs.clear();
         colors.clear();
         indices.clear();
+    }
+    // Room for `quads` more quads, so a drawer that knows its most can be filled without growth.
+    void ReserveQuads(std::size_t quads) {
+        positions.reserve(positions.size() + quads * 4);
+        uvs.reserve(uvs.size() + quads * 4);
+        colors.reserve(colors.size() + quads * 4);
+        indices.reserve(indices.size() + quads * 6);
     }
     uint32_t VertexCount() const { return static_cast<uint32_t>(positions.size()); }
     uint32_t AddVertex(Vector3 position, Vector2 uv, Color32 color) {

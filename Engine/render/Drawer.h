@@ -54,6 +54,8 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     virtual void BuildGeometry(DrawGeometry& out) = 0;
+    // The drawer's kept geometry, for drawers that size it ahead.
+    DrawGeometry& GeometryBuffer() { return geometry_; }
 
 private:
     friend class Drawing;

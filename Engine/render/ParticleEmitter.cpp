@@ -29,6 +29,8 @@ template <class Call> void ParticleEmitter::ForEach(bool withChildren, Call&& ca
 
 void ParticleEmitter::Awake() {
     particles_.reserve(static_cast<std::size_t>(std::max(0, maxParticles)));
+    // Drawing buffers made now, with the object, not on its first frames in view.
+    GeometryBuffer().ReserveQuads(static_cast<std::size_t>(std::clamp(maxParticles, 0, 512)));
     if (playOnAwake) Play(false);
 }
 
@@ -132,6 +134,9 @@ void ParticleEmitter::Update() { Step(unscaledTime ? Time::UnscaledDeltaTime() :
 
 void ParticleEmitter::BuildGeometry(DrawGeometry& out) {
     if (particles_.empty()) return;
+    // Room for as many as this emitter holds at most (within reason), reserved once, so an
+    // emitter that comes into view does not grow its buffers frame after frame.
+    out.ReserveQuads(static_cast<std::size_t>(std::max(std::min(maxParticles, 512), static_cast<int>(particles_.size()))));
     const Matrix4x4 toWorld = worldSpace ? Matrix4x4::Identity() : LocalToWorldMatrix(GetTransform());
     const float half = startSize * 0.5f;
     const Vector2 uvs[4] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};

@@ -24,6 +24,7 @@ std::span<const CallbackMethod<AnimFormChangeListener>> AnimFormChangeListener::
 void AnimFormChangeListener::Awake() {
     CallbackBehaviour::Awake();
     animC = Owner().GetComponentInParent<PlayerAnimatorController>(true);
+    anim = Owner().GetComponent<Engine::StateAnimator>();
     // Registered once and kept while inactive: an inactive model must still hear its form come.
     // Done on waking, so a form taken before the first frame is not missed.
     EventQueue::OnPlayerFormChangedListeners().Add(this);
@@ -36,7 +37,8 @@ void AnimFormChangeListener::Start() {
 
 void AnimFormChangeListener::OnDestroyPartial() { EventQueue::OnPlayerFormChangedListeners().Remove(this); }
 
-void AnimFormChangeListener::OnPlayerFormChanged(PlayerForms previousForm, PlayerForms newForm, bool needAnimation) {
+void AnimFormChangeListener::OnPlayerFormChanged(PlayerForms previousForm, PlayerForms newForm,
+                                                 bool needAnimation) {
     if (previousForm == newForm) return;
     if (FormChangeToken.IsRunning()) {
         FormChangeToken.Cancel();
@@ -49,15 +51,15 @@ void AnimFormChangeListener::OnPlayerFormChanged(PlayerForms previousForm, Playe
     }
     if (previousForm == Form) {
         scaleDirection = -1;
-        FormChangeToken = CallbackManager::PeriodicCallbackInverse(this, MID_FORM_CHANGE, MID_ON_FORM_CHANGE_FINISHED,
-                                                                   FormChangeDuration, false);
+        FormChangeToken = CallbackManager::PeriodicCallbackInverse(
+            this, MID_FORM_CHANGE, MID_ON_FORM_CHANGE_FINISHED, FormChangeDuration, false);
     } else if (newForm == Form) {
         scaleDirection = 1;
         if (!needAnimation) {
             OnFormChangeFinished();
         } else {
-            FormChangeToken = CallbackManager::PeriodicCallback(this, MID_FORM_CHANGE, MID_ON_FORM_CHANGE_FINISHED,
-                                                                FormChangeDuration, false);
+            FormChangeToken = CallbackManager::PeriodicCallback(
+                this, MID_FORM_CHANGE, MID_ON_FORM_CHANGE_FINISHED, FormChangeDuration, false);
         }
     }
 }
@@ -75,6 +77,11 @@ void AnimFormChangeListener::OnFormChangeFinished() {
         GetTransform().SetLocalScale(oneVector);
         Owner().SetActive(true);
         shown = true;
+        // A model shown again starts from its first state, as a fresh one would, and takes the
+        // kept jump value and speed.
+        Engine::StateAnimator* animator = anim.Get();
+        if (animator != nullptr && animator->CurrentState() >= 0) animator->Play("Air");
+        if (PlayerAnimatorController* controller = animC.Get()) controller->OnAnimatorEnabled(animator);
     }
 }
 
@@ -84,6 +91,10 @@ void AnimFormChangeListener::OnRunEvent() {
 
 void AnimFormChangeListener::OnJumpEvent() {
     if (PlayerAnimatorController* controller = animC.Get()) controller->OnJumpEvent();
+}
+
+void AnimFormChangeListener::OnRunLeft() {
+    if (PlayerAnimatorController* controller = animC.Get()) controller->StopRunSound();
 }
 
 } // namespace Quabb

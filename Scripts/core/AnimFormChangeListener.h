@@ -2,6 +2,7 @@
 
 #include "Engine/core/Vector3.h"
 #include "Engine/objects/Ref.h"
+#include "Engine/render/StateAnimator.h"
 #include "ExternalShared/runtime/behaviours/BaseBehaviour.h"
 #include "ExternalShared/runtime/callbacks/CallbackReceiver.h"
 #include "Scripts/core/EventListeners.h"
@@ -14,7 +15,8 @@ namespace Quabb {
 class PlayerAnimatorController;
 
 // The model of one form under the character: it shrinks away in 0.2 s when the character
-// leaves this form and appears at full size, after 0.2 s, when the character takes it.
+// leaves this form and appears at full size, after 0.2 s, when the character takes it. An
+// appearing model hands its animator to the character's animator controller.
 class AnimFormChangeListener
     : public CallbackManagement::CallbackBehaviour<AnimFormChangeListener, BaseBehaviour>,
       public IOnPlayerFormChangedListener {
@@ -28,7 +30,8 @@ public:
     CallbackManagement::JobCancellationToken FormChangeToken;
 
     AnimFormChangeListener() = default;
-    AnimFormChangeListener(const AnimFormChangeListener& other) : CallbackBehaviour(other), Form(other.Form) {}
+    AnimFormChangeListener(const AnimFormChangeListener& other)
+        : CallbackBehaviour(other), Form(other.Form) {}
 
     void OnPlayerFormChanged(PlayerForms previousForm, PlayerForms newForm, bool needAnimation) override;
     void FormChange(float progress);
@@ -36,6 +39,9 @@ public:
     // Called by the form's clip events; passed on to the character's animator controller.
     void OnRunEvent();
     void OnJumpEvent();
+    // The model's animation left its running loop: the running sound ends with it.
+    void OnRunLeft();
+    int ScaleDirection() const { return scaleDirection; }
 
     static std::span<const CallbackManagement::CallbackMethod<AnimFormChangeListener>> CallbackMethods();
 
@@ -46,6 +52,7 @@ protected:
 
 private:
     Engine::Ref<PlayerAnimatorController> animC;
+    Engine::Ref<Engine::StateAnimator> anim;
     int scaleDirection = -1;
     Engine::Vector3 zeroVector{0.0f, 0.0f, 0.0f};
     Engine::Vector3 oneVector{1.0f, 1.0f, 1.0f};

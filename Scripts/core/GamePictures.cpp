@@ -1,15 +1,18 @@
 #include "Scripts/core/GamePictures.h"
 
 #include "Engine/core/Color32.h"
+#include "Engine/core/Quaternion.h"
 #include "Engine/objects/Ref.h"
 #include "Engine/objects/SceneObject.h"
 #include "Engine/objects/Transform.h"
+#include "Engine/render/LineDrawer.h"
+#include "Engine/render/Material.h"
+#include "Engine/render/ParticleEmitter.h"
+#include "Engine/render/Shader.h"
 #include "Engine/render/Sprite.h"
 #include "Engine/render/SpriteDrawer.h"
 #include "Engine/render/Texture.h"
-#include "Scripts/core/AnimFormChangeListener.h"
 #include "Scripts/core/BundlePictures.h"
-#include "Scripts/core/EventQueue.h"
 
 #include <algorithm>
 #include <cmath>
@@ -71,8 +74,11 @@ void Over(Engine::Texture& target, const Engine::Texture& layer, int bottom, int
             const Engine::Color32 top = layer.GetPixel32(x * layer.Width() / target.Width(), ly);
             const Engine::Color32 under = target.GetPixel32(x, ty);
             const int a = top.a;
-            const auto mix = [a](int over, int base) { return static_cast<std::uint8_t>((over * a + base * (255 - a)) / 255); };
-            target.SetPixel32(x, ty, Engine::Color32(mix(top.r, under.r), mix(top.g, under.g), mix(top.b, under.b), 255));
+            const auto mix = [a](int over, int base) {
+                return static_cast<std::uint8_t>((over * a + base * (255 - a)) / 255);
+            };
+            target.SetPixel32(
+                x, ty, Engine::Color32(mix(top.r, under.r), mix(top.g, under.g), mix(top.b, under.b), 255));
         }
     }
 }
@@ -100,16 +106,19 @@ Engine::Texture* DrawnSkyTexture() {
     // The sky's first column only: the gradient without its sun, so the strip repeats seamlessly.
     for (int y = 0; y < size; ++y) {
         const Engine::Color32 colour = sky->GetPixel32(0, y * sky->Height() / size);
-        for (int x = 0; x < size; ++x) texture->SetPixel32(x, y, colour);
+        for (int x = 0; x < size; ++x)
+            texture->SetPixel32(x, y, colour);
     }
     Over(*texture, *clouds, 620, 256);
     Over(*texture, *far, 250, 256);
     for (int y = 150; y < 250; ++y)
-        for (int x = 0; x < size; ++x) texture->SetPixel32(x, y, GroundColour(*far, x * far->Width() / size));
+        for (int x = 0; x < size; ++x)
+            texture->SetPixel32(x, y, GroundColour(*far, x * far->Width() / size));
     Over(*texture, *near, 150, 256);
     // Below the near hills the ground goes on in their own colour.
     for (int y = 0; y < 150; ++y)
-        for (int x = 0; x < size; ++x) texture->SetPixel32(x, y, GroundColour(*near, x * near->Width() / size));
+        for (int x = 0; x < size; ++x)
+            texture->SetPixel32(x, y, GroundColour(*near, x * near->Width() / size));
     texture->SetWrap(Engine::WrapMode::Repeat);
     texture->SetFilter(Engine::FilterMode::Bilinear);
     return texture;
@@ -264,8 +273,10 @@ bool AddDrawnPiece(Engine::SceneObject& piece, PlatformTypes kind, PieceSide sid
         Engine::Sprite* cap = BundlePictures::Sprite(GamePictures::PiecePath(kind, side));
         Engine::Sprite* half = BundlePictures::Part(middle, start ? 0 : 64, 64, 0.5f, -1.0f);
         if (cap == nullptr || half == nullptr) return false;
-        Draw(*Child(piece, "Cap", {start ? -0.25f : 0.25f, 0.0f, 0.0f}, scale), cap, Engine::Color::White(), 0);
-        Draw(*Child(piece, "Tile", {start ? 0.25f : -0.25f, 0.0f, 0.0f}, scale), half, Engine::Color::White(), 0);
+        Draw(*Child(piece, "Cap", {start ? -0.25f : 0.25f, 0.0f, 0.0f}, scale), cap, Engine::Color::White(),
+             0);
+        Draw(*Child(piece, "Tile", {start ? 0.25f : -0.25f, 0.0f, 0.0f}, scale), half, Engine::Color::White(),
+             0);
     }
     if (kind == PlatformTypes::Wall && side == PieceSide::Middle) {
         // A wall stands three tiles high in the gap; each tile hangs below its walking line.
@@ -322,31 +333,6 @@ void GamePictures::AddPiece(Engine::SceneObject& piece, PlatformTypes kind, Piec
     Draw(piece, Block(), color, 0);
 }
 
-void GamePictures::AddFigure(Engine::SceneObject& root) {
-    if (BundlePictures::Available()) {
-        // One model per form; each shows itself when the character takes its form.
-        Engine::SceneObject* figure = Child(root, "Figure", {}, {kFigureScale, kFigureScale, 1.0f});
-        for (int form = static_cast<int>(PlayerForms::Humanoid); form <= static_cast<int>(PlayerForms::LightningRod);
-             ++form) {
-            const auto which = static_cast<PlayerForms>(form);
-            Engine::SceneObject* model = Child(*figure, FormName(which), {}, {0.0f, 0.0f, 0.0f});
-            Engine::SpriteDrawer* drawer = Draw(*model, BundlePictures::Sprite(FormPath(which)), Engine::Color::White(), 10);
-            // The fish is drawn facing left; the character runs right.
-            drawer->SetFlipX(which == PlayerForms::Fish);
-            model->AddComponent<AnimFormChangeListener>()->Form = which;
-        }
-        return;
-    }
-    Engine::SceneObject* body = Engine::SceneObject::Create("Figure", root.GetTransform());
-    body->GetTransform().SetLocalScale(Engine::Vector3(0.8f, 0.9f, 1.0f));
-    Draw(*body, Standing(), FormColor(PlayerForms::Humanoid), 10);
-    body->AddComponent<FormLook>();
-    Engine::SceneObject* eye = Engine::SceneObject::Create("Eye", body->GetTransform());
-    eye->GetTransform().SetLocalPosition(Engine::Vector3(0.2f, 0.6f, 0.0f));
-    eye->GetTransform().SetLocalScale(Engine::Vector3(0.22f, 0.2f, 1.0f));
-    Draw(*eye, Standing(), Engine::Color(0.1f, 0.1f, 0.15f), 11);
-}
-
 void GamePictures::AddFlag(Engine::SceneObject& root, float x) {
     if (BundlePictures::Available()) {
         if (Engine::Sprite* flag = BundlePictures::Sprite("Pictures/Hazards/FinishFlag.png")) {
@@ -364,24 +350,212 @@ void GamePictures::AddFlag(Engine::SceneObject& root, float x) {
     Draw(*flag, Standing(), Engine::Color(0.95f, 0.2f, 0.25f), 2);
 }
 
-void FormLook::OnEnable() {
-    BaseBehaviour::OnEnable();
-
-    EventQueue::OnPlayerFormChangedListeners().Add(this);
+Engine::Material* GamePictures::DotMaterial() {
+    static Engine::Ref<Engine::Material> slot;
+    if (Engine::Material* live = slot.Get()) return live;
+    constexpr int size = 16;
+    Engine::Texture* texture = Engine::Texture::Create(size, size, "Dot");
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f) / size * 2.0f - 1.0f;
+            const float dy = (static_cast<float>(y) + 0.5f) / size * 2.0f - 1.0f;
+            const float d = std::sqrt(dx * dx + dy * dy);
+            const float a = d >= 1.0f ? 0.0f : (d < 0.6f ? 1.0f : (1.0f - d) / 0.4f);
+            texture->SetPixel32(x, y, Engine::Color32(255, 255, 255, static_cast<std::uint8_t>(a * 255.0f)));
+        }
+    }
+    texture->SetFilter(Engine::FilterMode::Bilinear);
+    Engine::Material* material = Engine::Material::Create(Engine::Shader::kAlphaBlend);
+    material->SetName("Dot");
+    material->SetMainTexture(texture);
+    slot = material;
+    return material;
 }
 
-void FormLook::OnDisable() {
-    EventQueue::OnPlayerFormChangedListeners().Remove(this);
-    BaseBehaviour::OnDisable();
+namespace {
+
+// A block of `color` under `parent` at local (x, y) with scale (w, h), standing on its origin.
+Engine::SceneObject* Part(Engine::SceneObject& parent, const char* name, float x, float y, float w, float h,
+                          Engine::Color color, int order) {
+    Engine::SceneObject* part = Engine::SceneObject::Create(name, parent.GetTransform());
+    // x is the left edge; the picture stands centred on its origin.
+    part->GetTransform().SetLocalPosition(Engine::Vector3(x + w * 0.5f, y, 0.0f));
+    part->GetTransform().SetLocalScale(Engine::Vector3(w, h, 1.0f));
+    Draw(*part, GamePictures::Standing(), color, order);
+    return part;
 }
 
-void FormLook::OnPlayerFormChanged(PlayerForms, PlayerForms newForm, bool) {
-    if (auto* drawer = cachedGameObject().GetComponent<Engine::SpriteDrawer>())
-        drawer->SetColor(GamePictures::FormColor(newForm));
-    // The list is kept, so a form change allocates nothing after the first.
-    cachedGameObject().GetComponentsInChildren<Engine::SpriteDrawer>(true, parts_);
-    for (Engine::SpriteDrawer* part : parts_)
-        part->SetEnabled(newForm != PlayerForms::None);
+Engine::Color Darker(Engine::Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
+
+// The marks that tell the forms apart at a glance, in the model's own units (the body is
+// 0.8 wide, 0.9 high, standing on the origin and facing right).
+void AddMarks(Engine::SceneObject& model, PlayerForms form, Engine::Color body) {
+    const Engine::Color dark(0.15f, 0.15f, 0.2f);
+    switch (form) {
+    case PlayerForms::Humanoid:
+        Part(model, "Hair", -0.4f, 0.78f, 0.8f, 0.2f, Engine::Color(0.35f, 0.2f, 0.1f), 12);
+        break;
+    case PlayerForms::Balloon:
+        Part(model, "Knot", 0.0f, -0.12f, 0.14f, 0.12f, Darker(body, 0.7f), 9);
+        Part(model, "Shine", -0.25f, 0.55f, 0.14f, 0.22f, Engine::Color(1.0f, 1.0f, 1.0f, 0.7f), 12);
+        break;
+    case PlayerForms::Spiked:
+        for (int i = 0; i < 4; ++i)
+            Part(model, "Spike", -0.4f + 0.2f * static_cast<float>(i) + 0.03f, 0.9f, 0.14f, 0.22f,
+                 Engine::Color(0.9f, 0.9f, 0.95f), 12);
+        break;
+    case PlayerForms::Fish:
+        Part(model, "Tail", -0.62f, 0.2f, 0.25f, 0.5f, Engine::Color(1.0f, 0.7f, 0.26f), 9);
+        Part(model, "Fin", -0.15f, 0.9f, 0.3f, 0.15f, Engine::Color(1.0f, 0.7f, 0.26f), 9);
+        break;
+    case PlayerForms::Skate:
+        Part(model, "Board", -0.55f, -0.08f, 1.1f, 0.1f, Engine::Color(0.88f, 0.44f, 0.33f), 12);
+        Part(model, "Cap", -0.4f, 0.8f, 0.95f, 0.16f, Engine::Color(0.22f, 0.4f, 0.84f), 12);
+        break;
+    case PlayerForms::Spider:
+        for (int i = 0; i < 3; ++i) {
+            const float y = 0.1f + 0.22f * static_cast<float>(i);
+            Part(model, "Leg", -0.62f, y, 0.24f, 0.06f, dark, 9);
+            Part(model, "Leg", 0.38f, y, 0.24f, 0.06f, dark, 9);
+        }
+        break;
+    case PlayerForms::Mole:
+        Part(model, "Nose", 0.36f, 0.42f, 0.18f, 0.14f, Engine::Color(1.0f, 0.56f, 0.67f), 12);
+        Part(model, "Helmet", -0.42f, 0.78f, 0.84f, 0.2f, Engine::Color(1.0f, 0.83f, 0.19f), 12);
+        break;
+    case PlayerForms::Bulletproof:
+        Part(model, "Shield", 0.32f, 0.1f, 0.16f, 0.7f, Engine::Color(0.92f, 0.23f, 0.35f), 12);
+        Part(model, "Plate", -0.4f, 0.3f, 0.6f, 0.14f, Engine::Color(0.65f, 0.69f, 0.76f), 12);
+        break;
+    case PlayerForms::GasMask:
+        Part(model, "Mask", 0.05f, 0.25f, 0.38f, 0.3f, Engine::Color(0.34f, 0.38f, 0.44f), 12);
+        Part(model, "Lens", 0.16f, 0.57f, 0.2f, 0.14f, Engine::Color(0.5f, 0.9f, 0.98f), 13);
+        break;
+    case PlayerForms::LightningRod:
+        Part(model, "Rod", -0.04f, 0.9f, 0.08f, 0.45f, Engine::Color(0.7f, 0.75f, 0.77f), 12);
+        Part(model, "Tip", -0.08f, 1.32f, 0.16f, 0.1f, Engine::Color(0.45f, 0.73f, 1.0f), 12);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+void GamePictures::AddFormModel(Engine::SceneObject& model, PlayerForms form,
+                                std::vector<Engine::SceneObject*>& accessories) {
+    Engine::Sprite* drawn = BundlePictures::Available() ? BundlePictures::Sprite(FormPath(form)) : nullptr;
+    if (drawn != nullptr) {
+        Engine::SpriteDrawer* drawer = Draw(*Child(model, "Figure", {}, {kFigureScale, kFigureScale, 1.0f}),
+                                            drawn, Engine::Color::White(), 10);
+        // The fish is drawn facing left; the character runs right.
+        drawer->SetFlipX(form == PlayerForms::Fish);
+    } else {
+        const Engine::Color body = FormColor(form);
+        Part(model, "Body", -0.4f, 0.0f, 0.8f, 0.9f, body, 10);
+        Part(model, "Eye", 0.2f, 0.54f, 0.18f, 0.18f, Engine::Color(0.1f, 0.1f, 0.15f), 11);
+        AddMarks(model, form, body);
+    }
+    // The six accessories, one group each, hidden until one is chosen.
+    const Engine::Color gold(1.0f, 0.82f, 0.2f);
+    Engine::SceneObject* hat = Engine::SceneObject::Create("Accessory0", model.GetTransform());
+    Part(*hat, "Brim", -0.5f, 0.9f, 1.0f, 0.08f, Engine::Color(0.2f, 0.2f, 0.25f), 14);
+    Part(*hat, "Crown", -0.3f, 0.98f, 0.6f, 0.35f, Engine::Color(0.2f, 0.2f, 0.25f), 14);
+    Engine::SceneObject* glasses = Engine::SceneObject::Create("Accessory1", model.GetTransform());
+    Part(*glasses, "Glasses", -0.05f, 0.5f, 0.5f, 0.16f, Engine::Color(0.05f, 0.05f, 0.05f), 14);
+    Engine::SceneObject* crown = Engine::SceneObject::Create("Accessory2", model.GetTransform());
+    for (int i = 0; i < 3; ++i)
+        Part(*crown, "Point", -0.3f + 0.22f * static_cast<float>(i), 0.9f, 0.16f, 0.28f, gold, 14);
+    Part(*crown, "Band", -0.32f, 0.9f, 0.64f, 0.12f, gold, 14);
+    Engine::SceneObject* bow = Engine::SceneObject::Create("Accessory3", model.GetTransform());
+    Part(*bow, "Bow", -0.1f, 0.2f, 0.3f, 0.16f, Engine::Color(0.9f, 0.15f, 0.3f), 14);
+    Engine::SceneObject* band = Engine::SceneObject::Create("Accessory4", model.GetTransform());
+    Part(*band, "Headband", -0.41f, 0.7f, 0.82f, 0.1f, Engine::Color(0.95f, 0.95f, 0.95f), 14);
+    Engine::SceneObject* scarf = Engine::SceneObject::Create("Accessory5", model.GetTransform());
+    Part(*scarf, "Scarf", -0.42f, 0.28f, 0.84f, 0.12f, Engine::Color(0.2f, 0.6f, 0.9f), 14);
+    Part(*scarf, "End", -0.55f, 0.12f, 0.14f, 0.26f, Engine::Color(0.2f, 0.6f, 0.9f), 14);
+    // The drawn figures stand taller than the plain body; the accessories grow with them.
+    const float fit = drawn != nullptr ? 1.3f : 1.0f;
+    for (Engine::SceneObject* accessory : {hat, glasses, crown, bow, band, scarf}) {
+        accessory->GetTransform().SetLocalScale(Engine::Vector3(fit, fit, 1.0f));
+        accessory->SetActive(false);
+        accessories.push_back(accessory);
+    }
+}
+
+namespace {
+
+// The look of a stream of soft dots.
+struct Dots {
+    float lifetime, speed, size;
+    Engine::Color color;
+    float rate, spread, gravity;
+    int maxParticles, order;
+    bool emitting;
+};
+
+Engine::ParticleEmitter* AddDots(Engine::SceneObject& object, const Dots& dots) {
+    auto* emitter = object.AddComponent<Engine::ParticleEmitter>();
+    emitter->startLifetime = dots.lifetime;
+    emitter->startSpeed = dots.speed;
+    emitter->startSize = dots.size;
+    emitter->startColor = dots.color;
+    emitter->rateOverTime = dots.rate;
+    emitter->spread = dots.spread;
+    emitter->gravity = Engine::Vector3(0.0f, dots.gravity, 0.0f);
+    emitter->maxParticles = dots.maxParticles;
+    emitter->SetEmissionEnabled(dots.emitting);
+    emitter->SetSharedMaterial(GamePictures::DotMaterial());
+    emitter->SetSortingOrder(dots.order);
+    return emitter;
+}
+
+} // namespace
+
+void GamePictures::AddSplash(Engine::SceneObject& root) {
+    // The pool turns the splash -90 degrees about x; the drops fly along the object's up, so
+    // the emitter is turned back to point up in the world.
+    Engine::SceneObject* drops = Engine::SceneObject::Create("Drops", root.GetTransform());
+    drops->GetTransform().SetLocalRotation(Engine::Quaternion::Euler(90.0f, 0.0f, 0.0f));
+    Engine::ParticleEmitter* emitter =
+        AddDots(*drops, {0.8f, 5.0f, 0.3f, Engine::Color(0.62f, 0.86f, 1.0f, 1.0f), 140.0f, 40.0f, -14.0f, 32,
+                         20, true});
+    // One short burst.
+    emitter->duration = 0.15f;
+    emitter->loop = false;
+}
+
+void GamePictures::AddTrail(Engine::SceneObject& root) {
+    Engine::SceneObject* dust = Engine::SceneObject::Create("Trail", root.GetTransform());
+    dust->GetTransform().SetLocalPosition(Engine::Vector3(-0.3f, 0.05f, 0.0f));
+    // Up and back, behind the running character.
+    dust->GetTransform().SetLocalRotation(Engine::Quaternion::Euler(0.0f, 0.0f, 50.0f));
+    AddDots(*dust, {0.45f, 1.4f, 0.16f, Engine::Color(0.93f, 0.88f, 0.78f, 0.8f), 16.0f, 30.0f, -1.5f, 16, 9,
+                    false});
+}
+
+void GamePictures::AddDecoration(Engine::SceneObject& root, PlatformTypes kind) {
+    switch (kind) {
+    case PlatformTypes::GasField: // slow green puffs
+        AddDots(root,
+                {2.0f, 0.5f, 0.45f, Engine::Color(0.6f, 0.85f, 0.3f, 0.55f), 2.5f, 25.0f, 0.0f, 8, 3, false});
+        break;
+    case PlatformTypes::Ice: // glints
+        AddDots(root,
+                {0.8f, 0.3f, 0.1f, Engine::Color(1.0f, 1.0f, 1.0f, 0.95f), 2.0f, 60.0f, 0.0f, 8, 3, false});
+        break;
+    default: // rising bubbles
+        AddDots(root, {1.6f, 0.6f, 0.14f, Engine::Color(0.85f, 0.95f, 1.0f, 0.85f), 3.0f, 12.0f, 0.0f, 8, 3,
+                       false});
+        break;
+    }
+}
+
+void GamePictures::StyleTunnel(Engine::SceneObject& root) {
+    auto* line = root.AddComponent<Engine::LineDrawer>();
+    line->SetWidth(0.6f, 0.6f);
+    line->SetColors(Engine::Color(0.24f, 0.16f, 0.09f, 0.9f), Engine::Color(0.24f, 0.16f, 0.09f, 0.9f));
+    line->SetSortingOrder(5);
 }
 
 } // namespace Quabb

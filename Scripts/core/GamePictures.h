@@ -1,8 +1,6 @@
 #pragma once
 
 #include "Engine/core/Color.h"
-#include "ExternalShared/runtime/behaviours/BaseBehaviour.h"
-#include "Scripts/core/EventListeners.h"
 #include "Scripts/core/PlatformTypes.h"
 #include "Scripts/core/PlayerForms.h"
 
@@ -10,6 +8,7 @@
 #include <vector>
 
 namespace Engine {
+class Material;
 class SceneObject;
 class Sprite;
 class SpriteDrawer;
@@ -42,24 +41,24 @@ public:
     // form's figure.
     static std::string PiecePath(PlatformTypes kind, PieceSide side);
     static std::string FormPath(PlayerForms form);
-    // The character's figure: a body coloured by form with an eye, under `root`.
-    static void AddFigure(Engine::SceneObject& root);
     // A flag standing at local x on the finish platform.
     static void AddFlag(Engine::SceneObject& root, float x);
-};
 
-// Colours the plain figure by the current form (the drawn figures are one model per form);
-// the dead form None hides it.
-class FormLook : public BaseBehaviour, public IOnPlayerFormChangedListener {
-public:
-    void OnPlayerFormChanged(PlayerForms previousForm, PlayerForms newForm, bool needAnimation) override;
-
-protected:
-    void OnEnable() override;
-    void OnDisable() override;
-
-private:
-    std::vector<Engine::SpriteDrawer*> parts_;
+    // A soft round dot for particles.
+    static Engine::Material* DotMaterial();
+    // The model of one form under `model`: a body in the form's colour with the form's marks,
+    // and the six accessories (inactive), whose objects are appended to `accessories`.
+    static void AddFormModel(Engine::SceneObject& model, PlayerForms form,
+                             std::vector<Engine::SceneObject*>& accessories);
+    // The drops of a water splash on `root`, thrown along its forward axis.
+    static void AddSplash(Engine::SceneObject& root);
+    // The dust kicked up behind the running character.
+    static void AddTrail(Engine::SceneObject& root);
+    // A platform's decoration particles on `root` (a middle piece), quiet until the character
+    // comes near: bubbles over water, gas puffs over a gas field, glints over ice.
+    static void AddDecoration(Engine::SceneObject& root, PlatformTypes kind);
+    // The tunnel line drawn behind a digging mole.
+    static void StyleTunnel(Engine::SceneObject& root);
 };
 
 } // namespace Quabb

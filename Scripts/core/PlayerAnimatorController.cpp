@@ -67,9 +67,35 @@ const char* PlayerAnimatorController::LandingSoundOf(PlayerForms form) {
     }
 }
 
+int PlayerAnimatorController::AnimationSpeedMultHash() {
+    static const int id = Engine::StateAnimator::ParameterId("AnimationSpeedMult");
+    return id;
+}
+int PlayerAnimatorController::JumpTimeHash() {
+    static const int id = Engine::StateAnimator::ParameterId("JumpTime");
+    return id;
+}
+int PlayerAnimatorController::IdleAnimHash() {
+    static const int id = Engine::StateAnimator::ParameterId("IdleAnim");
+    return id;
+}
+
 void PlayerAnimatorController::Init(PlayerController* pc) {
+    anim = cachedGameObject().GetComponentInChildren<Engine::StateAnimator>(false);
     playerC = pc;
     animSpeed = 1.0f;
+}
+
+Engine::StateAnimator* PlayerAnimatorController::LiveAnimator() const {
+    Engine::StateAnimator* animator = anim.Get();
+    if (animator == nullptr || !animator->IsActiveAndEnabled()) return nullptr;
+    return animator;
+}
+
+void PlayerAnimatorController::OnAnimatorEnabled(Engine::StateAnimator* animator) {
+    anim = animator;
+    OnPlayerJumpTimeChanged(jumpTime);
+    SetAnimationSpeedMult(animSpeed);
 }
 
 void PlayerAnimatorController::OnEnable() {
@@ -82,12 +108,26 @@ void PlayerAnimatorController::OnDisablePartial() {
     EventQueue::OnPlayerJumpTimeChangedListeners().Remove(this);
 }
 
-void PlayerAnimatorController::OnPlayerJumpTimeChanged(float percentile) { jumpTime = percentile; }
+void PlayerAnimatorController::OnPlayerJumpTimeChanged(float percentile) {
+    jumpTime = percentile;
+    if (Engine::StateAnimator* animator = LiveAnimator()) animator->SetFloat(JumpTimeHash(), percentile);
+}
 
 void PlayerAnimatorController::SetAnimationSpeedMult(float value) {
     animSpeed = value;
-    if (value >= 0.0f) animatorEnabled = true;
-    if (value <= 0.0f) animatorEnabled = false;
+    Engine::StateAnimator* animator = anim.Get();
+    if (value >= 0.0f) {
+        animatorEnabled = true;
+        if (animator != nullptr) animator->SetEnabled(true);
+    }
+    if ((animator = LiveAnimator()) != nullptr) {
+        animator->SetFloat(AnimationSpeedMultHash(), value);
+        animator->SetSpeed(value);
+    }
+    if (value <= 0.0f) {
+        animatorEnabled = false;
+        if (animator != nullptr) animator->SetEnabled(false);
+    }
 }
 
 void PlayerAnimatorController::SetAnimationSpeedMult(float start, float end, float duration,

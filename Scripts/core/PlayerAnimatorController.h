@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Engine/objects/Ref.h"
+#include "Engine/render/StateAnimator.h"
 #include "ExternalShared/media/audio/AudioSourceComp.h"
 #include "ExternalShared/runtime/behaviours/BaseBehaviour.h"
 #include "ExternalShared/runtime/callbacks/CallbackReceiver.h"
@@ -42,6 +44,12 @@ public:
     void OnJumpEvent();
     void StopRunSound();
     void SetFlyingState() { OnPlayerJumpTimeChanged(0.25f); }
+    // A form model has appeared: it takes the kept jump value and speed.
+    void OnAnimatorEnabled(Engine::StateAnimator* animator);
+    Engine::StateAnimator* Animator() const { return anim.Get(); }
+    static int AnimationSpeedMultHash();
+    static int JumpTimeHash();
+    static int IdleAnimHash();
     const AudioPlayHandle& CurrentRunSound() const { return currentRunSound; }
 
     static const char* RunSoundOf(PlayerForms form);
@@ -57,6 +65,10 @@ private:
     void RampStep(float progress);
     void RampFinished();
 
+    // Whether the animator is there, switched on and on an active object.
+    Engine::StateAnimator* LiveAnimator() const;
+
+    Engine::Ref<Engine::StateAnimator> anim;
     PlayerController* playerC = nullptr;
     float animSpeed = 1.0f;
     float jumpTime = -1.0f;

@@ -4,6 +4,7 @@
 #include "Engine/core/Math.h"
 #include "Engine/core/Random.h"
 #include "Engine/loop/Time.h"
+#include "Engine/objects/CloneMap.h"
 #include "Engine/objects/SceneObject.h"
 #include "Engine/objects/Transform.h"
 #include "ExternalShared/collections/RandomExtension.h"
@@ -25,6 +26,7 @@
 #include "Scripts/core/PlayerSpeedController.h"
 #include "Scripts/core/QuabbDataController.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -114,7 +116,31 @@ bool IsHazardKind(PlatformTypes kind) {
 
 PlayerController::PlayerController(const PlayerController& other)
     : CallbackBehaviour(other), IOnActionBarButtonPressedListener(), IOnKeyDownListener(),
-      IOnPlayerJumpTimeChangedListener(), ILeftLastPlatformListener() {}
+      IOnPlayerJumpTimeChangedListener(), ILeftLastPlatformListener(),
+      MinefieldBackgroundMask(other.MinefieldBackgroundMask), Accessory0(other.Accessory0),
+      Accessory1(other.Accessory1), Accessory2(other.Accessory2), Accessory3(other.Accessory3),
+      Accessory4(other.Accessory4), Accessory5(other.Accessory5) {}
+
+void PlayerController::RemapReferences(const Engine::CloneMap& map) {
+    CallbackBehaviour::RemapReferences(map);
+    MinefieldBackgroundMask = map.Remap(MinefieldBackgroundMask);
+    for (int i = 0; i < AccessoryGroupCount; ++i)
+        for (Engine::Ref<Engine::SceneObject>& object : AccessoryGroup(i))
+            object = map.Remap(object);
+}
+
+std::vector<Engine::Ref<Engine::SceneObject>>& PlayerController::AccessoryGroup(int index) {
+    std::array<std::vector<Engine::Ref<Engine::SceneObject>>*, AccessoryGroupCount> groups = {
+        &Accessory0, &Accessory1, &Accessory2, &Accessory3, &Accessory4, &Accessory5};
+    return *groups[static_cast<std::size_t>(index)];
+}
+
+void PlayerController::ApplyAccessories() {
+    const int chosen = QuabbDataController::AccessoriesIndex();
+    for (int i = 0; i < AccessoryGroupCount; ++i)
+        for (const Engine::Ref<Engine::SceneObject>& ref : AccessoryGroup(i))
+            if (Engine::SceneObject* object = ref.Get()) object->SetActive(chosen == i);
+}
 
 std::span<const CallbackMethod<PlayerController>> PlayerController::CallbackMethods() {
     static const std::array<CallbackMethod<PlayerController>, 6> methods = {
@@ -132,6 +158,37 @@ void PlayerController::VexoAwake() {
     CallbackBehaviour::VexoAwake();
     PSC = cachedGameObject().GetComponent<PlayerSpeedController>();
     animController = cachedGameObject().GetComponent<PlayerAnimatorController>();
+    for (Engine::LineDrawer* line : cachedGameObject().GetComponentsInChildren<Engine::LineDrawer>(true))
+        if (line != MinefieldBackgroundMask.Get()) previousTunnel = line;
+}
+
+void PlayerController::DigTunnel() {
+    if (currentPlayerForm != PlayerForms::Mole || !_isLanded) return;
+    Engine::LineDrawer* tunnel = MinefieldBackgroundMask.Get();
+    if (tunnel == nullptr) return;
+    Engine::Vector3 point = cachedTransform().Position() + Engine::Vector3(0.0f, 0.35f, 0.0f);
+    // Where the mole comes up at the ends, the line stays under the surface instead of
+    // sticking out of it.
+    if (const Platform* platform = PlatformAt(_currentPlatformIndex)) {
+        const float length = platform->EndOfPlatform.x - platform->StartOfPlatform.x;
+        const float t = length > 0.0f ? (point.x - platform->StartOfPlatform.x) / length : 0.0f;
+        const float surface =
+            platform->StartOfPlatform.y + (platform->EndOfPlatform.y - platform->StartOfPlatform.y) * t;
+        point.y = std::min(point.y, surface - tunnel->StartWidth() * 0.5f);
+    }
+    tunnel->AddPosition(point);
+}
+
+void PlayerController::StartNewTunnel() {
+    Engine::LineDrawer* current = MinefieldBackgroundMask.Get();
+    if (current == nullptr || current->PositionCount() == 0) return;
+    if (Engine::LineDrawer* spare = previousTunnel.Get()) {
+        spare->SetPositionCount(0);
+        MinefieldBackgroundMask = spare;
+        previousTunnel = current;
+    } else {
+        current->SetPositionCount(0);
+    }
 }
 
 PlayerSpeedController* PlayerController::SpeedController() const { return PSC.Get(); }
@@ -159,6 +216,12 @@ void PlayerController::OnEnable() {
     // A character switched off mid-run goes on moving.
     if (isInitialized && !MovementToken.IsRunning() && !finished && !SpawnFallToken.IsRunning())
         MovementToken = CallbackManager::OnUpdate(this, MID_UPDATE_MOVEMENT, /*unscaled*/ false);
+    particleSystems.clear();
+    for (Engine::ParticleEmitter* system :
+         cachedGameObject().GetComponentsInChildren<Engine::ParticleEmitter>(true))
+        particleSystems.emplace_back(system);
+    SetTrailEmission(trailEmitting);
+    ApplyAccessories();
 }
 
 void PlayerController::OnDisablePartial() {
@@ -179,7 +242,11 @@ void PlayerController::SetDead(bool value) {
     _isDead = value;
 }
 
-void PlayerController::SetTrailEmission(bool on) { trailEmitting = on; }
+void PlayerController::SetTrailEmission(bool on) {
+    trailEmitting = on;
+    for (const Engine::Ref<Engine::ParticleEmitter>& ref : particleSystems)
+        if (Engine::ParticleEmitter* system = ref.Get()) system->SetEmissionEnabled(on);
+}
 
 // ---- spawn
 
@@ -197,6 +264,8 @@ void PlayerController::SpawnPlayer(float totaltime, int platformIndex) {
     // An endless run starts again from its start platform; a revive goes on with the run it
     // left, whose platforms are still in place.
     if (GameState::IsEndlessMode && platformIndex == 0) EndlessMapGenerator::Instance()->StartNewMap();
+    if (Engine::LineDrawer* tunnel = MinefieldBackgroundMask.Get()) tunnel->SetPositionCount(0);
+    if (Engine::LineDrawer* tunnel = previousTunnel.Get()) tunnel->SetPositionCount(0);
     SetDead(false);
     const Platform* platform = PlatformAt(_currentPlatformIndex);
     const PlatformTypes kind = platform != nullptr ? platform->PlatformType : PlatformTypes::Standard;
@@ -273,6 +342,7 @@ void PlayerController::MovementStep(float dt) {
     }
     TotalTime += distance;
     SetPosition(TotalTime, true);
+    DigTunnel();
 }
 
 Engine::Vector3 PlayerController::Jump(const Engine::Vector3& start, const Engine::Vector3& end,
@@ -327,6 +397,7 @@ void PlayerController::SetPosition(float totalTime, bool notify) {
 void PlayerController::isLanded(bool value) {
     if (value) {
         timeOflanding = TotalTime;
+        StartNewTunnel();
         if (PlayerAnimatorController* anim = animController.Get()) anim->OnJumpEvent();
         EventQueue::NotifyOnPlayerJumpTimeChanged(-1.0f);
         const Platform* platform = PlatformAt(_currentPlatformIndex);

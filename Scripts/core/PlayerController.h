@@ -2,6 +2,8 @@
 
 #include "Engine/core/Vector3.h"
 #include "Engine/objects/Ref.h"
+#include "Engine/render/LineDrawer.h"
+#include "Engine/render/ParticleEmitter.h"
 #include "ExternalShared/collections/BufferedList.h"
 #include "ExternalShared/runtime/behaviours/VexoSingleton.h"
 #include "ExternalShared/runtime/callbacks/CallbackReceiver.h"
@@ -9,8 +11,10 @@
 #include "Scripts/core/PlatformTypes.h"
 #include "Scripts/core/PlayerForms.h"
 
+#include <array>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace Quabb {
 
@@ -65,8 +69,21 @@ public:
     float TotalTime = 0.0f;
     PlayerForms currentPlayerForm = PlayerForms::None;
 
+    // The running trail: every particle system under the character, taken when it is enabled.
+    std::vector<Engine::Ref<Engine::ParticleEmitter>> particleSystems;
+    // The tunnel drawn behind the character while it digs in Mole form.
+    Engine::Ref<Engine::LineDrawer> MinefieldBackgroundMask;
+    // The tunnel dug on the platform before, still in sight after a jump.
+    Engine::LineDrawer* PreviousTunnel() const { return previousTunnel.Get(); }
+    // The accessory groups: group i is shown when the saved accessory index is i.
+    static constexpr int AccessoryGroupCount = 6;
+    std::vector<Engine::Ref<Engine::SceneObject>> Accessory0, Accessory1, Accessory2, Accessory3, Accessory4,
+        Accessory5;
+    std::vector<Engine::Ref<Engine::SceneObject>>& AccessoryGroup(int index);
+
     PlayerController() = default;
     PlayerController(const PlayerController& other);
+    void RemapReferences(const Engine::CloneMap& map) override;
 
     void Init(GameController* gameController);
     bool IsInitialized() const { return isInitialized; }
@@ -141,6 +158,11 @@ private:
     Engine::Vector3 Jump(const Engine::Vector3& start, const Engine::Vector3& end, float& remainder);
     void SetDead(bool value);
     void SetTrailEmission(bool on);
+    void ApplyAccessories();
+    // Digging: the tunnel follows a mole along the ground only; each platform gets its own line,
+    // so no line crosses the air of a jump.
+    void DigTunnel();
+    void StartNewTunnel();
     void EndOfDeath();
     void GasStage();
     static const char* DeathSoundOf(PlatformTypes cause);
@@ -148,6 +170,7 @@ private:
     GameController* gameC = nullptr;
     Engine::Ref<PlayerSpeedController> PSC;
     Engine::Ref<PlayerAnimatorController> animController;
+    Engine::Ref<Engine::LineDrawer> previousTunnel;
     bool isInitialized = false;
     bool _isDead = false;
     bool _isLanded = false;

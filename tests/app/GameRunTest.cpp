@@ -67,6 +67,8 @@ protected:
         Quabb::EventQueue::OnLevelStartedListeners().Remove(&levels);
         // A visit still running lets go of this test's panels before they are gone.
         if (Quabb::GameController* game = AppController::CurrentGame()) game->Release();
+        // The panels are this fixture's: a game left open must not reach them from the next test.
+        Quabb::GamePanels::ResetForTests();
         AppTest::TearDown();
     }
 

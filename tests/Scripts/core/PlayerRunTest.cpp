@@ -3,10 +3,13 @@
 #include "Engine/core/Random.h"
 #include "Engine/objects/Find.h"
 #include "Engine/objects/Lifetime.h"
+#include "Engine/render/LineDrawer.h"
+#include "Engine/render/StateAnimator.h"
 #include "ExternalShared/media/audio/AudioManager.h"
 #include "ExternalShared/runtime/callbacks/CallbackManager.h"
 #include "Scripts/ScriptsModule.h"
 #include "Scripts/core/AdManager.h"
+#include "Scripts/core/AnimFormChangeListener.h"
 #include "Scripts/core/AppController.h"
 #include "Scripts/core/DeathEffectController.h"
 #include "Scripts/core/GamePanels.h"
@@ -15,6 +18,7 @@
 #include "Scripts/core/PlayerAnimatorController.h"
 #include "Scripts/core/PlayerSpeedController.h"
 #include "Scripts/core/TurretfieldTurret.h"
+#include "Scripts/core/QuabbDataController.h"
 #include "support/RunFixture.h"
 
 #include <cmath>
@@ -353,6 +357,175 @@ TEST_F(PlayerRunTest, ASpawnEndsADeathThatIsStillPlayingOut) {
     EXPECT_EQ(player->currentPlayerForm, PlayerForms::Humanoid);
     EXPECT_FALSE(player->isDead());
     EXPECT_EQ(pause.shows, 0);
+}
+
+} // namespace
+} // namespace GameTests
+
+namespace GameTests {
+namespace {
+
+// [start, Water, finish] with a mole stretch: start, Minefield, Water, finish.
+void BuildWithMoleGround() {
+    AddPlatform(Quabb::TerrainTemplates::StartID, 0.0f);
+    AddPlatform(IdOf(PlatformTypes::Minefield), 5.0f, 0.0f, 3);
+    AddPlatform(IdOf(PlatformTypes::Water), 12.0f);
+    AddPlatform(Quabb::TerrainTemplates::FinishID, 17.0f);
+}
+
+TEST_F(PlayerRunTest, TheRunningSoundFollowsTheFormAndStopsOnDeathAndFinish) {
+    BuildPlatformGapPlatform();
+    Spawn();
+    constexpr const char* kSteps = "Assets/SFX/quabb_footstep01.wav";
+    constexpr const char* kSwim = "Assets/SFX/fish_loop.wav";
+    // Falling in: no running sound until the landing.
+    RunFor(2.0f);
+    EXPECT_EQ(PlayingCount(kSteps), 0);
+    RunUntil([&] { return player->isLanded(); }, 2.0f);
+    RunFor(0.1f);
+    EXPECT_EQ(PlayingCount(kSteps), 1);
+    // Off the platform the loop ends; on the water, as a fish, the fish's loop runs.
+    RunUntil([&] { return !player->isLanded(); }, 3.0f, true);
+    RunFor(0.1f, true);
+    EXPECT_EQ(PlayingCount(kSteps), 0);
+    RunUntil([&] { return player->currentPlatformIndex() == 1; }, 3.0f, true);
+    RunFor(0.1f, true);
+    EXPECT_EQ(player->currentPlayerForm, PlayerForms::Fish);
+    EXPECT_EQ(PlayingCount(kSwim), 1);
+    EXPECT_EQ(PlayingCount(kSteps), 0);
+    // The finish: the character rises, the loop stops and stays stopped.
+    ASSERT_TRUE(RunUntil([&] { return recorder->levelEnds > 0; }, 10.0f, true));
+    RunFor(0.2f);
+    EXPECT_EQ(PlayingCount(kSteps) + PlayingCount(kSwim), 0);
+    RunFor(2.0f);
+    EXPECT_EQ(PlayingCount(kSteps) + PlayingCount(kSwim), 0);
+
+    // A death on the run stops it, and a revive on the reached platform starts it again.
+    Quabb::MapController::PlatformList().Clear();
+    BuildPlatformGapPlatform();
+    player->SpawnPlayerAtStart();
+    RunFor(3.5f);
+    ASSERT_EQ(PlayingCount(kSteps), 1);
+    player->KillPlayer(false, PlatformTypes::Standard);
+    RunFor(0.5f);
+    EXPECT_EQ(PlayingCount(kSteps), 0);
+    RunFor(2.0f);
+    EXPECT_EQ(PlayingCount(kSteps), 0);
+    player->SpawnPlayer(player->timeOflanding, 0);
+    RunFor(3.5f);
+    EXPECT_EQ(PlayingCount(kSteps), 1);
+}
+
+TEST_F(PlayerRunTest, TheTrailEmitsWhileRunningOnly) {
+    BuildPlatformGapPlatform();
+    Spawn();
+    ASSERT_FALSE(player->particleSystems.empty());
+    auto emitting = [&] {
+        for (const auto& system : player->particleSystems)
+            if (!system->EmissionEnabled()) return false;
+        return true;
+    };
+    EXPECT_FALSE(emitting());
+    RunUntil([&] { return player->isLanded(); }, 4.0f);
+    EXPECT_TRUE(emitting());
+    RunUntil([&] { return !player->isLanded(); }, 3.0f, true);
+    EXPECT_FALSE(emitting());
+    RunUntil([&] { return player->isLanded(); }, 3.0f, true);
+    EXPECT_TRUE(emitting());
+    player->KillPlayer(false, PlatformTypes::Standard);
+    EXPECT_FALSE(emitting());
+}
+
+TEST_F(PlayerRunTest, AMoleDigsATunnelLineThatASpawnClears) {
+    BuildWithMoleGround();
+    Spawn();
+    Engine::LineDrawer* tunnel = player->MinefieldBackgroundMask.Get();
+    ASSERT_NE(tunnel, nullptr);
+    RunUntil([&] { return player->currentPlatformIndex() == 1; }, 8.0f, true);
+    EXPECT_EQ(player->currentPlayerForm, PlayerForms::Mole);
+    RunFor(1.0f, true);
+    ASSERT_GT(tunnel->PositionCount(), 30);
+    // Each point rides 0.35 above the character, which walks the tunnel under the surface;
+    // where it comes up at the ends the line keeps under the surface.
+    const Engine::Vector3 last = tunnel->GetPosition(tunnel->PositionCount() - 1);
+    EXPECT_NEAR(last.y, player->cachedTransform().Position().y + 0.35f, 1e-4f);
+    EXPECT_LT(player->cachedTransform().Position().y, -0.5f);
+    for (int i = 0; i < tunnel->PositionCount(); ++i)
+        EXPECT_LE(tunnel->GetPosition(i).y, -tunnel->StartWidth() * 0.5f + 1e-4f) << i;
+    // Another form adds nothing, and the jump off the mole ground draws nothing in the air:
+    // the line lies on the platform, and stays in sight while the next one is dug.
+    RunUntil([&] { return player->currentPlatformIndex() == 2; }, 8.0f, true);
+    const int count = tunnel->PositionCount();
+    RunFor(0.5f, true);
+    EXPECT_EQ(tunnel->PositionCount(), count);
+    for (int i = 0; i < count; ++i) {
+        EXPECT_GE(tunnel->GetPosition(i).x, 5.0f);
+        EXPECT_LE(tunnel->GetPosition(i).x, 10.0f);
+    }
+    EXPECT_EQ(player->PreviousTunnel(), tunnel);
+    EXPECT_EQ(player->MinefieldBackgroundMask->PositionCount(), 0);
+    player->SpawnPlayerAtStart();
+    EXPECT_EQ(tunnel->PositionCount(), 0);
+    EXPECT_EQ(recorder->deaths, 0);
+}
+
+TEST_F(PlayerRunTest, TheSavedAccessoryIsTheOneShown) {
+    BuildPlatformGapPlatform();
+    Spawn();
+    auto shown = [&](int group) {
+        int active = 0;
+        for (const auto& object : player->AccessoryGroup(group))
+            if (object->OwnActive()) ++active;
+        return active;
+    };
+    for (int g = 0; g < PlayerController::AccessoryGroupCount; ++g) {
+        EXPECT_EQ(player->AccessoryGroup(g).size(), 10u) << g;
+        EXPECT_EQ(shown(g), 0) << g;
+    }
+    Quabb::QuabbDataController::AccessoriesIndex(2);
+    player->Owner().SetActive(false);
+    player->Owner().SetActive(true);
+    for (int g = 0; g < PlayerController::AccessoryGroupCount; ++g)
+        EXPECT_EQ(shown(g), g == 2 ? 10 : 0) << g;
+}
+
+TEST_F(PlayerRunTest, TheFormModelsSwitchWithTheForm) {
+    BuildPlatformGapPlatform();
+    Spawn();
+    auto shownForm = [&] {
+        PlayerForms form = PlayerForms::None;
+        int shown = 0;
+        for (auto* model : player->Owner().GetComponentsInChildren<Quabb::AnimFormChangeListener>(true))
+            if (model->Owner().OwnActive()) {
+                form = model->Form;
+                ++shown;
+            }
+        return shown == 1 ? form : (shown == 0 ? PlayerForms::None : static_cast<PlayerForms>(-1));
+    };
+    // The start form appears at once, without the growing change; the others are hidden by
+    // their first frame.
+    host->Step(kStep);
+    EXPECT_EQ(shownForm(), PlayerForms::Humanoid);
+    RunUntil(
+        [&] {
+            return !player->isLanded() && player->currentPlatformIndex() == 0 &&
+                   player->cachedTransform().Position().x > 3.2f;
+        },
+        6.0f);
+    player->OnActionBarButtonPressed(PlayerForms::Fish, 0);
+    // The old model shrinks away over 0.2 s, then the new one shows.
+    RunFor(0.1f);
+    EXPECT_EQ(shownForm(), PlayerForms::Humanoid);
+    RunFor(0.15f);
+    EXPECT_EQ(shownForm(), PlayerForms::Fish);
+    EXPECT_EQ(player->AnimatorController()->Animator(),
+              player->Owner()
+                  .GetComponentsInChildren<Quabb::AnimFormChangeListener>(true)[3]
+                  ->Owner()
+                  .GetComponent<Engine::StateAnimator>());
+    // A death hides every model.
+    player->KillPlayer(false, PlatformTypes::Standard);
+    EXPECT_EQ(shownForm(), PlayerForms::None);
 }
 
 } // namespace
