@@ -92,6 +92,10 @@ Engine::Color32 GroundColour(const Engine::Texture& layer, int x) {
     return Engine::Color32(120, 190, 90, 255);
 }
 
+// About one texel per screen pixel at 1366x768, drawn unfiltered: a full-screen picture is most
+// of a frame's drawing, and a filtered one costs four reads a pixel.
+constexpr int kSkyPixels = 320;
+
 // The bundle's sky, clouds and two rows of hills as one square picture that repeats sideways
 // (the camera scrolls it as one strip). None without the bundle.
 Engine::Texture* DrawnSkyTexture() {
@@ -101,7 +105,9 @@ Engine::Texture* DrawnSkyTexture() {
     const Engine::Texture* far = BundlePictures::Texture("Pictures/Backgrounds/HillsFar.png");
     const Engine::Texture* near = BundlePictures::Texture("Pictures/Backgrounds/HillsNear.png");
     if (sky == nullptr || clouds == nullptr || far == nullptr || near == nullptr) return nullptr;
-    constexpr int size = 1024;
+    constexpr int size = kSkyPixels;
+    // Rows of the 1024-row layout, at this picture's size.
+    const auto at = [](int row) { return row * size / 1024; };
     Engine::Texture* texture = Engine::Texture::Create(size, size, "Sky");
     // The sky's first column only: the gradient without its sun, so the strip repeats seamlessly.
     for (int y = 0; y < size; ++y) {
@@ -109,18 +115,16 @@ Engine::Texture* DrawnSkyTexture() {
         for (int x = 0; x < size; ++x)
             texture->SetPixel32(x, y, colour);
     }
-    Over(*texture, *clouds, 620, 256);
-    Over(*texture, *far, 250, 256);
-    for (int y = 150; y < 250; ++y)
-        for (int x = 0; x < size; ++x)
-            texture->SetPixel32(x, y, GroundColour(*far, x * far->Width() / size));
-    Over(*texture, *near, 150, 256);
+    Over(*texture, *clouds, at(620), at(256));
+    Over(*texture, *far, at(250), at(256));
+    for (int y = at(150); y < at(250); ++y)
+        for (int x = 0; x < size; ++x) texture->SetPixel32(x, y, GroundColour(*far, x * far->Width() / size));
+    Over(*texture, *near, at(150), at(256));
     // Below the near hills the ground goes on in their own colour.
-    for (int y = 0; y < 150; ++y)
-        for (int x = 0; x < size; ++x)
-            texture->SetPixel32(x, y, GroundColour(*near, x * near->Width() / size));
+    for (int y = 0; y < at(150); ++y)
+        for (int x = 0; x < size; ++x) texture->SetPixel32(x, y, GroundColour(*near, x * near->Width() / size));
     texture->SetWrap(Engine::WrapMode::Repeat);
-    texture->SetFilter(Engine::FilterMode::Bilinear);
+    texture->SetFilter(Engine::FilterMode::Point);
     return texture;
 }
 
@@ -310,7 +314,8 @@ Engine::Sprite* GamePictures::Sky() {
     static Engine::Ref<Engine::Sprite> slot;
     return Cached(slot, [] {
         if (Engine::Texture* drawn = DrawnSkyTexture())
-            return Engine::Sprite::Create(drawn, Engine::Rect(0, 0, 1024, 1024), {0.5f, 0.5f}, 102.4f);
+            return Engine::Sprite::Create(drawn, Engine::Rect(0, 0, kSkyPixels, kSkyPixels), {0.5f, 0.5f},
+                                          kSkyPixels / 10.0f);
         Engine::Texture* texture = SkyTexture();
         return Engine::Sprite::Create(texture, Engine::Rect(0, 0, 64, 64), {0.5f, 0.5f}, 6.4f);
     });
