@@ -18,6 +18,7 @@
 #include "Scripts/core/MapController.h"
 #include "Scripts/core/MapManifest.h"
 #include "Scripts/core/QuabbDataController.h"
+#include "Scripts/services/QuabbAnalytics.h"
 #include "Scripts/services/ad/AdManager.h"
 
 namespace Quabb {
@@ -43,6 +44,7 @@ void AppController::Initialize() {
     CurrentLevel = -1;
     app->TimeOfLastAd = static_cast<int>(Engine::Time::UnscaledTime());
     FrameRateManager::Initialize();
+    QuabbAnalytics::Init();
 }
 
 void AppController::LoadScene(int sceneIndex) {

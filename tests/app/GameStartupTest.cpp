@@ -9,6 +9,9 @@
 #include "Scripts/core/LoadingHandlerGenerated.h"
 #include "Scripts/core/MapManifest.h"
 #include "Scripts/core/QuabbData.h"
+#include "Scripts/services/LoginFeatures.h"
+#include "Scripts/services/LogoWaitFlags.h"
+#include "ExternalShared/services/social/GameCenterProxy.h"
 
 namespace AppTests {
 
@@ -115,6 +118,25 @@ TEST_F(GameStartupTest, BootsThroughTheRealStartUpToTheMainMenu) {
     EventQueue::BeforeSceneChangeListeners().Remove(&journal);
     EventQueue::AfterSceneChangeListeners().Remove(&journal);
     EventQueue::SceneLoadFinishedListeners().Remove(&journal);
+}
+
+TEST_F(GameStartupTest, StartSignsInToTheGameServicesAndTheBackEndBeforeTheMainMenu) {
+    int loginEnds = 0;
+    Quabb::LoginFeatures::Event_LoginEnded().Add([&loginEnds] { ++loginEnds; });
+    bool waitingInLogo = false;
+    host->Boot();
+    for (int frame = 0; frame < 300 && Engine::Scenes::Active().Name() != "Logo"; ++frame)
+        Step();
+    ASSERT_EQ(Engine::Scenes::Active().Name(), "Logo");
+    Step();
+    waitingInLogo = Quabb::LogoWaitFlags::isWaitingForLogin;
+    ASSERT_GT(RunUntil("MainMenu"), 0);
+
+    EXPECT_TRUE(waitingInLogo) << "the logo starts the login and waits for it";
+    EXPECT_TRUE(GameCenterProxy::IsAuthenticated()) << "the start-up list signs in to the game services";
+    EXPECT_EQ(loginEnds, 1);
+    EXPECT_TRUE(Quabb::LoginFeatures::IsGamerLoggedIn(false)) << "the platform account reached the back end";
+    EXPECT_FALSE(Quabb::LogoWaitFlags::isWaitingForMapDownload);
 }
 
 TEST_F(GameStartupTest, MapFromTheMainMenuIsBuiltInTheGameScene) {
