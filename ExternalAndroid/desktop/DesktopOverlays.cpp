@@ -99,7 +99,8 @@ void DrawDialog(Engine::ScreenSketch& sketch, const DesktopNativeDialog::Shown& 
         sketch.Text(right + 16, bottom + 38, label, 18, i == 0 ? kWhite : Engine::Color32{40, 44, 56, 255});
         right -= 12;
     }
-    sketch.Text(left + 30, bottom + 38, "Backspace: cancel", 14, {150, 154, 166, 255});
+    const std::string_view hint = "Backspace: cancel";
+    sketch.Text(left + boxW - 24 - sketch.TextWidth(hint, 14), bottom + boxH - 44, hint, 14, {150, 154, 166, 255});
 }
 
 } // namespace

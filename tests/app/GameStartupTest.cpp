@@ -9,6 +9,7 @@
 #include "Scripts/core/LoadingHandlerGenerated.h"
 #include "Scripts/core/MapManifest.h"
 #include "Scripts/core/QuabbData.h"
+#include "Engine/services/console/DebugConsole.h"
 #include "Scripts/services/LoginFeatures.h"
 #include "Scripts/services/LogoWaitFlags.h"
 #include "ExternalShared/services/social/GameCenterProxy.h"
@@ -137,6 +138,19 @@ TEST_F(GameStartupTest, StartSignsInToTheGameServicesAndTheBackEndBeforeTheMainM
     EXPECT_EQ(loginEnds, 1);
     EXPECT_TRUE(Quabb::LoginFeatures::IsGamerLoggedIn(false)) << "the platform account reached the back end";
     EXPECT_FALSE(Quabb::LogoWaitFlags::isWaitingForMapDownload);
+}
+
+TEST_F(GameStartupTest, DebugConsoleHoldsTheGameVariablesOnlyInBuildsWithTheTools) {
+    host->Boot();
+    Step();
+    std::vector<std::string> names;
+    for (const auto& variable : Engine::DebugConsole::Of(*host).Variables())
+        names.push_back(variable->Name());
+#if QUABB_DEBUG_TOOLS
+    EXPECT_EQ(names, (std::vector<std::string>{"CheatMode", "TimeTillNextAds", "DifficultyBalancer"}));
+#else
+    EXPECT_TRUE(names.empty()) << "a release build has no game variables to change";
+#endif
 }
 
 TEST_F(GameStartupTest, MapFromTheMainMenuIsBuiltInTheGameScene) {

@@ -192,7 +192,7 @@ void DebugConsole::Draw() {
     const int rowHeight = 30;
     const int rows = static_cast<int>(variables_.size());
     const int width = std::min(520, sketch.Width() - 40);
-    const int height = 70 + rows * rowHeight;
+    const int height = 80 + rows * rowHeight;
     const int left = 20;
     const int bottom = sketch.Height() - 20 - height;
     sketch.FillRect(left, bottom, width, height, {12, 16, 28, 220});

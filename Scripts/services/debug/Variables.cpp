@@ -36,7 +36,7 @@ void Variables::AddHooks() {
         Engine::Log::Info("Cheat mode changed: " + ConsoleVariable::BoolText(variable.BoolValue()));
     });
     made.timeTillNextAds->AddChangeHook([](const ConsoleVariable& variable) {
-        AppController::Instance()->TimeTillNextAd = variable.IntValue();
+        if (AppController::Initialized()) AppController::Instance()->TimeTillNextAd = variable.IntValue();
         Engine::Log::Info("TimeTillNextAd changed: " + variable.Text());
     });
     made.difficultyBalancer->AddChangeHook([](const ConsoleVariable& variable) {
