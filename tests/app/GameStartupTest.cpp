@@ -9,6 +9,7 @@
 #include "Scripts/core/LoadingHandlerGenerated.h"
 #include "Scripts/core/MapManifest.h"
 #include "Scripts/core/QuabbData.h"
+#include "Scripts/core/SceneStandIns.h"
 #include "Engine/services/console/DebugConsole.h"
 #include "Scripts/services/LoginFeatures.h"
 #include "Scripts/services/LogoWaitFlags.h"
@@ -138,6 +139,19 @@ TEST_F(GameStartupTest, StartSignsInToTheGameServicesAndTheBackEndBeforeTheMainM
     EXPECT_EQ(loginEnds, 1);
     EXPECT_TRUE(Quabb::LoginFeatures::IsGamerLoggedIn(false)) << "the platform account reached the back end";
     EXPECT_FALSE(Quabb::LogoWaitFlags::isWaitingForMapDownload);
+}
+
+TEST_F(GameStartupTest, LogoGoesOnWithTheLocalRecordWhenTheBackEndNeverAnswers) {
+    // A login whose end never clears its wait, as a back end that hangs would leave it.
+    Quabb::LoginFeatures::Event_LoginEnded().Add([] { Quabb::LogoWaitFlags::isWaitingForLogin = true; });
+    host->Boot();
+    Engine::Log::SetEnabled(true); // a release build's start-up turns the log off
+    const int frames = RunUntil("MainMenu", 2000);
+    ASSERT_GT(frames, 0);
+    const float waited = static_cast<float>(frames) * Quabb::kFrameTime;
+    EXPECT_GE(waited, Quabb::PlainLogo::MaxWaitSeconds);
+    EXPECT_LT(waited, Quabb::PlainLogo::MaxWaitSeconds + 2.0f);
+    EXPECT_TRUE(Engine::Log::Contains("did not answer in time", Engine::LogLevel::Warning));
 }
 
 TEST_F(GameStartupTest, DebugConsoleHoldsTheGameVariablesOnlyInBuildsWithTheTools) {
