@@ -65,12 +65,14 @@ void ScreenSketch::FrameRect(int x, int y, int width, int height, int thickness,
     FillRect(x + width - thickness, y + thickness, thickness, height - 2 * thickness, color);
 }
 
-void ScreenSketch::Arc(float centreX, float centreY, float radius, float thickness, float fromTurn, float toTurn,
-                       Color32 color) {
+void ScreenSketch::Arc(float centreX, float centreY, float radius, float thickness, float fromTurn,
+                       float toTurn, Color32 color) {
     const float outer = radius + thickness * 0.5f;
     const float inner = radius - thickness * 0.5f;
-    const int x0 = static_cast<int>(std::floor(centreX - outer)), x1 = static_cast<int>(std::ceil(centreX + outer));
-    const int y0 = static_cast<int>(std::floor(centreY - outer)), y1 = static_cast<int>(std::ceil(centreY + outer));
+    const int x0 = static_cast<int>(std::floor(centreX - outer)),
+              x1 = static_cast<int>(std::ceil(centreX + outer));
+    const int y0 = static_cast<int>(std::floor(centreY - outer)),
+              y1 = static_cast<int>(std::ceil(centreY + outer));
     for (int py = y0; py <= y1; ++py) {
         for (int px = x0; px <= x1; ++px) {
             const float dx = static_cast<float>(px) + 0.5f - centreX;
@@ -107,8 +109,10 @@ int ScreenSketch::Text(int x, int y, std::string_view text, int pixelSize, Color
             const int bottom = y + static_cast<int>(glyph.yOffset);
             for (int py = 0; py < height; ++py) {
                 for (int px = 0; px < width; ++px) {
-                    const float u = glyph.u0 + (glyph.u1 - glyph.u0) * (static_cast<float>(px) + 0.5f) / glyph.width;
-                    const float v = glyph.v0 + (glyph.v1 - glyph.v0) * (static_cast<float>(py) + 0.5f) / glyph.height;
+                    const float u =
+                        glyph.u0 + (glyph.u1 - glyph.u0) * (static_cast<float>(px) + 0.5f) / glyph.width;
+                    const float v =
+                        glyph.v0 + (glyph.v1 - glyph.v0) * (static_cast<float>(py) + 0.5f) / glyph.height;
                     Blend(left + px, bottom + py, color, atlas->SampleNearest(u, v).a);
                 }
             }

@@ -21,7 +21,8 @@ public:
     void FillRect(int x, int y, int width, int height, Color32 color);
     void FrameRect(int x, int y, int width, int height, int thickness, Color32 color);
     // A ring arc from `fromTurn` to `toTurn` (0..1 of a full turn, clockwise from the top).
-    void Arc(float centreX, float centreY, float radius, float thickness, float fromTurn, float toTurn, Color32 color);
+    void Arc(float centreX, float centreY, float radius, float thickness, float fromTurn, float toTurn,
+             Color32 color);
     // Left end of the baseline at (x, y); answers the width drawn.
     int Text(int x, int y, std::string_view text, int pixelSize, Color32 color);
     int TextWidth(std::string_view text, int pixelSize);

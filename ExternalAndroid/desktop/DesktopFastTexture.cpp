@@ -37,7 +37,8 @@ DesktopFastTexture::~DesktopFastTexture() {
 
 DesktopFastTexture& DesktopFastTexture::Of(Engine::Host& host) { return host.Attached<DesktopFastTexture>(); }
 
-void DesktopFastTexture::SetCallbackNames(std::string objectName, std::string loadMethod, std::string attachMethod) {
+void DesktopFastTexture::SetCallbackNames(std::string objectName, std::string loadMethod,
+                                          std::string attachMethod) {
     objectName_ = std::move(objectName);
     loadMethod_ = std::move(loadMethod);
     attachMethod_ = std::move(attachMethod);
@@ -108,7 +109,8 @@ void DesktopFastTexture::AttachTexture(const std::string& result) {
         const int height = image.height;
         const std::uint64_t handle = Engine::NativeTextures::Of(host_).Add(std::move(image));
         handles_[result] = handle;
-        answer = result + ";" + std::to_string(handle) + ";" + std::to_string(width) + ";" + std::to_string(height);
+        answer = result + ";" + std::to_string(handle) + ";" + std::to_string(width) + ";" +
+                 std::to_string(height);
     }
     Engine::AndroidBridge::Of(host_).SendToObject(objectName_, attachMethod_, answer);
 }

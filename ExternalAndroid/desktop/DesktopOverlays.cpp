@@ -43,7 +43,8 @@ void DrawAdvert(Engine::ScreenSketch& sketch, const Engine::ShownAdvert& advert,
 void DrawSpinner(Engine::ScreenSketch& sketch, Engine::BusyIndicator::Size size, double now) {
     const bool large = size == Engine::BusyIndicator::Size::Large;
     const float radius = large ? 40.0f : 20.0f;
-    const float cx = static_cast<float>(sketch.Width()) * 0.5f, cy = static_cast<float>(sketch.Height()) * 0.5f;
+    const float cx = static_cast<float>(sketch.Width()) * 0.5f,
+                cy = static_cast<float>(sketch.Height()) * 0.5f;
     const int box = static_cast<int>(radius * 2.0f + 36.0f);
     sketch.FillRect(static_cast<int>(cx) - box / 2, static_cast<int>(cy) - box / 2, box, box, {0, 0, 0, 150});
     sketch.Arc(cx, cy, radius, large ? 8.0f : 5.0f, 0.0f, 1.0f, {255, 255, 255, 60});
@@ -86,7 +87,8 @@ void DrawDialog(Engine::ScreenSketch& sketch, const DesktopNativeDialog::Shown& 
     sketch.FillRect(left, bottom, boxW, boxH, {250, 250, 252, 255});
     sketch.Text(left + 30, bottom + boxH - 48, dialog.title, 26, {30, 32, 40, 255});
     for (std::size_t i = 0; i < lines.size(); ++i)
-        sketch.Text(left + 30, bottom + boxH - 90 - static_cast<int>(i) * 28, lines[i], 20, {70, 74, 86, 255});
+        sketch.Text(left + 30, bottom + boxH - 90 - static_cast<int>(i) * 28, lines[i], 20,
+                    {70, 74, 86, 255});
     // Buttons from the right, as a phone lays them out.
     const std::string* buttons[] = {&dialog.button1, &dialog.button2, &dialog.button3};
     int right = left + boxW - 24;
@@ -95,12 +97,14 @@ void DrawDialog(Engine::ScreenSketch& sketch, const DesktopNativeDialog::Shown& 
         const std::string label = std::to_string(i + 1) + "  " + *buttons[i];
         const int bw = sketch.TextWidth(label, 18) + 32;
         right -= bw;
-        sketch.FillRect(right, bottom + 22, bw, 44, i == 0 ? Engine::Color32{46, 120, 230, 255} : Engine::Color32{226, 230, 238, 255});
+        sketch.FillRect(right, bottom + 22, bw, 44,
+                        i == 0 ? Engine::Color32{46, 120, 230, 255} : Engine::Color32{226, 230, 238, 255});
         sketch.Text(right + 16, bottom + 38, label, 18, i == 0 ? kWhite : Engine::Color32{40, 44, 56, 255});
         right -= 12;
     }
     const std::string_view hint = "Backspace: cancel";
-    sketch.Text(left + boxW - 24 - sketch.TextWidth(hint, 14), bottom + boxH - 44, hint, 14, {150, 154, 166, 255});
+    sketch.Text(left + boxW - 24 - sketch.TextWidth(hint, 14), bottom + boxH - 44, hint, 14,
+                {150, 154, 166, 255});
 }
 
 } // namespace

@@ -35,7 +35,8 @@ void FastTexture2DAndroidCallbackReceiver::OnTextureAttachFinished(const std::st
             return;
         }
     }
-    const std::optional<FastTexture2DManager::AttachAnswer> answer = FastTexture2DManager::ParseAttachAnswer(result);
+    const std::optional<FastTexture2DManager::AttachAnswer> answer =
+        FastTexture2DManager::ParseAttachAnswer(result);
     if (!answer || answer->handle == 0) {
         // The text is the plugin's; only its length reaches the log.
         Engine::Log::Warning("Fast texture: an attach answer that is not number;handle;width;height (" +

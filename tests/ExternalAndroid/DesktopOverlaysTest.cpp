@@ -36,7 +36,8 @@ protected:
         host->Draw().ScreenBuffer().Fill({0, 0, 0, 255});
         host->Step(0.016f);
         const Engine::Texture& screen = host->Draw().ScreenBuffer();
-        Engine::WritePng(screen, (std::filesystem::temp_directory_path() / ("quabb_" + name + ".png")).string());
+        Engine::WritePng(screen,
+                         (std::filesystem::temp_directory_path() / ("quabb_" + name + ".png")).string());
         return screen;
     }
     // Pixels of a rectangle that differ from `colour`.
@@ -55,7 +56,8 @@ TEST_F(DesktopOverlaysTest, NothingShowingDrawsNothing) {
 }
 
 TEST_F(DesktopOverlaysTest, AdvertCoversTheScreenWithItsNetworkAndPlacement) {
-    ASSERT_TRUE(Engine::AdNetworks::Of(*host).screen.Begin({"VideoAds", Engine::AdKind::RewardedVideo, "revive", 0.0}));
+    ASSERT_TRUE(Engine::AdNetworks::Of(*host).screen.Begin(
+        {"VideoAds", Engine::AdKind::RewardedVideo, "revive", 0.0}));
     const Engine::Texture& screen = Frame("overlay_advert");
     EXPECT_EQ(screen.GetPixel32(5, screen.Height() - 5), (Color32{18, 20, 34, 255}));
     // The title's light glyphs in the middle band.
@@ -84,12 +86,15 @@ TEST_F(DesktopOverlaysTest, SpinnerTurnsInTheMiddleAtItsSize) {
 TEST_F(DesktopOverlaysTest, DialogIsDrawnAndItsKeysAnswerAsTheDeviceWould) {
     Vexo::Helpers::DesktopJava::EnsureInstalled(*host);
     Vexo::Helpers::AndroidHelper::NativeDialog_SetCallbackNames("Receiver", "OnButtonPressed");
-    Vexo::Helpers::AndroidHelper::NativeDialog_Show("Rate Quabb", "If you enjoy the game, please take a moment to rate it.",
+    Vexo::Helpers::AndroidHelper::NativeDialog_Show("Rate Quabb",
+                                                    "If you enjoy the game, please take a moment to rate it.",
                                                     "Rate it now", "No, thanks", "Remind me later");
     const Engine::Texture& screen = Frame("overlay_dialog");
     const int w = screen.Width(), h = screen.Height();
-    EXPECT_EQ(screen.GetPixel32((w - 620) / 2 + 12, h / 2), (Color32{250, 250, 252, 255})) << "the dialog's face";
-    EXPECT_GT(Differing(screen, w / 2 - 300, h / 2 - 140, w / 2 + 300, h / 2 + 140, {250, 250, 252, 255}), 1000);
+    EXPECT_EQ(screen.GetPixel32((w - 620) / 2 + 12, h / 2), (Color32{250, 250, 252, 255}))
+        << "the dialog's face";
+    EXPECT_GT(Differing(screen, w / 2 - 300, h / 2 - 140, w / 2 + 300, h / 2 + 140, {250, 250, 252, 255}),
+              1000);
 
     // The answer goes to the named object, as the device's would.
     class Receiver : public Engine::Behaviour, public Engine::IMessageTarget {

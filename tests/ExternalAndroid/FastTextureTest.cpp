@@ -41,7 +41,8 @@ public:
     };
     std::vector<Told> told;
     void OnFastTexture2DFinished(FastTexture2D& texture) override {
-        told.push_back({texture.UUID, texture.IsLoaded, texture.Width, texture.Height, texture.NativeTexture.Get()});
+        told.push_back(
+            {texture.UUID, texture.IsLoaded, texture.Width, texture.Height, texture.NativeTexture.Get()});
     }
 };
 
@@ -146,7 +147,8 @@ TEST_F(FastTextureTest, LoadAnswerGoesBackToThePluginUnchanged) {
     AndroidBridge::Of(*host).ClearCalls();
     Answer(FastTexture2DAndroidCallbackReceiver::LoadMethodName, "whatever;the plugin says");
     EXPECT_EQ(AndroidBridge::Of(*host).Calls(),
-              (std::vector<JavaCall>{{DesktopJava::FastTextureClass, "AttachTexture", {"whatever;the plugin says"}}}));
+              (std::vector<JavaCall>{
+                  {DesktopJava::FastTextureClass, "AttachTexture", {"whatever;the plugin says"}}}));
 }
 
 // The Android client with the desktop plugin behind it.
@@ -185,9 +187,10 @@ TEST_F(DesktopFastTextureTest, FileIsDecodedOnTheWorkerAndWrappedAsAnExternalTex
 
     const std::vector<JavaCall>& calls = AndroidBridge::Of(*host).Calls();
     ASSERT_GE(calls.size(), 3u);
-    EXPECT_EQ(calls[0], (JavaCall{DesktopJava::FastTextureClass,
-                                  "SetTextureCallbackNames",
-                                  {"FastTexture2DManager", "OnTextureLoadFinished", "OnTextureAttachFinished"}}));
+    EXPECT_EQ(calls[0],
+              (JavaCall{DesktopJava::FastTextureClass,
+                        "SetTextureCallbackNames",
+                        {"FastTexture2DManager", "OnTextureLoadFinished", "OnTextureAttachFinished"}}));
     EXPECT_EQ(calls[1], (JavaCall{DesktopJava::FastTextureClass, "AsyncLoadTexture", {"0", path}}));
     EXPECT_EQ(calls[2], (JavaCall{DesktopJava::FastTextureClass, "AttachTexture", {"0"}}));
 
@@ -207,7 +210,9 @@ TEST_F(DesktopFastTextureTest, EveryRequestIsAnsweredEvenWhenItCannotBeRead) {
         bool loaded;
     } cases[] = {
         {"missing file",
-         [](const std::string& f, Caller& c) { FastTexture2DManager::CreateFastTexture2D(f + "/missing.png", &c); },
+         [](const std::string& f, Caller& c) {
+             FastTexture2DManager::CreateFastTexture2D(f + "/missing.png", &c);
+         },
          false},
         {"file that is no picture",
          [](const std::string& f, Caller& c) {
@@ -215,7 +220,8 @@ TEST_F(DesktopFastTextureTest, EveryRequestIsAnsweredEvenWhenItCannotBeRead) {
          },
          false},
         {"encoded bytes",
-         [](const std::string&, Caller& c) { FastTexture2DManager::CreateFastTexture2D(SmallPng(), &c); }, true},
+         [](const std::string&, Caller& c) { FastTexture2DManager::CreateFastTexture2D(SmallPng(), &c); },
+         true},
         {"bytes that are no picture",
          [](const std::string&, Caller& c) {
              FastTexture2DManager::CreateFastTexture2D(std::vector<std::uint8_t>{1, 2, 3}, &c);

@@ -21,7 +21,8 @@ constexpr int kConsoleOverlayOrder = 3000;
 ConsoleVariable::ConsoleVariable(std::string name, Type type, std::string defaultValue)
     : name_(std::move(name)), type_(type) {
     std::string normalised;
-    if (!Accepts(type_, defaultValue, normalised)) normalised = type_ == Type::Bool ? "False" : type_ == Type::Text ? "" : "0";
+    if (!Accepts(type_, defaultValue, normalised))
+        normalised = type_ == Type::Bool ? "False" : type_ == Type::Text ? "" : "0";
     default_ = normalised;
     value_ = normalised;
 }
@@ -141,7 +142,8 @@ std::vector<std::string> DebugConsole::ActionNames() const {
 void DebugConsole::Open() {
     if (open_) return;
     open_ = true;
-    if (overlay_ == 0) overlay_ = host_.Draw().AddOverlay(kConsoleOverlayOrder, [this](RenderTarget&) { Draw(); });
+    if (overlay_ == 0)
+        overlay_ = host_.Draw().AddOverlay(kConsoleOverlayOrder, [this](RenderTarget&) { Draw(); });
     const std::vector<std::function<void()>> hooks = opened_;
     for (const auto& hook : hooks)
         hook();
@@ -171,7 +173,8 @@ void DebugConsole::ReadKeys() {
 }
 
 void DebugConsole::Step(int direction) {
-    ConsoleVariable& variable = *variables_[static_cast<std::size_t>(std::clamp(selected_, 0, static_cast<int>(variables_.size()) - 1))];
+    ConsoleVariable& variable = *variables_[static_cast<std::size_t>(
+        std::clamp(selected_, 0, static_cast<int>(variables_.size()) - 1))];
     switch (variable.GetType()) {
     case ConsoleVariable::Type::Bool:
         variable.Enter(ConsoleVariable::BoolText(!variable.BoolValue()));
@@ -205,7 +208,8 @@ void DebugConsole::Draw() {
         sketch.Text(left + 16, y, variable.Name(), 18, {235, 235, 235, 255});
         sketch.Text(left + width - 140, y, variable.Text(), 18, {255, 214, 90, 255});
     }
-    sketch.Text(left + 16, bottom + 10, "Tab closes  -  Up/Down pick  -  Left/Right change", 14, {170, 170, 190, 255});
+    sketch.Text(left + 16, bottom + 10, "Tab closes  -  Up/Down pick  -  Left/Right change", 14,
+                {170, 170, 190, 255});
 }
 
 } // namespace Engine

@@ -105,7 +105,8 @@ void FastTexture2DManager::GLTextureCreateFinishedCallback(int uuid) {
     const auto found = Instances().find(uuid);
     if (found == Instances().end() || found->second->Answered) return;
     const std::shared_ptr<FastTexture2D> entry = found->second;
-    Engine::Texture* texture = Engine::Texture::CreateExternal(entry->Width, entry->Height, entry->GLTextureID);
+    Engine::Texture* texture =
+        Engine::Texture::CreateExternal(entry->Width, entry->Height, entry->GLTextureID);
     if (const Engine::DecodedImage* image = Engine::NativeTextures::Current().Find(entry->GLTextureID)) {
         texture->FillFromTopDown(image->rgba.data(), image->width, image->height);
     }
@@ -134,7 +135,8 @@ void FastTexture2DManager::LoadFailedCallback(int uuid) {
 void FastTexture2DManager::CleanupFastTexture(FastTexture2D& entry) {
     entry.IsLoaded = false;
     if (entry.GLTextureID != 0) {
-        if (const std::shared_ptr<IFastTexture2DFactory>& factory = Factory()) factory->CleanupFastTexture(entry);
+        if (const std::shared_ptr<IFastTexture2DFactory>& factory = Factory())
+            factory->CleanupFastTexture(entry);
         entry.GLTextureID = 0;
     }
     if (Engine::Texture* texture = entry.NativeTexture.Get()) Engine::Destroy(texture);
@@ -142,12 +144,14 @@ void FastTexture2DManager::CleanupFastTexture(FastTexture2D& entry) {
     Instances().erase(entry.UUID);
 }
 
-std::optional<FastTexture2DManager::AttachAnswer> FastTexture2DManager::ParseAttachAnswer(std::string_view text) {
+std::optional<FastTexture2DManager::AttachAnswer>
+FastTexture2DManager::ParseAttachAnswer(std::string_view text) {
     AttachAnswer answer;
     if (!ReadField(text, answer.uuid, false) || !ReadField(text, answer.handle, false) ||
         !ReadField(text, answer.width, false) || !ReadField(text, answer.height, true))
         return std::nullopt;
-    if (answer.width < 1 || answer.height < 1 || answer.width > 16384 || answer.height > 16384) return std::nullopt;
+    if (answer.width < 1 || answer.height < 1 || answer.width > 16384 || answer.height > 16384)
+        return std::nullopt;
     return answer;
 }
 

@@ -24,12 +24,14 @@ public:
     static const std::shared_ptr<IFastTexture2DFactory>& Factory();
     static void SetFactory(std::shared_ptr<IFastTexture2DFactory> factory);
 
-    static std::shared_ptr<FastTexture2D> CreateFastTexture2D(const std::string& path, IFastTexture2DCallback* caller);
+    static std::shared_ptr<FastTexture2D> CreateFastTexture2D(const std::string& path,
+                                                              IFastTexture2DCallback* caller);
     static std::shared_ptr<FastTexture2D> CreateFastTexture2D(std::vector<std::uint8_t> bytes,
                                                               IFastTexture2DCallback* caller);
     // The picture decoded now; none (logged) when the bytes are no PNG or JPEG. The decoded
     // size wins over the one asked for.
-    static Engine::Texture* CreateFastTexture2DSync(std::span<const std::uint8_t> bytes, int width, int height);
+    static Engine::Texture* CreateFastTexture2DSync(std::span<const std::uint8_t> bytes, int width,
+                                                    int height);
 
     // The platform made a native texture for the request: wrap it and tell the caller.
     static void GLTextureCreateFinishedCallback(int uuid);

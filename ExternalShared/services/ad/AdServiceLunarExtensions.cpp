@@ -17,12 +17,18 @@ namespace {
 
 std::string BoolText(bool value) { return value ? "True" : "False"; }
 
-bool AdMobHasInterstitial() { return AdMobService::Instance.InterstitialsEnabled() && AdMobProxy::HasInterstitial(); }
+bool AdMobHasInterstitial() {
+    return AdMobService::Instance.InterstitialsEnabled() && AdMobProxy::HasInterstitial();
+}
 bool ChartboostHasInterstitial() {
     return ChartboostAdService::Instance.InterstitialsEnabled() && ChartboostProxy::HasInterstitial();
 }
-bool ChartboostHasVideo() { return ChartboostAdService::Instance.RewardedAdsEnabled() && ChartboostProxy::HasVideo(); }
-bool TarvoHasVideo() { return TarvoAdService::Instance.RewardedAdsEnabled() && TarvoAdService::Instance.HasRewardedVideo(""); }
+bool ChartboostHasVideo() {
+    return ChartboostAdService::Instance.RewardedAdsEnabled() && ChartboostProxy::HasVideo();
+}
+bool TarvoHasVideo() {
+    return TarvoAdService::Instance.RewardedAdsEnabled() && TarvoAdService::Instance.HasRewardedVideo("");
+}
 
 } // namespace
 
@@ -71,8 +77,12 @@ void TarvoAdServiceLunarExtension::ShowRewardedVideo() {
     if (can) TarvoAdService::Instance.ShowRewardedVideo(&OnRewardedVideoSuccess, &OnRewardedVideoFailed, "");
 }
 
-void TarvoAdServiceLunarExtension::OnRewardedVideoSuccess() { Engine::Log::Info("TarvoAdService OnRewardedVideoSuccess"); }
-void TarvoAdServiceLunarExtension::OnRewardedVideoFailed() { Engine::Log::Info("TarvoAdService OnRewardedVideoFailed"); }
+void TarvoAdServiceLunarExtension::OnRewardedVideoSuccess() {
+    Engine::Log::Info("TarvoAdService OnRewardedVideoSuccess");
+}
+void TarvoAdServiceLunarExtension::OnRewardedVideoFailed() {
+    Engine::Log::Info("TarvoAdService OnRewardedVideoFailed");
+}
 
 } // namespace Vexo::Ad
 

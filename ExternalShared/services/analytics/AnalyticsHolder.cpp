@@ -4,7 +4,8 @@
 
 void AnalyticsHolder::Add(AnalyticsEntry entry) {
     if (Entries.size() >= MaxEntries) {
-        Entries.erase(Entries.begin(), Entries.begin() + static_cast<std::ptrdiff_t>(Entries.size() - MaxEntries + 1));
+        Entries.erase(Entries.begin(),
+                      Entries.begin() + static_cast<std::ptrdiff_t>(Entries.size() - MaxEntries + 1));
     }
     Entries.push_back(std::move(entry));
 }

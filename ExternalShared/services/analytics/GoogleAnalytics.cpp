@@ -44,7 +44,9 @@ std::string GoogleAnalytics::AppVersion() {
 }
 
 std::string GoogleAnalytics::AnalyticsURL() { return AnalyticsPostURL() + "?"; }
-std::string GoogleAnalytics::AnalyticsPostURL() { return Interface() ? Interface()->Endpoint() : std::string(); }
+std::string GoogleAnalytics::AnalyticsPostURL() {
+    return Interface() ? Interface()->Endpoint() : std::string();
+}
 
 bool GoogleAnalytics::ValidTrackingID(std::string_view id) {
     return !id.empty() && std::all_of(id.begin(), id.end(), [](char c) {
@@ -112,8 +114,8 @@ bool GoogleAnalytics::ValidPostURL() {
     return true;
 }
 
-std::string GoogleAnalytics::EventQuery(std::string_view category, std::string_view action, std::string_view label,
-                                        std::string_view value) {
+std::string GoogleAnalytics::EventQuery(std::string_view category, std::string_view action,
+                                        std::string_view label, std::string_view value) {
     std::string query;
     query.append(HitTypeKey).append("=").append(HITTYPE_EVENT);
     query.append("&").append(EventCategoryKey).append("=").append(Escape(category));
@@ -147,7 +149,8 @@ void GoogleAnalytics::LogEvent(std::string_view category, std::string_view actio
     SendOrQueue(BaseURL() + EventQuery(category, action, label, value));
 }
 
-void GoogleAnalytics::LogButtonPressed(std::string_view action, std::string_view label, std::string_view value) {
+void GoogleAnalytics::LogButtonPressed(std::string_view action, std::string_view label,
+                                       std::string_view value) {
     LogEvent(EventCategoryButton, action, label, value);
 }
 
@@ -155,7 +158,8 @@ void GoogleAnalytics::LogException(std::string_view description, bool fatal) {
     if (!ValidURL()) return;
     std::string url = BaseURL();
     url.append(HitTypeKey).append("=").append(HITTYPE_EXCEPTION);
-    if (!description.empty()) url.append("&").append(ExceptionDescriptionKey).append("=").append(Escape(description));
+    if (!description.empty())
+        url.append("&").append(ExceptionDescriptionKey).append("=").append(Escape(description));
     if (!fatal) url.append("&").append(ExceptionFatalKey).append("=0");
     SendOrQueue(std::move(url));
 }
@@ -178,7 +182,8 @@ void GoogleAnalytics::Dispatch() {
     // The queue comes from a file: only hits for the current endpoint leave the device.
     const std::string endpoint = AnalyticsURL();
     const std::int64_t now = Engine::Clock::UtcNow();
-    const std::size_t first = entries.size() > AnalyticsHolder::MaxEntries ? entries.size() - AnalyticsHolder::MaxEntries : 0;
+    const std::size_t first =
+        entries.size() > AnalyticsHolder::MaxEntries ? entries.size() - AnalyticsHolder::MaxEntries : 0;
     for (std::size_t i = first; i < entries.size(); ++i) {
         const AnalyticsEntry& entry = entries[i];
         if (endpoint.size() <= 1 || !entry.URL.starts_with(endpoint)) {

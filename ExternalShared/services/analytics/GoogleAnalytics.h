@@ -51,7 +51,8 @@ public:
     static void LogScreen(std::string_view screenName);
     static void LogEvent(std::string_view category, std::string_view action, std::string_view label = {},
                          std::string_view value = {});
-    static void LogButtonPressed(std::string_view action, std::string_view label = {}, std::string_view value = {});
+    static void LogButtonPressed(std::string_view action, std::string_view label = {},
+                                 std::string_view value = {});
     static void LogException(std::string_view description, bool fatal);
     // Posted online; dropped offline, since the queue holds complete GET addresses.
     static void LogEventPost(std::string_view category, std::string_view action, std::string_view label = {},

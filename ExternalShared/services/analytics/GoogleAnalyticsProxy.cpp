@@ -18,7 +18,8 @@
 namespace {
 
 bool LoopbackHttp(std::string_view address) {
-    for (std::string_view host : {"http://127.0.0.1:", "http://127.0.0.1/", "http://localhost:", "http://localhost/"})
+    for (std::string_view host :
+         {"http://127.0.0.1:", "http://127.0.0.1/", "http://localhost:", "http://localhost/"})
         if (address.starts_with(host)) return true;
     return false;
 }
@@ -37,7 +38,8 @@ std::string GoogleAnalyticsProxySettings::Endpoint() {
     const std::string configured = Engine::DeploymentSettings::Get("analytics.endpoint");
     if (configured.starts_with("https://") || LoopbackHttp(configured)) return configured;
     if (!configured.empty())
-        Engine::Log::Warning("Analytics: the endpoint must be HTTPS (plain HTTP only to this machine); hits stay local");
+        Engine::Log::Warning(
+            "Analytics: the endpoint must be HTTPS (plain HTTP only to this machine); hits stay local");
     return std::string(LocalEndpoint);
 }
 
@@ -64,15 +66,16 @@ void GoogleAnalyticsProxy::StartPlugin() {
 }
 
 void GoogleAnalyticsProxy::LogScreen(std::string_view name) { GoogleAnalytics::LogScreen(name); }
-void GoogleAnalyticsProxy::LogButtonPressed(std::string_view action, std::string_view label, std::string_view value) {
+void GoogleAnalyticsProxy::LogButtonPressed(std::string_view action, std::string_view label,
+                                            std::string_view value) {
     GoogleAnalytics::LogButtonPressed(action, label, value);
 }
-void GoogleAnalyticsProxy::LogEvent(std::string_view category, std::string_view action, std::string_view label,
-                                    std::string_view value) {
+void GoogleAnalyticsProxy::LogEvent(std::string_view category, std::string_view action,
+                                    std::string_view label, std::string_view value) {
     GoogleAnalytics::LogEvent(category, action, label, value);
 }
-void GoogleAnalyticsProxy::LogEventPost(std::string_view category, std::string_view action, std::string_view label,
-                                        std::string_view value) {
+void GoogleAnalyticsProxy::LogEventPost(std::string_view category, std::string_view action,
+                                        std::string_view label, std::string_view value) {
     GoogleAnalytics::LogEventPost(category, action, label, value);
 }
 void GoogleAnalyticsProxy::LogException(std::string_view description, bool fatal) {
@@ -81,14 +84,17 @@ void GoogleAnalyticsProxy::LogException(std::string_view description, bool fatal
 
 std::string GoogleAnalyticsProxy::TrackingID() { return GoogleAnalyticsProxySettings::TrackingID(); }
 std::string GoogleAnalyticsProxy::AppName() { return std::string(GoogleAnalyticsProxySettings::AppName); }
-std::string GoogleAnalyticsProxy::AppVersion() { return std::string(GoogleAnalyticsProxySettings::AppVersion); }
+std::string GoogleAnalyticsProxy::AppVersion() {
+    return std::string(GoogleAnalyticsProxySettings::AppVersion);
+}
 bool GoogleAnalyticsProxy::IsInternetAvailable() { return NetworkController::IsInternetAvailable(); }
 AnalyticsHolder& GoogleAnalyticsProxy::Holder() { return *StorageManager::Data<AnalyticsHolder>(); }
 std::string GoogleAnalyticsProxy::Endpoint() { return GoogleAnalyticsProxySettings::Endpoint(); }
 
 void GoogleAnalyticsProxy::Send(const std::string& url) {
     if (url.starts_with(GoogleAnalyticsProxySettings::LocalEndpoint)) {
-        std::ofstream sink(Engine::Paths::PersistentDataPath() + "/" + std::string(GoogleAnalyticsProxySettings::LocalSinkFile),
+        std::ofstream sink(Engine::Paths::PersistentDataPath() + "/" +
+                               std::string(GoogleAnalyticsProxySettings::LocalSinkFile),
                            std::ios::app);
         sink << url << '\n';
         return;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ExternalShared/services/analytics/IGoogleAnalytics.h"
 #include "ExternalShared/runtime/behaviours/BaseBehaviour.h"
+#include "ExternalShared/services/analytics/IGoogleAnalytics.h"
 
 #include <string>
 #include <string_view>
@@ -38,7 +38,8 @@ public:
     static void StartPlugin();
 
     static void LogScreen(std::string_view name);
-    static void LogButtonPressed(std::string_view action, std::string_view label = {}, std::string_view value = {});
+    static void LogButtonPressed(std::string_view action, std::string_view label = {},
+                                 std::string_view value = {});
     static void LogEvent(std::string_view category, std::string_view action, std::string_view label = {},
                          std::string_view value = {});
     static void LogEventPost(std::string_view category, std::string_view action, std::string_view label = {},

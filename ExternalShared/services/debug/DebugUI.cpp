@@ -49,8 +49,10 @@ void DebugUI::Create() {
     scaler->setReferenceResolution({1366.0f, 768.0f});
     CanvasScaler = scaler;
     GraphicRaycaster = root->AddComponent<Engine::VisualRaycaster>();
-    DebugUILayout::Button(root->GetTransform(), 200.0f, 50.0f, "Test", [] { Engine::Log::Info("HelloWorld"); });
-    DebugUILayout::Button(root->GetTransform(), 200.0f, 50.0f, "TestPther", [] { Engine::Log::Info("HelloWorld"); });
+    DebugUILayout::Button(root->GetTransform(), 200.0f, 50.0f, "Test",
+                          [] { Engine::Log::Info("HelloWorld"); });
+    DebugUILayout::Button(root->GetTransform(), 200.0f, 50.0f, "TestPther",
+                          [] { Engine::Log::Info("HelloWorld"); });
 }
 
 void DebugUI::Show() {
@@ -63,8 +65,8 @@ void DebugUI::Hide() {
 
 void DebugUI::ResetForTests() { Held().instance.reset(); }
 
-ButtonInfo DebugUILayout::Button(Engine::Transform& parent, float width, float height, const std::string& label,
-                                 std::function<void()> onClick) {
+ButtonInfo DebugUILayout::Button(Engine::Transform& parent, float width, float height,
+                                 const std::string& label, std::function<void()> onClick) {
     ButtonInfo info;
     Engine::SceneObject* button = Engine::SceneObject::Create("Button", Engine::TransformKind::Rect);
     info.ButtonObject = button;
@@ -76,7 +78,8 @@ ButtonInfo DebugUILayout::Button(Engine::Transform& parent, float width, float h
     rect->SetPivot({0.0f, 1.0f});
     info.ButtonRectTransform = rect;
 
-    Engine::SceneObject* textObject = Engine::SceneObject::Create("Text", button->GetTransform(), Engine::TransformKind::Rect);
+    Engine::SceneObject* textObject =
+        Engine::SceneObject::Create("Text", button->GetTransform(), Engine::TransformKind::Rect);
     info.TextObject = textObject;
     Engine::RectangleTransform* textRect = textObject->GetRectangleTransform();
     textRect->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});

@@ -23,7 +23,8 @@ std::map<std::string, std::unique_ptr<StopwatchProfiler>>& Registry() {
 std::string Fill(std::string format, const std::vector<std::string>& values) {
     for (std::size_t i = 0; i < values.size(); ++i) {
         const std::string mark = "{" + std::to_string(i) + "}";
-        for (std::size_t at = format.find(mark); at != std::string::npos; at = format.find(mark, at + values[i].size()))
+        for (std::size_t at = format.find(mark); at != std::string::npos;
+             at = format.find(mark, at + values[i].size()))
             format.replace(at, mark.size(), values[i]);
     }
     return format;
@@ -66,9 +67,9 @@ void SWProfiler::Collect() {
 }
 
 std::string SWProfiler::ToString() const {
-    return "Last: " + std::to_string(Last) + " | Min: " + std::to_string(Min) + " | Max: " + std::to_string(Max) +
-           " | AVG: " + std::to_string(Avg) + " | Total: " + std::to_string(Total) +
-           " | Frames: " + std::to_string(TotalFrames);
+    return "Last: " + std::to_string(Last) + " | Min: " + std::to_string(Min) +
+           " | Max: " + std::to_string(Max) + " | AVG: " + std::to_string(Avg) +
+           " | Total: " + std::to_string(Total) + " | Frames: " + std::to_string(TotalFrames);
 }
 
 StopwatchProfiler::~StopwatchProfiler() { std::erase(Stack(), this); }
@@ -129,7 +130,8 @@ void ProfilerFactory::StopProfiler(const std::string& name) {
     if (found != Registry().end()) found->second->Stop();
 }
 
-std::vector<ProfilerFactory::Report> ProfilerFactory::DumpProfilerInfo(double timeThresholdToLog, bool resetProfilers) {
+std::vector<ProfilerFactory::Report> ProfilerFactory::DumpProfilerInfo(double timeThresholdToLog,
+                                                                       bool resetProfilers) {
     std::vector<Report> reports;
     for (auto& [name, profiler] : Registry()) {
         profiler->ForceStop();
@@ -142,9 +144,10 @@ std::vector<ProfilerFactory::Report> ProfilerFactory::DumpProfilerInfo(double ti
     for (const Report& report : reports) {
         if (report.totalMs < timeThresholdToLog) continue;
         const double calls = std::max(report.calls, 1);
-        Engine::Log::Info(Fill(LogFormat, {report.name, std::to_string(report.totalMs), std::to_string(report.selfMs),
-                                           std::to_string(report.calls), std::to_string(report.totalMs / calls),
-                                           std::to_string(report.selfMs / calls)}));
+        Engine::Log::Info(
+            Fill(LogFormat, {report.name, std::to_string(report.totalMs), std::to_string(report.selfMs),
+                             std::to_string(report.calls), std::to_string(report.totalMs / calls),
+                             std::to_string(report.selfMs / calls)}));
     }
     return reports;
 }
@@ -163,14 +166,17 @@ std::int64_t DebugHelper::TimeMethodTick(const std::function<void()>& action) {
     return watch.ElapsedTicks();
 }
 
-std::int64_t DebugHelper::TimeMethodTickWithGC(const std::function<void()>& action) { return TimeMethodTick(action); }
+std::int64_t DebugHelper::TimeMethodTickWithGC(const std::function<void()>& action) {
+    return TimeMethodTick(action);
+}
 
 std::string DebugHelper::TimeMethod(const std::function<void()>& action) {
     Stopwatch watch;
     watch.Start();
     if (action) action();
     watch.Stop();
-    return "Tick: " + std::to_string(watch.ElapsedTicks()) + " Ms: " + std::to_string(watch.ElapsedMilliseconds());
+    return "Tick: " + std::to_string(watch.ElapsedTicks()) +
+           " Ms: " + std::to_string(watch.ElapsedMilliseconds());
 }
 
 void DebugHelper::TimeMethod(const std::function<void()>& action, const std::string& group) {

@@ -36,7 +36,8 @@ TEST_F(QuabbAnalyticsTest, LevelEventsBecomeHits) {
         const char* query; // nullptr: no hit
     } cases[] = {
         {"story map starts", [] { Quabb::EventQueue::NotifyOnLevelStarted(3); }, "ec=OnLevelStarted&ea=3"},
-        {"endless run starts", [] { Quabb::EventQueue::NotifyOnLevelStarted(-1); }, "ec=OnLevelStarted&ea=-1"},
+        {"endless run starts", [] { Quabb::EventQueue::NotifyOnLevelStarted(-1); },
+         "ec=OnLevelStarted&ea=-1"},
         {"map completed", [] { Quabb::EventQueue::NotifyOnLevelEnded(7, true); }, "ec=OnLevelEnded&ea=7"},
         {"map left unfinished", [] { Quabb::EventQueue::NotifyOnLevelEnded(7, false); }, nullptr},
     };

@@ -83,7 +83,8 @@ TEST_F(AnalyticsTest, HitsReadExactlyAsTheProtocolWantsThem) {
         std::string expected;
     };
     const Case cases[] = {
-        {"event", [] { GoogleAnalytics::LogEvent("Session", "Start"); }, base + "t=event&ec=Session&ea=Start"},
+        {"event", [] { GoogleAnalytics::LogEvent("Session", "Start"); },
+         base + "t=event&ec=Session&ea=Start"},
         {"event with label", [] { GoogleAnalytics::LogEvent("Menu", "open", "a b/c"); },
          base + "t=event&ec=Menu&ea=open&el=a+b%2fc"},
         {"event with label and value", [] { GoogleAnalytics::LogEvent("Menu", "open", "x", "12"); },
@@ -94,7 +95,8 @@ TEST_F(AnalyticsTest, HitsReadExactlyAsTheProtocolWantsThem) {
         {"screen", [] { GoogleAnalytics::LogScreen("Main Menu"); }, base + "t=screenview&cd=Main+Menu"},
         {"exception", [] { GoogleAnalytics::LogException("bad: thing", false); },
          base + "t=exception&exd=bad%3a+thing&exf=0"},
-        {"fatal exception without text", [] { GoogleAnalytics::LogException("", true); }, base + "t=exception"},
+        {"fatal exception without text", [] { GoogleAnalytics::LogException("", true); },
+         base + "t=exception"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -128,7 +130,8 @@ TEST_F(AnalyticsTest, HitsWithoutAccountOrNamesAreDropped) {
          [] { GoogleAnalytics::LogEvent("c", "a"); }},
         {"tracking id that would add parameters", [](RecordingAnalytics& a) { a.trackingId = "UA-1&uip=1"; },
          [] { GoogleAnalytics::LogEvent("c", "a"); }},
-        {"no app name", [](RecordingAnalytics& a) { a.appName.clear(); }, [] { GoogleAnalytics::LogEvent("c", "a"); }},
+        {"no app name", [](RecordingAnalytics& a) { a.appName.clear(); },
+         [] { GoogleAnalytics::LogEvent("c", "a"); }},
         {"no app version", [](RecordingAnalytics& a) { a.appVersion.clear(); },
          [] { GoogleAnalytics::LogEvent("c", "a"); }},
     };
@@ -250,7 +253,8 @@ protected:
 TEST_F(AnalyticsProxyTest, StartSendsTheQueuedHitsThenTheSessionStartToTheCollector) {
     TestSupport::LoopbackServer server;
     const std::string endpoint = server.Url("/collect");
-    Engine::DeploymentSettings::SetForTests({{"analytics.trackingId", "UA-9"}, {"analytics.endpoint", endpoint}});
+    Engine::DeploymentSettings::SetForTests(
+        {{"analytics.trackingId", "UA-9"}, {"analytics.endpoint", endpoint}});
     StorageManager::Data<AnalyticsHolder>()->Entries.push_back(
         {Engine::Clock::UtcNow(), endpoint + "?v=1&tid=UA-9&cid=Guest&an=Quabb&av=0.11-a&t=event&ec=q&ea=1"});
 
@@ -275,11 +279,13 @@ TEST_F(AnalyticsProxyTest, StartSendsTheQueuedHitsThenTheSessionStartToTheCollec
 TEST_F(AnalyticsProxyTest, WithoutASafeEndpointHitsStayInTheLocalSink) {
     for (const char* configured : {"", "http://collect.example/collect", "ftp://x/collect"}) {
         SCOPED_TRACE(configured);
-        Engine::DeploymentSettings::SetForTests({{"analytics.trackingId", "UA-9"}, {"analytics.endpoint", configured}});
+        Engine::DeploymentSettings::SetForTests(
+            {{"analytics.trackingId", "UA-9"}, {"analytics.endpoint", configured}});
         EXPECT_EQ(GoogleAnalyticsProxySettings::Endpoint(), GoogleAnalyticsProxySettings::LocalEndpoint);
     }
     GoogleAnalyticsProxy::InitializePlugin();
-    EXPECT_EQ(SinkText(), "local:/collect?v=1&tid=UA-9&cid=Guest&an=Quabb&av=0.11-a&t=event&ec=Session&ea=Start\n");
+    EXPECT_EQ(SinkText(),
+              "local:/collect?v=1&tid=UA-9&cid=Guest&an=Quabb&av=0.11-a&t=event&ec=Session&ea=Start\n");
 }
 
 TEST_F(AnalyticsProxyTest, SendingTheAppAwayOrQuittingEndsTheSession) {
@@ -288,9 +294,11 @@ TEST_F(AnalyticsProxyTest, SendingTheAppAwayOrQuittingEndsTheSession) {
     host->SetPaused(true);
     host->SetPaused(false);
     host->Quit();
-    const std::string stop = "local:/collect?v=1&tid=UA-9&cid=Guest&an=Quabb&av=0.11-a&t=event&ec=Session&ea=Stop\n";
-    EXPECT_EQ(SinkText(), "local:/collect?v=1&tid=UA-9&cid=Guest&an=Quabb&av=0.11-a&t=event&ec=Session&ea=Start\n" +
-                              stop + stop);
+    const std::string stop =
+        "local:/collect?v=1&tid=UA-9&cid=Guest&an=Quabb&av=0.11-a&t=event&ec=Session&ea=Stop\n";
+    EXPECT_EQ(SinkText(),
+              "local:/collect?v=1&tid=UA-9&cid=Guest&an=Quabb&av=0.11-a&t=event&ec=Session&ea=Start\n" +
+                  stop + stop);
 }
 
 TEST_F(AnalyticsProxyTest, OfflineHitsWaitInTheStoredQueue) {
@@ -300,8 +308,9 @@ TEST_F(AnalyticsProxyTest, OfflineHitsWaitInTheStoredQueue) {
     EXPECT_EQ(SinkText(), "");
     ASSERT_EQ(StorageManager::Data<AnalyticsHolder>()->Entries.size(), 1u);
     EXPECT_TRUE(StorageManager::Save<AnalyticsHolder>());
-    EXPECT_NE(ReadFile(StorageManager::GetFileName(Engine::Reflect::TypeOf<AnalyticsHolder>())).find("ea=Start"),
-              std::string::npos);
+    EXPECT_NE(
+        ReadFile(StorageManager::GetFileName(Engine::Reflect::TypeOf<AnalyticsHolder>())).find("ea=Start"),
+        std::string::npos);
 }
 
 } // namespace

@@ -36,8 +36,8 @@ TEST_F(GameCoreVideosTest, RevivesAndHighlightsGoToTheNetworksWithTheirPlacement
     for (const auto& c : cases) {
         SCOPED_TRACE(c.placement);
         Events().clear();
-        Networks().cachingAds.SetCached(Engine::AdKind::RewardedVideo, Vexo::Ad::ChartboostProxy::DefaultLocation,
-                                        true);
+        Networks().cachingAds.SetCached(Engine::AdKind::RewardedVideo,
+                                        Vexo::Ad::ChartboostProxy::DefaultLocation, true);
         EXPECT_TRUE(Quabb::AdManager::IsRewardVideoReadyToShow());
         EXPECT_TRUE(Quabb::AdManager::IsRewardVideoReadyToShow(c.placement));
         Answers answers;

@@ -34,11 +34,16 @@ TEST(ConsoleVariableTest, EnteredTextMustReadAsTheVariablesType) {
         bool accepted;
         const char* shown;
     } cases[] = {
-        {ConsoleVariable::Type::Bool, "True", true, "True"},   {ConsoleVariable::Type::Bool, "false", true, "False"},
-        {ConsoleVariable::Type::Bool, "yes", false, "False"},  {ConsoleVariable::Type::Int, "150", true, "150"},
-        {ConsoleVariable::Type::Int, "-7", true, "-7"},        {ConsoleVariable::Type::Int, "12x", false, "0"},
-        {ConsoleVariable::Type::Int, "", false, "0"},          {ConsoleVariable::Type::Int, "99999999999", false, "0"},
-        {ConsoleVariable::Type::Float, "0.5", true, "0.5"},    {ConsoleVariable::Type::Float, "nan", false, "0"},
+        {ConsoleVariable::Type::Bool, "True", true, "True"},
+        {ConsoleVariable::Type::Bool, "false", true, "False"},
+        {ConsoleVariable::Type::Bool, "yes", false, "False"},
+        {ConsoleVariable::Type::Int, "150", true, "150"},
+        {ConsoleVariable::Type::Int, "-7", true, "-7"},
+        {ConsoleVariable::Type::Int, "12x", false, "0"},
+        {ConsoleVariable::Type::Int, "", false, "0"},
+        {ConsoleVariable::Type::Int, "99999999999", false, "0"},
+        {ConsoleVariable::Type::Float, "0.5", true, "0.5"},
+        {ConsoleVariable::Type::Float, "nan", false, "0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entered);
@@ -138,7 +143,8 @@ TEST_F(DebugConsoleTest, TabOpensAndClosesTheConsoleAndOpeningTellsItsHooks) {
     // Its panel at the top left of the screen, over whatever the game drew.
     const Engine::Texture& screen = host->Draw().ScreenBuffer();
     Engine::WritePng(screen, (std::filesystem::temp_directory_path() / "quabb_debug_console.png").string());
-    EXPECT_EQ(screen.GetPixel32(21, screen.Height() - 21), (Engine::Color32{120, 200, 255, 255})) << "its frame";
+    EXPECT_EQ(screen.GetPixel32(21, screen.Height() - 21), (Engine::Color32{120, 200, 255, 255}))
+        << "its frame";
     Engine::Input::QueueKeyDown(Engine::Key::Tab);
     host->Step(0.016f);
     EXPECT_FALSE(console.IsOpen());
@@ -156,7 +162,8 @@ TEST_F(DebugConsoleTest, GameVariablesChangeTheGameAndSayWhat) {
         const char* logged;
         bool (*holds)();
     } cases[] = {
-        {Quabb::Variables::CheatMode, "True", "Cheat mode changed: True", [] { return Quabb::GameState::CheatMode; }},
+        {Quabb::Variables::CheatMode, "True", "Cheat mode changed: True",
+         [] { return Quabb::GameState::CheatMode; }},
         {Quabb::Variables::TimeTillNextAds, "45", "TimeTillNextAd changed: 45",
          [] { return Quabb::AppController::Instance()->TimeTillNextAd == 45; }},
         {Quabb::Variables::DifficultyBalancer, "150", "DifficultyBalancer changed: 150",
@@ -184,7 +191,9 @@ TEST_F(DebugConsoleTest, OpeningTheConsoleShowsTheLiveValues) {
     Quabb::GameState::CheatMode = true;
     Quabb::AppController::Instance()->TimeTillNextAd = 7;
     int hooks = 0;
-    console.Find(Quabb::Variables::DifficultyBalancer)->AddChangeHook([&hooks](const ConsoleVariable&) { ++hooks; });
+    console.Find(Quabb::Variables::DifficultyBalancer)->AddChangeHook([&hooks](const ConsoleVariable&) {
+        ++hooks;
+    });
     console.Open();
     EXPECT_EQ(console.Find(Quabb::Variables::DifficultyBalancer)->Text(), "40");
     EXPECT_EQ(console.Find(Quabb::Variables::CheatMode)->Text(), "True");
@@ -201,7 +210,8 @@ TEST_F(DebugConsoleTest, TestOverlayHasTwoButtonsThatSayHello) {
     ASSERT_NE(ui->MainGO.Get(), nullptr);
     EXPECT_EQ(ui->MainGO->GetScene(), Engine::Scenes::KeptAcrossLoads());
     EXPECT_EQ(ui->Canvas->SortOrder(), Debugging::DebugUI::SortOrder);
-    const std::vector<Engine::PushButton*> buttons = ui->MainGO->GetComponentsInChildren<Engine::PushButton>();
+    const std::vector<Engine::PushButton*> buttons =
+        ui->MainGO->GetComponentsInChildren<Engine::PushButton>();
     ASSERT_EQ(buttons.size(), 2u) << "made once";
     Engine::Log::ClearCaptured();
     buttons[0]->Press();
