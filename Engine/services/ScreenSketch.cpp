@@ -1,5 +1,6 @@
 #include "Engine/services/ScreenSketch.h"
 
+#include "Engine/core/Utf.h"
 #include "Engine/loop/Host.h"
 #include "Engine/render/Texture.h"
 #include "Engine/ui/FontFace.h"
@@ -17,20 +18,6 @@ struct SketchFont {
     explicit SketchFont(Host&) : face(FontFace::LoadDefault()) {}
     FontFace face;
 };
-
-// The next code point of UTF-8 text; a broken sequence reads as '?'.
-uint32_t NextCodepoint(std::string_view text, std::size_t& at) {
-    const auto lead = static_cast<unsigned char>(text[at++]);
-    if (lead < 0x80) return lead;
-    int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-    if (extra < 0) return '?';
-    uint32_t code = lead & (0x3F >> extra);
-    for (; extra > 0; --extra) {
-        if (at >= text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80) return '?';
-        code = (code << 6) | (static_cast<unsigned char>(text[at++]) & 0x3F);
-    }
-    return code;
-}
 
 } // namespace
 
@@ -93,7 +80,7 @@ int ScreenSketch::TextWidth(std::string_view text, int pixelSize) {
     FontFace& face = host_.Attached<SketchFont>().face;
     float pen = 0.0f;
     for (std::size_t at = 0; at < text.size();)
-        pen += face.Advance(NextCodepoint(text, at), static_cast<float>(pixelSize));
+        pen += face.Advance(Utf::DecodeNext(text, at), static_cast<float>(pixelSize));
     return static_cast<int>(std::ceil(pen));
 }
 
@@ -101,7 +88,7 @@ int ScreenSketch::Text(int x, int y, std::string_view text, int pixelSize, Color
     FontFace& face = host_.Attached<SketchFont>().face;
     float pen = static_cast<float>(x);
     for (std::size_t at = 0; at < text.size();) {
-        const GlyphInfo& glyph = face.Glyph(NextCodepoint(text, at), pixelSize);
+        const GlyphInfo& glyph = face.Glyph(Utf::DecodeNext(text, at), pixelSize);
         const Texture* atlas = face.Atlas();
         if (glyph.valid && glyph.width > 0.0f && atlas != nullptr) {
             const int width = static_cast<int>(glyph.width), height = static_cast<int>(glyph.height);

@@ -7,6 +7,7 @@
 #include "ExternalShared/services/analytics/AnalyticsHolder.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -74,44 +75,36 @@ std::string GoogleAnalytics::Escape(std::string_view text) {
     return out;
 }
 
-bool GoogleAnalytics::ValidURL() {
-    State& state = Held();
-    state.baseURL.clear();
-    const std::shared_ptr<IGoogleAnalytics>& analytics = state.analytics;
-    if (!analytics) return false;
+// The account part of a hit after `prefix`, with `version` as the app version; none when an
+// account value is missing or the tracking id is not one.
+std::optional<std::string> GoogleAnalytics::AccountBase(std::string prefix, const std::string& version) {
+    const std::shared_ptr<IGoogleAnalytics>& analytics = Interface();
+    if (!analytics) return std::nullopt;
     const std::string trackingId = analytics->TrackingID();
     const std::string appName = analytics->AppName();
-    const std::string version = AppVersion();
     if (!ValidTrackingID(trackingId) || appName.empty() || version.empty() || analytics->AppVersion().empty())
-        return false;
-    std::string base = AnalyticsURL();
-    AppendPair(base, VersionKey, Escape(Version));
+        return std::nullopt;
+    AppendPair(prefix, VersionKey, Escape(Version));
     // Checked above to need no escaping.
-    AppendPair(base, TrackingIDKey, trackingId);
-    AppendPair(base, AnonymousClientIDKey, Escape(UserId()));
-    AppendPair(base, AppNameKey, Escape(appName));
-    AppendPair(base, AppVersionKey, Escape(version));
-    state.baseURL = std::move(base);
-    return true;
+    AppendPair(prefix, TrackingIDKey, trackingId);
+    AppendPair(prefix, AnonymousClientIDKey, Escape(UserId()));
+    AppendPair(prefix, AppNameKey, Escape(appName));
+    AppendPair(prefix, AppVersionKey, Escape(version));
+    return prefix;
+}
+
+bool GoogleAnalytics::ValidURL() {
+    std::optional<std::string> base = AccountBase(AnalyticsURL(), AppVersion());
+    Held().baseURL = base.value_or(std::string());
+    return base.has_value();
 }
 
 bool GoogleAnalytics::ValidPostURL() {
-    State& state = Held();
-    state.basePostURL.clear();
-    const std::shared_ptr<IGoogleAnalytics>& analytics = state.analytics;
-    if (!analytics) return false;
-    const std::string trackingId = analytics->TrackingID();
-    const std::string appName = analytics->AppName();
-    const std::string version = analytics->AppVersion();
-    if (!ValidTrackingID(trackingId) || appName.empty() || version.empty()) return false;
-    std::string base;
-    AppendPair(base, VersionKey, Escape(Version));
-    AppendPair(base, TrackingIDKey, trackingId);
-    AppendPair(base, AnonymousClientIDKey, Escape(UserId()));
-    AppendPair(base, AppNameKey, Escape(appName));
-    AppendPair(base, AppVersionKey, Escape(version));
-    state.basePostURL = std::move(base);
-    return true;
+    // The body carries the interface's own version, as the posted form always has.
+    std::optional<std::string> base =
+        AccountBase(std::string(), Interface() ? Interface()->AppVersion() : std::string());
+    Held().basePostURL = base.value_or(std::string());
+    return base.has_value();
 }
 
 std::string GoogleAnalytics::EventQuery(std::string_view category, std::string_view action,

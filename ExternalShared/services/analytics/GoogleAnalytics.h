@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -71,6 +72,7 @@ public:
     static void ResetForTests();
 
 private:
+    static std::optional<std::string> AccountBase(std::string prefix, const std::string& version);
     static std::string EventQuery(std::string_view category, std::string_view action, std::string_view label,
                                   std::string_view value);
     static void SendOrQueue(std::string url);
