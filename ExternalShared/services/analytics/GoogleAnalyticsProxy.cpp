@@ -13,6 +13,7 @@
 #include "ExternalShared/services/network/NetworkController.h"
 #include "ExternalShared/services/rate/RateHelper.h"
 
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -93,9 +94,13 @@ std::string GoogleAnalyticsProxy::Endpoint() { return GoogleAnalyticsProxySettin
 
 void GoogleAnalyticsProxy::Send(const std::string& url) {
     if (url.starts_with(GoogleAnalyticsProxySettings::LocalEndpoint)) {
-        std::ofstream sink(Engine::Paths::PersistentDataPath() + "/" +
-                               std::string(GoogleAnalyticsProxySettings::LocalSinkFile),
-                           std::ios::app);
+        const std::string path = Engine::Paths::PersistentDataPath() + "/" +
+                                 std::string(GoogleAnalyticsProxySettings::LocalSinkFile);
+        // A sink that nobody empties starts again rather than fill the disk.
+        std::error_code error;
+        const bool full =
+            std::filesystem::file_size(path, error) >= GoogleAnalyticsProxySettings::LocalSinkMaxBytes;
+        std::ofstream sink(path, !error && full ? std::ios::trunc : std::ios::app);
         sink << url << '\n';
         return;
     }

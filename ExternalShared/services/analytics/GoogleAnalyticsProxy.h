@@ -3,6 +3,7 @@
 #include "ExternalShared/runtime/behaviours/BaseBehaviour.h"
 #include "ExternalShared/services/analytics/IGoogleAnalytics.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,8 @@ struct GoogleAnalyticsProxySettings {
     static std::string Endpoint();
     static constexpr std::string_view LocalEndpoint = "local:/collect";
     static constexpr std::string_view LocalSinkFile = "AnalyticsHits.txt";
+    // The sink starts again once it holds this much.
+    static constexpr std::uintmax_t LocalSinkMaxBytes = 1u << 20;
 };
 
 // The game's analytics platform: account values from the settings, the connection from the

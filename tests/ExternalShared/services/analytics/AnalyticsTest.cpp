@@ -288,6 +288,16 @@ TEST_F(AnalyticsProxyTest, WithoutASafeEndpointHitsStayInTheLocalSink) {
               "local:/collect?v=1&tid=UA-9&cid=Guest&an=Quabb&av=0.11-a&t=event&ec=Session&ea=Start\n");
 }
 
+TEST_F(AnalyticsProxyTest, AFullLocalSinkStartsAgain) {
+    Engine::DeploymentSettings::SetForTests({{"analytics.trackingId", "UA-9"}});
+    const std::string sink =
+        Engine::Paths::PersistentDataPath() + "/" + std::string(GoogleAnalyticsProxySettings::LocalSinkFile);
+    WriteFile(sink, std::string(GoogleAnalyticsProxySettings::LocalSinkMaxBytes, 'x'));
+    GoogleAnalyticsProxy::InitializePlugin();
+    EXPECT_EQ(SinkText(),
+              "local:/collect?v=1&tid=UA-9&cid=Guest&an=Quabb&av=0.11-a&t=event&ec=Session&ea=Start\n");
+}
+
 TEST_F(AnalyticsProxyTest, SendingTheAppAwayOrQuittingEndsTheSession) {
     Engine::DeploymentSettings::SetForTests({{"analytics.trackingId", "UA-9"}});
     GoogleAnalyticsProxy::InitializePlugin();
