@@ -156,6 +156,8 @@ protected:
     }
 
     void TearDown() override {
+        // A visit still running lets go of the test's panels while they exist.
+        Quabb::AppController::ResetForTests();
         FrameworkStatics::ResetForTests();
         host.reset();
         ResetFrameworkFacades();
