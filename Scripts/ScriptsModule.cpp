@@ -2,6 +2,7 @@
 
 #include "Engine/reflect/ModuleBuilder.h"
 #include "Engine/reflect/Registry.h"
+#include "ExternalShared/media/post/PostEffectManager.h"
 #include "ExternalShared/serialization/ByteSerializer.h"
 #include "Scripts/core/AppController.h"
 #include "Scripts/core/GameTemplates.h"
@@ -86,6 +87,8 @@ void RegisterScriptsModule() {
 void RegisterScriptsTemplates() {
     AppController::RegisterTemplate();
     RegisterGameTemplates();
+    // The pause and result panels blur the game behind them.
+    PostEffectManager::RegisterTemplate();
 }
 
 } // namespace Quabb

@@ -11,7 +11,8 @@ namespace Engine {
 class SceneObject;
 
 // The ordered root objects of a scene. Each object remembers its place, so removing one
-// costs the same however many roots there are.
+// costs the same however many roots there are; the list nodes of removed roots are kept for
+// the next ones, so objects that come and go (pooled effects) allocate nothing.
 class RootList {
 public:
     using Items = std::list<SceneObject*>;
@@ -30,7 +31,10 @@ public:
     std::vector<SceneObject*> ToVector() const { return {items_.begin(), items_.end()}; }
 
 private:
+    Items::iterator Place(Items::iterator at, SceneObject* object);
+
     Items items_;
+    Items spare_;
 };
 
 // What a host keeps per scene. Internal: others use the Scene handle.

@@ -10,7 +10,10 @@ void LocalisedTextBehaviour::Key(LanguageKey value) {
 
 void LocalisedTextBehaviour::OnLanguageChanged() { Show(); }
 
-void LocalisedTextBehaviour::Awake() { text = Owner().GetComponent<ITextSink>(); }
+void LocalisedTextBehaviour::Awake() {
+    text = Owner().GetComponent<ITextSink>();
+    if (!text) label = Owner().GetComponent<Engine::Label>();
+}
 
 void LocalisedTextBehaviour::OnEnable() {
     LanguageManager::AddListener(this);
@@ -23,5 +26,9 @@ void LocalisedTextBehaviour::OnDisable() { LanguageManager::RemoveListener(this)
 void LocalisedTextBehaviour::OnDestroy() { LanguageManager::RemoveListener(this); }
 
 void LocalisedTextBehaviour::Show() {
-    if (ITextSink* sink = text.Get()) sink->SetText(key.Value());
+    if (ITextSink* sink = text.Get()) {
+        sink->SetText(key.Value());
+    } else if (Engine::Label* shown = label.Get()) {
+        shown->SetText(key.Value());
+    }
 }

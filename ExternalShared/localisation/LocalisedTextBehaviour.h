@@ -2,6 +2,7 @@
 
 #include "Engine/objects/Behaviour.h"
 #include "Engine/objects/Ref.h"
+#include "Engine/ui/Label.h"
 #include "ExternalShared/localisation/ILanguageChanged.h"
 #include "ExternalShared/localisation/ITextSink.h"
 #include "ExternalShared/localisation/LanguageKey.h"
@@ -10,8 +11,10 @@
 // language changes while it is enabled. A disabled one keeps its text until it is enabled.
 class LocalisedTextBehaviour : public Engine::Behaviour, public ILanguageChanged {
 public:
-    // The object's text component, found when this component wakes; none shows nothing.
+    // The object's text component, found when this component wakes: a text sink, else the
+    // interface's label; none shows nothing.
     Engine::Ref<ITextSink> text;
+    Engine::Ref<Engine::Label> label;
     LanguageKey key;
 
     const LanguageKey& Key() const { return key; }

@@ -111,4 +111,29 @@ std::shared_ptr<void> VexoBundle::LoadAsset(const VexoBundleObject& object, std:
     return record.Object;
 }
 
+void VexoBundle::LoadAssetAsync(const VexoBundleObject& object, CachedVexoObject::Caller caller,
+                                std::type_index type, ReadFunction read) {
+    if (object.GUID().empty() || !object.Manifest()) {
+        if (caller) caller->OnVexoAsyncRequestFinished(VexoAsset{});
+        return;
+    }
+    auto& objects = Objects();
+    auto found = objects.find(object.Key());
+    if (found == objects.end())
+        found = objects.emplace(object.Key(), std::make_shared<CachedVexoObject>()).first;
+    // Held here: a caller told below may reset the cache.
+    const std::shared_ptr<CachedVexoObject> record = found->second;
+    if (record->isLoaded && record->Object && record->ObjectType != type) {
+        Engine::Log::Error("Bundle asset " + object.Key() + " is cached as another type");
+        if (caller) caller->OnVexoAsyncRequestFinished(VexoAsset{});
+        return;
+    }
+    record->AddCaller(std::move(caller));
+    if (record->isLoaded) {
+        record->Notify(record->Object, record->ObjectType);
+    } else if (!record->isLoading) {
+        record->StartAsyncRequest(object.Bundle(), object, std::move(read), type);
+    }
+}
+
 } // namespace Vexo

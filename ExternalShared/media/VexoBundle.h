@@ -54,34 +54,65 @@ public:
     template <class T>
     std::shared_ptr<T> LoadAsset(const VexoBundleObject& object);
 
+    // Loads the asset as a T asynchronously, once per key however many callers ask: the caller
+    // is told exactly once, on a later frame while the load runs, or during this call when the
+    // asset is already there. An invalid reference, a key cached as another type, and a load
+    // that fails or that this build cannot make all answer none.
+    template <class T> void LoadAssetAsync(const VexoBundleObject& object, CachedVexoObject::Caller caller);
+
     static void ResetForTests();
 
 private:
-    using ReadFunction = std::function<std::shared_ptr<void>(const VexoBundleManifestEntry&,
-                                                             std::span<const std::uint8_t>)>;
+    using ReadFunction = CachedVexoObject::ReadFunction;
     std::shared_ptr<void> LoadAsset(const VexoBundleObject& object, std::type_index type, const ReadFunction& read);
+    void LoadAssetAsync(const VexoBundleObject& object, CachedVexoObject::Caller caller, std::type_index type,
+                        ReadFunction read);
+    // Drops a cached asset whose owner has ended, so it is loaded again.
+    template <class T> static void ForgetDead(const VexoBundleObject& object);
 
     std::shared_ptr<Engine::AssetPack> pack_;
     std::shared_ptr<VexoBundleManifest> manifest_;
     std::string lastError_;
 };
 
-template <class T>
-std::shared_ptr<T> VexoBundle::LoadAsset(const VexoBundleObject& object) {
+template <class T> void VexoBundle::ForgetDead(const VexoBundleObject& object) {
     // Assets owned by something that can end (textures go with their host) are loaded again
-    // once their owner has gone.
+    // once their owner has gone; a record still being loaded or told is left alone.
     if constexpr (requires(const T& asset) { VexoBundleAssetReader<T>::IsAlive(asset); }) {
         auto& objects = Objects();
         const auto found = objects.find(object.Key());
-        if (found != objects.end()) {
+        if (found != objects.end() && !found->second->isLoading && !found->second->IsNotifying()) {
             const std::shared_ptr<T> cached = found->second->template As<T>();
             if (cached && !VexoBundleAssetReader<T>::IsAlive(*cached)) objects.erase(found);
         }
     }
+}
+
+template <class T> std::shared_ptr<T> VexoBundle::LoadAsset(const VexoBundleObject& object) {
+    ForgetDead<T>(object);
     return std::static_pointer_cast<T>(
         LoadAsset(object, typeid(T), [](const VexoBundleManifestEntry& entry, std::span<const std::uint8_t> bytes) {
             return std::static_pointer_cast<void>(VexoBundleAssetReader<T>::Read(entry, bytes));
         }));
+}
+
+template <class T>
+void VexoBundle::LoadAssetAsync(const VexoBundleObject& object, CachedVexoObject::Caller caller) {
+    ForgetDead<T>(object);
+    LoadAssetAsync(object, std::move(caller), typeid(T),
+                   [](const VexoBundleManifestEntry& entry, std::span<const std::uint8_t> bytes) {
+                       return std::static_pointer_cast<void>(VexoBundleAssetReader<T>::Read(entry, bytes));
+                   });
+}
+
+template <class T>
+void VexoBundleObject::LoadAssetAsync(std::shared_ptr<IVexoAsyncRequestFinished> caller) const {
+    const std::shared_ptr<VexoBundle> owner = Bundle();
+    if (!owner) {
+        if (caller) caller->OnVexoAsyncRequestFinished(VexoAsset{});
+        return;
+    }
+    owner->template LoadAssetAsync<T>(*this, std::move(caller));
 }
 
 } // namespace Vexo

@@ -7,6 +7,7 @@
 
 namespace Vexo {
 
+class IVexoAsyncRequestFinished;
 class VexoBundle;
 class VexoBundleManifestEntry;
 
@@ -35,6 +36,9 @@ public:
     void ReloadManifest() const;
     void ReCache();
     std::shared_ptr<VexoBundle> Bundle() const;
+
+    // VexoBundle::LoadAssetAsync through the reference's bundle (defined in VexoBundle.h).
+    template <class T> void LoadAssetAsync(std::shared_ptr<IVexoAsyncRequestFinished> caller) const;
 
     // The bundle layer never unloads.
     void Unload() {}

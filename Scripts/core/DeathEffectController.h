@@ -1,12 +1,18 @@
 #pragma once
 
 #include "Engine/core/Vector3.h"
+#include "Engine/objects/Ref.h"
+#include "Engine/render/ClipAnimation.h"
+#include "Engine/render/ParticleEmitter.h"
+#include "Engine/routines/Routine.h"
 #include "ExternalShared/runtime/behaviours/BaseBehaviour.h"
-#include "ExternalShared/runtime/callbacks/CallbackReceiver.h"
+#include "ExternalShared/runtime/pools/management/PoolInterfaces.h"
 #include "Scripts/core/PlatformTypes.h"
 
 #include <functional>
-#include <span>
+#include <memory>
+#include <string_view>
+#include <vector>
 
 namespace Engine {
 class Transform;
@@ -14,31 +20,50 @@ class Transform;
 
 namespace Quabb {
 
-// The effect of a death of one kind: an object at the death's place that lasts
-// AnimationLength seconds of scaled time, then runs its finish action once and goes.
-class DeathEffectController
-    : public CallbackManagement::CallbackBehaviour<DeathEffectController, BaseBehaviour> {
+// The effect of a death of one kind, from the pooled template of that kind: it plays its
+// clips and particles where the character died, lasts AnimationLength seconds of game time
+// (the longest clip, else the longest particle system), then runs its finish action once and
+// goes back to its pool.
+class DeathEffectController : public BaseBehaviour, public IPoolEvents {
 public:
-    static constexpr int MID_FINISH = 0;
-    static constexpr float DefaultLength = 1.0f;
+    DeathEffectController() = default;
+    DeathEffectController(const DeathEffectController& other) : BaseBehaviour(other), IPoolEvents() {}
 
+    // Not reset between uses of one pooled effect: a spawn can only raise it.
+    float AnimationLength = 0.0f;
+    // The kind of the death it shows.
     PlatformTypes Kind = PlatformTypes::None;
-    float AnimationLength = DefaultLength;
-    CallbackManagement::JobCancellationToken FinishToken;
 
-    // A new effect of `kind` at `position`, under `parent` when given.
-    static DeathEffectController* Spawn(PlatformTypes kind, const Engine::Vector3& position,
-                                        Engine::Transform* parent, std::function<void()> onFinish);
+    // The template of each kind's effect; kinds without their own show the standard one.
+    static std::string_view TemplateOf(PlatformTypes type);
+    // Spawns and starts the effect of `type` at `position`, under `parent` (keeping its world
+    // place); the caller reads AnimationLength at once. Without the template the effect is an
+    // empty object of no length.
+    static DeathEffectController* Spawn(const Engine::Vector3& position, PlatformTypes type,
+                                        Engine::Transform* parent, std::function<void()> OnFinish);
 
     // Ends the effect without its finish action.
     void Cancel();
 
-    static std::span<const CallbackManagement::CallbackMethod<DeathEffectController>> CallbackMethods();
+    void Reset(const std::shared_ptr<PoolManagement::PooledObjectBase>& po) override { this->po = po; }
+    void Free() override {}
+
+    float ElapsedTime() const { return elapsedTime; }
+
+protected:
+    void Awake() override;
 
 private:
-    void Finish();
+    void Start(Engine::Transform* parent, std::function<void()> finish);
+    Engine::Routine Run();
+    void End(bool withAction);
 
-    std::function<void()> onFinish_;
+    std::vector<Engine::Ref<Engine::ClipAnimation>> anim;
+    std::vector<Engine::Ref<Engine::ParticleEmitter>> ps;
+    std::function<void()> OnFinish;
+    float elapsedTime = 0.0f;
+    std::shared_ptr<PoolManagement::PooledObjectBase> po;
+    Engine::RoutineHandle running;
 };
 
 } // namespace Quabb

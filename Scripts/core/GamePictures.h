@@ -6,6 +6,7 @@
 #include "Scripts/core/PlatformTypes.h"
 #include "Scripts/core/PlayerForms.h"
 
+#include <string>
 #include <vector>
 
 namespace Engine {
@@ -16,9 +17,12 @@ class SpriteDrawer;
 
 namespace Quabb {
 
-// The plain pictures of the game scene until the drawn art exists: a block per platform piece
-// coloured by kind, a figure coloured by form, a flag on the finish and a sky background.
-// Pictures are made once per host, on first use.
+// Where a piece sits in its platform: the first, a middle one or the last.
+enum class PieceSide { Start, Middle, End };
+
+// The pictures of the game scene: the drawn art of the content bundle (platform pieces by kind,
+// the character's forms, a sky with clouds and hills), or, where the bundle is missing (tests),
+// plain blocks coloured by kind and form. Pictures are made once per host, on first use.
 class GamePictures {
 public:
     static Engine::Color KindColor(PlatformTypes kind);
@@ -31,15 +35,21 @@ public:
     // Ten units wide and high, centred: sky over hills, repeating sideways.
     static Engine::Sprite* Sky();
 
-    // Draws a platform piece of `kind` on `piece`; `edge` darkens the start and end pieces.
-    static void AddPiece(Engine::SceneObject& piece, PlatformTypes kind, bool edge);
+    // Draws a platform piece of `kind` on `piece`: the platform's rounded ends on its start and
+    // end pieces, its surface on the walking line.
+    static void AddPiece(Engine::SceneObject& piece, PlatformTypes kind, PieceSide side);
+    // The bundle path of a kind's piece picture ("Pictures/Platforms/IceLeft.png") and of a
+    // form's figure.
+    static std::string PiecePath(PlatformTypes kind, PieceSide side);
+    static std::string FormPath(PlayerForms form);
     // The character's figure: a body coloured by form with an eye, under `root`.
     static void AddFigure(Engine::SceneObject& root);
     // A flag standing at local x on the finish platform.
     static void AddFlag(Engine::SceneObject& root, float x);
 };
 
-// Colours the character's figure by the current form; the dead form None hides it.
+// Colours the plain figure by the current form (the drawn figures are one model per form);
+// the dead form None hides it.
 class FormLook : public BaseBehaviour, public IOnPlayerFormChangedListener {
 public:
     void OnPlayerFormChanged(PlayerForms previousForm, PlayerForms newForm, bool needAnimation) override;

@@ -8,7 +8,9 @@
 #include "Engine/render/SpriteDrawer.h"
 #include "Scripts/core/CameraController.h"
 #include "Scripts/core/Common.h"
+#include "Scripts/core/EffectTemplates.h"
 #include "Scripts/core/GamePictures.h"
+#include "Scripts/core/LightningParticleController.h"
 #include "Scripts/core/Platform.h"
 #include "Scripts/core/PlatformMarks.h"
 #include "Scripts/core/PlayerAnimatorController.h"
@@ -32,7 +34,11 @@ void AddPiece(Engine::SceneObject& root, const char* name, float x, PlatformType
     // The top of the piece is the walking surface at the platform's own height.
     auto* ground = piece->AddComponent<Engine::BoxShape2D>();
     ground->SetOffset(Engine::Vector2(0.0f, -0.5f));
-    GamePictures::AddPiece(*piece, kind, !std::is_same_v<Marker, PlatformMiddle>);
+    GamePictures::AddPiece(*piece, kind,
+                           std::is_same_v<Marker, PlatformStart>  ? PieceSide::Start
+                           : std::is_same_v<Marker, PlatformEnd> ? PieceSide::End
+                                                                 : PieceSide::Middle);
+    if (kind == PlatformTypes::ElectricField && std::is_same_v<Marker, PlatformMiddle>) AddLightningBolts(*piece);
 }
 
 void BuildTerrain(Engine::SceneObject& root, int id) {
@@ -45,6 +51,7 @@ void BuildTerrain(Engine::SceneObject& root, int id) {
     }
     platform->ID = id;
     platform->PlatformType = entry.kind;
+    if (entry.kind == PlatformTypes::ElectricField) root.AddComponent<LightningParticleController>();
     if (id == TerrainTemplates::StartID) root.AddComponent<PlatformCPStart>();
     AddPiece<PlatformStart>(root, "Start", 0.5f, entry.kind);
     AddPiece<PlatformMiddle>(root, "Middle", 1.5f, entry.kind);
@@ -88,6 +95,7 @@ void RegisterGameTemplates() {
                                     [id](Engine::SceneObject& root) { BuildTerrain(root, id); });
     Engine::Templates::Register(std::string(PlayerController::TemplatePath), BuildPlayer);
     Engine::Templates::Register(std::string(CameraController::TemplatePath), BuildCamera);
+    RegisterEffectTemplates();
 }
 
 } // namespace Quabb

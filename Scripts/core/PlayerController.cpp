@@ -12,6 +12,7 @@
 #include "Scripts/core/AdManager.h"
 #include "Scripts/core/AppController.h"
 #include "Scripts/core/DeathEffectController.h"
+#include "Scripts/core/FormChangeEffect.h"
 #include "Scripts/core/EventQueue.h"
 #include "Scripts/core/GamePanels.h"
 #include "Scripts/core/GameState.h"
@@ -333,8 +334,10 @@ void PlayerController::isLanded(bool value) {
 
 void PlayerController::SetForm(PlayerForms formToSet, bool needEffect) {
     if (formToSet == currentPlayerForm) return;
-    if (formToSet != PlayerForms::None && needEffect)
+    if (formToSet != PlayerForms::None && needEffect) {
+        FormChangeEffect::Spawn(&cachedTransform());
         AudioManager::PlaySound("Assets/SFX/quabb_change_01.wav", cachedTransform().Position());
+    }
     const PlayerForms previous = currentPlayerForm;
     currentPlayerForm = formToSet;
     EventQueue::NotifyOnPlayerFormChanged(previous, formToSet, needEffect);
@@ -410,7 +413,7 @@ void PlayerController::KillPlayer(bool withRestartButton, PlatformTypes deathTyp
     Engine::Ref<PlayerController> self(this);
     const bool gas = cause == PlatformTypes::GasField;
     DeathEffectController* effect =
-        DeathEffectController::Spawn(cause, position, &cachedTransform(), [self, gas] {
+        DeathEffectController::Spawn(position, cause, &cachedTransform(), [self, gas] {
             PlayerController* player = self.Get();
             if (player == nullptr) return;
             if (gas) {
@@ -450,7 +453,7 @@ void PlayerController::KillPlayer(bool withRestartButton, PlatformTypes deathTyp
 void PlayerController::GasStage() {
     SetForm(PlayerForms::None, true);
     Engine::Ref<PlayerController> self(this);
-    DeathEffectController::Spawn(PlatformTypes::Ventillator, cachedTransform().Position(), &cachedTransform(),
+    DeathEffectController::Spawn(cachedTransform().Position(), PlatformTypes::Ventillator, &cachedTransform(),
                                  [self] {
                                      if (PlayerController* player = self.Get()) player->EndOfDeath();
                                  });

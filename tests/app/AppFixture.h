@@ -156,7 +156,7 @@ protected:
     }
 
     void TearDown() override {
-        // A visit still running lets go of the test's panels while they exist.
+        // The visit's game lets go of the test's panels while they still exist.
         Quabb::AppController::ResetForTests();
         FrameworkStatics::ResetForTests();
         host.reset();

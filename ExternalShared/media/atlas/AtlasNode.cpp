@@ -12,13 +12,39 @@
 
 namespace Vexo {
 
+void AtlasNode::BuildPackCells() {
+    packCells_.clear();
+    packNodes_.clear();
+    // Breadth first, so both children of a node get neighbouring cells.
+    packCells_.push_back(PackCell::Of(*this));
+    packNodes_.push_back(this);
+    for (std::size_t i = 0; i < packNodes_.size(); ++i) {
+        AtlasNode* node = packNodes_[i];
+        if (!node->HasChildren()) continue;
+        packCells_[i].firstChild = static_cast<int>(packCells_.size());
+        for (AtlasNode* kid : node->child) {
+            packCells_.push_back(PackCell::Of(*kid));
+            packNodes_.push_back(kid);
+        }
+    }
+    // Inner cells take their bounds from their subtrees, deepest first.
+    for (std::size_t i = packCells_.size(); i-- > 0;) {
+        PackCell& cell = packCells_[i];
+        if (cell.firstChild < 0) continue;
+        const PackCell& a = packCells_[static_cast<std::size_t>(cell.firstChild)];
+        const PackCell& b = packCells_[static_cast<std::size_t>(cell.firstChild + 1)];
+        cell.freeArea = std::max(a.freeArea, b.freeArea);
+        cell.freeShortSide = std::max(a.freeShortSide, b.freeShortSide);
+    }
+}
+
 AtlasNode* AtlasNode::Insert(int width, int height) {
     // Depth first, child 0's subtree before child 1's. A subtree whose widest and tallest free
     // leaves are both too small for the picture cannot take it and is not entered, so a full
     // tree is not walked again for every request. The path is kept between calls since the
     // packer runs for every request (main thread only).
     struct Frame {
-        AtlasNode* node;
+        int cell;
         int next;
     };
     static std::vector<Frame> path;
@@ -26,32 +52,44 @@ AtlasNode* AtlasNode::Insert(int width, int height) {
     const float w = static_cast<float>(width);
     const float h = static_cast<float>(height);
     if (freeWidth < w || freeHeight < h) return nullptr;
-    path.push_back({this, 0});
+    if (packCells_.empty()) BuildPackCells();
+    path.push_back({0, 0});
     while (!path.empty()) {
         Frame& frame = path.back();
-        AtlasNode* node = frame.node;
-        if (node->HasChildren()) {
+        const int index = frame.cell;
+        PackCell& cell = packCells_[static_cast<std::size_t>(index)];
+        if (cell.firstChild >= 0) {
             if (frame.next < 2) {
-                AtlasNode* next = node->child[static_cast<std::size_t>(frame.next++)];
-                if (next->freeWidth >= w && next->freeHeight >= h) path.push_back({next, 0});
+                const int next = cell.firstChild + frame.next++;
+                const PackCell& kid = packCells_[static_cast<std::size_t>(next)];
+                if (kid.MayTake(w, h)) path.push_back({next, 0});
             } else {
                 path.pop_back();
             }
             continue;
         }
-        if (node->hasImage || node->m_Width < w || node->m_Height < h) {
+        if (cell.hasImage || cell.width < w || cell.height < h) {
             path.pop_back();
             continue;
         }
-        if (node->m_Width == w && node->m_Height == h) {
+        AtlasNode* node = packNodes_[static_cast<std::size_t>(index)];
+        if (cell.width == w && cell.height == h) {
+            cell.hasImage = true;
+            cell.freeWidth = cell.freeHeight = cell.freeArea = cell.freeShortSide = 0.0f;
             node->hasImage = true;
-            node->freeWidth = 0.0f;
-            node->freeHeight = 0.0f;
+            node->freeWidth = node->freeHeight = 0.0f;
             // The free sizes of the subtrees on the way down shrink.
             for (std::size_t i = path.size() - 1; i-- > 0;) {
-                AtlasNode* up = path[i].node;
-                up->freeWidth = std::max(up->child[0]->freeWidth, up->child[1]->freeWidth);
-                up->freeHeight = std::max(up->child[0]->freeHeight, up->child[1]->freeHeight);
+                PackCell& up = packCells_[static_cast<std::size_t>(path[i].cell)];
+                const PackCell& a = packCells_[static_cast<std::size_t>(up.firstChild)];
+                const PackCell& b = packCells_[static_cast<std::size_t>(up.firstChild + 1)];
+                up.freeWidth = std::max(a.freeWidth, b.freeWidth);
+                up.freeHeight = std::max(a.freeHeight, b.freeHeight);
+                up.freeArea = std::max(a.freeArea, b.freeArea);
+                up.freeShortSide = std::max(a.freeShortSide, b.freeShortSide);
+                AtlasNode* upNode = packNodes_[static_cast<std::size_t>(path[i].cell)];
+                upNode->freeWidth = up.freeWidth;
+                upNode->freeHeight = up.freeHeight;
             }
             return node;
         }
@@ -73,9 +111,16 @@ AtlasNode* AtlasNode::Insert(int width, int height) {
             node->child[1]->SetRect(node->m_XMin, node->m_YMin + h + gap, node->m_Width,
                                     node->m_Height - (h + gap));
         }
+        const int first = static_cast<int>(packCells_.size());
+        for (AtlasNode* kid : node->child) {
+            packCells_.push_back(PackCell::Of(*kid));
+            packNodes_.push_back(kid);
+        }
+        // The push may have moved the cells: no reference into them is kept across it.
+        packCells_[static_cast<std::size_t>(index)].firstChild = first;
         // Child 0 now fits one side exactly: the next round splits it the other way or takes
         // the picture.
-        frame.next = 0;
+        path.back().next = 0;
     }
     return nullptr;
 }
@@ -185,6 +230,8 @@ void AtlasNode::ResetForPool() {
     child = {};
     hasImage = false;
     imageLoaded = false;
+    packCells_.clear();
+    packNodes_.clear();
 }
 
 void AtlasNode::Build(const Engine::Texture* image, Engine::Rect sourceUv, bool copyFromOldRenderTexture) {

@@ -5,6 +5,7 @@
 #include "ExternalShared/media/atlas/IAtlasPicture.h"
 #include "ExternalShared/media/atlas/IRuntimeAtlasElement.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <optional>
@@ -50,6 +51,33 @@ public:
     float freeWidth = 0.0f;
     float freeHeight = 0.0f;
 
+    // One node of the search copy: its size, free sizes and picture flag side by side, children
+    // next to each other, so a search walks one small array instead of the pooled nodes.
+    // Besides the widest and tallest free leaf, a cell keeps the largest free area and the
+    // largest shorter side of its free leaves: each is a bound a leaf that takes the picture must
+    // reach, so a subtree failing one is passed over and the search finds the same leaf as a full
+    // walk.
+    struct PackCell {
+        float width, height, freeWidth, freeHeight, freeArea, freeShortSide;
+        int firstChild; // -1 for a leaf; the second child follows it
+        bool hasImage;
+
+        static PackCell Of(const AtlasNode& node) {
+            const bool free = !node.hasImage;
+            return {node.m_Width,
+                    node.m_Height,
+                    node.freeWidth,
+                    node.freeHeight,
+                    free ? node.m_Width * node.m_Height : 0.0f,
+                    free ? std::min(node.m_Width, node.m_Height) : 0.0f,
+                    -1,
+                    node.hasImage};
+        }
+        bool MayTake(float w, float h) const {
+            return freeWidth >= w && freeHeight >= h && freeArea >= w * h && freeShortSide >= std::min(w, h);
+        }
+    };
+
     bool HasChildren() const { return child[0] != nullptr; }
     // A node of the tree gets its rectangle before use, and is then an empty leaf.
     void SetRect(float x, float y, float width, float height) {
@@ -60,6 +88,8 @@ public:
 
     // The first free leaf (depth first, child 0 before child 1) that takes a picture of this
     // size, splitting leaves on the way; nullptr when none does. Nodes come from the atlas pool.
+    // Called on a tree's root (as the atlas does): the root keeps a compact copy of the tree's
+    // geometry for the search, made from the tree at the first call.
     AtlasNode* Insert(int width, int height);
     // Takes over the picture of another node: name, picture, owner, uv rectangle, drawn flag,
     // material, elements and the load (which then answers into this node).
@@ -88,6 +118,12 @@ public:
 
     // Calls fn for every node of the subtree: child 0's subtree, child 1's, then the node.
     template <class F> void VisitPostOrder(F&& fn);
+
+private:
+    void BuildPackCells();
+    // Made by the first Insert on a root, dropped when the node goes back to the pool.
+    std::vector<PackCell> packCells_;
+    std::vector<AtlasNode*> packNodes_;
 };
 
 template <class F> void AtlasNode::VisitPostOrder(F&& fn) {

@@ -2,10 +2,13 @@
 
 #include "Engine/core/Log.h"
 #include "Engine/loop/Host.h"
+#include "Engine/objects/SceneObject.h"
 #include "Engine/render/Drawing.h"
 #include "Engine/render/Material.h"
+#include "Engine/ui/Surface.h"
 #include "ExternalShared/media/atlas/AtlasNodeAsyncLoader.h"
 #include "ExternalShared/media/atlas/RuntimeAtlasBuildImage.h"
+#include "ExternalShared/media/atlas/RuntimeAtlasCanvasBehaviour.h"
 #include "ExternalShared/runtime/FrameworkStatics.h"
 #include "ExternalShared/runtime/pools/ListPools.h"
 
@@ -36,6 +39,15 @@ std::shared_ptr<RuntimeAtlas> RuntimeAtlas::GetAtlas(const std::string& name) {
     if (found != atlases.end()) return found->second;
     auto atlas = std::make_shared<RuntimeAtlas>(name);
     atlases.emplace(name, atlas);
+    return atlas;
+}
+
+std::shared_ptr<RuntimeAtlas> RuntimeAtlas::GetAtlas(Engine::Surface& canvas) {
+    auto& atlases = State().atlases;
+    const std::string& name = canvas.Name();
+    if (auto found = atlases.find(name); found != atlases.end()) return found->second;
+    std::shared_ptr<RuntimeAtlas> atlas = GetAtlas(name);
+    canvas.Owner().AddComponent<RuntimeAtlasCanvasBehaviour>()->atlas = atlas;
     return atlas;
 }
 

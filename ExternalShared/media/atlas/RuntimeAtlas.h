@@ -15,7 +15,8 @@
 
 namespace Engine {
 class Material;
-}
+class Surface;
+} // namespace Engine
 
 namespace Vexo {
 
@@ -42,6 +43,9 @@ public:
 
     // The atlas registered under name, made and registered on first use.
     static std::shared_ptr<RuntimeAtlas> GetAtlas(const std::string& name);
+    // The atlas of a canvas, keyed by the canvas's name (canvases of one name share it). A new
+    // one is tied to the canvas by a RuntimeAtlasCanvasBehaviour, so it goes with the canvas.
+    static std::shared_ptr<RuntimeAtlas> GetAtlas(Engine::Surface& canvas);
     static const std::unordered_map<std::string, std::shared_ptr<RuntimeAtlas>>& Atlases();
     static Vexo::Helpers::ObjectPool<AtlasNode>& AtlasNodePool();
     static bool PoolInitialized();

@@ -2,6 +2,7 @@
 
 #include "ExternalShared/localisation/LanguageRecordPairs.h"
 #include "ExternalShared/media/VexoBundleRecordPairs.h"
+#include "ExternalShared/media/batching/BatchingRecordPairs.h"
 #include "ExternalShared/serialization/ByteSerializer.h"
 #include "ExternalShared/serialization/records/FrameworkRecordPairs.h"
 #include "ExternalShared/serialization/records/MathRecordPairs.h"
@@ -20,6 +21,9 @@ void RegisterBuiltInTypes() {
     ByteSerializer::RegisterPair<Vexo::VexoBundleObject, Vexo::VexoBundleObjectExtension>();
     ByteSerializer::RegisterPair<Engine::Quaternion, QuaternionExtension>();
     ByteSerializer::RegisterPair<Engine::Rect, RectExtension>();
+    ByteSerializer::RegisterPair<Vexo::RuntimeMeshCombiner, Vexo::RuntimeMeshCombinerExtension>();
+    ByteSerializer::RegisterPair<Vexo::RuntimeSprite, Vexo::RuntimeSpriteExtension>();
+    ByteSerializer::RegisterPair<Vexo::StaticRuntimeBatchingItem, Vexo::StaticRuntimeBatchingItemExtension>();
     ByteSerializer::RegisterPair<Engine::Vector2, Vector2Extension>();
     ByteSerializer::RegisterPair<Engine::Vector3, Vector3Extension>();
     ByteSerializer::RegisterPair<Engine::Vector4, Vector4Extension>();

@@ -13,7 +13,8 @@
 
 // A display value that eases towards a target by a fixed fraction of the remaining difference
 // per second of unscaled time. `Rules` gives the value type, how the difference is shown
-// (`Shown`) and the difference below which the tween ends (`kEnd`). Pooled: take one with
+// (`Shown`), how two values are subtracted (`Minus`) and the difference below which the tween
+// ends (`kEnd`). Pooled: take one with
 // Get, give it back with Release.
 template <class Self, class Rules> class ValueTween : public CallbackManagement::ICallbackReceiver {
 public:
@@ -41,9 +42,9 @@ public:
             Repaint(value, value);
             return;
         }
-        const Value displayed = m_amount - Rules::Shown(m_diff);
+        const Value displayed = Rules::Minus(m_amount, Rules::Shown(m_diff));
         m_amount = value;
-        diff(value - displayed);
+        diff(Rules::Minus(value, displayed));
     }
 
     Value diff() const { return Rules::Shown(m_diff); }
@@ -87,7 +88,7 @@ public:
             MoveNextToken.Cancel();
             Finish();
         }
-        Repaint(m_amount - Rules::Shown(m_diff), m_amount);
+        Repaint(Rules::Minus(m_amount, Rules::Shown(m_diff)), m_amount);
     }
 
 protected:

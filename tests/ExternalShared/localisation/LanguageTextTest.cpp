@@ -85,3 +85,21 @@ TYPED_TEST(LanguageTextTest, AnObjectWithoutATextAndADestroyedLabelAreHarmless) 
 }
 
 } // namespace
+
+#include "Engine/ui/Label.h"
+
+namespace {
+
+TYPED_TEST(LanguageTextTest, AnInterfaceLabelShowsTheTextWhenThereIsNoOtherSink) {
+    Engine::SceneObject* object = Engine::SceneObject::Create("Title", Engine::TransformKind::Rect);
+    auto* shown = object->AddComponent<Engine::Label>();
+    object->SetActive(false);
+    TypeParam* localised = object->AddComponent<TypeParam>();
+    localised->key = LanguageKey("play");
+    object->SetActive(true);
+    EXPECT_EQ(shown->Text(), "Play");
+    LanguageManager::Language("Deutsch");
+    EXPECT_EQ(shown->Text(), "Spielen");
+}
+
+} // namespace

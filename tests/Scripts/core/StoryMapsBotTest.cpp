@@ -102,6 +102,8 @@ TEST_F(StoryMapsBotTest, APickingBotFinishesEveryMapAndANonPickingOneDiesAtTheFi
 #include "Engine/core/Random.h"
 #include "support/CountingAllocator.h"
 
+#include <filesystem>
+
 namespace GameTests {
 namespace {
 
@@ -110,6 +112,9 @@ TEST_F(StoryMapsBotTest, ARunningFrameAllocatesNothing) {
     Engine::Random::Seed(3);
     // Sounds are decoded once, on first use; a loaded game has them all.
     AudioManager::PreloadAllSFX();
+    // The shipped pictures, as the game draws them (test binaries live in <build>/tests).
+    Engine::Paths::SetStreamingAssetsPath(
+        (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "StreamingAssets").string());
     PlayerController& player = Start(3);
     // The fall, the first jumps, form changes and landings: every sound has played once.
     for (int frame = 0; frame < 2000 && player.currentPlatformIndex() < 3; ++frame) {

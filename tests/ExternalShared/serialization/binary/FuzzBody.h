@@ -7,6 +7,7 @@
 #include "TestRecords.h"
 
 #include "Engine/core/Log.h"
+#include "ExternalShared/media/batching/BatchingRecordPairs.h"
 #include "ExternalShared/serialization/ByteSerializer.h"
 #include "ExternalShared/serialization/records/FrameworkRecordPairs.h"
 #include "ExternalShared/serialization/records/MathRecordPairs.h"
@@ -33,7 +34,13 @@ using Data = ByteSerializer::Data;
 template <class T>
 void CheckType(Data data) {
     constexpr bool isValue = std::is_trivially_copyable_v<T>;
-    const auto start = [] { return isValue ? std::make_shared<T>(ByteSerializerFields::ZeroValue<T>()) : nullptr; };
+    const auto start = []() -> std::shared_ptr<T> {
+        if constexpr (isValue) {
+            return std::make_shared<T>(ByteSerializerFields::ZeroValue<T>());
+        } else {
+            return nullptr; // record types may not be copyable
+        }
+    };
     std::shared_ptr<T> first;
     try {
         first = ByteSerializer::Deserialize<T>(data, start());
@@ -78,6 +85,10 @@ inline const std::vector<Check>& Checks() {
         &CheckType<Engine::Vector3>,         &CheckType<Engine::Vector4>,      &CheckType<Engine::Quaternion>,
         &CheckType<Engine::Rect>,            &CheckType<Engine::Color>,        &CheckType<Engine::Matrix4x4>,
         &CheckType<Engine::Bounds>,
+        // clang-format off
+        &CheckType<Vexo::RuntimeMeshCombiner>, &CheckType<Vexo::StaticRuntimeBatchingItem>,
+        &CheckType<Vexo::RuntimeSprite>,
+        // clang-format on
     };
     return checks;
 }
@@ -97,6 +108,9 @@ enum Selector : std::uint8_t {
     SelectColor,
     SelectMatrix4x4,
     SelectBounds,
+    SelectRuntimeMeshCombiner,
+    SelectStaticRuntimeBatchingItem,
+    SelectRuntimeSprite,
 };
 
 inline void EnsureRegistered() {

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <memory>
+#include <typeindex>
+
+namespace Vexo {
+
+// What an asynchronous bundle load delivers: the asset and the type it was loaded as, or none.
+struct VexoAsset {
+    std::shared_ptr<void> Object;
+    std::type_index Type{typeid(void)};
+
+    template <class T> std::shared_ptr<T> As() const {
+        return Type == typeid(T) ? std::static_pointer_cast<T>(Object) : nullptr;
+    }
+    explicit operator bool() const { return Object != nullptr; }
+};
+
+// The caller of an asynchronous bundle load: told exactly once per request, in request order,
+// on the main thread; none means the load failed.
+class IVexoAsyncRequestFinished {
+public:
+    virtual ~IVexoAsyncRequestFinished() = default;
+    virtual void OnVexoAsyncRequestFinished(const VexoAsset& asset) = 0;
+};
+
+} // namespace Vexo

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Engine/core/Vector3.h"
+#include "ExternalShared/runtime/behaviours/VexoBehaviour.h"
+#include "ExternalShared/runtime/callbacks/CallbackReceiver.h"
+
+#include <span>
+
+// A breathing scale between SizeLow and SizeHigh times its original scale, per axis; back to
+// the original when disabled.
+class Pulse : public CallbackManagement::CallbackBehaviour<Pulse, VexoBehaviour> {
+public:
+    static constexpr int MID_ON_UPDATE = 0;
+
+    float SizeLow = 0.95f;
+    float SizeHigh = 1.05f;
+    float Speed = 3.0f;
+    bool UseReferenceScale = false;
+    Engine::Vector3 ReferenceScale{1.0f, 1.0f, 1.0f};
+    bool Unscaled = false;
+    CallbackManagement::JobCancellationToken OnUpdateToken;
+
+    Pulse() = default;
+    Pulse(const Pulse& other);
+
+    void OnUpdate(float time);
+    static std::span<const CallbackManagement::CallbackMethod<Pulse>> CallbackMethods();
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisablePartial() override;
+
+private:
+    Engine::Vector3 originalSize{1.0f, 1.0f, 1.0f};
+    Engine::Vector3 minSize{1.0f, 1.0f, 1.0f};
+    Engine::Vector3 maxSize{1.0f, 1.0f, 1.0f};
+    Engine::Vector3 internalScale{1.0f, 1.0f, 1.0f};
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Engine/core/Color.h"
+#include "Engine/objects/Ref.h"
+#include "Engine/ui/Visual.h"
+#include "ExternalShared/runtime/behaviours/VexoBehaviour.h"
+
+// Blinks its graphic's transparency as abs(sin(t)), the colour kept, on game time.
+class UIFlashing : public VexoBehaviour {
+public:
+    float Speed = 3.0f;
+
+    UIFlashing() = default;
+    UIFlashing(const UIFlashing& other) : VexoBehaviour(other), Speed(other.Speed) {}
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void Update() override;
+
+private:
+    Engine::Ref<Engine::Visual> graphic;
+    Engine::Color color = Engine::Color::White();
+    float time = 0.0f;
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "Engine/core/Vector2.h"
+#include "Engine/core/Vector3.h"
+#include "Engine/objects/Behaviour.h"
+#include "Engine/objects/RectWatcher.h"
+#include "ExternalShared/runtime/callbacks/CallbackReceiver.h"
+
+#include <span>
+
+// A breathing scale between (1 - Amp) and (1 + Amp) of the scale it was made with; x and y
+// alike, z 1. With CanCanvasOverride it runs only while its groups let it be used.
+class UIPulsing : public CallbackManagement::CallbackBehaviour<UIPulsing, Engine::Behaviour>,
+                  public Engine::RectWatcher {
+public:
+    static constexpr int MID_ON_UPDATE = 0;
+
+    float Amp = 0.05f;
+    float Speed = 3.0f;
+    bool Unscaled = false;
+    bool CanCanvasOverride = false;
+    CallbackManagement::JobCancellationToken OnUpdateToken;
+
+    UIPulsing() = default;
+    UIPulsing(const UIPulsing& other);
+
+    void OnUpdate(float time);
+    void OnGroupsChanged() override;
+    static std::span<const CallbackManagement::CallbackMethod<UIPulsing>> CallbackMethods();
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+
+private:
+    Engine::Vector2 OriginalSize{1.0f, 1.0f};
+    Engine::Vector2 FromSize{1.0f, 1.0f};
+    Engine::Vector2 ToSize{1.0f, 1.0f};
+    Engine::Vector3 size{1.0f, 1.0f, 1.0f};
+};
