@@ -6,6 +6,7 @@
 #include "ExternalShared/serialization/DateHelper.h"
 #include "ExternalShared/serialization/Decimal.h"
 #include "ExternalShared/serialization/storage/SyncableObject.h"
+#include "ExternalShared/services/analytics/AnalyticsHolder.h"
 #include "ExternalShared/services/rate/RateHelper.h"
 
 namespace Vexo {
@@ -15,6 +16,7 @@ void RegisterFrameworkModule() {
         RegisterStorageTypes(module);
         RegisterLocalisationTypes(module);
         RegisterRateHelperType(module);
+        RegisterAnalyticsTypes(module);
         // Values without fields that the serializers write as text or numbers of their own;
         // registered so that messages and element names give them plain names.
         module.Struct<Vexo::Helpers::DateTime>("DateTime", "System");

@@ -11,15 +11,20 @@
 #include "Engine/scenes/Scenes.h"
 #include "Engine/window/Window.h"
 #include "ExternalAndroid/AndroidStartup.h"
+#include "ExternalAndroid/desktop/DesktopOverlays.h"
 #include "ExternalShared/FrameworkModule.h"
 #include "ExternalShared/runtime/loading/LoadingHandler.h"
 #include "ExternalShared/runtime/startup/ApplicationStateManager.h"
+#include "ExternalShared/services/analytics/GoogleAnalyticsProxy.h"
+#include "ExternalShared/services/social/GameCenterProxy.h"
 #include "Scripts/ScriptsModule.h"
 #include "Scripts/core/AppController.h"
 #include "Scripts/core/LoadingHandlerGenerated.h"
 #include "Scripts/core/MapController.h"
 #include "Scripts/core/SceneStandIns.h"
 #include "Scripts/services/ad/AdServiceLogger.h"
+#include "Scripts/services/ad/AdLayerVideos.h"
+#include "Scripts/services/debug/LunarConsoleExtension.h"
 
 #include <chrono>
 #include <csignal>
@@ -83,15 +88,23 @@ void RegisterScenes() {
 void AddGameStartupMethods(Engine::Host& host) {
     host.AddStartup(Engine::StartupWave::BeforeFirstScene, &AppController::Initialize);
     host.AddStartup(Engine::StartupWave::BeforeFirstScene, &LoadingHandlerGenerated::Initialize);
+    host.AddStartup(Engine::StartupWave::BeforeFirstScene, &GoogleAnalyticsProxy::BeforeSceneLoad);
     Managers::ApplicationStateManager::AddStartupMethods(host);
     Vexo::AddAndroidStartupMethods(host);
     host.AddStartup(Engine::StartupWave::AfterFirstScene, &Ad::AdServiceLogger::Register);
+    host.AddStartup(Engine::StartupWave::AfterFirstScene, &GameCenterProxy::InitializePlugin);
+    host.AddStartup(Engine::StartupWave::AfterFirstScene, &GoogleAnalyticsProxy::InitializePlugin);
+    host.AddStartup(Engine::StartupWave::AfterFirstScene, &Ad::AdLayerVideos::Install);
+#if QUABB_DEBUG_TOOLS
+    host.AddStartup(Engine::StartupWave::AfterFirstScene, &LunarConsoleExtension::RegisterActions);
+#endif
 }
 
 void SetUpGame(Engine::Host& host) {
     RegisterScenes();
     RegisterScriptsTemplates();
     AddGameStartupMethods(host);
+    Vexo::Helpers::DesktopOverlays::Install(host);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "Engine/loop/Host.h"
 #include "Engine/platform/AndroidBridge.h"
+#include "ExternalAndroid/desktop/DesktopFastTexture.h"
 
 #include <string>
 #include <vector>
@@ -21,8 +22,17 @@ void DesktopJava::EnsureInstalled(Engine::Host& host) {
     Engine::AndroidBridge& bridge = Engine::AndroidBridge::Of(host);
     if (bridge.HasClass(PlayerClass)) return;
     bridge.DefineStaticField(PlayerClass, ActivityField, DesktopActivity);
-    // The fast texture loader has no desktop side yet: its calls are recorded and reported.
-    bridge.DefineClass(FastTextureClass);
+    DesktopFastTexture& textures = DesktopFastTexture::Of(host);
+    bridge.DefineStatic(FastTextureClass, "SetTextureCallbackNames", [&textures](const std::vector<std::string>& a) {
+        textures.SetCallbackNames(Argument(a, 0), Argument(a, 1), Argument(a, 2));
+    });
+    bridge.DefineStatic(FastTextureClass, "AsyncLoadTexture", [&textures](const std::vector<std::string>& a) {
+        textures.AsyncLoadTexture(Argument(a, 0), Argument(a, 1));
+    });
+    bridge.DefineStatic(FastTextureClass, "AttachTexture",
+                        [&textures](const std::vector<std::string>& a) { textures.AttachTexture(Argument(a, 0)); });
+    bridge.DefineStatic(FastTextureClass, "CleanUpTexture",
+                        [&textures](const std::vector<std::string>& a) { textures.CleanUpTexture(Argument(a, 0)); });
     DesktopNativeDialog& dialog = DesktopNativeDialog::Of(host);
     bridge.DefineStatic(NativeDialogClass, "SetCallbackNames", [&dialog](const std::vector<std::string>& a) {
         dialog.SetCallbackNames(Argument(a, 0), Argument(a, 1));

@@ -10,6 +10,11 @@ class IRewardedVideos {
 public:
     virtual ~IRewardedVideos() = default;
     virtual bool IsReady() = 0;
+    // Ready for one placement; by default the same as any.
+    virtual bool IsReadyFor(std::string_view placement) {
+        (void)placement;
+        return IsReady();
+    }
     // Answers onFinish once, true when the video was watched to the end.
     virtual void Show(std::string_view placement, std::function<void(bool)> onFinish) = 0;
 };
@@ -19,7 +24,11 @@ public:
 class AdManager {
 public:
     static void SetRewardedVideos(IRewardedVideos* source) { source_ = source; }
+    static bool HasRewardedVideos() { return source_ != nullptr; }
     static bool IsRewardVideoReadyToShow() { return source_ != nullptr && source_->IsReady(); }
+    static bool IsRewardVideoReadyToShow(std::string_view placement) {
+        return source_ != nullptr && source_->IsReadyFor(placement);
+    }
     static void ShowRewardedAds(std::string_view placement, std::function<void(bool)> onFinish) {
         if (source_ == nullptr) {
             if (onFinish) onFinish(false);

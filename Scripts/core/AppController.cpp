@@ -19,6 +19,7 @@
 #include "Scripts/core/MapController.h"
 #include "Scripts/core/MapManifest.h"
 #include "Scripts/core/QuabbDataController.h"
+#include "Scripts/services/QuabbAnalytics.h"
 #include "Scripts/services/ad/AdManager.h"
 
 namespace Quabb {
@@ -44,6 +45,7 @@ void AppController::Initialize() {
     CurrentLevel = -1;
     app->TimeOfLastAd = static_cast<int>(Engine::Time::UnscaledTime());
     FrameRateManager::Initialize();
+    QuabbAnalytics::Init();
 }
 
 void AppController::LoadScene(int sceneIndex) {

@@ -17,11 +17,18 @@ public:
     Engine::Routine OnFinish() override;
 };
 
-// The logo scene until the logo, login and map download exist: it goes on to the main menu
-// at its first frame.
+// The logo scene until the drawn logo exists: it starts the back-end set-up and login, runs
+// the map download once the cloud is ready, and goes on to the main menu when both have
+// ended, or after `MaxWaitSeconds` of unscaled time when the back end never answers.
 class PlainLogo : public BaseBehaviour {
+public:
+    static constexpr double MaxWaitSeconds = 10.0;
+
 protected:
     void Start() override;
+
+private:
+    Engine::Routine WaitForBackend();
 };
 
 } // namespace Quabb

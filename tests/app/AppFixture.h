@@ -15,6 +15,9 @@
 #include "Engine/reflect/ModuleBuilder.h"
 #include "Engine/reflect/Registry.h"
 #include "Engine/resources/Resources.h"
+#include "Engine/services/ads/AdNetworks.h"
+#include "Engine/services/social/LocalGameAccount.h"
+#include "Engine/services/social/SocialPlatform.h"
 #include "Engine/routines/Routine.h"
 #include "Engine/scenes/Scenes.h"
 #include "ExternalShared/runtime/AssemblyTypeResolver.h"
@@ -37,6 +40,8 @@
 #include "Scripts/core/GameState.h"
 #include "Scripts/core/MapController.h"
 #include "Scripts/core/QuabbDataController.h"
+#include "Scripts/services/CloudFeatures.h"
+#include "Scripts/services/LoginFeatures.h"
 #include "app/GameApp.h"
 
 #include <gtest/gtest.h>
@@ -109,6 +114,10 @@ protected:
         Quabb::AppController::ResetForTests();
         Quabb::GamePanels::ResetForTests();
         Quabb::AdManager::ResetForTests();
+        Quabb::LoginFeatures::ResetForTests();
+        Quabb::CloudFeatures::ResetForTests();
+        Engine::Social::ResetForTests();
+        Engine::LocalGameAccount::Instance().ResetForTests();
         TestLoadingPanel::initializeCount = 0;
         TestLoadingPanel::finishCount = 0;
         StoredRecord::saves = 0;
@@ -126,6 +135,12 @@ protected:
         });
 
         host = std::make_unique<Engine::Host>();
+        // No advert is ready unless a test scripts one.
+        Engine::AdNetworks& ads = Engine::AdNetworks::Of(*host);
+        ads.mobileAds.script.fill = false;
+        ads.cachingAds.script.fill = false;
+        ads.videoAds.script.fill = false;
+        ads.videoAds.SetReady(false);
         Quabb::SetUpGame(*host);
         Engine::Scenes::Register(
             "Loading", [] { Engine::SceneObject::Create("LoadingGUI")->AddComponent<TestLoadingPanel>(); });

@@ -9,6 +9,11 @@
 #include "Scripts/core/LoadingHandlerGenerated.h"
 #include "Scripts/core/MapManifest.h"
 #include "Scripts/core/QuabbData.h"
+#include "Scripts/core/SceneStandIns.h"
+#include "Engine/services/console/DebugConsole.h"
+#include "Scripts/services/LoginFeatures.h"
+#include "Scripts/services/LogoWaitFlags.h"
+#include "ExternalShared/services/social/GameCenterProxy.h"
 
 namespace AppTests {
 
@@ -115,6 +120,51 @@ TEST_F(GameStartupTest, BootsThroughTheRealStartUpToTheMainMenu) {
     EventQueue::BeforeSceneChangeListeners().Remove(&journal);
     EventQueue::AfterSceneChangeListeners().Remove(&journal);
     EventQueue::SceneLoadFinishedListeners().Remove(&journal);
+}
+
+TEST_F(GameStartupTest, StartSignsInToTheGameServicesAndTheBackEndBeforeTheMainMenu) {
+    int loginEnds = 0;
+    Quabb::LoginFeatures::Event_LoginEnded().Add([&loginEnds] { ++loginEnds; });
+    bool waitingInLogo = false;
+    host->Boot();
+    for (int frame = 0; frame < 300 && Engine::Scenes::Active().Name() != "Logo"; ++frame)
+        Step();
+    ASSERT_EQ(Engine::Scenes::Active().Name(), "Logo");
+    Step();
+    waitingInLogo = Quabb::LogoWaitFlags::isWaitingForLogin;
+    ASSERT_GT(RunUntil("MainMenu"), 0);
+
+    EXPECT_TRUE(waitingInLogo) << "the logo starts the login and waits for it";
+    EXPECT_TRUE(GameCenterProxy::IsAuthenticated()) << "the start-up list signs in to the game services";
+    EXPECT_EQ(loginEnds, 1);
+    EXPECT_TRUE(Quabb::LoginFeatures::IsGamerLoggedIn(false)) << "the platform account reached the back end";
+    EXPECT_FALSE(Quabb::LogoWaitFlags::isWaitingForMapDownload);
+}
+
+TEST_F(GameStartupTest, LogoGoesOnWithTheLocalRecordWhenTheBackEndNeverAnswers) {
+    // A login whose end never clears its wait, as a back end that hangs would leave it.
+    Quabb::LoginFeatures::Event_LoginEnded().Add([] { Quabb::LogoWaitFlags::isWaitingForLogin = true; });
+    host->Boot();
+    Engine::Log::SetEnabled(true); // a release build's start-up turns the log off
+    const int frames = RunUntil("MainMenu", 2000);
+    ASSERT_GT(frames, 0);
+    const float waited = static_cast<float>(frames) * Quabb::kFrameTime;
+    EXPECT_GE(waited, Quabb::PlainLogo::MaxWaitSeconds);
+    EXPECT_LT(waited, Quabb::PlainLogo::MaxWaitSeconds + 2.0f);
+    EXPECT_TRUE(Engine::Log::Contains("did not answer in time", Engine::LogLevel::Warning));
+}
+
+TEST_F(GameStartupTest, DebugConsoleHoldsTheGameVariablesOnlyInBuildsWithTheTools) {
+    host->Boot();
+    Step();
+    std::vector<std::string> names;
+    for (const auto& variable : Engine::DebugConsole::Of(*host).Variables())
+        names.push_back(variable->Name());
+#if QUABB_DEBUG_TOOLS
+    EXPECT_EQ(names, (std::vector<std::string>{"CheatMode", "TimeTillNextAds", "DifficultyBalancer"}));
+#else
+    EXPECT_TRUE(names.empty()) << "a release build has no game variables to change";
+#endif
 }
 
 TEST_F(GameStartupTest, MapFromTheMainMenuIsBuiltInTheGameScene) {

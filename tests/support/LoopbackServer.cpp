@@ -32,6 +32,15 @@ LoopbackServer::LoopbackServer() : server_(std::make_unique<httplib::Server>()) 
         released_.wait_for(lock, std::chrono::seconds(30), [this] { return release_; });
         res.set_content("late", "text/plain");
     });
+    server_->Get("/collect", [this](const httplib::Request& req, httplib::Response& res) {
+        Count("/collect");
+        const std::size_t mark = req.target.find('?');
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            collected_.push_back(mark == std::string::npos ? std::string() : req.target.substr(mark + 1));
+        }
+        res.set_content("", "image/gif");
+    });
     port_ = server_->bind_to_any_port("127.0.0.1");
     if (port_ <= 0) throw std::runtime_error("the loopback test server could not bind");
     thread_ = std::thread([this] { server_->listen_after_bind(); });
@@ -62,6 +71,11 @@ void LoopbackServer::ReleaseHanging() {
         release_ = true;
     }
     released_.notify_all();
+}
+
+std::vector<std::string> LoopbackServer::Collected() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return collected_;
 }
 
 void LoopbackServer::Count(const std::string& path) {

@@ -3,7 +3,7 @@
 // A plain-HTTP server on 127.0.0.1 for tests of the web layer, on a port the system picks.
 // Routes: GET /text ("hello"), POST /echo (the body back, its content type in "x-got-type"),
 // HEAD or GET /sized (a 12345-byte body), GET /hang (answers only when released or after 30 s),
-// GET /missing (404). Every route counts its calls.
+// GET /missing (404), GET /collect (keeps each query string). Every route counts its calls.
 
 #include <atomic>
 #include <condition_variable>
@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace httplib {
 class Server;
@@ -31,6 +32,8 @@ public:
     int Calls(const std::string& path);
     // Lets every waiting /hang answer.
     void ReleaseHanging();
+    // The query strings /collect was called with, in arrival order.
+    std::vector<std::string> Collected();
 
 private:
     void Count(const std::string& path);
@@ -42,6 +45,7 @@ private:
     std::condition_variable released_;
     bool release_ = false;
     std::map<std::string, int> calls_;
+    std::vector<std::string> collected_;
 };
 
 } // namespace TestSupport

@@ -8,6 +8,7 @@
 #include "Engine/services/backend/BackendSeed.h"
 #include "Engine/services/backend/BackendService.h"
 #include "Engine/services/backend/CloudCore.h"
+#include "Engine/services/backend/DisplayName.h"
 #include "Engine/services/backend/EmbeddedTransport.h"
 #include "Engine/services/backend/HttpTransport.h"
 
@@ -191,7 +192,7 @@ ScorePage CloudCore::MakePage(const JsonValue& record) {
     page.total = record.Integer("total");
     if (const JsonValue* scores = record.Find("scores")) {
         for (const JsonValue& entry : scores->AsArray()) {
-            page.scores.push_back({entry.Integer("rank"), entry.Text("gamer_id"), entry.Text("name"),
+            page.scores.push_back({entry.Integer("rank"), entry.Text("gamer_id"), PlainDisplayName(entry.Text("name")),
                                    entry.Integer("value"), entry.Text("info")});
         }
     }

@@ -65,7 +65,7 @@ enum class ScoreOrder { HighToLow = 0, LowToHigh = 1 };
 struct ScoreEntry {
     std::int64_t rank = 0; // 1 is the best
     std::string gamerId;
-    std::string name; // the player's profile "displayName"; plain text from other players
+    std::string name; // the player's profile "displayName", made plain text (PlainDisplayName)
     std::int64_t value = 0;
     std::string info;
 };

@@ -145,3 +145,28 @@ TEST(MapVersionTest, DottedVersionsCompareAsNumbers) {
 }
 
 } // namespace
+
+namespace {
+
+// Game-wide values are whole maps: they reach the log only at the verbose level.
+TEST_F(MapDownloadTest, DownloadedValuesReachTheLogOnlyWhenVerbose) {
+    for (const Quabb::LogLevel level : {Quabb::LogLevel::Verbose, Quabb::LogLevel::Warning}) {
+        SCOPED_TRACE(static_cast<int>(level));
+        TearDown();
+        SetUp();
+        Quabb::DebugLogs::logLevel = level;
+        Service().SetGameValue("private", "MapManifest",
+                               Engine::JsonValue(ManifestText({{"0.11", 1, 900}})));
+        Service().SetGameValue("private", MapManifest::CreateKeyFromID(900), Engine::JsonValue(MapText(900)));
+        int finishes = 0;
+        Quabb::CloudFeatures::Event_CloudInitialized().Add([&](const Engine::Backend::Cloud&) {
+            LoginFeatures::DownloadMaps(nullptr, [&] { ++finishes; }, nullptr);
+        });
+        RunLogin();
+        ASSERT_TRUE(TestSupport::StepUntil(*host, [&] { return finishes > 0; }));
+        const bool logged = AllLines().find("Keys Values") != std::string::npos;
+        EXPECT_EQ(logged, level == Quabb::LogLevel::Verbose) << AllLines();
+    }
+}
+
+} // namespace
