@@ -61,7 +61,8 @@ protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    void ApplyState();
+    // Shows the state on the target visual (tints); a subclass may show it another way.
+    virtual void ApplyState();
 
 private:
     bool interactable_ = true;

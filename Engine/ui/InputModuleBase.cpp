@@ -187,6 +187,7 @@ void TouchInputModule::Process() {
         const Touch touch = GetTouch(i);
         bool pressed = false, released = false;
         PointerData* data = TouchPointerData(touch, pressed, released);
+        if (pressed) OnTouchPressed(*data);
         ProcessPress(*data, pressed, released);
         if (!released) {
             ProcessMove(*data);

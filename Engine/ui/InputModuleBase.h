@@ -67,6 +67,8 @@ public:
 protected:
     virtual int TouchCount() const { return Input::TouchCount(); }
     virtual Touch GetTouch(int index) const { return Input::GetTouch(index); }
+    // Told of each touch that went down this frame, before its press is handled.
+    virtual void OnTouchPressed(PointerData& data) { (void)data; }
 };
 
 } // namespace Engine

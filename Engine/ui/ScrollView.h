@@ -63,6 +63,7 @@ public:
 
     // Told the normalised position whenever the content moved or changed size.
     void AddValueListener(std::function<void(Vector2)> listener) { onValue_.push_back(std::move(listener)); }
+    void ClearValueListeners() { onValue_.clear(); }
     // Told on drag begin, drag and drag end (for lists that page).
     std::function<void(const PointerData&)> onBeginDrag;
     std::function<void(const PointerData&)> onEndDrag;

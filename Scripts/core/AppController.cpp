@@ -1,4 +1,5 @@
 #include "Scripts/core/AppController.h"
+#include "Scripts/core/InputController.h"
 
 #include "Engine/core/Log.h"
 #include "Engine/loop/Time.h"
@@ -46,6 +47,7 @@ void AppController::Initialize() {
 }
 
 void AppController::LoadScene(int sceneIndex) {
+    InputController::isPaused = true;
     EventQueue::NotifyOnBeforeSceneChange(sceneIndex);
     GameManager::LoadLevel(sceneIndex);
 }
@@ -74,6 +76,7 @@ void AppController::ShowPauseGUI() {
 void AppController::OnBeforeSceneChange(int) {}
 
 void AppController::OnAfterSceneChange(int buildIndex) {
+    InputController::isPaused = false;
     if (buildIndex == LoadingHandlerGenerated::SCENE_MAINMENU) {
         InitMainMenu();
     } else if (buildIndex == LoadingHandlerGenerated::SCENE_GAMESCENE) {

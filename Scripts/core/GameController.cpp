@@ -6,12 +6,16 @@
 #include "Scripts/core/AdManager.h"
 #include "Scripts/core/AppController.h"
 #include "Scripts/core/CameraController.h"
+#include "Scripts/core/EndlessModeActionBarController.h"
 #include "Scripts/core/EventQueue.h"
 #include "Scripts/core/GamePanels.h"
 #include "Scripts/core/GameState.h"
 #include "Scripts/core/MapController.h"
 #include "Scripts/core/PlayerController.h"
+#include "Scripts/core/QuabbAssistController.h"
 #include "Scripts/core/QuabbDataController.h"
+#include "Scripts/core/ScoreController.h"
+#include "Scripts/core/StoryModeActionBarController.h"
 
 #include <string>
 
@@ -38,8 +42,9 @@ bool GameController::Init() {
     const int level = AppController::CurrentLevel;
     bool loaded = true;
     if (level < 0) {
-        // The endless generator and its action-bar feeder come with endless mode.
+        // The endless generator comes with endless mode.
         GameState::IsEndlessMode = true;
+        actionBarController_ = &EndlessModeActionBarController::Instance();
         GamePanels::Hide(GamePanels::Score);
     } else {
         loaded = MapController::LoadMap(MapController::GetMap(level));
@@ -48,8 +53,12 @@ bool GameController::Init() {
             Engine::Log::Error("GameController: there is no map " + std::to_string(level));
             GameState::IsInGame = false;
         }
+        ScoreController::Instance().Initialize();
+        QuabbAssistController::Instance().Initialize();
+        actionBarController_ = &StoryModeActionBarController::Instance();
         if (GamePanels::Score != nullptr) GamePanels::Score->InitGUI(*this);
     }
+    actionBarController_->Initialize();
 
     PlayerController* player = PlayerController::Instance();
     player->Init(this);
@@ -138,9 +147,8 @@ void GameController::OnGamePaused(bool val) {
 
 void GameController::OnLevelEnded(int levelID, bool completed) {
     if (!completed) return;
-    // The score controller gives the run's score and stars once it exists; until then a
-    // finished map counts with no score and one star.
-    QuabbDataController::MarkLevelCompleted(levelID, 0, 1);
+    const ScoreController& score = ScoreController::Instance();
+    QuabbDataController::MarkLevelCompleted(levelID, score.Score(), score.StarCount());
     GameState::LastFinishedLevel = levelID;
 }
 
@@ -158,6 +166,10 @@ void GameController::Release() {
     released_ = true;
     GameState::IsInGame = false;
     GameState::hasHighlight(false);
+    ScoreController::Instance().Release();
+    QuabbAssistController::Instance().Release();
+    if (actionBarController_ != nullptr) actionBarController_->Release();
+    actionBarController_ = nullptr;
     GamePanels::Hide(GamePanels::Score);
     GamePanels::Hide(GamePanels::Ingame);
     GamePanels::Hide(GamePanels::Progressbar);

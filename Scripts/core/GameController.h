@@ -7,6 +7,7 @@
 namespace Quabb {
 
 class CameraController;
+class IActionBarController;
 class PlayerController;
 
 // One visit of the game scene: sets up the map (or the endless run), the player and the
@@ -34,6 +35,8 @@ public:
 
     PlayerController* PlayerC() const;
     CameraController* CamC() const;
+    // The action-bar feeder of this visit: the story or the endless one.
+    IActionBarController* ActionBarController() const { return actionBarController_; }
 
     void OnBeforeSceneChange(int buildIndex) override;
     void OnPauseButtonClicked(PauseButtonType type) override;
@@ -46,6 +49,7 @@ private:
 
     Engine::Ref<PlayerController> playerC_;
     Engine::Ref<CameraController> camC_;
+    IActionBarController* actionBarController_ = nullptr;
     bool registered_ = false;
     bool released_ = false;
 };

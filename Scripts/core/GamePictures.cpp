@@ -354,6 +354,12 @@ void GamePictures::AddFigure(Engine::SceneObject& root) {
 }
 
 void GamePictures::AddFlag(Engine::SceneObject& root, float x) {
+    if (BundlePictures::Available()) {
+        if (Engine::Sprite* flag = BundlePictures::Sprite("Pictures/Hazards/FinishFlag.png")) {
+            Draw(*Child(root, "Flag", {x, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}), flag, Engine::Color::White(), 2);
+            return;
+        }
+    }
     Engine::SceneObject* pole = Engine::SceneObject::Create("Pole", root.GetTransform());
     pole->GetTransform().SetLocalPosition(Engine::Vector3(x, 0.0f, 0.0f));
     pole->GetTransform().SetLocalScale(Engine::Vector3(0.12f, 2.5f, 1.0f));

@@ -12,6 +12,7 @@
 #include "Scripts/core/EventQueue.h"
 #include "Scripts/core/MapManifest.h"
 #include "Scripts/core/MapValidator.h"
+#include "Scripts/core/PhaseController.h"
 #include "Scripts/core/Platform.h"
 #include "Scripts/core/TerrainTemplates.h"
 
@@ -107,6 +108,7 @@ bool MapController::LoadMap(std::shared_ptr<MapData> mapToLoad) {
     }
     MapState& state = State();
     state.current = std::move(mapToLoad);
+    PhaseController::Reset(state.current);
     EventQueue::NotifyOnMapLoadStarted();
     for (const MapObject& object : state.current->Objects) {
         Engine::SceneObject* created = LoadMapObject(object);
@@ -114,6 +116,7 @@ bool MapController::LoadMap(std::shared_ptr<MapData> mapToLoad) {
         if (Platform* platform = created->GetComponent<Platform>())
             state.platforms.Add(Engine::Ref<Platform>(platform));
     }
+    PhaseController::Construct(state.platforms);
     EventQueue::NotifyOnMapLoadFinished();
     return true;
 }
@@ -147,8 +150,13 @@ int MapController::TotalMapCount() { return StorageManager::Data<MapManifest>()-
 
 void MapController::GetPossiblePlatformsTypes(int fromIndex, int amountToCheck,
                                               BufferedList<PlatformTypes>& buffer) {
+    GetPossiblePlatformsTypes(State().platforms, fromIndex, amountToCheck, buffer);
+}
+
+void MapController::GetPossiblePlatformsTypes(const BufferedList<Engine::Ref<Platform>>& platforms,
+                                              int fromIndex, int amountToCheck,
+                                              BufferedList<PlatformTypes>& buffer) {
     buffer.Clear();
-    const BufferedList<Engine::Ref<Platform>>& platforms = State().platforms;
     int end = amountToCheck < 0 ? platforms.Length : fromIndex + amountToCheck;
     if (end > platforms.Length) end = platforms.Length;
     int seen = 0;

@@ -47,6 +47,9 @@ public:
     // fromIndex on when amountToCheck is negative), in order of first appearance.
     static void GetPossiblePlatformsTypes(int fromIndex, int amountToCheck,
                                           BufferedList<PlatformTypes>& buffer);
+    // The same over `platforms`.
+    static void GetPossiblePlatformsTypes(const BufferedList<Engine::Ref<Platform>>& platforms, int fromIndex,
+                                          int amountToCheck, BufferedList<PlatformTypes>& buffer);
 
     static std::string GetMapPath(int index);
     static std::string DownloadedMapPath(int id);

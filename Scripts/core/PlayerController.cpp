@@ -1,4 +1,5 @@
 #include "Scripts/core/PlayerController.h"
+#include "Scripts/core/InputController.h"
 
 #include "Engine/core/Math.h"
 #include "Engine/core/Random.h"
@@ -173,6 +174,7 @@ void PlayerController::currentPlatformIndex(int value) {
 
 void PlayerController::SetDead(bool value) {
     inputPaused = value;
+    InputController::isPaused = value;
     _isDead = value;
 }
 
@@ -206,6 +208,7 @@ void PlayerController::SpawnPlayer(float totaltime, int platformIndex) {
 
 void PlayerController::StartSpawnFall() {
     inputPaused = true;
+    InputController::isPaused = true;
     if (PlayerAnimatorController* anim = animController.Get()) anim->SetFlyingState();
     isLanded(false);
     MovementToken.Cancel();
@@ -224,6 +227,7 @@ void PlayerController::SpawnFallStep(float progress) {
 
 void PlayerController::StartPlayerMovement() {
     inputPaused = false;
+    InputController::isPaused = false;
     isLanded(true);
     if (!MovementToken.IsRunning())
         MovementToken = CallbackManager::OnUpdate(this, MID_UPDATE_MOVEMENT, /*unscaled*/ false);

@@ -141,6 +141,8 @@ protected:
     }
 
     void TearDown() override {
+        // The visit's game lets go of the test's panels while they still exist.
+        Quabb::AppController::ResetForTests();
         FrameworkStatics::ResetForTests();
         host.reset();
         ResetFrameworkFacades();

@@ -8,10 +8,13 @@
 #include "ExternalShared/runtime/routines/GameManager.h"
 #include "Scripts/core/AdManager.h"
 #include "Scripts/core/AppController.h"
+#include "Scripts/core/EndlessModeActionBarController.h"
 #include "Scripts/core/GameController.h"
 #include "Scripts/core/GamePanels.h"
 #include "Scripts/core/LoadingHandlerGenerated.h"
 #include "Scripts/core/PlayerController.h"
+#include "Scripts/core/ScoreController.h"
+#include "Scripts/core/StoryModeActionBarController.h"
 #include "support/RunBot.h"
 
 namespace AppTests {
@@ -99,6 +102,8 @@ TEST_F(GameRunTest, AStoryMapIsPlayedFromTheSpawnToItsFinish) {
     PlayerController& player = Play(1);
     ASSERT_NE(AppController::CurrentGame(), nullptr);
     EXPECT_EQ(AppController::CurrentGame()->PlayerC(), &player);
+    EXPECT_EQ(AppController::CurrentGame()->ActionBarController(),
+              &Quabb::StoryModeActionBarController::Instance());
     EXPECT_EQ(levels.started, std::vector<int>{1});
     EXPECT_EQ(ingame.inits, 1);
     EXPECT_EQ(score.inits, 1);
@@ -116,7 +121,13 @@ TEST_F(GameRunTest, AStoryMapIsPlayedFromTheSpawnToItsFinish) {
     EXPECT_EQ(result.shows, 1);
     EXPECT_FALSE(GameState::IsInGame);
     EXPECT_EQ(GameState::LastFinishedLevel, 1);
-    EXPECT_NE(Quabb::QuabbDataController::GetCompletedLevel(1), nullptr);
+    // The run's own score and stars: the picking bot keeps every gap's 1000 on map 1.
+    const Quabb::QuabbLevel* completed = Quabb::QuabbDataController::GetCompletedLevel(1);
+    ASSERT_NE(completed, nullptr);
+    const Quabb::ScoreController& scorer = Quabb::ScoreController::Instance();
+    EXPECT_EQ(completed->Score, scorer.MaxPossibleScore);
+    EXPECT_GT(completed->Score, 0);
+    EXPECT_EQ(completed->Stars, 3);
     // The finish rise: 2 units a second for 1.5 s above where it ended.
     EXPECT_GT(player.cachedTransform().Position().y, 2.5f);
 
@@ -124,6 +135,10 @@ TEST_F(GameRunTest, AStoryMapIsPlayedFromTheSpawnToItsFinish) {
     Quabb::GameController* game = AppController::CurrentGame();
     AppController::LoadMainMenu();
     EXPECT_TRUE(game->IsReleased());
+    EXPECT_FALSE(
+        Quabb::EventQueue::OnPlayerFormChangedListeners().Contains(&Quabb::ScoreController::Instance()));
+    EXPECT_FALSE(Quabb::EventQueue::OnCurrentPlatformIndexChangedListeners().Contains(
+        &Quabb::StoryModeActionBarController::Instance()));
     EXPECT_EQ(AppController::CurrentGame(), nullptr);
     Quabb::EventQueue::NotifyOnPauseButtonClicked(PauseButtonType::Restart);
     EXPECT_EQ(recorder.deaths, 0);
@@ -136,6 +151,9 @@ TEST_F(GameRunTest, AnEndlessVisitLoadsNoMap) {
     AppController::LoadMap(-1);
     ASSERT_TRUE(RunUntilScene("GameScene"));
     EXPECT_TRUE(GameState::IsEndlessMode);
+    ASSERT_NE(AppController::CurrentGame(), nullptr);
+    EXPECT_EQ(AppController::CurrentGame()->ActionBarController(),
+              &Quabb::EndlessModeActionBarController::Instance());
     EXPECT_EQ(Quabb::MapController::PlatformList().Length, 0);
     EXPECT_EQ(score.inits, 0);
     EXPECT_GE(score.hides, 1);

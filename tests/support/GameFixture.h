@@ -18,13 +18,17 @@
 #include "ExternalShared/serialization/json/JsonMapper.h"
 #include "ExternalShared/serialization/json/JsonTokenizer.h"
 #include "ExternalShared/serialization/storage/StorageManager.h"
+#include "Scripts/core/ActionbarLayout.h"
 #include "Scripts/core/AdManager.h"
 #include "Scripts/core/AppController.h"
 #include "Scripts/core/EventQueue.h"
 #include "Scripts/core/GamePanels.h"
 #include "Scripts/core/GameState.h"
 #include "Scripts/core/MapController.h"
+#include "Scripts/core/PhaseController.h"
+#include "Scripts/core/QuabbAssistController.h"
 #include "Scripts/core/QuabbDataController.h"
+#include "Scripts/core/ScoreController.h"
 #include "Scripts/services/CloudFeatures.h"
 #include "Scripts/services/DebugLogs.h"
 #include "Scripts/services/LoginFeatures.h"
@@ -93,6 +97,10 @@ private:
         Quabb::EventQueue::ResetForTests();
         Quabb::QuabbDataController::ResetForTests();
         Quabb::MapController::ResetForTests();
+        Quabb::PhaseController::ResetForTests();
+        Quabb::ScoreController::ResetForTests();
+        Quabb::QuabbAssistController::ResetForTests();
+        Quabb::ActionbarLayout::ResetForTests();
         Quabb::GameState::ResetForTests();
         Quabb::AppController::ResetForTests();
         Quabb::GamePanels::ResetForTests();

@@ -1,6 +1,7 @@
 #include "tools/pictures/Drawers.h"
 
 #include <cmath>
+#include <vector>
 
 namespace Pictures {
 
@@ -64,6 +65,46 @@ void Splash(Canvas& c, float s, const Params& p) {
         c.Fill(Circle((d.x - 2) * s, (d.y - 2) * s, r * 0.35f), {1, 1, 1, 0.9f});
     }
     c.Fill(Ellipse(64 * s, 114 * s, 36 * s, 4 * s), {1, 1, 1, 0.5f});
+}
+
+// The finish flag: a pole with a gold knob and a chequered flag waving from its top.
+void FinishFlag(Canvas& c, float s, const Params& p) {
+    const Rgba pole = p.Colour("pole", "#dfe6e9");
+    const Rgba dark = p.Colour("dark", "#2d3436");
+    const Rgba light = p.Colour("light", "#ffffff");
+    const Rgba knob = p.Colour("knob", "#fed330");
+    GroundShadow(c, 24 * s, 250 * s, 16 * s, 4 * s);
+    const Shape staff = RoundRect(19 * s, 14 * s, 29 * s, 252 * s, 4 * s);
+    c.Outlined(staff, Linear({19 * s, 0}, pole.Shade(0.3f), {29 * s, 0}, pole.Shade(-0.3f)), OutlineOf(pole), 3 * s);
+    c.Outlined(Circle(24 * s, 12 * s, 9 * s), Radial({21 * s, 9 * s}, 10 * s, knob.Shade(0.5f), knob), OutlineOf(knob), 3 * s);
+    // The cloth's top and bottom edges wave the same way, so the checks follow the folds.
+    std::vector<Point> outline;
+    constexpr int steps = 24;
+    for (int i = 0; i <= steps; ++i) {
+        const float x = 28.0f + 92.0f * static_cast<float>(i) / steps;
+        outline.push_back({x * s, (24.0f + 7.0f * std::sin((x - 28.0f) / 92.0f * 2.0f * Pi)) * s});
+    }
+    for (int i = steps; i >= 0; --i) {
+        const float x = 28.0f + 92.0f * static_cast<float>(i) / steps;
+        outline.push_back({x * s, (96.0f + 7.0f * std::sin((x - 28.0f) / 92.0f * 2.0f * Pi)) * s});
+    }
+    const Shape cloth = Polygon(outline);
+    c.Shadow(cloth, 3 * s, 4 * s, 5 * s, {0, 0, 0, 0.25f});
+    c.Fill(cloth, Solid(light));
+    constexpr int columns = 6, rows = 4;
+    for (int col = 0; col < columns; ++col) {
+        for (int row = 0; row < rows; ++row) {
+            if ((col + row) % 2 == 0) continue;
+            const float x0 = 28.0f + 92.0f * col / columns, x1 = 28.0f + 92.0f * (col + 1) / columns;
+            // Each check is sheared by the wave at its middle.
+            const float wave = 7.0f * std::sin(((x0 + x1) / 2.0f - 28.0f) / 92.0f * 2.0f * Pi);
+            const float y0 = 24.0f + wave + 72.0f * row / rows, y1 = 24.0f + wave + 72.0f * (row + 1) / rows;
+            c.Fill(Intersect(cloth, RoundRect(x0 * s, y0 * s, x1 * s, y1 * s, 0)), Solid(dark));
+        }
+    }
+    c.Fill(Subtract(cloth, Grow(cloth, -2.5f * s)), Solid(dark.Shade(-0.3f)));
+    // A soft light across the folds.
+    c.Fill(cloth, Linear({28 * s, 0}, {1, 1, 1, 0.18f}, {120 * s, 0}, {0, 0, 0, 0.12f}));
 }
 
 // A horizon line of rolling hills that repeats every `period` pixels (the picture's width),
@@ -132,6 +173,10 @@ void HillLayer(Canvas& c, const Params& p, float base, float a1, float a2, float
 
 bool DrawHazard(Canvas& canvas, const std::string& variant, const Params& params) {
     const float s = static_cast<float>(std::min(canvas.Width(), canvas.Height())) / (variant == "Bullet" ? 32.0f : 128.0f);
+    if (variant == "FinishFlag") {
+        FinishFlag(canvas, static_cast<float>(canvas.Width()) / 128.0f, params);
+        return true;
+    }
     if (variant == "Turret") Turret(canvas, s, params);
     else if (variant == "Bullet") Bullet(canvas, s, params);
     else if (variant == "FanRotor") FanRotor(canvas, s, params);

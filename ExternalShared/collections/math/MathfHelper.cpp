@@ -58,7 +58,11 @@ float MathfHelper::MinMax(float value, float min, float max) {
     return value;
 }
 
-float MathfHelper::Percentage(float value, float min, float max) { return (value - min) / (max - min); }
+float MathfHelper::Percentage(float value, float min, float max) {
+    // An empty range has no fraction to give: none of it is done.
+    if (max == min) return 0.0f;
+    return (value - min) / (max - min);
+}
 
 float MathfHelper::Herp(float start, float end, float value, float amplitude) {
     return (end - start) * Herp(value, amplitude) + start;

@@ -24,7 +24,7 @@ public:
     static int MinMax(int value, int min, int max);
     static float MinMax(float value, float min, float max);
 
-    // (value - min) / (max - min), not clamped.
+    // (value - min) / (max - min), not clamped; 0 for an empty range.
     static float Percentage(float value, float min, float max);
 
     // Ease-out with a small overshoot: t(2 - t) + amplitude * t(1 - t), t clamped to 0..1.

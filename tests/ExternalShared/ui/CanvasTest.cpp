@@ -9,6 +9,14 @@
 #include "Engine/ui/Raycaster.h"
 #include "ExternalShared/ui/OptimizedCanvasScaler.h"
 #include "ExternalShared/ui/OverlayCanvas.h"
+#include "ExternalShared/ui/CanvasService.h"
+#include "ExternalShared/ui/ScreenResolutionHelper.h"
+#include "ExternalShared/ui/ScreenSpaceCanvas.h"
+#include "ExternalShared/ui/WorldSpaceCanvasGUI.h"
+#include "ExternalShared/ui/WorldSpaceCanvasScaler.h"
+#include "ExternalShared/ui/input/SharedEventSystem.h"
+#include "ExternalShared/ui/input/UIGraphicRaycaster.h"
+#include "Engine/objects/Lifetime.h"
 
 namespace UiFrameworkTests {
 namespace {
@@ -91,6 +99,70 @@ TEST_F(CanvasTest, AScalerOnANestedCanvasDoesNothingAndTinyReferencesStayNonZero
     auto* scaler = nested->GetComponent<OptimizedCanvasScaler>();
     scaler->setReferenceResolution({0.0f, -0.0000001f});
     EXPECT_EQ(scaler->referenceResolution(), (Engine::Vector2{0.00001f, -0.00001f}));
+}
+
+} // namespace
+} // namespace UiFrameworkTests
+
+namespace UiFrameworkTests {
+namespace {
+
+using Vexo::UI::OverlayCanvas;
+
+class CanvasProvidersTest : public RuntimeTests::FreshRuntimeTest {};
+
+TEST_F(CanvasProvidersTest, TheScreensEntryIsTheSharedOverlayCanvasWithItsOwnName) {
+    host->Draw().SetScreenSize(1366, 768);
+    Engine::Surface* screens = Vexo::UI::CanvasService::Get(1000);
+    EXPECT_EQ(screens, OverlayCanvas::Get(1000, false, true, 1366, 768));
+    EXPECT_NE(screens->Owner().GetComponent<Vexo::UI::UIGraphicRaycaster>(), nullptr);
+    // Each request gets a name of its own, so canvases never share an atlas by accident.
+    Engine::Surface* marker = OverlayCanvas::Get(1100, true, false);
+    EXPECT_NE(screens->Owner().Name(), marker->Owner().Name());
+    EXPECT_NE(Vexo::UI::SharedEventSystem::current(), nullptr);
+}
+
+TEST_F(CanvasProvidersTest, CameraSpaceCanvasesMatchOnOrderAndWidthMatchAndForgetDestroyedOnes) {
+    Engine::Surface* a = Vexo::UI::ScreenSpaceCanvas::Get(1000, true, true);
+    EXPECT_EQ(a->Mode(), Engine::SurfaceMode::CameraSpace);
+    EXPECT_EQ(Vexo::UI::ScreenSpaceCanvas::Get(1000, true, false), a);
+    EXPECT_NE(Vexo::UI::ScreenSpaceCanvas::Get(1000, false, true), a);
+    EXPECT_EQ(Vexo::UI::ScreenSpaceCanvas::DefaultCanvas(), a);
+    Engine::DestroyNow(&a->Owner());
+    EXPECT_EQ(Vexo::UI::ScreenSpaceCanvas::Canvases().size(), 2u);
+    Engine::Surface* again = Vexo::UI::ScreenSpaceCanvas::Get(1000, true, true);
+    EXPECT_EQ(Vexo::UI::ScreenSpaceCanvas::Canvases().size(), 2u);
+    EXPECT_EQ(again->SortOrder(), 1000);
+}
+
+TEST_F(CanvasProvidersTest, ScreenPercentagesAreReadOnceAndScaleBySizes) {
+    host->Draw().SetScreenSize(1920, 1080);
+    struct Case {
+        float w, h, width, height;
+    };
+    for (const Case& c : {Case{50, 10, 960, 108}, Case{100, 100, 1920, 1080}, Case{0, 25, 0, 270}}) {
+        const auto size = Vexo::UI::ScreenResolutionHelper::GetSize(c.w, c.h);
+        EXPECT_FLOAT_EQ(size.width, c.width);
+        EXPECT_FLOAT_EQ(size.height, c.height);
+    }
+    host->Draw().SetScreenSize(800, 600);
+    EXPECT_FLOAT_EQ(Vexo::UI::ScreenResolutionHelper::GetWidth(50).width, 960.0f);
+    EXPECT_FLOAT_EQ(Vexo::UI::ScreenResolutionHelper::GetHeight(50).height, 540.0f);
+}
+
+TEST_F(CanvasProvidersTest, WorldSpacePiecesSizeAndScaleByTheScreen) {
+    host->Draw().SetScreenSize(1600, 1200);
+    Engine::SceneObject* panel = Engine::SceneObject::Create("Panel", Engine::TransformKind::Rect);
+    panel->SetActive(false);
+    panel->AddComponent<Vexo::UI::WorldSpaceCanvasScaler>();
+    panel->SetActive(true);
+    EXPECT_FLOAT_EQ(panel->GetTransform().LocalScale().x, 2.0f); // 1600 / 800 on width
+    EXPECT_EQ(panel->GetRectangleTransform()->SizeDelta(), (Engine::Vector2{800, 600}));
+    auto* gui = Vexo::UI::WorldSpaceCanvasGUI::Instance();
+    ASSERT_NE(gui->cachedCanvas(), nullptr);
+    EXPECT_EQ(gui->cachedCanvas()->Mode(), Engine::SurfaceMode::WorldSpace);
+    EXPECT_EQ(gui->cachedCanvas()->SortOrder(), 10);
+    EXPECT_EQ(gui->Owner().Layer(), 5);
 }
 
 } // namespace

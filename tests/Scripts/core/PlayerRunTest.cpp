@@ -12,8 +12,7 @@
 #include "Scripts/core/PlatformData.h"
 #include "Scripts/core/PlayerAnimatorController.h"
 #include "Scripts/core/PlayerSpeedController.h"
-#include "support/GameFixture.h"
-#include "support/RunBot.h"
+#include "support/RunFixture.h"
 
 #include <cmath>
 #include <numbers>
@@ -40,52 +39,26 @@ public:
     void Show(std::string_view, std::function<void(bool)> onFinish) override { onFinish(true); }
 };
 
-class PlayerRunTest : public GameFixture {
+class PlayerRunTest : public RunFixture {
 protected:
-    static constexpr float kStep = 1.0f / 64.0f;
-
     void SetUp() override {
-        GameFixture::SetUp();
-        Quabb::RegisterScriptsTemplates();
+        RunFixture::SetUp();
         Quabb::GamePanels::ResetForTests();
         Quabb::AdManager::ResetForTests();
         Quabb::GamePanels::Pause = &pause;
         Quabb::GamePanels::Result = &result;
         Engine::Random::Seed(7);
-        // Level 0 of an empty manifest runs at 3 units a second.
-        Quabb::AppController::CurrentLevel = 0;
-        host->Step(kStep);
         recorder = std::make_unique<RunRecorder>();
     }
     void TearDown() override {
         recorder.reset();
         Quabb::GamePanels::ResetForTests();
         Quabb::AdManager::ResetForTests();
-        GameFixture::TearDown();
-    }
-
-    PlayerController& Spawn() {
-        player = PlayerController::Instance();
-        player->Init(nullptr);
-        player->SpawnPlayerAtStart();
-        return *player;
-    }
-    // Steps until `done` holds or `seconds` of game time have gone; whether it held.
-    template <class Done> bool RunUntil(Done done, float seconds, bool pressing = false) {
-        for (float t = 0.0f; t < seconds; t += kStep) {
-            if (pressing) PressForNextPlatform(*player);
-            host->Step(kStep);
-            if (done()) return true;
-        }
-        return false;
-    }
-    void RunFor(float seconds, bool pressing = false) {
-        RunUntil([] { return false; }, seconds, pressing);
+        RunFixture::TearDown();
     }
 
     CountingPanel pause;
     CountingPanel result;
-    PlayerController* player = nullptr;
     std::unique_ptr<RunRecorder> recorder;
 };
 

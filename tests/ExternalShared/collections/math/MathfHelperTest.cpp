@@ -68,7 +68,7 @@ TEST(MathfHelperTest, PercentageIsNotClamped) {
     EXPECT_FLOAT_EQ(MathfHelper::Percentage(15.0f, 0.0f, 10.0f), 1.5f);
     EXPECT_FLOAT_EQ(MathfHelper::Percentage(-5.0f, 0.0f, 10.0f), -0.5f);
     EXPECT_FLOAT_EQ(MathfHelper::Percentage(3.0f, 2.0f, 4.0f), 0.5f);
-    EXPECT_TRUE(std::isinf(MathfHelper::Percentage(1.0f, 2.0f, 2.0f)));
+    EXPECT_FLOAT_EQ(MathfHelper::Percentage(1.0f, 2.0f, 2.0f), 0.0f);
 }
 
 TEST(MathfHelperTest, HerpSamplesOvershootAndExactEnds) {

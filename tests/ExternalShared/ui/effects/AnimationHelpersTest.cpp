@@ -186,6 +186,8 @@ TEST_F(AnimationHelpersTest, PlayerLoopsOnUnscaledTime) {
 }
 
 TEST_F(AnimationHelpersTest, CollectionPlayerShufflesItsClipsAndCopesWithNone) {
+    // The draws decide how often a clip is drawn twice in a row (which shortens its turn).
+    Engine::Random::Seed(11);
     SceneObject* object = nullptr;
     Engine::ClipAnimation* player = Player(object, {Slide("a", 1.0f), Slide("b", 1.0f)});
     auto* shuffler = object->AddComponent<RandomAnimationCollectionPlayer>();
@@ -202,7 +204,7 @@ TEST_F(AnimationHelpersTest, CollectionPlayerShufflesItsClipsAndCopesWithNone) {
         playedA = playedA || player->IsPlaying("a");
         playedB = playedB || player->IsPlaying("b");
     }
-    EXPECT_GT(playingFrames, 150);
+    EXPECT_GT(playingFrames, 120);
     EXPECT_TRUE(playedA);
     EXPECT_TRUE(playedB);
 

@@ -1,0 +1,177 @@
+#pragma once
+
+#include "Engine/core/Color.h"
+#include "Engine/core/Rect.h"
+#include "Engine/objects/Ref.h"
+#include "Engine/render/Texture.h"
+#include "Engine/ui/LayoutSizes.h"
+#include "Engine/ui/Visual.h"
+#include "ExternalShared/media/VexoBundleObject.h"
+#include "ExternalShared/media/atlas/IRuntimeAtlasElement.h"
+#include "ExternalShared/runtime/callbacks/CallbackInterfaces.h"
+#include "ExternalShared/runtime/callbacks/JobCancellationToken.h"
+#include "ExternalShared/ui/image/RuntimeImageMesh.h"
+
+#include <memory>
+#include <optional>
+
+namespace Vexo {
+class RuntimeAtlas;
+struct VexoAsset;
+}
+
+namespace Vexo::UI {
+
+// The image widget of the interface: one content-bundle picture, by default packed into the
+// runtime atlas of its canvas, drawn as a simple quad, a nine-slice or a filled shape. A
+// picture that was not in the atlas yet fades in over 0.15 s from the moment it was asked for.
+class RuntimeImage : public Engine::Visual,
+                     public Vexo::IRuntimeAtlasElement,
+                     public CallbackManagement::ICallbackReceiver,
+                     public Engine::ILayoutSizes {
+public:
+    enum class ColorTweenMode { All = 0, RGB = 1, Alpha = 2 };
+    static constexpr int MID_FADEIN = 0;
+    static constexpr int MID_LERP_COLOR = 1;
+    static constexpr int MID_LERP_COLOR_HSB = 2;
+    static constexpr int MID_LERP_COLOR_WHITE = 3;
+    static constexpr float kFadeInSeconds = 0.15f;
+
+    RuntimeImage() = default;
+    RuntimeImage(const RuntimeImage& other);
+    ~RuntimeImage() override;
+
+    const VexoBundleObject& textureObj() const { return m_TextureObj; }
+    void textureObj(const VexoBundleObject& value);
+    bool UseAtlas() const { return m_UseAtlas; }
+    void UseAtlas(bool value);
+    bool UseCustomMaterial() const { return m_UseCustomMaterial; }
+    void UseCustomMaterial(bool value) { m_UseCustomMaterial = value; }
+    bool UseStencil() const { return m_UseStencil; }
+
+    int type() const { return m_Type; }
+    void type(int value) { SetField(m_Type, value); }
+    bool preserveAspect() const { return m_PreserveAspect; }
+    void preserveAspect(bool value) { SetField(m_PreserveAspect, value); }
+    bool fillCenter() const { return m_FillCenter; }
+    void fillCenter(bool value) { SetField(m_FillCenter, value); }
+    bool fillSliced() const { return m_FillSliced; }
+    void fillSliced(bool value) { SetField(m_FillSliced, value); }
+    bool fillClockwise() const { return m_FillClockwise; }
+    void fillClockwise(bool value) { SetField(m_FillClockwise, value); }
+    int fillOrigin() const { return m_FillOrigin; }
+    void fillOrigin(int value) { SetField(m_FillOrigin, value); }
+    int fillMethod() const { return m_FillMethod; }
+    // A new method starts from origin 0.
+    void fillMethod(int value);
+    float fillAmount() const { return m_FillAmount; }
+    void fillAmount(float value);
+    float eventAlphaThreshold = 1.0f;
+    bool overridePixelsPerUnit = false;
+    float customPixelsPerUnit = 100.0f;
+
+    // Checks the fill settings as read from data: origins out of range become 0, the amount
+    // is clamped.
+    void ValidateFillSettings();
+
+    void SetAlpha(float f);
+    float internalAlpha() const { return m_internalAlpha; }
+    Engine::Color crossFadeColor() const { return m_crossFadeColor; }
+    void CrossFadeColor(Engine::Color target, float duration, bool ignoreTimeScale, bool useAlpha, bool useRGB);
+    void CrossFadeColorHSB(Engine::Color target, float duration, bool ignoreTimeScale, bool useAlpha, bool useRGB);
+    void CrossFadeColorThroughWhite(Engine::Color target, float duration, bool ignoreTimeScale, bool useAlpha,
+                                    bool useRGB);
+    void SetClipRect(Engine::Rect rect, bool valid);
+
+    Engine::Texture* MainTexture() const override;
+    Engine::Rect uvRect() const { return m_uvRect; }
+    float pixelsPerUnit() const;
+    bool hasBorder() const;
+    bool HasPicture() const { return m_SpriteEntry.has_value(); }
+    void SetNativeSize();
+
+    // ILayoutSizes
+    float PreferredSize(int axis) const override;
+
+    // IRuntimeAtlasElement
+    void OnImageLoaded(const AtlasPicture& requestedObj, Engine::Material* requestedMat, Engine::Rect uvRect,
+                       bool alreadyLoaded) override;
+    void OnRuntimeAtlasSizeChanged(const AtlasNode& node) override;
+    void OnRuntimeAtlasReset() override;
+    bool IsTextureValid(const AtlasPicture& textureObj, Engine::Material* mat) override;
+    void InValidate() override {}
+
+    void OnCallback(int methodID, float time) override;
+    void FreeTokens();
+    void OnGroupsChanged() override { SetVerticesDirty(); }
+    void OnRectChanged() override;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void BuildMesh(Engine::VertexStream& stream) override;
+
+private:
+    class DirectAnswer;
+    void OnDirectLoad(const VexoAsset& asset, const AtlasPicture& picture);
+
+    template <class T> void SetField(T& field, T value) {
+        if (field == value) return;
+        field = value;
+        SetVerticesDirty();
+    }
+    void Forget();
+    void RequestStep();
+    void UpdateGeometry();
+    void ApplyAlpha();
+    void StartCrossFade(int methodID, Engine::Color target, float duration, bool ignoreTimeScale, bool useAlpha,
+                        bool useRGB);
+    void ColorStep(float t);
+    void ColorStepHSB(float t);
+    void ColorStepWhite(float t);
+    std::shared_ptr<Vexo::RuntimeAtlas> Atlas();
+    // The atlas picture of the current reference; false when it names no picture.
+    bool CurrentPicture(AtlasPicture& picture);
+    bool Destroyed() const { return callbackDisabled; }
+
+    VexoBundleObject m_TextureObj;
+    AtlasPicture m_Picture;
+    bool pictureMade_ = false;
+    bool m_UseAtlas = true;
+    bool m_UseCustomMaterial = false;
+    bool m_UseStencil = false;
+    int m_Type = RuntimeImageMesh::Simple;
+    bool m_PreserveAspect = false;
+    bool m_FillCenter = true;
+    int m_FillMethod = RuntimeImageMesh::Radial360;
+    float m_FillAmount = 1.0f;
+    bool m_FillSliced = false;
+    bool m_FillClockwise = true;
+    int m_FillOrigin = 0;
+
+    std::weak_ptr<Vexo::RuntimeAtlas> s_atlas;
+    bool atlasLooked_ = false;
+    std::optional<RuntimeImageMesh::Picture> m_SpriteEntry;
+    float spritePixelsPerUnit_ = 100.0f;
+    Engine::Ref<Engine::Texture> m_mainTexture;
+    Engine::Rect m_uvRect{0.0f, 0.0f, 1.0f, 1.0f};
+    bool isLayoutElement = false;
+    std::optional<VexoBundleObject> m_ObjectRequested;
+    // The direct load in flight: the picture and material it was asked for.
+    std::optional<VexoBundleObject> requestedTexture_;
+    Engine::Ref<Engine::Material> requestedMaterial_;
+    Engine::Ref<Engine::Material> m_MaterialRequested;
+    ColorTweenMode mode = ColorTweenMode::All;
+    Engine::Color startColor = Engine::Color::White();
+    Engine::Color endColor = Engine::Color::White();
+    Engine::Color m_crossFadeColor = Engine::Color::White();
+    float externalAlpha = 1.0f;
+    float m_internalAlpha = 1.0f;
+    CallbackManagement::JobCancellationToken FadeinToken;
+    CallbackManagement::JobCancellationToken LerpColorToken;
+    bool callbackDisabled = false;
+    bool building_ = false;
+};
+
+} // namespace Vexo::UI

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Engine/core/Vector2.h"
+#include "Engine/ui/InputModuleBase.h"
+
+namespace Vexo::UI {
+
+// An input module whose mouse is a virtual cursor that code moves (tests, the tutorial).
+class CursorInputModule : public Engine::InputModuleBase {
+public:
+    static constexpr int kLeftId = -1;
+    static constexpr int kRightId = -2;
+    static constexpr int kMiddleId = -3;
+
+    CursorInputModule() = default;
+    CursorInputModule(const CursorInputModule& other) : Engine::InputModuleBase(other) {}
+
+    void UpdateCursorPosition(Engine::Vector2 position) { m_cursorPos = position; }
+    Engine::Vector2 CursorPosition() const { return m_cursorPos; }
+
+    // Moves the cursor's pointers and sends enter, exit and drag events.
+    void Process() override;
+
+protected:
+    // The left pointer (made at the cursor on first use) moved to the cursor and raycast; the
+    // right and middle pointers copy it.
+    Engine::PointerData& BuildMouseState();
+
+private:
+    Engine::Vector2 m_cursorPos{};
+};
+
+// Clicks where its cursor stands when asked.
+class FakeInputModule : public CursorInputModule {
+public:
+    FakeInputModule() = default;
+    FakeInputModule(const FakeInputModule& other) : CursorInputModule(other) {}
+
+    // A left press and release at the cursor, handled as a mouse click.
+    void SimulateClick();
+};
+
+// The tutorial's module: the same virtual cursor.
+class TutorialInputModule : public CursorInputModule {
+public:
+    TutorialInputModule() = default;
+    TutorialInputModule(const TutorialInputModule& other) : CursorInputModule(other) {}
+};
+
+} // namespace Vexo::UI

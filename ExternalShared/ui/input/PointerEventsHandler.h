@@ -1,0 +1,38 @@
+#pragma once
+
+#include "Engine/ui/Control.h"
+#include "Engine/ui/EventTargets.h"
+#include "ExternalShared/runtime/routines/Event.h"
+
+namespace Vexo::UI {
+
+// A selectable that tells listeners of pointer down, up and click while it is interactable.
+class PointerEventsHandler : public Engine::Control, public Engine::IPointerClickTarget {
+public:
+    PointerEventsHandler() = default;
+    PointerEventsHandler(const PointerEventsHandler& other)
+        : Engine::Control(other), Engine::IPointerClickTarget(other), onPointerDown(other.onPointerDown),
+          onPointerUp(other.onPointerUp), onPointerClick(other.onPointerClick) {}
+
+    Vexo::Event<> onPointerDown;
+    Vexo::Event<> onPointerUp;
+    Vexo::Event<> onPointerClick;
+
+    void OnPointerDown(Engine::PointerData& data) override;
+    void OnPointerUp(Engine::PointerData& data) override;
+    void OnPointerClick(Engine::PointerData& data) override;
+};
+
+// Takes clicks and enters and does nothing with them, so a press on it stops there.
+class PointerClickBlocker : public Engine::Behaviour,
+                            public Engine::IPointerClickTarget,
+                            public Engine::IPointerEnterTarget {
+public:
+    PointerClickBlocker() = default;
+    PointerClickBlocker(const PointerClickBlocker& other) : Engine::Behaviour(other) {}
+
+    void OnPointerClick(Engine::PointerData&) override {}
+    void OnPointerEnter(Engine::PointerData&) override {}
+};
+
+} // namespace Vexo::UI

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Engine/objects/Behaviour.h"
+#include "Engine/objects/RectWatcher.h"
+#include "Engine/objects/Ref.h"
+#include "Engine/ui/Surface.h"
+#include "Engine/ui/Visual.h"
+
+namespace Vexo::UI {
+
+// Opts the visual on its object into hit-testing on the provided canvases: while enabled it is
+// registered for its enclosing canvas, and follows parent and canvas changes.
+class UIRaycastReceiver : public Engine::Behaviour, public Engine::RectWatcher {
+public:
+    UIRaycastReceiver() = default;
+    UIRaycastReceiver(const UIRaycastReceiver& other) : Engine::Behaviour(other), Engine::RectWatcher(other) {}
+
+    Engine::Visual* Target() const { return m_Target.Get(); }
+    // The renderer's depth, -1 until the visual has been drawn.
+    int Depth() const;
+    bool Culled() const;
+    Engine::Surface* RegisteredCanvas() const { return m_Canvas.Get(); }
+
+    void OnBeforeParentChange() override;
+    void OnParentChanged() override;
+    void OnSurfaceTreeChanged() override;
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void Register();
+    void Unregister();
+
+    Engine::Ref<Engine::Visual> m_Target;
+    Engine::Ref<Engine::Surface> m_Canvas;
+};
+
+} // namespace Vexo::UI

@@ -1,0 +1,87 @@
+// The runtime image with real content-bundle pictures, through the atlas and on its own.
+
+#include "ExternalShared/media/BundleFixture.h"
+
+#include "Engine/loop/Host.h"
+#include "Engine/objects/Lifetime.h"
+#include "Engine/objects/RectangleTransform.h"
+#include "Engine/objects/SceneObject.h"
+#include "Engine/render/Drawing.h"
+#include "Engine/render/ImageCodec.h"
+#include "Engine/render/Texture.h"
+#include "ExternalShared/media/atlas/RuntimeAtlas.h"
+#include "ExternalShared/ui/OverlayCanvas.h"
+#include "ExternalShared/ui/image/RuntimeImage.h"
+
+#include <memory>
+
+namespace UiFrameworkTests {
+namespace {
+
+std::vector<std::uint8_t> SolidPng(int width, int height, Engine::Color32 colour) {
+    Engine::Texture* texture = Engine::Texture::Create(width, height, "fixture");
+    texture->Fill(colour);
+    std::vector<std::uint8_t> bytes = Engine::EncodePng(*texture);
+    Engine::DestroyNow(texture);
+    return bytes;
+}
+
+class RuntimeImageBundleTest : public MediaTests::BundleTest {
+protected:
+    void SetUp() override {
+        MediaTests::BundleTest::SetUp();
+        host = std::make_unique<Engine::Host>();
+        host->Draw().SetScreenSize(1366, 768);
+        WriteBundle({{"Pictures/Star.png", SolidPng(16, 8, {250, 200, 40, 255})}});
+    }
+    void TearDown() override {
+        Vexo::RuntimeAtlas::ResetForTests();
+        FrameworkStatics::ResetForTests();
+        host.reset();
+        MediaTests::BundleTest::TearDown();
+    }
+    Vexo::UI::RuntimeImage* Image(bool atlas) {
+        Engine::Surface* canvas = Vexo::UI::OverlayCanvas::Get(1000, false, true);
+        Engine::SceneObject* object = Engine::SceneObject::Create("Star", canvas->GetTransform(), Engine::TransformKind::Rect);
+        object->SetActive(false);
+        auto* image = object->AddComponent<Vexo::UI::RuntimeImage>();
+        image->UseAtlas(atlas);
+        image->textureObj(Reference("Pictures/Star.png"));
+        object->SetActive(true);
+        return image;
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) host->Step(1.0f / 60.0f);
+    }
+    std::unique_ptr<Engine::Host> host;
+};
+
+TEST_F(RuntimeImageBundleTest, APictureOfItsOwnArrivesThroughTheBundlesLoads) {
+    Vexo::UI::RuntimeImage* image = Image(false);
+    Frames(3);
+    ASSERT_TRUE(image->HasPicture());
+    ASSERT_NE(image->MainTexture(), nullptr);
+    EXPECT_EQ(image->MainTexture()->Width(), 16);
+    // The fade counts from the request, so it ends 0.15 s after it whenever the picture came.
+    Frames(10);
+    EXPECT_FLOAT_EQ(image->internalAlpha(), 1.0f);
+    EXPECT_FLOAT_EQ(image->PreferredSize(0), 16.0f);
+    image->SetNativeSize();
+    EXPECT_EQ(image->Owner().GetRectangleTransform()->SizeDelta(), (Engine::Vector2{16.0f, 8.0f}));
+}
+
+TEST_F(RuntimeImageBundleTest, AnAtlasPictureSharesTheCanvasTextureAndFadesIn) {
+    Vexo::UI::RuntimeImage* image = Image(true);
+    Frames(3);
+    ASSERT_TRUE(image->HasPicture());
+    EXPECT_LT(image->internalAlpha(), 1.0f);
+    Frames(12);
+    EXPECT_FLOAT_EQ(image->internalAlpha(), 1.0f);
+    ASSERT_NE(image->MainTexture(), nullptr);
+    EXPECT_GE(image->MainTexture()->Width(), 1024);
+    EXPECT_LT(image->uvRect().width, 0.05f);
+    EXPECT_EQ(image->Renderer().Vertices().size(), 4u);
+}
+
+} // namespace
+} // namespace UiFrameworkTests

@@ -1,0 +1,50 @@
+#pragma once
+
+// Headless runs of the character on maps built in code, at 3 units a second in steps of 1/64 s.
+
+#include "Engine/objects/Transform.h"
+#include "Scripts/ScriptsModule.h"
+#include "Scripts/core/AppController.h"
+#include "Scripts/core/PlayerController.h"
+#include "support/GameFixture.h"
+#include "support/RunBot.h"
+
+namespace GameTests {
+
+class RunFixture : public GameFixture {
+protected:
+    static constexpr float kStep = 1.0f / 64.0f;
+
+    void SetUp() override {
+        GameFixture::SetUp();
+        Quabb::RegisterScriptsTemplates();
+        // Level 0 of an empty manifest runs at 3 units a second.
+        Quabb::AppController::CurrentLevel = 0;
+        host->Step(kStep);
+    }
+
+    Quabb::PlayerController& Spawn() {
+        player = Quabb::PlayerController::Instance();
+        player->Init(nullptr);
+        player->SpawnPlayerAtStart();
+        return *player;
+    }
+    // Steps until `done` holds or `seconds` of game time have gone, with the picking bot when
+    // `pressing`; whether it held.
+    template <class Done> bool RunUntil(Done done, float seconds, bool pressing = false) {
+        for (float t = 0.0f; t < seconds; t += kStep) {
+            if (pressing) PressForNextPlatform(*player);
+            host->Step(kStep);
+            if (done()) return true;
+        }
+        return false;
+    }
+    void RunFor(float seconds, bool pressing = false) {
+        RunUntil([] { return false; }, seconds, pressing);
+    }
+    float X() const { return player->cachedTransform().Position().x; }
+
+    Quabb::PlayerController* player = nullptr;
+};
+
+} // namespace GameTests
