@@ -231,10 +231,11 @@ std::unique_ptr<ObjectMetadata> BuildObjectMetadata(const TypeInfo& type) {
                 p.IsField = m.is_field;
                 p.IsLiteral = m.is_field && m.is_const;
                 p.Type = m.type;
-                if (!meta->Properties.emplace(m.name, p).second) {
-                    throw std::invalid_argument("The key is already present: " +
-                                                m.name);
+                const auto [entry, added] = meta->Properties.emplace(m.name, p);
+                if (!added) {
+                    throw std::invalid_argument("The key is already present: " + m.name);
                 }
+                meta->Order.push_back(&*entry);
             });
         }
     }
@@ -681,6 +682,7 @@ void ReadMembers(const TypeInfo& type, JsonReader& reader, void* obj) {
     const ObjectMetadata& meta = JsonMapper::GetObjectMetadata(type);
     std::shared_ptr<void> key;
     std::string name;
+    std::size_t next = 0; // the member expected next, in Order
     for (;;) {
         if (!reader.Read()) ThrowIncomplete();
         if (reader.Token() == JsonToken::ObjectEnd) return;
@@ -693,8 +695,18 @@ void ReadMembers(const TypeInfo& type, JsonReader& reader, void* obj) {
             SkipValue(reader);
             continue;
         }
-        if (const auto it = meta.Properties.find(property); it != meta.Properties.end()) {
-            const PropertyMetadata& p = it->second;
+        const NameMap<PropertyMetadata>::value_type* entry = nullptr;
+        if (next < meta.Order.size() && meta.Order[next]->first == property) {
+            entry = meta.Order[next++];
+        } else if (const auto it = meta.Properties.find(property); it != meta.Properties.end()) {
+            entry = &*it;
+            next = 0;
+            while (next < meta.Order.size() && meta.Order[next] != entry)
+                ++next;
+            ++next;
+        }
+        if (entry != nullptr) {
+            const PropertyMetadata& p = entry->second;
             if (p.IsLiteral) {
                 SkipValue(reader);
             } else if (p.IsField) {

@@ -41,6 +41,9 @@ struct ObjectMetadata {
     const Engine::Reflect::TypeInfo* ParameterType = nullptr; // dictionaries: the key type
     NameMap<std::string> Renames;
     NameSet Deletes;
+    // The entries of Properties in member order: text written by the mapper names them in
+    // that order, so the reader tries the entry after the last match before hashing the name.
+    std::vector<const NameMap<PropertyMetadata>::value_type*> Order;
 };
 
 struct ArrayMetadata {

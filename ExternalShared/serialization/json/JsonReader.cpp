@@ -1,8 +1,10 @@
 #include "ExternalShared/serialization/json/JsonReader.h"
 
 #include "Engine/core/NumberParse.h"
+#include "Engine/core/Utf.h"
 #include "ExternalShared/serialization/json/JsonException.h"
 
+#include <cstring>
 #include <istream>
 #include <iterator>
 #include <limits>
@@ -14,6 +16,74 @@ namespace {
 
 constexpr std::int32_t kQuote = '"';
 
+constexpr bool IsWhite(unsigned char c) { return c == ' ' || (c >= 9 && c <= 13); }
+constexpr bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+
+int HexValue(unsigned char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// The end of the run of plain string characters from `at`: the closing quote, a backslash or
+// the end of the text. Eight characters at a time while none of them is either.
+std::size_t ScanPlain(const char* data, std::size_t size, std::size_t at, char close) {
+    const std::uint64_t closeMask = 0x0101010101010101ull * static_cast<unsigned char>(close);
+    const std::uint64_t slashMask = 0x0101010101010101ull * static_cast<unsigned char>('\\');
+    const auto hasZeroByte = [](std::uint64_t v) {
+        return ((v - 0x0101010101010101ull) & ~v & 0x8080808080808080ull) != 0;
+    };
+    while (at + 8 <= size) {
+        std::uint64_t word;
+        std::memcpy(&word, data + at, 8);
+        if (hasZeroByte(word ^ closeMask) || hasZeroByte(word ^ slashMask)) break;
+        at += 8;
+    }
+    while (at < size && data[at] != close && data[at] != '\\')
+        ++at;
+    return at;
+}
+
+std::size_t ScanDigits(const char* data, std::size_t size, std::size_t at) {
+    while (at < size && IsDigit(static_cast<unsigned char>(data[at])))
+        ++at;
+    return at;
+}
+
+// UTF-16 units of "\u" escapes into UTF-8: a high surrogate waits for its low half; one left
+// without it, or a low half alone, becomes U+FFFD.
+struct UnitWriter {
+    std::string& out;
+    char16_t pending = 0;
+
+    void Flush() {
+        if (pending != 0) {
+            pending = 0;
+            Engine::Utf::AppendUtf8(out, Engine::Utf::ReplacementCharacter);
+        }
+    }
+    void Unit(char16_t unit) {
+        using namespace Engine::Utf;
+        if (IsHighSurrogate(unit)) {
+            Flush();
+            pending = unit;
+        } else if (IsLowSurrogate(unit)) {
+            if (pending != 0) {
+                const char32_t cp =
+                    0x10000 + ((static_cast<char32_t>(pending) - 0xD800) << 10) + (unit - 0xDC00);
+                pending = 0;
+                AppendUtf8(out, cp);
+            } else {
+                AppendUtf8(out, ReplacementCharacter);
+            }
+        } else {
+            Flush();
+            AppendUtf8(out, unit);
+        }
+    }
+};
+
 bool IsValueStart(std::int32_t input) {
     return input == kQuote || input == '[' || input == '{' || input == ParserToken::Number ||
            input == ParserToken::True || input == ParserToken::False || input == ParserToken::Null;
@@ -21,25 +91,17 @@ bool IsValueStart(std::int32_t input) {
 
 } // namespace
 
-JsonReader::JsonReader(std::string text) : text_(std::move(text)) { Init(); }
+JsonReader::JsonReader(std::string text) : text_(std::move(text)) {}
 
 JsonReader::JsonReader(std::istream* reader, bool owned) {
     if (reader == nullptr) throw std::invalid_argument("'reader' must not be null.");
     reader_ = reader;
     reader_is_owned_ = owned;
     text_.assign(std::istreambuf_iterator<char>(*reader), std::istreambuf_iterator<char>());
-    Init();
 }
 
 JsonReader::~JsonReader() {
     if (reader_is_owned_) delete reader_;
-}
-
-void JsonReader::Init() {
-    lexer_ = std::make_unique<Lexer>(text_);
-    automaton_stack_.reserve(64);
-    Push(ParserToken::End);
-    Push(ParserToken::Text);
 }
 
 JsonValue JsonReader::Value() const {
@@ -70,22 +132,11 @@ void JsonReader::Close() {
     reader_is_owned_ = false;
 }
 
-bool JsonReader::ReadToken() {
-    if (end_of_input_) return false;
-    lexer_->NextToken();
-    if (lexer_->EndOfInput()) {
-        Close();
-        return false;
-    }
-    current_input_ = lexer_->Token();
-    return true;
-}
-
 namespace {
 
-// The lexer's integer text (an optional minus and up to 18 digits) read in place, as the
+// The integer text (an optional minus and up to 18 digits) read in place, as the
 // general parse would read it; false for anything else.
-bool TryShortInteger(const std::string& text, std::int64_t& value) {
+bool TryShortInteger(std::string_view text, std::int64_t& value) {
     const std::size_t start = !text.empty() && text[0] == '-' ? 1 : 0;
     const std::size_t digits = text.size() - start;
     if (digits == 0 || digits > 18) return false;
@@ -101,10 +152,11 @@ bool TryShortInteger(const std::string& text, std::int64_t& value) {
 
 } // namespace
 
-void JsonReader::ProcessNumber(const std::string& text) {
+void JsonReader::ProcessNumber(std::string_view text) {
     std::int64_t whole = 0;
     if (TryShortInteger(text, whole)) {
-        if (whole >= std::numeric_limits<std::int32_t>::min() && whole <= std::numeric_limits<std::int32_t>::max()) {
+        if (whole >= std::numeric_limits<std::int32_t>::min() &&
+            whole <= std::numeric_limits<std::int32_t>::max()) {
             token_ = JsonToken::Int;
             int_value_ = static_cast<std::int32_t>(whole);
         } else {
@@ -113,7 +165,7 @@ void JsonReader::ProcessNumber(const std::string& text) {
         }
         return;
     }
-    if (text.find_first_of(".eE") != std::string::npos) {
+    if (text.find_first_of(".eE") != std::string_view::npos) {
         double d = 0;
         if (Engine::TryParseDouble(text, d)) {
             token_ = JsonToken::Double;
@@ -138,199 +190,351 @@ void JsonReader::ProcessNumber(const std::string& text) {
     int_value_ = 0;
 }
 
-void JsonReader::ProcessSymbol() {
-    switch (current_symbol_) {
+void JsonReader::FailAt(std::size_t at) const {
+    const unsigned char c = static_cast<unsigned char>(text_[at]);
+    if (c < 0x80) throw JsonException::InvalidCharacter(c);
+    throw JsonException::InvalidCharacter(Engine::Utf::DecodeNext(text_, at));
+}
+
+// Reads the symbol after the current one into lookahead_; false at the end of the text (a
+// symbol cut off by the end is dropped). A character that cannot come next throws.
+bool JsonReader::Scan() {
+    const char* data = text_.data();
+    const std::size_t size = text_.size();
+    std::size_t at = pos_;
+    for (;;) {
+        if (at >= size) {
+            pos_ = size;
+            return false;
+        }
+        const unsigned char c = static_cast<unsigned char>(data[at]);
+        switch (c) {
+        case ' ':
+        case '\t':
+        case '\n':
+        case '\v':
+        case '\f':
+        case '\r':
+            ++at;
+            continue;
+        case ',':
+        case ':':
+        case '[':
+        case ']':
+        case '{':
+        case '}':
+            lookahead_ = c;
+            pos_ = at + 1;
+            return true;
+        case '"':
+            lookahead_ = '"';
+            quote_ = '"';
+            pos_ = at + 1;
+            return true;
+        case '\'':
+            if (!allow_single_quoted_strings_) FailAt(at);
+            lookahead_ = '"';
+            quote_ = '\'';
+            pos_ = at + 1;
+            return true;
+        case '-':
+        case '0':
+        case '1':
+        case '2':
+        case '3':
+        case '4':
+        case '5':
+        case '6':
+        case '7':
+        case '8':
+        case '9':
+            return ScanNumber(at);
+        case 't':
+            return ScanWord(at, "true", ParserToken::True);
+        case 'f':
+            return ScanWord(at, "false", ParserToken::False);
+        case 'n':
+            return ScanWord(at, "null", ParserToken::Null);
+        case '/': {
+            if (!allow_comments_) FailAt(at);
+            if (++at >= size) break;
+            const char kind = data[at];
+            if (kind == '/') {
+                const void* newline = std::memchr(data + at + 1, '\n', size - at - 1);
+                if (newline == nullptr) break;
+                at = static_cast<std::size_t>(static_cast<const char*>(newline) - data) + 1;
+                continue;
+            }
+            if (kind != '*') FailAt(at);
+            const std::size_t close = std::string_view(data, size).find("*/", at + 1);
+            if (close == std::string_view::npos) break;
+            at = close + 2;
+            continue;
+        }
+        default:
+            FailAt(at);
+        }
+        pos_ = size;
+        return false;
+    }
+}
+
+// A number ends at white space (taken with it) or before ',', ']' or '}'.
+bool JsonReader::ScanNumber(std::size_t at) {
+    const char* data = text_.data();
+    const std::size_t size = text_.size();
+    const auto cutOff = [this, size] {
+        pos_ = size;
+        return false;
+    };
+    std::size_t p = at;
+    if (data[p] == '-') {
+        if (++p >= size) return cutOff();
+        if (!IsDigit(static_cast<unsigned char>(data[p]))) FailAt(p);
+    }
+    p = data[p] == '0' ? p + 1 : ScanDigits(data, size, p);
+    if (p < size && data[p] == '.') {
+        if (++p >= size) return cutOff();
+        if (!IsDigit(static_cast<unsigned char>(data[p]))) FailAt(p);
+        p = ScanDigits(data, size, p);
+    }
+    if (p < size && (data[p] == 'e' || data[p] == 'E')) {
+        if (++p >= size) return cutOff();
+        const char sign = data[p];
+        if (!IsDigit(static_cast<unsigned char>(sign)) && sign != '+' && sign != '-') FailAt(p);
+        p = ScanDigits(data, size, p + 1);
+    }
+    if (p >= size) return cutOff();
+    const unsigned char end = static_cast<unsigned char>(data[p]);
+    if (IsWhite(end)) {
+        pos_ = p + 1;
+    } else if (end == ',' || end == ']' || end == '}') {
+        pos_ = p;
+    } else {
+        FailAt(p);
+    }
+    lookahead_ = ParserToken::Number;
+    number_at_ = at;
+    number_length_ = p - at;
+    return true;
+}
+
+bool JsonReader::ScanWord(std::size_t at, std::string_view word, std::int32_t symbol) {
+    for (std::size_t i = 1; i < word.size(); ++i) {
+        if (at + i >= text_.size()) {
+            pos_ = text_.size();
+            return false;
+        }
+        if (text_[at + i] != word[i]) FailAt(at + i);
+    }
+    lookahead_ = symbol;
+    pos_ = at + word.size();
+    return true;
+}
+
+// The contents of the string whose opening quote was taken, into string_value_; false when
+// the text ends inside it.
+bool JsonReader::ScanText() {
+    const char* data = text_.data();
+    const std::size_t size = text_.size();
+    const char close = quote_;
+    std::string& out = string_value_;
+    out.clear();
+    UnitWriter units{out};
+    std::size_t p = pos_;
+    for (;;) {
+        const std::size_t runEnd = ScanPlain(data, size, p, close);
+        if (runEnd != p) {
+            units.Flush();
+            out.append(data + p, runEnd - p);
+        }
+        p = runEnd;
+        if (p >= size) break;
+        if (data[p] == close) {
+            units.Flush();
+            pos_ = p + 1;
+            return true;
+        }
+        if (++p >= size) break;
+        char plain;
+        switch (data[p]) {
+        case 'u': {
+            int unit = 0;
+            for (int i = 0; i < 4; ++i) {
+                if (++p >= size) {
+                    pos_ = size;
+                    return false;
+                }
+                const int digit = HexValue(static_cast<unsigned char>(data[p]));
+                if (digit < 0) FailAt(p);
+                unit = unit * 16 + digit;
+            }
+            units.Unit(static_cast<char16_t>(unit));
+            ++p;
+            continue;
+        }
+        case '"':
+        case '\'':
+        case '/':
+        case '\\':
+            plain = data[p];
+            break;
+        case 'b':
+            plain = '\b';
+            break;
+        case 'f':
+            plain = '\f';
+            break;
+        case 'n':
+            plain = '\n';
+            break;
+        case 'r':
+            plain = '\r';
+            break;
+        case 't':
+            plain = '\t';
+            break;
+        default:
+            FailAt(p);
+        }
+        units.Flush();
+        out.push_back(plain);
+        ++p;
+    }
+    pos_ = size;
+    return false;
+}
+
+// After a symbol was taken: scans the one after it. The text may end only after a whole
+// top-level value.
+void JsonReader::Next(bool wholeText) {
+    if (Scan()) return;
+    Close();
+    if (!wholeText) throw JsonException("Input doesn't evaluate to proper JSON text");
+}
+
+void JsonReader::AfterValue() { expect_ = in_array_[depth_] ? Expect::ArrayRest : Expect::ObjectRest; }
+
+bool JsonReader::Open() {
+    if (++depth_ > MaxDepth) {
+        throw JsonException("Input nests deeper than " + std::to_string(MaxDepth) + " levels");
+    }
+    const bool array = lookahead_ == '[';
+    in_array_[depth_] = array;
+    token_ = array ? JsonToken::ArrayStart : JsonToken::ObjectStart;
+    expect_ = array ? Expect::ArrayFirst : Expect::ObjectFirst;
+    Next(false);
+    return true;
+}
+
+bool JsonReader::CloseContainer() {
+    token_ = in_array_[depth_] ? JsonToken::ArrayEnd : JsonToken::ObjectEnd;
+    if (--depth_ == 0) {
+        Next(true);
+        end_of_json_ = true;
+        expect_ = Expect::Text;
+        return true;
+    }
+    Next(false);
+    AfterValue();
+    return true;
+}
+
+bool JsonReader::TakeString(JsonToken kind) {
+    if (!ScanText()) {
+        Close();
+        throw JsonException("Input doesn't evaluate to proper JSON text");
+    }
+    token_ = kind;
+    Next(false);
+    if (kind == JsonToken::PropertyName) {
+        expect_ = Expect::Colon;
+    } else {
+        AfterValue();
+    }
+    return true;
+}
+
+bool JsonReader::TakeValue() {
+    switch (lookahead_) {
     case '[':
     case '{':
-        if (++depth_ > MaxDepth) {
-            throw JsonException("Input nests deeper than " + std::to_string(MaxDepth) + " levels");
-        }
-        token_ = current_symbol_ == '[' ? JsonToken::ArrayStart : JsonToken::ObjectStart;
-        parser_return_ = true;
-        break;
-    case ']':
-    case '}':
-        --depth_;
-        token_ = current_symbol_ == ']' ? JsonToken::ArrayEnd : JsonToken::ObjectEnd;
-        parser_return_ = true;
-        break;
+        return Open();
     case kQuote:
-        if (parser_in_string_) {
-            parser_in_string_ = false;
-            parser_return_ = true;
-        } else {
-            if (token_ == JsonToken::None) token_ = JsonToken::String;
-            parser_in_string_ = true;
-        }
+        return TakeString(JsonToken::String);
+    case ParserToken::Number:
+        ProcessNumber(std::string_view(text_).substr(number_at_, number_length_));
         break;
-    case ParserToken::CharSeq:
-        lexer_->TakeStringValue(string_value_);
-        break;
-    case ParserToken::False:
     case ParserToken::True:
+    case ParserToken::False:
         token_ = JsonToken::Boolean;
-        bool_value_ = current_symbol_ == ParserToken::True;
-        parser_return_ = true;
+        bool_value_ = lookahead_ == ParserToken::True;
         break;
     case ParserToken::Null:
         token_ = JsonToken::Null;
-        parser_return_ = true;
-        break;
-    case ParserToken::Number:
-        ProcessNumber(lexer_->StringValue());
-        parser_return_ = true;
-        break;
-    case ParserToken::Pair:
-        token_ = JsonToken::PropertyName;
         break;
     default:
-        break;
+        throw JsonException::InvalidToken(lookahead_);
     }
+    Next(false);
+    AfterValue();
+    return true;
 }
 
 bool JsonReader::Read() {
     if (end_of_input_) return false;
     if (end_of_json_) {
         end_of_json_ = false;
-        automaton_stack_.clear();
         depth_ = 0;
-        Push(ParserToken::End);
-        Push(ParserToken::Text);
+        expect_ = Expect::Text;
     }
-    parser_in_string_ = false;
-    parser_return_ = false;
     token_ = JsonToken::None;
 
     if (!read_started_) {
         read_started_ = true;
-        if (!ReadToken()) return false;
+        if (!Scan()) {
+            Close();
+            return false;
+        }
     }
 
     for (;;) {
-        if (parser_return_) {
-            if (automaton_stack_.back() == ParserToken::End) end_of_json_ = true;
-            return true;
-        }
-        current_symbol_ = automaton_stack_.back();
-        automaton_stack_.pop_back();
-        ProcessSymbol();
-
-        if (current_symbol_ == current_input_) {
-            if (!ReadToken()) {
-                if (automaton_stack_.back() != ParserToken::End) {
-                    throw JsonException("Input doesn't evaluate to proper JSON text");
-                }
-                return parser_return_;
-            }
+        const std::int32_t in = lookahead_;
+        switch (expect_) {
+        case Expect::Text:
+            if (in != '[' && in != '{') throw JsonException::InvalidToken(in);
+            return Open();
+        case Expect::Value:
+            return TakeValue();
+        case Expect::ArrayFirst:
+            if (in == ']') return CloseContainer();
+            if (!IsValueStart(in)) throw JsonException::InvalidToken(in);
+            return TakeValue();
+        case Expect::ArrayRest:
+            if (in == ']') return CloseContainer();
+            if (in != ',') throw JsonException::InvalidToken(in);
+            Next(false);
+            expect_ = Expect::Value;
+            continue;
+        case Expect::ObjectFirst:
+            if (in == '}') return CloseContainer();
+            if (in != kQuote) throw JsonException::InvalidToken(in);
+            return TakeString(JsonToken::PropertyName);
+        case Expect::ObjectRest:
+            if (in == '}') return CloseContainer();
+            if (in != ',') throw JsonException::InvalidToken(in);
+            Next(false);
+            expect_ = Expect::Name;
+            continue;
+        case Expect::Name:
+            if (in != kQuote) throw JsonException::InvalidToken(in);
+            return TakeString(JsonToken::PropertyName);
+        case Expect::Colon:
+            if (in != ':') throw JsonException::InvalidToken(in);
+            Next(false);
+            expect_ = Expect::Value;
             continue;
         }
-
-        // The LL(1) table, rule by rule; the expansion is pushed in reverse.
-        const std::int32_t in = current_input_;
-        bool found = true;
-        switch (current_symbol_) {
-        case ParserToken::Text:
-            if (in == '[') {
-                Push(ParserToken::Array);
-            } else if (in == '{') {
-                Push(ParserToken::Object);
-            } else {
-                found = false;
-            }
-            break;
-        case ParserToken::Array:
-            if (in == '[') {
-                Push(ParserToken::ArrayPrime);
-                Push('[');
-            } else {
-                found = false;
-            }
-            break;
-        case ParserToken::ArrayPrime:
-            if (IsValueStart(in)) {
-                Push(']');
-                Push(ParserToken::ValueRest);
-                Push(ParserToken::Value);
-            } else if (in == ']') {
-                Push(']');
-            } else {
-                found = false;
-            }
-            break;
-        case ParserToken::Object:
-            if (in == '{') {
-                Push(ParserToken::ObjectPrime);
-                Push('{');
-            } else {
-                found = false;
-            }
-            break;
-        case ParserToken::ObjectPrime:
-            if (in == kQuote) {
-                Push('}');
-                Push(ParserToken::PairRest);
-                Push(ParserToken::Pair);
-            } else if (in == '}') {
-                Push('}');
-            } else {
-                found = false;
-            }
-            break;
-        case ParserToken::Pair:
-            if (in == kQuote) {
-                Push(ParserToken::Value);
-                Push(':');
-                Push(ParserToken::String);
-            } else {
-                found = false;
-            }
-            break;
-        case ParserToken::PairRest:
-            if (in == ',') {
-                Push(ParserToken::PairRest);
-                Push(ParserToken::Pair);
-                Push(',');
-            } else if (in != '}') {
-                found = false;
-            }
-            break;
-        case ParserToken::String:
-            if (in == kQuote) {
-                Push(kQuote);
-                Push(ParserToken::CharSeq);
-                Push(kQuote);
-            } else {
-                found = false;
-            }
-            break;
-        case ParserToken::Value:
-            if (in == kQuote) {
-                Push(ParserToken::String);
-            } else if (in == '[') {
-                Push(ParserToken::Array);
-            } else if (in == '{') {
-                Push(ParserToken::Object);
-            } else if (in == ParserToken::Number || in == ParserToken::True || in == ParserToken::False ||
-                       in == ParserToken::Null) {
-                Push(in);
-            } else {
-                found = false;
-            }
-            break;
-        case ParserToken::ValueRest:
-            if (in == ',') {
-                Push(ParserToken::ValueRest);
-                Push(ParserToken::Value);
-                Push(',');
-            } else if (in != ']') {
-                found = false;
-            }
-            break;
-        default:
-            found = false;
-            break;
-        }
-        if (!found) throw JsonException::InvalidToken(in);
     }
 }
 

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "ExternalShared/serialization/json/JsonTokens.h"
-#include "ExternalShared/serialization/json/Lexer.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
-#include <memory>
 #include <string>
+#include <string_view>
 #include <variant>
-#include <vector>
 
 namespace WJson {
 
@@ -18,6 +18,9 @@ using JsonValue = std::variant<std::monostate, std::int32_t, std::int64_t, doubl
 // Pull parser: each Read hands out one token and its value. The top-level value must be an
 // array or an object; several may follow each other in one text. Nesting deeper than
 // MaxDepth levels throws instead of growing without bound.
+// The text is UTF-8; "\u" escapes are UTF-16 code units, and an escaped surrogate pair
+// becomes one code point. The reader scans one symbol ahead of the token it hands out, so a
+// bad character right after a token fails the Read that would have returned that token.
 class JsonReader {
 public:
     static constexpr int MaxDepth = 512;
@@ -31,10 +34,10 @@ public:
     JsonReader(const JsonReader&) = delete;
     JsonReader& operator=(const JsonReader&) = delete;
 
-    bool AllowComments() const { return lexer_->AllowComments(); }
-    void AllowComments(bool allow) { lexer_->AllowComments(allow); }
-    bool AllowSingleQuotedStrings() const { return lexer_->AllowSingleQuotedStrings(); }
-    void AllowSingleQuotedStrings(bool allow) { lexer_->AllowSingleQuotedStrings(allow); }
+    bool AllowComments() const { return allow_comments_; }
+    void AllowComments(bool allow) { allow_comments_ = allow; }
+    bool AllowSingleQuotedStrings() const { return allow_single_quoted_strings_; }
+    void AllowSingleQuotedStrings(bool allow) { allow_single_quoted_strings_ = allow; }
 
     bool EndOfInput() const { return end_of_input_; }
     bool EndOfJson() const { return end_of_json_; }
@@ -53,26 +56,51 @@ public:
     void Close();
 
 private:
-    void Init();
-    bool ReadToken();
-    void ProcessSymbol();
-    void ProcessNumber(const std::string& text);
-    void Push(std::int32_t symbol) { automaton_stack_.push_back(symbol); }
+    // What the grammar takes next.
+    enum class Expect : std::uint8_t {
+        Text,
+        Value,
+        ArrayFirst,
+        ArrayRest,
+        ObjectFirst,
+        ObjectRest,
+        Name,
+        Colon
+    };
+
+    bool Scan();
+    bool ScanNumber(std::size_t at);
+    bool ScanWord(std::size_t at, std::string_view word, std::int32_t symbol);
+    bool ScanText();
+    [[noreturn]] void FailAt(std::size_t at) const;
+    void Next(bool wholeText);
+    bool TakeValue();
+    bool TakeString(JsonToken kind);
+    bool Open();
+    bool CloseContainer();
+    void AfterValue();
+    void ProcessNumber(std::string_view text);
 
     std::string text_;
-    std::unique_ptr<Lexer> lexer_;
     std::istream* reader_ = nullptr;
     bool reader_is_owned_ = false;
-    std::vector<std::int32_t> automaton_stack_;
-    std::int32_t current_input_ = 0;
-    std::int32_t current_symbol_ = 0;
+    bool allow_comments_ = true;
+    bool allow_single_quoted_strings_ = true;
+    // The symbol after the current token: a structural character, '"' for the opening quote of
+    // either kind, or ParserToken Number/True/False/Null.
+    std::int32_t lookahead_ = 0;
+    char quote_ = '"';
+    std::size_t pos_ = 0;
+    std::size_t number_at_ = 0;
+    std::size_t number_length_ = 0;
+    Expect expect_ = Expect::Text;
     bool end_of_input_ = false;
     bool end_of_json_ = false;
-    bool parser_in_string_ = false;
-    bool parser_return_ = false;
     bool read_started_ = false;
     bool closed_ = false;
     int depth_ = 0;
+    // Container kind per open level (true: array); level 0 is unused.
+    std::array<bool, MaxDepth + 1> in_array_{};
     JsonToken token_ = JsonToken::None;
     std::string string_value_;
     std::int32_t int_value_ = 0;
