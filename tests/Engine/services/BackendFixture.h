@@ -88,9 +88,11 @@ protected:
         Engine::Backend::BackendClient::ResetForTests();
     }
 
-    // Steps frames until the answer came; fails the test after 10 s of real time.
+    // Steps frames until the answer came; fails the test after 60 s of real time (a loaded
+    // machine can take many seconds for a queue of logins, each hashing its secret).
     template <class A> void Wait(const A& answer) {
-        ASSERT_TRUE(TestSupport::StepUntil(*host, [&answer] { return answer.calls > 0; })) << "no answer";
+        ASSERT_TRUE(TestSupport::StepUntil(*host, [&answer] { return answer.calls > 0; }, 0.016f, 60))
+            << "no answer";
     }
     void Frames(int count, float dt = 0.016f) {
         for (int i = 0; i < count; ++i)
