@@ -10,10 +10,12 @@
 #include "Scripts/core/EventQueue.h"
 #include "Scripts/core/MapController.h"
 #include "Scripts/core/Platform.h"
+#include "Scripts/core/PlatformParticleController.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace Quabb {
 
@@ -282,6 +284,10 @@ void EndlessMapGenerator::GeneratePlatforms(const Engine::Vector3& playerPositio
         if (Engine::SceneObject* object = PopulateNewElement()) {
             Platform* platform = object->GetComponent<Platform>();
             PlaceAfter(*platform, *previous);
+            // Its decorations take their particle systems afresh: the lay-out may have added pieces.
+            static std::vector<PlatformParticleController*> decorations;
+            object->GetComponentsInChildren<PlatformParticleController>(true, decorations);
+            for (PlatformParticleController* decoration : decorations) decoration->TakeParticleSystems();
             platform->IsReusable = true;
             MapController::PlatformList().Add(Engine::Ref<Platform>(platform));
             lastPlacedPlatform = platform;

@@ -459,11 +459,13 @@ TEST_F(EndlessRunTest, RestartsReuseThePoolsSoTheObjectCountStaysFlat) {
         ASSERT_TRUE(RunUntil([&] { return X() > 45.0f; })) << "restart " << restart;
         counts.push_back(PlatformObjects());
     }
-    // The first run's objects are made fresh, and making some of them draws random numbers,
-    // so its layout may differ by a platform; from then on every run reuses the same pools.
-    EXPECT_LE(counts[1], counts[0] + 1);
-    for (int restart = 2; restart < 10; ++restart)
-        EXPECT_EQ(counts[restart], counts[1]) << "restart " << restart;
+    // The layouts differ a little from run to run (decorations' particles draw from the same
+    // random numbers as the layout), but every run reuses the pools: no restart leaves a
+    // run's worth of platforms behind, only the odd platform more or less than the first.
+    for (int restart = 1; restart < 10; ++restart) {
+        EXPECT_LE(counts[restart], counts[0] + 1) << "restart " << restart;
+        EXPECT_GE(counts[restart], counts[0] - 1) << "restart " << restart;
+    }
 }
 
 TEST_F(EndlessRunTest, LeavingARunAliveCountsItsDistanceOnce) {
@@ -487,6 +489,31 @@ TEST_F(EndlessRunTest, AReviveGoesOnWithTheRunItLeft) {
     EXPECT_GE(Quabb::MapController::PlatformList().Length, length);
     EXPECT_FALSE(player->isDead());
     EXPECT_NEAR(X(), here->StartOfPlatform.x + player->timeOflanding, 0.01f);
+}
+
+} // namespace
+} // namespace GameTests
+
+#include "Scripts/core/PlatformParticleController.h"
+
+namespace GameTests {
+namespace {
+
+TEST_F(EndlessRunTest, PlacedPlatformsHandTheirDecorationsTheirParticleSystems) {
+    // Water opens second, so the first stretch of a run has water platforms with bubbles.
+    int decorated = 0;
+    ASSERT_TRUE(RunUntil([&] {
+        decorated = 0;
+        const auto& list = Quabb::MapController::PlatformList();
+        for (int i = 0; i < list.Length; ++i) {
+            Quabb::Platform* platform = list.Buffer[i].Get();
+            if (platform == nullptr || !platform->IsReusable) continue;
+            for (auto* decoration : platform->Owner().GetComponentsInChildren<Quabb::PlatformParticleController>(true))
+                if (!decoration->ps.empty()) ++decorated;
+        }
+        return decorated > 0 || X() > 200.0f;
+    }));
+    EXPECT_GT(decorated, 0);
 }
 
 } // namespace
