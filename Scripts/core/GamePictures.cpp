@@ -282,14 +282,6 @@ bool AddDrawnPiece(Engine::SceneObject& piece, PlatformTypes kind, PieceSide sid
         Draw(*Child(piece, "Tile", {start ? 0.25f : -0.25f, 0.0f, 0.0f}, scale), half, Engine::Color::White(),
              0);
     }
-    if (kind == PlatformTypes::Wall && side == PieceSide::Middle) {
-        // A wall stands three tiles high in the gap; each tile hangs below its walking line.
-        Engine::SceneObject* stone = Child(piece, "Stone", {}, {1.0f, 1.0f, 1.0f});
-        Engine::Sprite* brick = BundlePictures::Sprite(middle);
-        for (int k = 0; k < 3; ++k)
-            Draw(*Child(*stone, "Bricks", {0.0f, 0.84375f + static_cast<float>(k), 0.0f}, scale), brick,
-                 Engine::Color::White(), 1 + k);
-    }
     return true;
 }
 

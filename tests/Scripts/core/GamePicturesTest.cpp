@@ -68,7 +68,7 @@ TEST_F(GamePicturesTest, DrawnPiecesFillTheirSlotAndEndsCarryTheirCaps) {
     }
     Engine::SceneObject* wall = Engine::SceneObject::Create("Wall");
     GamePictures::AddPiece(*wall, PlatformTypes::Wall, PieceSide::Middle);
-    EXPECT_EQ(Drawers(*wall), 4); // the piece and the three tiles of the standing wall
+    EXPECT_EQ(Drawers(*wall), 1); // the standing wall is the wall hazard's stones, not a picture
 }
 
 TEST_F(GamePicturesTest, WithoutTheBundlePlainBlocksAreDrawnQuietly) {
