@@ -39,6 +39,7 @@ template <class T> class Array {
     };
     static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "over-aligned element type");
     static_assert(sizeof(Block) % alignof(T) == 0, "elements must follow the header directly");
+    static_assert(offsetof(Block, header) + sizeof(ArrayHeader) == sizeof(Block), "the header ends the block");
 
 public:
     using value_type = T;
@@ -85,7 +86,9 @@ public:
         Array().Swap(*this);
         return *this;
     }
-    ~Array() { ReleaseBlock(); }
+    ~Array() {
+        if (block_) Drop(block_, data_);
+    }
 
     void Swap(Array& other) noexcept {
         std::swap(block_, other.block_);
@@ -101,6 +104,17 @@ public:
 
     // The reported length without the null check; 0 for an absent array.
     int LengthOrZero() const noexcept { return block_ ? static_cast<int>(Count()) : 0; }
+
+    // Whether slot i lies inside the reported length. The header is read through the element
+    // pointer, so a loop of appends needs neither the block pointer nor a separate null test:
+    // an absent array has no elements made, and the first comparison fails before the read.
+    bool HasSlot(int i) const noexcept {
+        return static_cast<std::size_t>(i) < capacity_ &&
+               static_cast<std::uintptr_t>(i) <
+                   reinterpret_cast<const ArrayHeader*>(reinterpret_cast<const unsigned char*>(data_) -
+                                                        sizeof(ArrayHeader))
+                       ->length;
+    }
 
     T& operator[](int i) const noexcept { return data_[i]; }
 
@@ -157,14 +171,21 @@ private:
 
     void ReleaseBlock() noexcept {
         if (!block_) return;
-        if (block_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-            std::destroy_n(data_, block_->capacity);
-            block_->~Block();
-            ::operator delete(static_cast<void*>(block_));
-        }
+        Drop(block_, data_);
         block_ = nullptr;
         data_ = nullptr;
         capacity_ = 0;
+    }
+
+    // Given the block and not the handle: where this is not inlined (unwinding paths), a
+    // handle whose address went to it would count as escaped in the whole function, and a
+    // list holding it could no longer be kept in registers.
+    static void Drop(Block* block, T* data) noexcept {
+        if (block->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            std::destroy_n(data, block->capacity);
+            block->~Block();
+            ::operator delete(static_cast<void*>(block));
+        }
     }
 
     Block* block_ = nullptr;

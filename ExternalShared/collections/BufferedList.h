@@ -80,7 +80,7 @@ public:
         approximateBuffers = std::move(other.approximateBuffers);
         return *this;
     }
-    virtual ~BufferedList() = default;
+    [[gnu::always_inline]] virtual ~BufferedList() = default;
 
     // ---- construction and release ----
 
@@ -139,7 +139,8 @@ public:
 
     void Add(T item) {
         const int length = Length; // a local: storing an int element could alias the field
-        if (!Buffer || length == Buffer.LengthOrZero()) Buffer = Grown(Buffer.Data(), length, Buffer.LengthOrZero());
+        if (!Buffer.HasSlot(length)) [[unlikely]]
+            Buffer = Grown(Buffer.Data(), length, Buffer.LengthOrZero());
         Buffer[length] = std::move(item);
         Length = length + 1;
     }
