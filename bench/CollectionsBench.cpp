@@ -21,8 +21,12 @@ template <class T> T Item(int i) {
     }
 }
 
-// One frame of the work on either container.
-template <class T, bool FullClear> void ClearAndFill(BufferedList<T>& list, int count) {
+// One frame of the work on either container. Both are forced inline so that the timed loops
+// are compiled the same way for both containers (inlining left to the compiler split them:
+// one got its loop inline, the other a call with the list's address, which alone changes how
+// its fields are kept).
+template <class T, bool FullClear>
+[[gnu::always_inline]] inline void ClearAndFill(BufferedList<T>& list, int count) {
     if constexpr (FullClear) {
         list.Clear();
     } else {
@@ -31,7 +35,7 @@ template <class T, bool FullClear> void ClearAndFill(BufferedList<T>& list, int 
     for (int i = 0; i < count; ++i)
         list.Add(Item<T>(i));
 }
-template <class T> void ClearAndFill(std::vector<T>& list, int count) {
+template <class T> [[gnu::always_inline]] inline void ClearAndFill(std::vector<T>& list, int count) {
     list.clear();
     for (int i = 0; i < count; ++i)
         list.push_back(Item<T>(i));
@@ -70,9 +74,7 @@ template <class T> static void BM_VectorClearAndFill(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     std::vector<T> list;
     for (auto _ : state) {
-        list.clear();
-        for (int i = 0; i < count; ++i)
-            list.push_back(Item<T>(i));
+        ClearAndFill(list, count);
         benchmark::DoNotOptimize(list.data());
     }
     state.SetItemsProcessed(state.iterations() * count);
