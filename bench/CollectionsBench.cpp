@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -81,6 +82,35 @@ template <class T> static void BM_VectorClearAndFill(benchmark::State& state) {
 }
 BENCHMARK_TEMPLATE(BM_VectorClearAndFill, int)->Arg(64)->Arg(4096);
 BENCHMARK_TEMPLATE(BM_VectorClearAndFill, void*)->Arg(64);
+
+// The same frame on containers that other code can reach (the members of a longer-lived object,
+// as most of the framework's lists are): both escape once before the loop, so each keeps in
+// registers only what its element stores cannot overwrite.
+template <class T> static void BM_HeldBufferedListClearAndFill(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    auto list = std::make_unique<BufferedList<T>>();
+    benchmark::DoNotOptimize(list.get());
+    for (auto _ : state) {
+        ClearAndFill<T, true>(*list, count);
+        benchmark::DoNotOptimize(list->Buffer.Data());
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK_TEMPLATE(BM_HeldBufferedListClearAndFill, int)->Arg(64);
+BENCHMARK_TEMPLATE(BM_HeldBufferedListClearAndFill, void*)->Arg(64);
+
+template <class T> static void BM_HeldVectorClearAndFill(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    auto list = std::make_unique<std::vector<T>>();
+    benchmark::DoNotOptimize(list.get());
+    for (auto _ : state) {
+        ClearAndFill(*list, count);
+        benchmark::DoNotOptimize(list->data());
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK_TEMPLATE(BM_HeldVectorClearAndFill, int)->Arg(64);
+BENCHMARK_TEMPLATE(BM_HeldVectorClearAndFill, void*)->Arg(64);
 
 // The hot-loop form runs straight over Buffer[0 .. Length) with no checks; the indexer
 // checks every access against the array.
