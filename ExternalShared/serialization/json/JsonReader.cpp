@@ -4,6 +4,7 @@
 #include "Engine/core/Utf.h"
 #include "ExternalShared/serialization/json/JsonException.h"
 
+#include <bit>
 #include <cstring>
 #include <istream>
 #include <iterator>
@@ -91,13 +92,14 @@ bool IsValueStart(std::int32_t input) {
 
 } // namespace
 
-JsonReader::JsonReader(std::string text) : text_(std::move(text)) {}
+JsonReader::JsonReader(std::string text) : owned_(std::move(text)), text_(owned_) {}
 
 JsonReader::JsonReader(std::istream* reader, bool owned) {
     if (reader == nullptr) throw std::invalid_argument("'reader' must not be null.");
     reader_ = reader;
     reader_is_owned_ = owned;
-    text_.assign(std::istreambuf_iterator<char>(*reader), std::istreambuf_iterator<char>());
+    owned_.assign(std::istreambuf_iterator<char>(*reader), std::istreambuf_iterator<char>());
+    text_ = owned_;
 }
 
 JsonReader::~JsonReader() {
@@ -134,37 +136,82 @@ void JsonReader::Close() {
 
 namespace {
 
-// The integer text (an optional minus and up to 18 digits) read in place, as the
-// general parse would read it; false for anything else.
-bool TryShortInteger(std::string_view text, std::int64_t& value) {
-    const std::size_t start = !text.empty() && text[0] == '-' ? 1 : 0;
-    const std::size_t digits = text.size() - start;
-    if (digits == 0 || digits > 18) return false;
-    std::int64_t magnitude = 0;
-    for (std::size_t i = start; i < text.size(); ++i) {
-        const unsigned digit = static_cast<unsigned char>(text[i]) - static_cast<unsigned>('0');
-        if (digit > 9) return false;
-        magnitude = magnitude * 10 + digit;
+// Eight ASCII digits, or not.
+bool EightDigits(const char* p, std::uint64_t& value) {
+    if constexpr (std::endian::native != std::endian::little) return false;
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    // Every byte in '0'..'9': its high half is 3, and adding 6 does not carry into it.
+    if ((w & 0xF0F0F0F0F0F0F0F0ull) != 0x3030303030303030ull ||
+        ((w + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) != 0x3030303030303030ull) {
+        return false;
     }
-    value = start != 0 ? -magnitude : magnitude;
+    w -= 0x3030303030303030ull; // little-endian: the first digit is the lowest byte
+    w = (w * 10) + (w >> 8);    // pairs
+    w = (((w & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+         (((w >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
+        32;
+    value = static_cast<std::uint32_t>(w);
     return true;
 }
 
 } // namespace
 
+// The two number forms the writer makes, an integer of up to 18 digits and a short decimal
+// fraction, are read in one pass; every other text goes the general way.
+//  - An optional minus and 1 to 18 digits: exact in 64 bits.
+//  - Digits, a point and digits, 15 digits at most: the digits as one integer are exact, and so
+//    is the power of ten, so their quotient is the correctly rounded value, the same double
+//    the general parse gives.
 void JsonReader::ProcessNumber(std::string_view text) {
-    std::int64_t whole = 0;
-    if (TryShortInteger(text, whole)) {
-        if (whole >= std::numeric_limits<std::int32_t>::min() &&
-            whole <= std::numeric_limits<std::int32_t>::max()) {
-            token_ = JsonToken::Int;
-            int_value_ = static_cast<std::int32_t>(whole);
-        } else {
-            token_ = JsonToken::Long;
-            long_value_ = whole;
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const bool negative = p != end && *p == '-';
+    if (negative) ++p;
+    const auto digitsFrom = [&end](const char*& at, std::uint64_t& digits) {
+        std::uint64_t eight = 0;
+        while (end - at >= 8 && EightDigits(at, eight)) {
+            digits = digits * 100000000 + eight; // wraps past 19 digits; such text goes the general way
+            at += 8;
         }
-        return;
+        while (at != end && IsDigit(static_cast<unsigned char>(*at)))
+            digits = digits * 10 + static_cast<unsigned>(*at++ - '0');
+    };
+    std::uint64_t digits = 0;
+    const char* const wholeStart = p;
+    digitsFrom(p, digits);
+    const std::size_t whole = static_cast<std::size_t>(p - wholeStart);
+    if (p == end) {
+        if (whole >= 1 && whole <= 18) {
+            const std::int64_t value =
+                negative ? -static_cast<std::int64_t>(digits) : static_cast<std::int64_t>(digits);
+            if (value >= std::numeric_limits<std::int32_t>::min() &&
+                value <= std::numeric_limits<std::int32_t>::max()) {
+                token_ = JsonToken::Int;
+                int_value_ = static_cast<std::int32_t>(value);
+            } else {
+                token_ = JsonToken::Long;
+                long_value_ = value;
+            }
+            return;
+        }
+    } else if (*p == '.' && whole >= 1) {
+        const char* const point = ++p;
+        digitsFrom(p, digits);
+        const std::size_t fraction = static_cast<std::size_t>(p - point);
+        if (p == end && fraction >= 1 && whole + fraction <= 15) {
+            const double magnitude = static_cast<double>(digits) / kPowers[fraction];
+            token_ = JsonToken::Double;
+            double_value_ = negative ? -magnitude : magnitude;
+            return;
+        }
     }
+    ProcessGeneralNumber(text);
+}
+
+void JsonReader::ProcessGeneralNumber(std::string_view text) {
     if (text.find_first_of(".eE") != std::string_view::npos) {
         double d = 0;
         if (Engine::TryParseDouble(text, d)) {
@@ -407,7 +454,7 @@ bool JsonReader::ScanText() {
 
 // After a symbol was taken: scans the one after it. The text may end only after a whole
 // top-level value.
-void JsonReader::Next(bool wholeText) {
+void JsonReader::NextScanned(bool wholeText) {
     if (Scan()) return;
     Close();
     if (!wholeText) throw JsonException("Input doesn't evaluate to proper JSON text");
@@ -463,7 +510,7 @@ bool JsonReader::TakeValue() {
     case kQuote:
         return TakeString(JsonToken::String);
     case ParserToken::Number:
-        ProcessNumber(std::string_view(text_).substr(number_at_, number_length_));
+        ProcessNumber(text_.substr(number_at_, number_length_));
         break;
     case ParserToken::True:
     case ParserToken::False:
@@ -515,7 +562,7 @@ bool JsonReader::Read() {
             if (in != ',') throw JsonException::InvalidToken(in);
             Next(false);
             expect_ = Expect::Value;
-            continue;
+            return TakeValue();
         case Expect::ObjectFirst:
             if (in == '}') return CloseContainer();
             if (in != kQuote) throw JsonException::InvalidToken(in);
@@ -525,7 +572,8 @@ bool JsonReader::Read() {
             if (in != ',') throw JsonException::InvalidToken(in);
             Next(false);
             expect_ = Expect::Name;
-            continue;
+            if (lookahead_ != kQuote) throw JsonException::InvalidToken(lookahead_);
+            return TakeString(JsonToken::PropertyName);
         case Expect::Name:
             if (in != kQuote) throw JsonException::InvalidToken(in);
             return TakeString(JsonToken::PropertyName);
@@ -533,7 +581,7 @@ bool JsonReader::Read() {
             if (in != ':') throw JsonException::InvalidToken(in);
             Next(false);
             expect_ = Expect::Value;
-            continue;
+            return TakeValue();
         }
     }
 }
