@@ -602,6 +602,8 @@ const ImporterFunc* FindImporter(const ImporterTable& table, const TypeInfo* jso
 // lives for one read only, so a reset or a newly registered importer is seen by the next read.
 class ReadCache {
 public:
+    const KnownTypes& known = Known();
+
     const ObjectMetadata& Object(const TypeInfo& type) { return Find(objects_, type, &JsonMapper::GetObjectMetadata); }
     const ArrayMetadata& Array(const TypeInfo& type) { return Find(arrays_, type, &JsonMapper::GetArrayMetadata); }
 
@@ -651,8 +653,38 @@ private:
     std::size_t importerCount_ = 0;
 };
 
+// The scalar token just read into a target of exactly its own type, the common case that needs
+// no conversion; false for anything else.
+inline bool StoreDirect(const TypeInfo& type, const JsonReader& reader, void* dst, const KnownTypes& k) {
+    switch (reader.Token()) {
+    case JsonToken::Int:
+        if (type.kind != Kind::Int32) return false;
+        *static_cast<std::int32_t*>(dst) = reader.IntValue();
+        return true;
+    case JsonToken::Long:
+        if (&type != k.Int64) return false;
+        *static_cast<std::int64_t*>(dst) = reader.LongValue();
+        return true;
+    case JsonToken::Double:
+        if (&type != k.Double) return false;
+        *static_cast<double*>(dst) = reader.DoubleValue();
+        return true;
+    case JsonToken::Boolean:
+        if (&type != k.Bool) return false;
+        *static_cast<bool*>(dst) = reader.BoolValue();
+        return true;
+    case JsonToken::String:
+        if (type.kind != Kind::String) return false;
+        *static_cast<std::string*>(dst) = reader.StringValue();
+        return true;
+    default:
+        return false;
+    }
+}
+
 void ImportScalar(const TypeInfo& type, JsonReader& reader, void* dst, ReadCache& cache) {
-    const KnownTypes& k = Known();
+    const KnownTypes& k = cache.known;
+    if (StoreDirect(type, reader, dst, k)) return;
     const TypeInfo* json = nullptr;
     const void* value = nullptr;
     std::int32_t i = 0;
@@ -662,45 +694,25 @@ void ImportScalar(const TypeInfo& type, JsonReader& reader, void* dst, ReadCache
     switch (reader.Token()) {
     case JsonToken::Int:
         i = reader.IntValue();
-        if (type.kind == Kind::Int32) {
-            *static_cast<std::int32_t*>(dst) = i;
-            return;
-        }
         json = k.Int32;
         value = &i;
         break;
     case JsonToken::Long:
         l = reader.LongValue();
-        if (&type == k.Int64) {
-            *static_cast<std::int64_t*>(dst) = l;
-            return;
-        }
         json = k.Int64;
         value = &l;
         break;
     case JsonToken::Double:
         d = reader.DoubleValue();
-        if (&type == k.Double) {
-            *static_cast<double*>(dst) = d;
-            return;
-        }
         json = k.Double;
         value = &d;
         break;
     case JsonToken::Boolean:
         b = reader.BoolValue();
-        if (&type == k.Bool) {
-            *static_cast<bool*>(dst) = b;
-            return;
-        }
         json = k.Bool;
         value = &b;
         break;
     default:
-        if (type.kind == Kind::String) {
-            *static_cast<std::string*>(dst) = reader.StringValue();
-            return;
-        }
         json = k.String;
         value = &reader.StringValue();
         break;
@@ -819,7 +831,9 @@ void ReadMembers(const TypeInfo& type, JsonReader& reader, void* obj, ReadCache&
             if (p.IsLiteral) {
                 SkipValue(reader);
             } else if (p.IsField) {
-                ReadValue(*p.Type, reader, FieldAddress(type, *p.Info, obj), cache);
+                void* field = FieldAddress(type, *p.Info, obj);
+                reader.Read();
+                if (!StoreDirect(*p.Type, reader, field, cache.known)) ReadCurrent(*p.Type, reader, field, false, cache);
             } else {
                 const std::shared_ptr<void> value = p.Type->create != nullptr ? p.Type->create() : nullptr;
                 if (value == nullptr) {
@@ -879,7 +893,8 @@ void ReadArray(const TypeInfo& type, JsonReader& reader, void* dst, ReadCache& c
         for (;;) {
             if (!reader.Read()) ThrowIncomplete();
             if (reader.Token() == JsonToken::ArrayEnd) return;
-            ReadCurrent(element, reader, type.container.append(dst), true, cache);
+            void* slot = type.container.append(dst);
+            if (!StoreDirect(element, reader, slot, cache.known)) ReadCurrent(element, reader, slot, true, cache);
         }
     }
     type.container.clear(dst);

@@ -32,13 +32,18 @@ int HexValue(unsigned char c) {
 std::size_t ScanPlain(const char* data, std::size_t size, std::size_t at, char close) {
     const std::uint64_t closeMask = 0x0101010101010101ull * static_cast<unsigned char>(close);
     const std::uint64_t slashMask = 0x0101010101010101ull * static_cast<unsigned char>('\\');
-    const auto hasZeroByte = [](std::uint64_t v) {
-        return ((v - 0x0101010101010101ull) & ~v & 0x8080808080808080ull) != 0;
-    };
+    const auto zeroBytes = [](std::uint64_t v) { return (v - 0x0101010101010101ull) & ~v & 0x8080808080808080ull; };
     while (at + 8 <= size) {
         std::uint64_t word;
         std::memcpy(&word, data + at, 8);
-        if (hasZeroByte(word ^ closeMask) || hasZeroByte(word ^ slashMask)) break;
+        const std::uint64_t found = zeroBytes(word ^ closeMask) | zeroBytes(word ^ slashMask);
+        // The lowest marked byte is always a true match (a false mark only follows a true one),
+        // so on a little-endian machine it is the first match in the text.
+        if (found != 0) {
+            if constexpr (std::endian::native == std::endian::little)
+                return at + static_cast<std::size_t>(std::countr_zero(found)) / 8;
+            break;
+        }
         at += 8;
     }
     while (at < size && data[at] != close && data[at] != '\\')
