@@ -51,7 +51,16 @@ std::size_t ScanPlain(const char* data, std::size_t size, std::size_t at, char c
     return at;
 }
 
+// Eight ASCII digits: each byte's high half is 3, and adding 6 does not carry into it.
+bool AllDigits(std::uint64_t w) {
+    return (w & 0xF0F0F0F0F0F0F0F0ull) == 0x3030303030303030ull &&
+           ((w + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) == 0x3030303030303030ull;
+}
+
 std::size_t ScanDigits(const char* data, std::size_t size, std::size_t at) {
+    std::uint64_t word;
+    while (at + 8 <= size && (std::memcpy(&word, data + at, 8), AllDigits(word)))
+        at += 8;
     while (at < size && IsDigit(static_cast<unsigned char>(data[at])))
         ++at;
     return at;
@@ -146,11 +155,7 @@ bool EightDigits(const char* p, std::uint64_t& value) {
     if constexpr (std::endian::native != std::endian::little) return false;
     std::uint64_t w;
     std::memcpy(&w, p, 8);
-    // Every byte in '0'..'9': its high half is 3, and adding 6 does not carry into it.
-    if ((w & 0xF0F0F0F0F0F0F0F0ull) != 0x3030303030303030ull ||
-        ((w + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) != 0x3030303030303030ull) {
-        return false;
-    }
+    if (!AllDigits(w)) return false;
     w -= 0x3030303030303030ull; // little-endian: the first digit is the lowest byte
     w = (w * 10) + (w >> 8);    // pairs
     w = (((w & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
@@ -461,6 +466,10 @@ bool JsonReader::ScanText() {
 // top-level value.
 void JsonReader::NextScanned(bool wholeText) {
     if (Scan()) return;
+    EndOfText(wholeText);
+}
+
+void JsonReader::EndOfText(bool wholeText) {
     Close();
     if (!wholeText) throw JsonException("Input doesn't evaluate to proper JSON text");
 }
@@ -508,15 +517,17 @@ bool JsonReader::TakeString(JsonToken kind) {
 }
 
 bool JsonReader::TakeValue() {
+    if (lookahead_ == ParserToken::Number) {
+        ProcessNumber(text_.substr(number_at_, number_length_));
+        Next(false);
+        AfterValue();
+        return true;
+    }
+    if (lookahead_ == kQuote) return TakeString(JsonToken::String);
     switch (lookahead_) {
     case '[':
     case '{':
         return Open();
-    case kQuote:
-        return TakeString(JsonToken::String);
-    case ParserToken::Number:
-        ProcessNumber(text_.substr(number_at_, number_length_));
-        break;
     case ParserToken::True:
     case ParserToken::False:
         token_ = JsonToken::Boolean;
@@ -550,45 +561,57 @@ bool JsonReader::Read() {
         }
     }
 
-    for (;;) {
-        const std::int32_t in = lookahead_;
-        switch (expect_) {
-        case Expect::Text:
-            if (in != '[' && in != '{') throw JsonException::InvalidToken(in);
-            return Open();
-        case Expect::Value:
-            return TakeValue();
-        case Expect::ArrayFirst:
-            if (in == ']') return CloseContainer();
-            if (!IsValueStart(in)) throw JsonException::InvalidToken(in);
-            return TakeValue();
-        case Expect::ArrayRest:
-            if (in == ']') return CloseContainer();
-            if (in != ',') throw JsonException::InvalidToken(in);
-            Next(false);
-            expect_ = Expect::Value;
-            return TakeValue();
-        case Expect::ObjectFirst:
-            if (in == '}') return CloseContainer();
-            if (in != kQuote) throw JsonException::InvalidToken(in);
-            return TakeString(JsonToken::PropertyName);
-        case Expect::ObjectRest:
-            if (in == '}') return CloseContainer();
-            if (in != ',') throw JsonException::InvalidToken(in);
-            Next(false);
-            expect_ = Expect::Name;
-            if (lookahead_ != kQuote) throw JsonException::InvalidToken(lookahead_);
-            return TakeString(JsonToken::PropertyName);
-        case Expect::Name:
-            if (in != kQuote) throw JsonException::InvalidToken(in);
-            return TakeString(JsonToken::PropertyName);
-        case Expect::Colon:
-            if (in != ':') throw JsonException::InvalidToken(in);
-            Next(false);
-            expect_ = Expect::Value;
-            return TakeValue();
-        }
+    // The states met most often are told apart by tests in a row, which predict better than a
+    // jump through a table.
+    const std::int32_t in = lookahead_;
+    if (expect_ == Expect::Colon) {
+        if (in != ':') throw JsonException::InvalidToken(in);
+        Next(false);
+        expect_ = Expect::Value;
+        return TakeValue();
     }
+    if (expect_ == Expect::ObjectRest) {
+        if (in == '}') return CloseContainer();
+        if (in != ',') throw JsonException::InvalidToken(in);
+        Next(false);
+        expect_ = Expect::Name;
+        if (lookahead_ != kQuote) throw JsonException::InvalidToken(lookahead_);
+        return TakeString(JsonToken::PropertyName);
+    }
+    if (expect_ == Expect::ArrayRest) {
+        if (in == ']') return CloseContainer();
+        if (in != ',') throw JsonException::InvalidToken(in);
+        Next(false);
+        expect_ = Expect::Value;
+        return TakeValue();
+    }
+    return ReadOther(in);
+}
+
+bool JsonReader::ReadOther(std::int32_t in) {
+    switch (expect_) {
+    case Expect::Text:
+        if (in != '[' && in != '{') throw JsonException::InvalidToken(in);
+        return Open();
+    case Expect::Value:
+        return TakeValue();
+    case Expect::ArrayFirst:
+        if (in == ']') return CloseContainer();
+        if (!IsValueStart(in)) throw JsonException::InvalidToken(in);
+        return TakeValue();
+    case Expect::ObjectFirst:
+        if (in == '}') return CloseContainer();
+        if (in != kQuote) throw JsonException::InvalidToken(in);
+        return TakeString(JsonToken::PropertyName);
+    case Expect::Name:
+        if (in != kQuote) throw JsonException::InvalidToken(in);
+        return TakeString(JsonToken::PropertyName);
+    case Expect::ArrayRest:
+    case Expect::ObjectRest:
+    case Expect::Colon:
+        break; // taken by Read
+    }
+    return false;
 }
 
 } // namespace WJson

@@ -93,10 +93,16 @@ private:
                 ++pos_;
                 return;
             }
+            if ((c >= '0' && c <= '9') || c == '-') {
+                if (!ScanNumber(pos_)) EndOfText(wholeText);
+                return;
+            }
         }
         NextScanned(wholeText);
     }
     void NextScanned(bool wholeText);
+    void EndOfText(bool wholeText);
+    bool ReadOther(std::int32_t in);
     bool TakeValue();
     bool TakeString(JsonToken kind);
     bool Open();
