@@ -604,8 +604,12 @@ class ReadCache {
 public:
     const KnownTypes& known = Known();
 
-    const ObjectMetadata& Object(const TypeInfo& type) { return Find(objects_, type, &JsonMapper::GetObjectMetadata); }
-    const ArrayMetadata& Array(const TypeInfo& type) { return Find(arrays_, type, &JsonMapper::GetArrayMetadata); }
+    const ObjectMetadata& Object(const TypeInfo& type) {
+        return Find(objects_, type, &JsonMapper::GetObjectMetadata);
+    }
+    const ArrayMetadata& Array(const TypeInfo& type) {
+        return Find(arrays_, type, &JsonMapper::GetArrayMetadata);
+    }
 
     // The custom importer for the pair, else the built-in one; nullptr for none.
     const ImporterFunc* Importer(const TypeInfo* json, const TypeInfo* target) {
@@ -635,7 +639,8 @@ private:
     };
 
     // A read that meets more types than there are slots looks the rest up each time.
-    template <class R> static const R& Find(Records<R>& cache, const TypeInfo& type, const R& (*get)(const TypeInfo&)) {
+    template <class R>
+    static const R& Find(Records<R>& cache, const TypeInfo& type, const R& (*get)(const TypeInfo&)) {
         for (std::size_t i = 0; i < cache.count; ++i)
             if (cache.types[i] == &type) return *cache.records[i];
         const R& record = get(type);
@@ -833,7 +838,8 @@ void ReadMembers(const TypeInfo& type, JsonReader& reader, void* obj, ReadCache&
             } else if (p.IsField) {
                 void* field = FieldAddress(type, *p.Info, obj);
                 reader.Read();
-                if (!StoreDirect(*p.Type, reader, field, cache.known)) ReadCurrent(*p.Type, reader, field, false, cache);
+                if (!StoreDirect(*p.Type, reader, field, cache.known))
+                    ReadCurrent(*p.Type, reader, field, false, cache);
             } else {
                 const std::shared_ptr<void> value = p.Type->create != nullptr ? p.Type->create() : nullptr;
                 if (value == nullptr) {
@@ -894,7 +900,8 @@ void ReadArray(const TypeInfo& type, JsonReader& reader, void* dst, ReadCache& c
             if (!reader.Read()) ThrowIncomplete();
             if (reader.Token() == JsonToken::ArrayEnd) return;
             void* slot = type.container.append(dst);
-            if (!StoreDirect(element, reader, slot, cache.known)) ReadCurrent(element, reader, slot, true, cache);
+            if (!StoreDirect(element, reader, slot, cache.known))
+                ReadCurrent(element, reader, slot, true, cache);
         }
     }
     type.container.clear(dst);
@@ -1088,8 +1095,9 @@ JsonData JsonMapper::ToObject(std::istream& source) {
 }
 
 void JsonMapper::RegisterImporter(const TypeInfo& json, const TypeInfo& target, ImporterFunc importer) {
-    State().ChangeCustomImporters(
-        [&](ImporterTable& custom) { custom[{&json, &target}] = std::move(importer); });
+    State().ChangeCustomImporters([&](ImporterTable& custom) {
+        custom[{&json, &target}] = std::move(importer);
+    });
 }
 
 void JsonMapper::UnregisterImporters() {

@@ -32,7 +32,9 @@ int HexValue(unsigned char c) {
 std::size_t ScanPlain(const char* data, std::size_t size, std::size_t at, char close) {
     const std::uint64_t closeMask = 0x0101010101010101ull * static_cast<unsigned char>(close);
     const std::uint64_t slashMask = 0x0101010101010101ull * static_cast<unsigned char>('\\');
-    const auto zeroBytes = [](std::uint64_t v) { return (v - 0x0101010101010101ull) & ~v & 0x8080808080808080ull; };
+    const auto zeroBytes = [](std::uint64_t v) {
+        return (v - 0x0101010101010101ull) & ~v & 0x8080808080808080ull;
+    };
     while (at + 8 <= size) {
         std::uint64_t word;
         std::memcpy(&word, data + at, 8);
