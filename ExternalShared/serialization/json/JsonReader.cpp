@@ -59,6 +59,10 @@ bool AllDigits(std::uint64_t w) {
            ((w + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) == 0x3030303030303030ull;
 }
 
+// The end of the digit run from `at`, with the digits added to `value` (which wraps past 19
+// digits; such numbers are read from their text).
+std::size_t ScanDigits(const char* data, std::size_t size, std::size_t at, std::uint64_t& value);
+
 std::size_t ScanDigits(const char* data, std::size_t size, std::size_t at) {
     std::uint64_t word;
     while (at + 8 <= size && (std::memcpy(&word, data + at, 8), AllDigits(word)))
@@ -167,60 +171,48 @@ bool EightDigits(const char* p, std::uint64_t& value) {
     return true;
 }
 
+std::size_t ScanDigits(const char* data, std::size_t size, std::size_t at, std::uint64_t& value) {
+    std::uint64_t eight = 0;
+    while (at + 8 <= size && EightDigits(data + at, eight)) {
+        value = value * 100000000 + eight;
+        at += 8;
+    }
+    while (at < size && IsDigit(static_cast<unsigned char>(data[at])))
+        value = value * 10 + static_cast<unsigned>(data[at++] - '0');
+    return at;
+}
+
 } // namespace
 
-// The two number forms the writer makes, an integer of up to 18 digits and a short decimal
-// fraction, are read in one pass; every other text goes the general way.
+// The number that ScanNumber read in one of the two forms the writer makes, or the text of any
+// other number the general way.
 //  - An optional minus and 1 to 18 digits: exact in 64 bits.
 //  - Digits, a point and digits, 15 digits at most: the digits as one integer are exact, and so
 //    is the power of ten, so their quotient is the correctly rounded value, the same double
 //    the general parse gives.
-void JsonReader::ProcessNumber(std::string_view text) {
+void JsonReader::ProcessNumber() {
     static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    const bool negative = p != end && *p == '-';
-    if (negative) ++p;
-    const auto digitsFrom = [&end](const char*& at, std::uint64_t& digits) {
-        std::uint64_t eight = 0;
-        while (end - at >= 8 && EightDigits(at, eight)) {
-            digits = digits * 100000000 + eight; // wraps past 19 digits; such text goes the general way
-            at += 8;
+    if (number_fraction_ == 0 && number_whole_ >= 1 && number_whole_ <= 18) {
+        const auto magnitude = static_cast<std::int64_t>(number_digits_);
+        const std::int64_t value = number_negative_ ? -magnitude : magnitude;
+        if (value >= std::numeric_limits<std::int32_t>::min() &&
+            value <= std::numeric_limits<std::int32_t>::max()) {
+            token_ = JsonToken::Int;
+            int_value_ = static_cast<std::int32_t>(value);
+        } else {
+            token_ = JsonToken::Long;
+            long_value_ = value;
         }
-        while (at != end && IsDigit(static_cast<unsigned char>(*at)))
-            digits = digits * 10 + static_cast<unsigned>(*at++ - '0');
-    };
-    std::uint64_t digits = 0;
-    const char* const wholeStart = p;
-    digitsFrom(p, digits);
-    const std::size_t whole = static_cast<std::size_t>(p - wholeStart);
-    if (p == end) {
-        if (whole >= 1 && whole <= 18) {
-            const std::int64_t value =
-                negative ? -static_cast<std::int64_t>(digits) : static_cast<std::int64_t>(digits);
-            if (value >= std::numeric_limits<std::int32_t>::min() &&
-                value <= std::numeric_limits<std::int32_t>::max()) {
-                token_ = JsonToken::Int;
-                int_value_ = static_cast<std::int32_t>(value);
-            } else {
-                token_ = JsonToken::Long;
-                long_value_ = value;
-            }
-            return;
-        }
-    } else if (*p == '.' && whole >= 1) {
-        const char* const point = ++p;
-        digitsFrom(p, digits);
-        const std::size_t fraction = static_cast<std::size_t>(p - point);
-        if (p == end && fraction >= 1 && whole + fraction <= 15) {
-            const double magnitude = static_cast<double>(digits) / kPowers[fraction];
-            token_ = JsonToken::Double;
-            double_value_ = negative ? -magnitude : magnitude;
-            return;
-        }
+        return;
     }
-    ProcessGeneralNumber(text);
+    if (number_whole_ >= 1 && number_fraction_ >= 1 && number_whole_ + number_fraction_ <= 15) {
+        const double magnitude = static_cast<double>(number_digits_) / kPowers[number_fraction_];
+        token_ = JsonToken::Double;
+        double_value_ = number_negative_ ? -magnitude : magnitude;
+        return;
+    }
+    ProcessGeneralNumber(text_.substr(number_at_, number_length_));
 }
 
 void JsonReader::ProcessGeneralNumber(std::string_view text) {
@@ -347,21 +339,31 @@ bool JsonReader::ScanNumber(std::size_t at) {
         return false;
     };
     std::size_t p = at;
-    if (data[p] == '-') {
+    const bool negative = data[p] == '-';
+    if (negative) {
         if (++p >= size) return cutOff();
         if (!IsDigit(static_cast<unsigned char>(data[p]))) FailAt(p);
     }
-    p = data[p] == '0' ? p + 1 : ScanDigits(data, size, p);
+    // The digits are gathered on the way for the forms read directly; any other number is read
+    // from its text (an exponent marks it so by a whole count of 0).
+    std::uint64_t digits = 0;
+    const std::size_t wholeAt = p;
+    p = data[p] == '0' ? p + 1 : ScanDigits(data, size, p, digits);
+    std::size_t whole = p - wholeAt;
+    std::size_t fraction = 0;
     if (p < size && data[p] == '.') {
         if (++p >= size) return cutOff();
         if (!IsDigit(static_cast<unsigned char>(data[p]))) FailAt(p);
-        p = ScanDigits(data, size, p);
+        const std::size_t point = p;
+        p = ScanDigits(data, size, p, digits);
+        fraction = p - point;
     }
     if (p < size && (data[p] == 'e' || data[p] == 'E')) {
         if (++p >= size) return cutOff();
         const char sign = data[p];
         if (!IsDigit(static_cast<unsigned char>(sign)) && sign != '+' && sign != '-') FailAt(p);
         p = ScanDigits(data, size, p + 1);
+        whole = 0;
     }
     if (p >= size) return cutOff();
     const unsigned char end = static_cast<unsigned char>(data[p]);
@@ -375,6 +377,10 @@ bool JsonReader::ScanNumber(std::size_t at) {
     lookahead_ = ParserToken::Number;
     number_at_ = at;
     number_length_ = p - at;
+    number_digits_ = digits;
+    number_whole_ = whole;
+    number_fraction_ = fraction;
+    number_negative_ = negative;
     return true;
 }
 
@@ -520,7 +526,7 @@ bool JsonReader::TakeString(JsonToken kind) {
 
 bool JsonReader::TakeValue() {
     if (lookahead_ == ParserToken::Number) {
-        ProcessNumber(text_.substr(number_at_, number_length_));
+        ProcessNumber();
         Next(false);
         AfterValue();
         return true;

@@ -108,7 +108,7 @@ private:
     bool Open();
     bool CloseContainer();
     void AfterValue();
-    void ProcessNumber(std::string_view text);
+    void ProcessNumber();
     void ProcessGeneralNumber(std::string_view text);
 
     std::string owned_;
@@ -124,6 +124,12 @@ private:
     std::size_t pos_ = 0;
     std::size_t number_at_ = 0;
     std::size_t number_length_ = 0;
+    // The number's digits as one integer, the counts before and after the point (whole 0: read
+    // it from its text) and its sign.
+    std::uint64_t number_digits_ = 0;
+    std::size_t number_whole_ = 0;
+    std::size_t number_fraction_ = 0;
+    bool number_negative_ = false;
     Expect expect_ = Expect::Text;
     bool end_of_input_ = false;
     bool end_of_json_ = false;
