@@ -2,6 +2,7 @@
 
 #include "Engine/reflect/TypeOf.h"
 
+#include <cstddef>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -16,6 +17,18 @@ namespace Detail {
 void AddMember(TypeInfo& owner, MemberInfo member, unsigned flags);
 void AddMethod(TypeInfo& owner, MethodInfo method, unsigned flags);
 void AddRename(TypeInfo& owner, std::string from, std::string to);
+
+// The byte offset of a field, where it is the same in every object: a standard-layout type
+// has no virtual bases and no virtual functions. Nothing in the storage is read.
+template <class T, class M> std::ptrdiff_t OffsetOf(M T::*field) {
+    if constexpr (std::is_standard_layout_v<T> && !std::is_polymorphic_v<T>) {
+        alignas(T) unsigned char storage[sizeof(T)];
+        const T* object = reinterpret_cast<const T*>(storage);
+        return reinterpret_cast<const unsigned char*>(&(object->*field)) - storage;
+    } else {
+        return -1;
+    }
+}
 
 template <class F, class T> using GetterResult = std::remove_cvref_t<std::invoke_result_t<F, const T&>>;
 
@@ -88,6 +101,7 @@ public:
     ClassBuilder& Field(std::string name, M T::*field, unsigned flags = MemberFlags::None) {
         MemberInfo m = Start<M>(std::move(name));
         m.address = [field](void* obj) -> void* { return &(static_cast<T*>(obj)->*field); };
+        m.offset = Detail::OffsetOf(field);
         Detail::AddMember(*info_, std::move(m), flags);
         return *this;
     }

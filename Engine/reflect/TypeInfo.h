@@ -69,6 +69,10 @@ struct MemberInfo {
 
     // Fields: the member inside `obj` (an object of the declaring type; ignored for statics).
     std::function<void*(void* obj)> address;
+    // Instance fields of plain records (no virtual functions or bases): the member's byte
+    // offset inside an object of the declaring type, the same place `address` gives; -1 when
+    // only `address` knows it.
+    std::ptrdiff_t offset = -1;
     // Properties: copy the value into `out` (a constructed value of the member type) / from `in`.
     std::function<void(const void* obj, void* out)> get;
     std::function<void(void* obj, const void* in)> set; // empty: read-only

@@ -16,6 +16,8 @@
 #include "ExternalShared/serialization/json/JsonException.h"
 #include "ExternalShared/serialization/json/JsonImporters.h"
 
+#include <array>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -57,6 +59,13 @@ const KnownTypes& Known() {
 using ImporterKey = std::pair<const TypeInfo*, const TypeInfo*>;
 using ImporterTable = std::map<ImporterKey, ImporterFunc>;
 
+// Never changed once published: a change publishes a changed copy, so a read keeps the tables
+// it started with and looks them up without a lock.
+struct ImporterTables {
+    ImporterTable base;
+    ImporterTable custom;
+};
+
 // Everything process-wide, in one place.
 struct MapperState {
     std::mutex writer_lock;
@@ -69,22 +78,33 @@ struct MapperState {
     std::shared_mutex array_lock;
     std::unordered_map<const TypeInfo*, std::unique_ptr<ArrayMetadata>> array_metadata;
 
-    std::shared_mutex importer_lock;
-    ImporterTable base_importers;
-    ImporterTable custom_importers;
+    std::mutex importer_lock;
+    std::shared_ptr<const ImporterTables> importers;
 
     MapperState() { ResetImporters(); }
 
     void ResetImporters() {
-        std::unique_lock lock(importer_lock);
-        base_importers.clear();
-        custom_importers.clear();
-        JsonImporters::AddBaseImporters([this](const TypeInfo& j, const TypeInfo& t, ImporterFunc f) {
-            base_importers[{&j, &t}] = std::move(f);
+        auto tables = std::make_shared<ImporterTables>();
+        JsonImporters::AddBaseImporters([&](const TypeInfo& j, const TypeInfo& t, ImporterFunc f) {
+            tables->base[{&j, &t}] = std::move(f);
         });
-        JsonImporters::AddExtends([this](const TypeInfo& j, const TypeInfo& t, ImporterFunc f) {
-            custom_importers[{&j, &t}] = std::move(f);
+        JsonImporters::AddExtends([&](const TypeInfo& j, const TypeInfo& t, ImporterFunc f) {
+            tables->custom[{&j, &t}] = std::move(f);
         });
+        std::lock_guard lock(importer_lock);
+        importers = std::move(tables);
+    }
+
+    std::shared_ptr<const ImporterTables> Importers() {
+        std::lock_guard lock(importer_lock);
+        return importers;
+    }
+
+    template <class Change> void ChangeCustomImporters(Change change) {
+        std::lock_guard lock(importer_lock);
+        auto tables = std::make_shared<ImporterTables>(*importers);
+        change(tables->custom);
+        importers = std::move(tables);
     }
 };
 
@@ -257,10 +277,15 @@ std::unique_ptr<ArrayMetadata> BuildArrayMetadata(const TypeInfo& type) {
     return meta;
 }
 
+// The field inside `owner` (an object of its declaring type).
+void* FieldIn(const MemberInfo& m, void* owner) {
+    return m.offset >= 0 ? static_cast<unsigned char*>(owner) + m.offset : m.address(owner);
+}
+
 void* FieldAddress(const TypeInfo& type, const MemberInfo& m, void* obj) {
     if (m.is_static) return m.address(nullptr);
-    if (m.declaring == &type || m.declaring == nullptr) return m.address(obj);
-    return m.address(type.Upcast(obj, *m.declaring));
+    if (m.declaring == &type || m.declaring == nullptr) return FieldIn(m, obj);
+    return FieldIn(m, type.Upcast(obj, *m.declaring));
 }
 
 void* MemberOwner(const TypeInfo& type, const MemberInfo& m, void* obj) {
@@ -486,11 +511,12 @@ void WriteValue(const TypeInfo& type, const void* obj, JsonWriter& writer, int d
 
 [[noreturn]] void ThrowIncomplete() { throw JsonException("Input doesn't evaluate to proper JSON text"); }
 
-bool ReadCurrent(const TypeInfo& type, JsonReader& reader, void* dst, bool fresh);
+class ReadCache;
+bool ReadCurrent(const TypeInfo& type, JsonReader& reader, void* dst, bool fresh, ReadCache& cache);
 
-bool ReadValue(const TypeInfo& type, JsonReader& reader, void* dst) {
+bool ReadValue(const TypeInfo& type, JsonReader& reader, void* dst, ReadCache& cache) {
     reader.Read();
-    return ReadCurrent(type, reader, dst, false);
+    return ReadCurrent(type, reader, dst, false, cache);
 }
 
 // Consumes the value that follows, nested arrays and objects whole.
@@ -571,8 +597,99 @@ const ImporterFunc* FindImporter(const ImporterTable& table, const TypeInfo* jso
     return it == table.end() ? nullptr : &it->second;
 }
 
-void ImportScalar(const TypeInfo& type, JsonReader& reader, void* dst) {
-    const KnownTypes& k = Known();
+// What one read looks up again and again: the records of the types it meets and the importer
+// of each (JSON type, target) pair, each found once per read instead of once per value. It
+// lives for one read only, so a reset or a newly registered importer is seen by the next read.
+class ReadCache {
+public:
+    const KnownTypes& known = Known();
+
+    const ObjectMetadata& Object(const TypeInfo& type) {
+        return Find(objects_, type, &JsonMapper::GetObjectMetadata);
+    }
+    const ArrayMetadata& Array(const TypeInfo& type) {
+        return Find(arrays_, type, &JsonMapper::GetArrayMetadata);
+    }
+
+    // The custom importer for the pair, else the built-in one; nullptr for none.
+    const ImporterFunc* Importer(const TypeInfo* json, const TypeInfo* target) {
+        for (std::size_t i = 0; i < importerCount_; ++i) {
+            const ImporterSlot& slot = importers_[i];
+            if (slot.json == json && slot.target == target) return slot.importer;
+        }
+        if (tables_ == nullptr) tables_ = State().Importers();
+        const ImporterFunc* importer = FindImporter(tables_->custom, json, target);
+        if (importer == nullptr) importer = FindImporter(tables_->base, json, target);
+        if (importerCount_ < importers_.size()) importers_[importerCount_++] = {json, target, importer};
+        return importer;
+    }
+
+private:
+    static constexpr std::size_t kSlots = 16;
+
+    template <class R> struct Records {
+        std::array<const TypeInfo*, kSlots> types{};
+        std::array<const R*, kSlots> records{};
+        std::size_t count = 0;
+    };
+    struct ImporterSlot {
+        const TypeInfo* json = nullptr;
+        const TypeInfo* target = nullptr;
+        const ImporterFunc* importer = nullptr;
+    };
+
+    // A read that meets more types than there are slots looks the rest up each time.
+    template <class R>
+    static const R& Find(Records<R>& cache, const TypeInfo& type, const R& (*get)(const TypeInfo&)) {
+        for (std::size_t i = 0; i < cache.count; ++i)
+            if (cache.types[i] == &type) return *cache.records[i];
+        const R& record = get(type);
+        if (cache.count < kSlots) {
+            cache.types[cache.count] = &type;
+            cache.records[cache.count++] = &record;
+        }
+        return record;
+    }
+
+    Records<ObjectMetadata> objects_;
+    Records<ArrayMetadata> arrays_;
+    std::shared_ptr<const ImporterTables> tables_;
+    std::array<ImporterSlot, kSlots> importers_{};
+    std::size_t importerCount_ = 0;
+};
+
+// The scalar token just read into a target of exactly its own type, the common case that needs
+// no conversion; false for anything else.
+inline bool StoreDirect(const TypeInfo& type, const JsonReader& reader, void* dst, const KnownTypes& k) {
+    switch (reader.Token()) {
+    case JsonToken::Int:
+        if (type.kind != Kind::Int32) return false;
+        *static_cast<std::int32_t*>(dst) = reader.IntValue();
+        return true;
+    case JsonToken::Long:
+        if (&type != k.Int64) return false;
+        *static_cast<std::int64_t*>(dst) = reader.LongValue();
+        return true;
+    case JsonToken::Double:
+        if (&type != k.Double) return false;
+        *static_cast<double*>(dst) = reader.DoubleValue();
+        return true;
+    case JsonToken::Boolean:
+        if (&type != k.Bool) return false;
+        *static_cast<bool*>(dst) = reader.BoolValue();
+        return true;
+    case JsonToken::String:
+        if (type.kind != Kind::String) return false;
+        *static_cast<std::string*>(dst) = reader.StringValue();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void ImportScalar(const TypeInfo& type, JsonReader& reader, void* dst, ReadCache& cache) {
+    const KnownTypes& k = cache.known;
+    if (StoreDirect(type, reader, dst, k)) return;
     const TypeInfo* json = nullptr;
     const void* value = nullptr;
     std::int32_t i = 0;
@@ -582,10 +699,6 @@ void ImportScalar(const TypeInfo& type, JsonReader& reader, void* dst) {
     switch (reader.Token()) {
     case JsonToken::Int:
         i = reader.IntValue();
-        if (type.kind == Kind::Int32) {
-            *static_cast<std::int32_t*>(dst) = i;
-            return;
-        }
         json = k.Int32;
         value = &i;
         break;
@@ -605,10 +718,6 @@ void ImportScalar(const TypeInfo& type, JsonReader& reader, void* dst) {
         value = &b;
         break;
     default:
-        if (type.kind == Kind::String) {
-            *static_cast<std::string*>(dst) = reader.StringValue();
-            return;
-        }
         json = k.String;
         value = &reader.StringValue();
         break;
@@ -621,15 +730,9 @@ void ImportScalar(const TypeInfo& type, JsonReader& reader, void* dst) {
         json->assign(type.holder.emplace(dst), value);
         return;
     }
-    {
-        MapperState& state = State();
-        std::shared_lock lock(state.importer_lock);
-        const ImporterFunc* importer = FindImporter(state.custom_importers, json, &type);
-        if (importer == nullptr) importer = FindImporter(state.base_importers, json, &type);
-        if (importer != nullptr) {
-            (*importer)(value, dst);
-            return;
-        }
+    if (const ImporterFunc* importer = cache.Importer(json, &type)) {
+        (*importer)(value, dst);
+        return;
     }
     if (type.kind == Kind::Enum && (json == k.Int32 || json == k.Int64)) {
         type.enum_set(dst, json == k.Int32 ? i : l);
@@ -678,8 +781,31 @@ void MakeKey(const TypeInfo& key, const std::string& name, void* out) {
     }
 }
 
-void ReadMembers(const TypeInfo& type, JsonReader& reader, void* obj) {
-    const ObjectMetadata& meta = JsonMapper::GetObjectMetadata(type);
+// Equal texts; short names compared a word at a time without a library call.
+bool SameName(std::string_view a, std::string_view b) {
+    const std::size_t n = a.size();
+    if (n != b.size()) return false;
+    const auto word = [](const char* p) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        return w;
+    };
+    const auto half = [](const char* p) {
+        std::uint32_t w;
+        std::memcpy(&w, p, 4);
+        return w;
+    };
+    if (n >= 8 && n <= 16) {
+        return word(a.data()) == word(b.data()) && word(a.data() + n - 8) == word(b.data() + n - 8);
+    }
+    if (n >= 4 && n < 8) {
+        return half(a.data()) == half(b.data()) && half(a.data() + n - 4) == half(b.data() + n - 4);
+    }
+    return a == b;
+}
+
+void ReadMembers(const TypeInfo& type, JsonReader& reader, void* obj, ReadCache& cache) {
+    const ObjectMetadata& meta = cache.Object(type);
     std::shared_ptr<void> key;
     std::string name;
     std::size_t next = 0; // the member expected next, in Order
@@ -696,7 +822,7 @@ void ReadMembers(const TypeInfo& type, JsonReader& reader, void* obj) {
             continue;
         }
         const NameMap<PropertyMetadata>::value_type* entry = nullptr;
-        if (next < meta.Order.size() && meta.Order[next]->first == property) {
+        if (next < meta.Order.size() && SameName(meta.Order[next]->first, property)) {
             entry = meta.Order[next++];
         } else if (const auto it = meta.Properties.find(property); it != meta.Properties.end()) {
             entry = &*it;
@@ -710,14 +836,17 @@ void ReadMembers(const TypeInfo& type, JsonReader& reader, void* obj) {
             if (p.IsLiteral) {
                 SkipValue(reader);
             } else if (p.IsField) {
-                ReadValue(*p.Type, reader, FieldAddress(type, *p.Info, obj));
+                void* field = FieldAddress(type, *p.Info, obj);
+                reader.Read();
+                if (!StoreDirect(*p.Type, reader, field, cache.known))
+                    ReadCurrent(*p.Type, reader, field, false, cache);
             } else {
                 const std::shared_ptr<void> value = p.Type->create != nullptr ? p.Type->create() : nullptr;
                 if (value == nullptr) {
                     SkipValue(reader);
                     continue;
                 }
-                ReadValue(*p.Type, reader, value.get());
+                ReadValue(*p.Type, reader, value.get(), cache);
                 if (p.Info->CanWrite()) p.Info->set(MemberOwner(type, *p.Info, obj), value.get());
             }
         } else if (meta.IsDictionary) {
@@ -728,7 +857,7 @@ void ReadMembers(const TypeInfo& type, JsonReader& reader, void* obj) {
             if (slot == nullptr) {
                 throw std::invalid_argument("The key is already present: " + name);
             }
-            ReadValue(*meta.ElementType, reader, slot);
+            ReadValue(*meta.ElementType, reader, slot, cache);
         } else {
             SkipValue(reader);
         }
@@ -740,37 +869,39 @@ void ReadMembers(const TypeInfo& type, JsonReader& reader, void* obj) {
                                 ": it is abstract, an interface or has no parameterless constructor");
 }
 
-void ReadObject(const TypeInfo& type, JsonReader& reader, void* dst, bool fresh) {
+void ReadObject(const TypeInfo& type, JsonReader& reader, void* dst, bool fresh, ReadCache& cache) {
     if (type.kind == Kind::Dictionary) {
         type.container.clear(dst);
-        ReadMembers(type, reader, dst);
+        ReadMembers(type, reader, dst, cache);
         return;
     }
     if (type.IsRecord() || type.kind == Kind::Interface || type.kind == Kind::Unknown) {
         if (type.create == nullptr || type.is_abstract) ThrowCannotCreate(type);
         if (fresh) {
-            ReadMembers(type, reader, dst);
+            ReadMembers(type, reader, dst, cache);
             return;
         }
         const std::shared_ptr<void> made = type.create();
-        ReadMembers(type, reader, made.get());
+        ReadMembers(type, reader, made.get(), cache);
         type.assign(dst, made.get());
         return;
     }
     // Anything else starts over from its default and has no members to fill.
     if (!fresh) ResetToDefault(type, dst);
-    ReadMembers(type, reader, dst);
+    ReadMembers(type, reader, dst, cache);
 }
 
-void ReadArray(const TypeInfo& type, JsonReader& reader, void* dst) {
-    const ArrayMetadata& meta = JsonMapper::GetArrayMetadata(type);
+void ReadArray(const TypeInfo& type, JsonReader& reader, void* dst, ReadCache& cache) {
+    const ArrayMetadata& meta = cache.Array(type);
     const TypeInfo& element = *meta.ElementType;
     if (meta.ArrayType == ArrayMetadata::List) {
         type.container.clear(dst);
         for (;;) {
             if (!reader.Read()) ThrowIncomplete();
             if (reader.Token() == JsonToken::ArrayEnd) return;
-            ReadCurrent(element, reader, type.container.append(dst), true);
+            void* slot = type.container.append(dst);
+            if (!StoreDirect(element, reader, slot, cache.known))
+                ReadCurrent(element, reader, slot, true, cache);
         }
     }
     type.container.clear(dst);
@@ -779,7 +910,7 @@ void ReadArray(const TypeInfo& type, JsonReader& reader, void* dst) {
     for (;;) {
         if (!reader.Read()) ThrowIncomplete();
         if (reader.Token() == JsonToken::ArrayEnd) return;
-        ReadCurrent(element, reader, item.get(), false);
+        ReadCurrent(element, reader, item.get(), false, cache);
         type.container.insert(dst, item.get());
     }
 }
@@ -796,7 +927,7 @@ void SkipRest(JsonReader& reader) {
 
 // Converts the token just read into `dst` (a constructed value of `type`; `fresh` when it
 // is newly made). False for a null result: JSON null (the target set to none) or no value.
-bool ReadCurrent(const TypeInfo& type, JsonReader& reader, void* dst, bool fresh) {
+bool ReadCurrent(const TypeInfo& type, JsonReader& reader, void* dst, bool fresh, ReadCache& cache) {
     switch (reader.Token()) {
     case JsonToken::None:
     case JsonToken::ArrayEnd:
@@ -813,7 +944,7 @@ bool ReadCurrent(const TypeInfo& type, JsonReader& reader, void* dst, bool fresh
     case JsonToken::Double:
     case JsonToken::String:
     case JsonToken::Boolean:
-        ImportScalar(type, reader, dst);
+        ImportScalar(type, reader, dst, cache);
         return true;
     case JsonToken::ArrayStart:
     case JsonToken::ObjectStart:
@@ -824,16 +955,16 @@ bool ReadCurrent(const TypeInfo& type, JsonReader& reader, void* dst, bool fresh
         if (target == nullptr) ThrowCannotCreate(*type.element);
         // No value (an array skipped in place of a record) leaves the holder empty, not holding
         // the default it was just given.
-        if (ReadCurrent(*type.element, reader, target, true)) return true;
+        if (ReadCurrent(*type.element, reader, target, true, cache)) return true;
         SetNull(type, dst);
         return false;
     }
     if (reader.Token() == JsonToken::ObjectStart) {
-        ReadObject(type, reader, dst, fresh);
+        ReadObject(type, reader, dst, fresh, cache);
         return true;
     }
     if (type.kind == Kind::List || type.kind == Kind::HashSet) {
-        ReadArray(type, reader, dst);
+        ReadArray(type, reader, dst, cache);
         return true;
     }
     // An array where no collection is declared: skipped whole, so the rest still maps.
@@ -920,7 +1051,7 @@ void JsonMapper::ToJson(const void* obj, const TypeInfo& type, JsonWriter& write
 }
 
 std::shared_ptr<void> JsonMapper::ToObject(std::string_view json, const TypeInfo& type) {
-    JsonReader reader{std::string(json)};
+    JsonReader reader(json, JsonReader::Borrowed{});
     return ToObject(reader, type);
 }
 
@@ -941,16 +1072,18 @@ std::shared_ptr<void> JsonMapper::ToObject(JsonReader& reader, const TypeInfo& t
     }
     if (type.create == nullptr || type.is_abstract) ThrowCannotCreate(type);
     std::shared_ptr<void> result = type.create();
-    if (!ReadCurrent(type, reader, result.get(), true)) return nullptr;
+    ReadCache cache;
+    if (!ReadCurrent(type, reader, result.get(), true, cache)) return nullptr;
     return result;
 }
 
 void JsonMapper::ReadInto(JsonReader& reader, const TypeInfo& type, void* target) {
-    ReadValue(type, reader, target);
+    ReadCache cache;
+    ReadValue(type, reader, target, cache);
 }
 
 JsonData JsonMapper::ToObject(std::string_view json) {
-    JsonReader reader{std::string(json)};
+    JsonReader reader(json, JsonReader::Borrowed{});
     return ToObject(reader);
 }
 
@@ -962,15 +1095,13 @@ JsonData JsonMapper::ToObject(std::istream& source) {
 }
 
 void JsonMapper::RegisterImporter(const TypeInfo& json, const TypeInfo& target, ImporterFunc importer) {
-    MapperState& state = State();
-    std::unique_lock lock(state.importer_lock);
-    state.custom_importers[{&json, &target}] = std::move(importer);
+    State().ChangeCustomImporters([&](ImporterTable& custom) {
+        custom[{&json, &target}] = std::move(importer);
+    });
 }
 
 void JsonMapper::UnregisterImporters() {
-    MapperState& state = State();
-    std::unique_lock lock(state.importer_lock);
-    state.custom_importers.clear();
+    State().ChangeCustomImporters([](ImporterTable& custom) { custom.clear(); });
 }
 
 const std::vector<const TypeInfo*>& JsonMapper::SerializedTypes() {

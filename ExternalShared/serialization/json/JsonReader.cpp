@@ -4,6 +4,7 @@
 #include "Engine/core/Utf.h"
 #include "ExternalShared/serialization/json/JsonException.h"
 
+#include <bit>
 #include <cstring>
 #include <istream>
 #include <iterator>
@@ -31,13 +32,20 @@ int HexValue(unsigned char c) {
 std::size_t ScanPlain(const char* data, std::size_t size, std::size_t at, char close) {
     const std::uint64_t closeMask = 0x0101010101010101ull * static_cast<unsigned char>(close);
     const std::uint64_t slashMask = 0x0101010101010101ull * static_cast<unsigned char>('\\');
-    const auto hasZeroByte = [](std::uint64_t v) {
-        return ((v - 0x0101010101010101ull) & ~v & 0x8080808080808080ull) != 0;
+    const auto zeroBytes = [](std::uint64_t v) {
+        return (v - 0x0101010101010101ull) & ~v & 0x8080808080808080ull;
     };
     while (at + 8 <= size) {
         std::uint64_t word;
         std::memcpy(&word, data + at, 8);
-        if (hasZeroByte(word ^ closeMask) || hasZeroByte(word ^ slashMask)) break;
+        const std::uint64_t found = zeroBytes(word ^ closeMask) | zeroBytes(word ^ slashMask);
+        // The lowest marked byte is always a true match (a false mark only follows a true one),
+        // so on a little-endian machine it is the first match in the text.
+        if (found != 0) {
+            if constexpr (std::endian::native == std::endian::little)
+                return at + static_cast<std::size_t>(std::countr_zero(found)) / 8;
+            break;
+        }
         at += 8;
     }
     while (at < size && data[at] != close && data[at] != '\\')
@@ -45,7 +53,20 @@ std::size_t ScanPlain(const char* data, std::size_t size, std::size_t at, char c
     return at;
 }
 
+// Eight ASCII digits: each byte's high half is 3, and adding 6 does not carry into it.
+bool AllDigits(std::uint64_t w) {
+    return (w & 0xF0F0F0F0F0F0F0F0ull) == 0x3030303030303030ull &&
+           ((w + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) == 0x3030303030303030ull;
+}
+
+// The end of the digit run from `at`, with the digits added to `value` (which wraps past 19
+// digits; such numbers are read from their text).
+std::size_t ScanDigits(const char* data, std::size_t size, std::size_t at, std::uint64_t& value);
+
 std::size_t ScanDigits(const char* data, std::size_t size, std::size_t at) {
+    std::uint64_t word;
+    while (at + 8 <= size && (std::memcpy(&word, data + at, 8), AllDigits(word)))
+        at += 8;
     while (at < size && IsDigit(static_cast<unsigned char>(data[at])))
         ++at;
     return at;
@@ -91,13 +112,14 @@ bool IsValueStart(std::int32_t input) {
 
 } // namespace
 
-JsonReader::JsonReader(std::string text) : text_(std::move(text)) {}
+JsonReader::JsonReader(std::string text) : owned_(std::move(text)), text_(owned_) {}
 
 JsonReader::JsonReader(std::istream* reader, bool owned) {
     if (reader == nullptr) throw std::invalid_argument("'reader' must not be null.");
     reader_ = reader;
     reader_is_owned_ = owned;
-    text_.assign(std::istreambuf_iterator<char>(*reader), std::istreambuf_iterator<char>());
+    owned_.assign(std::istreambuf_iterator<char>(*reader), std::istreambuf_iterator<char>());
+    text_ = owned_;
 }
 
 JsonReader::~JsonReader() {
@@ -134,37 +156,66 @@ void JsonReader::Close() {
 
 namespace {
 
-// The integer text (an optional minus and up to 18 digits) read in place, as the
-// general parse would read it; false for anything else.
-bool TryShortInteger(std::string_view text, std::int64_t& value) {
-    const std::size_t start = !text.empty() && text[0] == '-' ? 1 : 0;
-    const std::size_t digits = text.size() - start;
-    if (digits == 0 || digits > 18) return false;
-    std::int64_t magnitude = 0;
-    for (std::size_t i = start; i < text.size(); ++i) {
-        const unsigned digit = static_cast<unsigned char>(text[i]) - static_cast<unsigned>('0');
-        if (digit > 9) return false;
-        magnitude = magnitude * 10 + digit;
-    }
-    value = start != 0 ? -magnitude : magnitude;
+// Eight ASCII digits, or not.
+bool EightDigits(const char* p, std::uint64_t& value) {
+    if constexpr (std::endian::native != std::endian::little) return false;
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    if (!AllDigits(w)) return false;
+    w -= 0x3030303030303030ull; // little-endian: the first digit is the lowest byte
+    w = (w * 10) + (w >> 8);    // pairs
+    w = (((w & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+         (((w >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
+        32;
+    value = static_cast<std::uint32_t>(w);
     return true;
+}
+
+std::size_t ScanDigits(const char* data, std::size_t size, std::size_t at, std::uint64_t& value) {
+    std::uint64_t eight = 0;
+    while (at + 8 <= size && EightDigits(data + at, eight)) {
+        value = value * 100000000 + eight;
+        at += 8;
+    }
+    while (at < size && IsDigit(static_cast<unsigned char>(data[at])))
+        value = value * 10 + static_cast<unsigned>(data[at++] - '0');
+    return at;
 }
 
 } // namespace
 
-void JsonReader::ProcessNumber(std::string_view text) {
-    std::int64_t whole = 0;
-    if (TryShortInteger(text, whole)) {
-        if (whole >= std::numeric_limits<std::int32_t>::min() &&
-            whole <= std::numeric_limits<std::int32_t>::max()) {
+// The number that ScanNumber read in one of the two forms the writer makes, or the text of any
+// other number the general way.
+//  - An optional minus and 1 to 18 digits: exact in 64 bits.
+//  - Digits, a point and digits, 15 digits at most: the digits as one integer are exact, and so
+//    is the power of ten, so their quotient is the correctly rounded value, the same double
+//    the general parse gives.
+void JsonReader::ProcessNumber() {
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (number_fraction_ == 0 && number_whole_ >= 1 && number_whole_ <= 18) {
+        const auto magnitude = static_cast<std::int64_t>(number_digits_);
+        const std::int64_t value = number_negative_ ? -magnitude : magnitude;
+        if (value >= std::numeric_limits<std::int32_t>::min() &&
+            value <= std::numeric_limits<std::int32_t>::max()) {
             token_ = JsonToken::Int;
-            int_value_ = static_cast<std::int32_t>(whole);
+            int_value_ = static_cast<std::int32_t>(value);
         } else {
             token_ = JsonToken::Long;
-            long_value_ = whole;
+            long_value_ = value;
         }
         return;
     }
+    if (number_whole_ >= 1 && number_fraction_ >= 1 && number_whole_ + number_fraction_ <= 15) {
+        const double magnitude = static_cast<double>(number_digits_) / kPowers[number_fraction_];
+        token_ = JsonToken::Double;
+        double_value_ = number_negative_ ? -magnitude : magnitude;
+        return;
+    }
+    ProcessGeneralNumber(text_.substr(number_at_, number_length_));
+}
+
+void JsonReader::ProcessGeneralNumber(std::string_view text) {
     if (text.find_first_of(".eE") != std::string_view::npos) {
         double d = 0;
         if (Engine::TryParseDouble(text, d)) {
@@ -288,21 +339,31 @@ bool JsonReader::ScanNumber(std::size_t at) {
         return false;
     };
     std::size_t p = at;
-    if (data[p] == '-') {
+    const bool negative = data[p] == '-';
+    if (negative) {
         if (++p >= size) return cutOff();
         if (!IsDigit(static_cast<unsigned char>(data[p]))) FailAt(p);
     }
-    p = data[p] == '0' ? p + 1 : ScanDigits(data, size, p);
+    // The digits are gathered on the way for the forms read directly; any other number is read
+    // from its text (an exponent marks it so by a whole count of 0).
+    std::uint64_t digits = 0;
+    const std::size_t wholeAt = p;
+    p = data[p] == '0' ? p + 1 : ScanDigits(data, size, p, digits);
+    std::size_t whole = p - wholeAt;
+    std::size_t fraction = 0;
     if (p < size && data[p] == '.') {
         if (++p >= size) return cutOff();
         if (!IsDigit(static_cast<unsigned char>(data[p]))) FailAt(p);
-        p = ScanDigits(data, size, p);
+        const std::size_t point = p;
+        p = ScanDigits(data, size, p, digits);
+        fraction = p - point;
     }
     if (p < size && (data[p] == 'e' || data[p] == 'E')) {
         if (++p >= size) return cutOff();
         const char sign = data[p];
         if (!IsDigit(static_cast<unsigned char>(sign)) && sign != '+' && sign != '-') FailAt(p);
         p = ScanDigits(data, size, p + 1);
+        whole = 0;
     }
     if (p >= size) return cutOff();
     const unsigned char end = static_cast<unsigned char>(data[p]);
@@ -316,6 +377,10 @@ bool JsonReader::ScanNumber(std::size_t at) {
     lookahead_ = ParserToken::Number;
     number_at_ = at;
     number_length_ = p - at;
+    number_digits_ = digits;
+    number_whole_ = whole;
+    number_fraction_ = fraction;
+    number_negative_ = negative;
     return true;
 }
 
@@ -407,8 +472,12 @@ bool JsonReader::ScanText() {
 
 // After a symbol was taken: scans the one after it. The text may end only after a whole
 // top-level value.
-void JsonReader::Next(bool wholeText) {
+void JsonReader::NextScanned(bool wholeText) {
     if (Scan()) return;
+    EndOfText(wholeText);
+}
+
+void JsonReader::EndOfText(bool wholeText) {
     Close();
     if (!wholeText) throw JsonException("Input doesn't evaluate to proper JSON text");
 }
@@ -456,15 +525,17 @@ bool JsonReader::TakeString(JsonToken kind) {
 }
 
 bool JsonReader::TakeValue() {
+    if (lookahead_ == ParserToken::Number) {
+        ProcessNumber();
+        Next(false);
+        AfterValue();
+        return true;
+    }
+    if (lookahead_ == kQuote) return TakeString(JsonToken::String);
     switch (lookahead_) {
     case '[':
     case '{':
         return Open();
-    case kQuote:
-        return TakeString(JsonToken::String);
-    case ParserToken::Number:
-        ProcessNumber(std::string_view(text_).substr(number_at_, number_length_));
-        break;
     case ParserToken::True:
     case ParserToken::False:
         token_ = JsonToken::Boolean;
@@ -498,44 +569,57 @@ bool JsonReader::Read() {
         }
     }
 
-    for (;;) {
-        const std::int32_t in = lookahead_;
-        switch (expect_) {
-        case Expect::Text:
-            if (in != '[' && in != '{') throw JsonException::InvalidToken(in);
-            return Open();
-        case Expect::Value:
-            return TakeValue();
-        case Expect::ArrayFirst:
-            if (in == ']') return CloseContainer();
-            if (!IsValueStart(in)) throw JsonException::InvalidToken(in);
-            return TakeValue();
-        case Expect::ArrayRest:
-            if (in == ']') return CloseContainer();
-            if (in != ',') throw JsonException::InvalidToken(in);
-            Next(false);
-            expect_ = Expect::Value;
-            continue;
-        case Expect::ObjectFirst:
-            if (in == '}') return CloseContainer();
-            if (in != kQuote) throw JsonException::InvalidToken(in);
-            return TakeString(JsonToken::PropertyName);
-        case Expect::ObjectRest:
-            if (in == '}') return CloseContainer();
-            if (in != ',') throw JsonException::InvalidToken(in);
-            Next(false);
-            expect_ = Expect::Name;
-            continue;
-        case Expect::Name:
-            if (in != kQuote) throw JsonException::InvalidToken(in);
-            return TakeString(JsonToken::PropertyName);
-        case Expect::Colon:
-            if (in != ':') throw JsonException::InvalidToken(in);
-            Next(false);
-            expect_ = Expect::Value;
-            continue;
-        }
+    // The states met most often are told apart by tests in a row, which predict better than a
+    // jump through a table.
+    const std::int32_t in = lookahead_;
+    if (expect_ == Expect::Colon) {
+        if (in != ':') throw JsonException::InvalidToken(in);
+        Next(false);
+        expect_ = Expect::Value;
+        return TakeValue();
     }
+    if (expect_ == Expect::ObjectRest) {
+        if (in == '}') return CloseContainer();
+        if (in != ',') throw JsonException::InvalidToken(in);
+        Next(false);
+        expect_ = Expect::Name;
+        if (lookahead_ != kQuote) throw JsonException::InvalidToken(lookahead_);
+        return TakeString(JsonToken::PropertyName);
+    }
+    if (expect_ == Expect::ArrayRest) {
+        if (in == ']') return CloseContainer();
+        if (in != ',') throw JsonException::InvalidToken(in);
+        Next(false);
+        expect_ = Expect::Value;
+        return TakeValue();
+    }
+    return ReadOther(in);
+}
+
+bool JsonReader::ReadOther(std::int32_t in) {
+    switch (expect_) {
+    case Expect::Text:
+        if (in != '[' && in != '{') throw JsonException::InvalidToken(in);
+        return Open();
+    case Expect::Value:
+        return TakeValue();
+    case Expect::ArrayFirst:
+        if (in == ']') return CloseContainer();
+        if (!IsValueStart(in)) throw JsonException::InvalidToken(in);
+        return TakeValue();
+    case Expect::ObjectFirst:
+        if (in == '}') return CloseContainer();
+        if (in != kQuote) throw JsonException::InvalidToken(in);
+        return TakeString(JsonToken::PropertyName);
+    case Expect::Name:
+        if (in != kQuote) throw JsonException::InvalidToken(in);
+        return TakeString(JsonToken::PropertyName);
+    case Expect::ArrayRest:
+    case Expect::ObjectRest:
+    case Expect::Colon:
+        break; // taken by Read
+    }
+    return false;
 }
 
 } // namespace WJson

@@ -56,6 +56,11 @@ public:
     void Close();
 
 private:
+    friend class JsonMapper;
+    struct Borrowed {};
+    // Reads `text` in place; the caller keeps it alive and unchanged while the reader is used.
+    JsonReader(std::string_view text, Borrowed) : text_(text) {}
+
     // What the grammar takes next.
     enum class Expect : std::uint8_t {
         Text,
@@ -73,15 +78,41 @@ private:
     bool ScanWord(std::size_t at, std::string_view word, std::int32_t symbol);
     bool ScanText();
     [[noreturn]] void FailAt(std::size_t at) const;
-    void Next(bool wholeText);
+    void Next(bool wholeText) {
+        // Most symbols follow the previous one directly: a structural character or a quote.
+        if (pos_ < text_.size()) {
+            const unsigned char c = static_cast<unsigned char>(text_[pos_]);
+            if (c == ',' || c == ':' || c == ']' || c == '}' || c == '[' || c == '{') {
+                lookahead_ = c;
+                ++pos_;
+                return;
+            }
+            if (c == '"') {
+                lookahead_ = c;
+                quote_ = '"';
+                ++pos_;
+                return;
+            }
+            if ((c >= '0' && c <= '9') || c == '-') {
+                if (!ScanNumber(pos_)) EndOfText(wholeText);
+                return;
+            }
+        }
+        NextScanned(wholeText);
+    }
+    void NextScanned(bool wholeText);
+    void EndOfText(bool wholeText);
+    bool ReadOther(std::int32_t in);
     bool TakeValue();
     bool TakeString(JsonToken kind);
     bool Open();
     bool CloseContainer();
     void AfterValue();
-    void ProcessNumber(std::string_view text);
+    void ProcessNumber();
+    void ProcessGeneralNumber(std::string_view text);
 
-    std::string text_;
+    std::string owned_;
+    std::string_view text_;
     std::istream* reader_ = nullptr;
     bool reader_is_owned_ = false;
     bool allow_comments_ = true;
@@ -93,6 +124,12 @@ private:
     std::size_t pos_ = 0;
     std::size_t number_at_ = 0;
     std::size_t number_length_ = 0;
+    // The number's digits as one integer, the counts before and after the point (whole 0: read
+    // it from its text) and its sign.
+    std::uint64_t number_digits_ = 0;
+    std::size_t number_whole_ = 0;
+    std::size_t number_fraction_ = 0;
+    bool number_negative_ = false;
     Expect expect_ = Expect::Text;
     bool end_of_input_ = false;
     bool end_of_json_ = false;

@@ -381,3 +381,46 @@ TEST_F(RegistryTest, ResetForgetsRegistrationsButKeepsEntries) {
 }
 
 } // namespace
+
+namespace {
+
+struct Plain {
+    std::int8_t small = 1;
+    double wide = 2;
+    std::string text = "t";
+    std::vector<int> list{3};
+};
+
+// Where a field's offset is known it must name the same place as its address function, in
+// plain records, in a base's fields and in a record with virtual bases (where it is unknown).
+TEST_F(RegistryTest, FieldOffsetsNameTheSamePlaceAsTheirAddress) {
+    Registry::RegisterModule("Common", &RegisterCommon);
+    Registry::RegisterModule("Plain", [](ModuleBuilder& m) {
+        m.Struct<Plain>("Plain", "Tests.Data")
+            .Field("small", &Plain::small)
+            .Field("wide", &Plain::wide)
+            .Field("text", &Plain::text)
+            .Field("list", &Plain::list);
+    });
+    Plain plain;
+    Base base;
+    Item item;
+    struct Case {
+        const TypeInfo* type;
+        void* object;
+        bool known;
+    };
+    for (const Case& c : {Case{&TypeOf<Plain>(), &plain, true}, Case{&TypeOf<Base>(), &base, true},
+                          Case{&TypeOf<Item>(), &item, false}}) {
+        for (const MemberInfo& m : c.type->members) {
+            if (!m.is_field || m.is_static) continue;
+            SCOPED_TRACE(c.type->Name() + "." + m.name);
+            ASSERT_EQ(m.offset >= 0, c.known);
+            if (c.known) {
+                EXPECT_EQ(static_cast<unsigned char*>(c.object) + m.offset, m.address(c.object));
+            }
+        }
+    }
+}
+
+} // namespace

@@ -550,3 +550,91 @@ TEST_F(JsonMapperTest, ARegistryResetDropsTheMetadataBuiltFromIt) {
 }
 
 } // namespace
+
+namespace {
+
+// A read looks its records and importers up once and keeps them for that read only: what is
+// registered, removed or reset between two reads shows in the second.
+TEST_F(JsonMapperTest, ImportersChangedBetweenReadsAreUsedByTheNextRead) {
+    const std::string text = R"({"a":"12","c":"345"})";
+    EXPECT_EQ(Read<Members>(text).a, 12);
+    JsonMapper::RegisterImporter<std::string, std::int32_t>(
+        [](const std::string& s) { return static_cast<std::int32_t>(s.size()); });
+    const Members sized = Read<Members>(text);
+    EXPECT_EQ(sized.a, 2);
+    EXPECT_EQ(sized.c_, 3);
+    JsonMapper::UnregisterImporters();
+    EXPECT_EQ(ErrorOf<Members>(text), "Can't assign value '12' (type System.String) to type System.Int32");
+    JsonMapper::ResetForTests();
+    EXPECT_EQ(Read<Members>(text).c_, 345);
+}
+
+// An importer that reads with the mapper itself, and one that registers another importer while
+// a read is under way: the outer read keeps the tables it started with.
+TEST_F(JsonMapperTest, ImportersMayUseTheMapperWhileItReads) {
+    JsonMapper::RegisterImporter<std::string, std::int32_t>([](const std::string& s) {
+        JsonMapper::RegisterImporter<std::string, std::int32_t>([](const std::string&) { return -1; });
+        return Read<Members>(s).a + 100;
+    });
+    const Members m = Read<Members>(R"({"a":"{\"a\":5}","c":"{\"a\":6}"})");
+    EXPECT_EQ(m.a, 105);
+    EXPECT_EQ(m.c_, 106) << "the importer in use when the read started";
+    EXPECT_EQ(Read<Members>(R"({"a":"x"})").a, -1);
+}
+
+struct ManyLists {
+    std::vector<std::int8_t> a;
+    std::vector<std::uint8_t> b;
+    std::vector<std::int16_t> c;
+    std::vector<std::uint16_t> d;
+    std::vector<std::int32_t> e;
+    std::vector<std::uint32_t> f;
+    std::vector<std::int64_t> g;
+    std::vector<std::uint64_t> h;
+    std::vector<float> i;
+    std::vector<double> j;
+    std::vector<char16_t> k;
+    std::vector<std::string> l;
+    std::vector<std::optional<int>> m;
+    std::vector<std::vector<int>> n;
+    std::vector<std::vector<double>> o;
+    std::vector<std::vector<std::string>> p;
+    std::vector<std::vector<std::vector<int>>> q;
+};
+
+// More list types in one read than the read keeps at hand: the rest are looked up each time.
+TEST_F(JsonMapperTest, AReadMeetingManyTypesReadsThemAll) {
+    if (Engine::Reflect::Registry::FindModule("MapperManyLists") == nullptr) {
+        Engine::Reflect::Registry::RegisterModule("MapperManyLists", [](Engine::Reflect::ModuleBuilder& m) {
+            m.Class<ManyLists>("ManyLists", "MapperTest")
+                .Field("a", &ManyLists::a)
+                .Field("b", &ManyLists::b)
+                .Field("c", &ManyLists::c)
+                .Field("d", &ManyLists::d)
+                .Field("e", &ManyLists::e)
+                .Field("f", &ManyLists::f)
+                .Field("g", &ManyLists::g)
+                .Field("h", &ManyLists::h)
+                .Field("i", &ManyLists::i)
+                .Field("j", &ManyLists::j)
+                .Field("k", &ManyLists::k)
+                .Field("l", &ManyLists::l)
+                .Field("m", &ManyLists::m)
+                .Field("n", &ManyLists::n)
+                .Field("o", &ManyLists::o)
+                .Field("p", &ManyLists::p)
+                .Field("q", &ManyLists::q);
+        });
+    }
+    const std::string text = R"({"a":[-1],"b":[2],"c":[-3],"d":[4],"e":[5,6],"f":[7],"g":[8],"h":[9],)"
+                             R"("i":[1.5],"j":[2.25],"k":["x"],"l":["y"],"m":[10],"n":[[11]],"o":[[12.5]],)"
+                             R"("p":[["z"]],"q":[[[13],[14]]]})";
+    for (int round = 0; round < 2; ++round) {
+        const auto lists = JsonMapper::ToObject<ManyLists>(text);
+        ASSERT_NE(lists, nullptr);
+        EXPECT_EQ(lists->q, (std::vector<std::vector<std::vector<int>>>{{{13}, {14}}}));
+        EXPECT_EQ(JsonMapper::ToJson(*lists), text);
+    }
+}
+
+} // namespace

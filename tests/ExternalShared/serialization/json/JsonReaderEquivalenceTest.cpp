@@ -376,3 +376,46 @@ TEST(JsonReaderEquivalence, GeneratedDocumentsAndTheirMutations) {
 }
 
 } // namespace
+
+namespace {
+
+// Integers around the eight-digit blocks and the 18-digit edge, decimals around the 15-digit
+// edge and every fraction length, each alone and before each kind of end.
+TEST(JsonReaderEquivalence, NumberFormsAroundTheDirectConversions) {
+    std::vector<std::string> numbers;
+    const std::string digits = "98765432109876543210987";
+    for (std::size_t n = 1; n <= 21; ++n) {
+        numbers.push_back(digits.substr(0, n));
+        numbers.push_back("-" + digits.substr(0, n));
+        numbers.push_back(std::string(n, '0').replace(0, 1, "1"));
+        numbers.push_back(std::string(n, '9'));
+    }
+    for (std::size_t whole = 1; whole <= 9; ++whole) {
+        for (std::size_t fraction = 1; fraction <= 17; ++fraction) {
+            const std::string text = digits.substr(0, whole) + "." + digits.substr(whole, fraction);
+            numbers.push_back(text);
+            numbers.push_back("-" + text);
+            numbers.push_back("0." + std::string(fraction - 1, '0') + "1");
+            numbers.push_back(text + "e2");
+        }
+    }
+    for (const char* text : {"0.0", "-0.0", "-0", "0.5", "9007199254740993.5", "999999999999999.9",
+                             "0.30000000000000004", "12345678.12345678", "1.7976931348623157", "00000000"})
+        numbers.push_back(text);
+    std::mt19937 random(105);
+    for (int i = 0; i < 3000; ++i) {
+        std::string text = std::to_string(random() % 100000000);
+        text += '.';
+        const int fraction = 1 + static_cast<int>(random() % 9);
+        for (int d = 0; d < fraction; ++d)
+            text += static_cast<char>('0' + random() % 10);
+        numbers.push_back(text);
+    }
+    for (const std::string& number : numbers) {
+        for (const char* end : {"]", " ]", ",1]", "}"})
+            ExpectSame("[" + number + end);
+        ExpectSame("{\"n\":" + number + "}");
+    }
+}
+
+} // namespace
