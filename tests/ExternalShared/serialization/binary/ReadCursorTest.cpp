@@ -7,8 +7,10 @@
 #include "FuzzBody.h"
 #include "TestRecords.h"
 
+#include "ExternalShared/localisation/LanguageRecordPairs.h"
 #include "ExternalShared/serialization/ByteReadCursor.h"
 #include "ExternalShared/serialization/ByteSerializerFields.h"
+#include "ExternalShared/serialization/records/FrameworkRecordPairs.h"
 #include "ExternalShared/serialization/records/MathRecordPairs.h"
 #include "support/FuzzCorpus.h"
 
@@ -613,6 +615,200 @@ TEST(ReadCursorTest, MatrixAndBoundsReadAsBefore) {
     const Bytes cut = Hex("0A 05 0D 00 00 80");
     S::InitializeRead();
     EXPECT_THROW(BoundsExtension::FromBSArray(Engine::Bounds(), cut), ByteSerializerException);
+}
+
+// ---- the framework's own pairs against their shared-position readers ----
+
+struct SharedVector3Pair {
+    static Engine::Vector3 FromBSArray(Engine::Vector3 v, S::Data d) { return SharedVector3(v, d); }
+};
+struct SharedVector2Pair {
+    static Engine::Vector2 FromBSArray(Engine::Vector2 v, S::Data d) {
+        return SharedFloats<Engine::Vector2, 2, MathRecordPairsDetail::GetVector2,
+                            MathRecordPairsDetail::SetVector2>(v, d);
+    }
+};
+
+struct SharedEditorReference {
+    static std::shared_ptr<EditorFileReference> FromBSArray(std::shared_ptr<EditorFileReference> value,
+                                                            S::Data d) {
+        return F::ReadFields(std::move(value), d, [d](EditorFileReference& record, int field) {
+            switch (field) {
+            case 1:
+                record.Name = S::ReadString(d);
+                return true;
+            case 2:
+                record.Path = S::ReadString(d);
+                return true;
+            case 3:
+                record.GUID = S::ReadString(d);
+                return true;
+            case 4:
+                record.LocalIdentifier = S::ReadInt32Variant(d);
+                return true;
+            default:
+                return false;
+            }
+        });
+    }
+};
+
+struct SharedVertexHelper {
+    static std::shared_ptr<Vexo::Helpers::VertexHelper>
+    FromBSArray(std::shared_ptr<Vexo::Helpers::VertexHelper> value, S::Data d) {
+        return F::ReadFields(std::move(value), d, [d](Vexo::Helpers::VertexHelper& record, int field) {
+            switch (field) {
+            case 10:
+                record.m_Positions = std::make_shared<VaryingVector3List>();
+                F::ReadRecordList<SharedVector3Pair>(d, *record.m_Positions);
+                return true;
+            case 20:
+                record.m_Uv0S = std::make_shared<VaryingVector2List>();
+                F::ReadRecordList<SharedVector2Pair>(d, *record.m_Uv0S);
+                return true;
+            case 30:
+                record.m_Indicies = std::make_shared<VaryingIntList>();
+                F::ReadIntList(d, *record.m_Indicies);
+                return true;
+            default:
+                return false;
+            }
+        });
+    }
+};
+
+struct SharedEntryText {
+    static std::shared_ptr<LanguangeEntryText> FromBSArray(std::shared_ptr<LanguangeEntryText> value,
+                                                           S::Data d) {
+        return F::ReadFields(std::move(value), d, [d](LanguangeEntryText& record, int field) {
+            switch (field) {
+            case 1:
+                record.Text = S::ReadString(d);
+                return true;
+            case 3:
+                record.Targets.emplace();
+                F::ReadStringList(d, *record.Targets);
+                return true;
+            default:
+                return false;
+            }
+        });
+    }
+};
+
+struct SharedEntry {
+    static std::shared_ptr<LanguageEntry> FromBSArray(std::shared_ptr<LanguageEntry> value, S::Data d) {
+        return F::ReadFields(std::move(value), d, [d](LanguageEntry& record, int field) {
+            switch (field) {
+            case 1:
+                record.Language = S::ReadString(d);
+                return true;
+            case 2:
+                record.ID = S::ReadString(d);
+                return true;
+            case 3:
+                record.PlatformDependentTexts.emplace();
+                F::ReadRecordList<SharedEntryText>(d, *record.PlatformDependentTexts);
+                return true;
+            default:
+                return false;
+            }
+        });
+    }
+};
+
+struct SharedLanguageManager {
+    static std::shared_ptr<LanguageManager> FromBSArray(std::shared_ptr<LanguageManager> value, S::Data d) {
+        return F::ReadFields(std::move(value), d, [d](LanguageManager& record, int field) {
+            if (field != 1) return false;
+            F::ReadRecordList<SharedEntry>(d, record.Entries);
+            return true;
+        });
+    }
+};
+
+// Reads `bytes` with the shared reader and with the pair, and compares what each left: the
+// bytes the pair's writer makes of the result, the failure and the shared position.
+template <class T, class Shared, class Pair> void ExpectPairLikeShared(const Bytes& bytes) {
+    const auto read = [&](auto&& fromBytes) {
+        RecordOutcome out;
+        S::InitializeRead();
+        S::CurrentWireType = 0;
+        std::shared_ptr<T> value;
+        try {
+            value = fromBytes(S::Data(bytes));
+        } catch (const std::exception& e) {
+            out.failure = Failure(e);
+        }
+        out.readOffset = S::ReadOffset;
+        out.blockEnd = S::BlockEnd;
+        out.wireType = S::CurrentWireType;
+        out.made = value != nullptr;
+        if (value) out.written = Written([&] { Pair::ToBSArray(*value); });
+        return out;
+    };
+    const RecordOutcome shared = read([](S::Data d) { return Shared::FromBSArray(nullptr, d); });
+    const RecordOutcome cursor = read([](S::Data d) { return Pair::FromBSArray(nullptr, d); });
+    ASSERT_EQ(shared, cursor) << typeid(T).name() << " bytes " << ToHex(bytes) << "\nshared "
+                              << shared.failure << " at " << shared.readOffset << "\ncursor "
+                              << cursor.failure << " at " << cursor.readOffset;
+}
+
+// Every cut of each sample and mutations of it.
+template <class T, class Shared, class Pair>
+void ExpectPairLikeSharedOn(const std::vector<Bytes>& samples, std::mt19937& random) {
+    for (const Bytes& sample : samples) {
+        for (std::size_t cut = 0; cut <= sample.size(); ++cut) {
+            ExpectPairLikeShared<T, Shared, Pair>(
+                Bytes(sample.begin(), sample.begin() + static_cast<std::ptrdiff_t>(cut)));
+        }
+        for (int run = 0; run < 1500; ++run) {
+            Bytes withSelector = sample;
+            withSelector.insert(withSelector.begin(), 0);
+            const Bytes mutated = Mutate(withSelector, random);
+            ExpectPairLikeShared<T, Shared, Pair>(Bytes(mutated.begin() + 1, mutated.end()));
+        }
+    }
+}
+
+std::vector<Bytes> SeedsOf(std::uint8_t selector) {
+    std::vector<Bytes> seeds;
+    for (const Bytes& seed : TestSupport::FuzzCorpusSeeds("byte_serializer")) {
+        if (!seed.empty() && seed[0] == selector) seeds.emplace_back(seed.begin() + 1, seed.end());
+    }
+    return seeds;
+}
+
+TEST(ReadCursorTest, FrameworkPairsLikeTheSharedReader) {
+    std::mt19937 random(31337u);
+    const std::vector<Bytes> references = SeedsOf(BinaryFuzz::SelectEditorFileReference);
+    ASSERT_FALSE(references.empty());
+    ExpectPairLikeSharedOn<EditorFileReference, SharedEditorReference, EditorFileReferenceExtension>(
+        references, random);
+    const std::vector<Bytes> meshes = SeedsOf(BinaryFuzz::SelectVertexHelper);
+    ASSERT_FALSE(meshes.empty());
+    ExpectPairLikeSharedOn<Vexo::Helpers::VertexHelper, SharedVertexHelper,
+                           Vexo::Helpers::VertexHelperExtension>(meshes, random);
+}
+
+TEST(ReadCursorTest, LanguageTablePairsLikeTheSharedReader) {
+    LanguageManager table;
+    for (int i = 0; i < 3; ++i) {
+        auto entry = std::make_shared<LanguageEntry>();
+        entry->Language = i == 1 ? std::optional<std::string>() : std::optional<std::string>("English");
+        entry->ID = "KEY_" + std::to_string(i);
+        entry->PlatformDependentTexts.emplace();
+        auto text = std::make_shared<LanguangeEntryText>();
+        text->Text = i == 2 ? std::optional<std::string>() : std::optional<std::string>("Caf\xC3\xA9 {0}");
+        text->Targets = LanguangeEntryText::TargetList{std::string("Android"), std::nullopt, std::string("")};
+        entry->PlatformDependentTexts->push_back(text);
+        entry->PlatformDependentTexts->push_back(nullptr);
+        table.Entries.push_back(entry);
+    }
+    table.Entries.push_back(nullptr);
+    const Bytes bytes = Written([&] { LanguageManagerExtension::ToBSArray(table); });
+    std::mt19937 random(2718u);
+    ExpectPairLikeSharedOn<LanguageManager, SharedLanguageManager, LanguageManagerExtension>({bytes}, random);
 }
 
 } // namespace
