@@ -23,12 +23,11 @@ std::string FromEnvironment(const char* name) {
     return value != nullptr ? std::string(value) : std::string();
 }
 
-// The source tree this file was built from: Engine/platform/Paths.cpp is three levels down.
+// The source tree this program was built from, unless the environment names another.
 std::string RepositoryRoot() {
     std::string root = FromEnvironment("QUABB_ROOT");
     if (!root.empty()) return Paths::WithoutTrailingSlash(root);
-    std::filesystem::path source(__FILE__);
-    return source.parent_path().parent_path().parent_path().string();
+    return Paths::WithoutTrailingSlash(QUABB_SOURCE_ROOT);
 }
 } // namespace
 
