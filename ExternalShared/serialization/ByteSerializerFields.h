@@ -115,40 +115,38 @@ public:
     // A value-type record member starts from the all-zero value.
     template <class Pair, class T>
     static T ReadValueRecord(Data data) {
-        const MemoryOffset token = S::ReadStartSubItem(data);
-        T value = Pair::FromBSArray(ZeroValue<T>(), data);
-        S::ReadEndSubItem(token);
+        ByteReadCursor cursor(data);
+        T value = ReadValueRecord<Pair, T>(cursor);
+        cursor.Store();
         return value;
     }
     // A reference-type record member is always a new object, also for an empty block.
     template <class Pair, class T>
     static std::shared_ptr<T> ReadRecord(Data data) {
-        const MemoryOffset token = S::ReadStartSubItem(data);
-        auto value = std::make_shared<T>();
-        Pair::FromBSArray(value, data);
-        S::ReadEndSubItem(token);
+        ByteReadCursor cursor(data);
+        std::shared_ptr<T> value = ReadRecord<Pair, T>(cursor);
+        cursor.Store();
         return value;
     }
     // Fills `list` (a std::vector or a BufferedList) with the elements of a list block; an
     // element of reference type is never null.
     template <class Pair, class List>
     static void ReadRecordList(Data data, List& list) {
-        ReadList(data, list, [](Data d) {
-            using Element = typename List::value_type;
-            if constexpr (ByteSerializerDetail::IsPointer<Element>) {
-                return ReadRecord<Pair, typename Element::element_type>(d);
-            } else {
-                return ReadValueRecord<Pair, Element>(d);
-            }
-        });
+        ByteReadCursor cursor(data);
+        ReadRecordList<Pair>(cursor, list);
+        cursor.Store();
     }
     template <class List>
     static void ReadIntList(Data data, List& list) {
-        ReadList(data, list, [](Data d) { return S::ReadInt32Variant(d); });
+        ByteReadCursor cursor(data);
+        ReadIntList(cursor, list);
+        cursor.Store();
     }
     template <class List>
     static void ReadStringList(Data data, List& list) {
-        ReadList(data, list, [](Data d) { return S::ReadString(d); });
+        ByteReadCursor cursor(data);
+        ReadStringList(cursor, list);
+        cursor.Store();
     }
 
     // Reads the fields of one record of a reference type: `readField(record, field)` reads a
@@ -327,21 +325,5 @@ private:
         }
         cursor.ReadEndSubItem(token);
         outer = cursor;
-    }
-    template <class List, class ReadElement>
-    static void ReadList(Data data, List& list, ReadElement&& readElement) {
-        const MemoryOffset token = S::ReadStartSubItem(data);
-        const int count = S::ReadCount(data);
-        if constexpr (requires { list.MakeLargerThan(count); }) {
-            list.Length = 0;
-            list.MakeLargerThan(count);
-            for (int i = 0; i < count; ++i) list.Buffer[i] = readElement(data);
-            list.Length = count;
-        } else {
-            list.clear();
-            list.reserve(static_cast<std::size_t>(count));
-            for (int i = 0; i < count; ++i) list.push_back(readElement(data));
-        }
-        S::ReadEndSubItem(token);
     }
 };

@@ -619,6 +619,39 @@ TEST(ReadCursorTest, MatrixAndBoundsReadAsBefore) {
 
 // ---- the framework's own pairs against their shared-position readers ----
 
+// Member, record and list reads as they were on the shared position (frozen copies, so the
+// reference does not run the code it checks).
+template <class Pair, class T> T SharedValueRecord(S::Data d) {
+    const MemoryOffset token = S::ReadStartSubItem(d);
+    T value = Pair::FromBSArray(F::ZeroValue<T>(), d);
+    S::ReadEndSubItem(token);
+    return value;
+}
+template <class Pair, class T> std::shared_ptr<T> SharedRecord(S::Data d) {
+    const MemoryOffset token = S::ReadStartSubItem(d);
+    auto value = std::make_shared<T>();
+    Pair::FromBSArray(value, d);
+    S::ReadEndSubItem(token);
+    return value;
+}
+template <class List, class ReadElement> void SharedList(S::Data d, List& list, ReadElement&& readElement) {
+    const MemoryOffset token = S::ReadStartSubItem(d);
+    const int count = S::ReadCount(d);
+    if constexpr (requires { list.MakeLargerThan(count); }) {
+        list.Length = 0;
+        list.MakeLargerThan(count);
+        for (int i = 0; i < count; ++i)
+            list.Buffer[i] = readElement(d);
+        list.Length = count;
+    } else {
+        list.clear();
+        list.reserve(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i)
+            list.push_back(readElement(d));
+    }
+    S::ReadEndSubItem(token);
+}
+
 struct SharedVector3Pair {
     static Engine::Vector3 FromBSArray(Engine::Vector3 v, S::Data d) { return SharedVector3(v, d); }
 };
@@ -660,15 +693,15 @@ struct SharedVertexHelper {
             switch (field) {
             case 10:
                 record.m_Positions = std::make_shared<VaryingVector3List>();
-                F::ReadRecordList<SharedVector3Pair>(d, *record.m_Positions);
+                SharedList(d, *record.m_Positions, SharedValueRecord<SharedVector3Pair, Engine::Vector3>);
                 return true;
             case 20:
                 record.m_Uv0S = std::make_shared<VaryingVector2List>();
-                F::ReadRecordList<SharedVector2Pair>(d, *record.m_Uv0S);
+                SharedList(d, *record.m_Uv0S, SharedValueRecord<SharedVector2Pair, Engine::Vector2>);
                 return true;
             case 30:
                 record.m_Indicies = std::make_shared<VaryingIntList>();
-                F::ReadIntList(d, *record.m_Indicies);
+                SharedList(d, *record.m_Indicies, S::ReadInt32Variant);
                 return true;
             default:
                 return false;
@@ -687,7 +720,7 @@ struct SharedEntryText {
                 return true;
             case 3:
                 record.Targets.emplace();
-                F::ReadStringList(d, *record.Targets);
+                SharedList(d, *record.Targets, S::ReadString);
                 return true;
             default:
                 return false;
@@ -708,7 +741,8 @@ struct SharedEntry {
                 return true;
             case 3:
                 record.PlatformDependentTexts.emplace();
-                F::ReadRecordList<SharedEntryText>(d, *record.PlatformDependentTexts);
+                SharedList(d, *record.PlatformDependentTexts,
+                           SharedRecord<SharedEntryText, LanguangeEntryText>);
                 return true;
             default:
                 return false;
@@ -721,7 +755,7 @@ struct SharedLanguageManager {
     static std::shared_ptr<LanguageManager> FromBSArray(std::shared_ptr<LanguageManager> value, S::Data d) {
         return F::ReadFields(std::move(value), d, [d](LanguageManager& record, int field) {
             if (field != 1) return false;
-            F::ReadRecordList<SharedEntry>(d, record.Entries);
+            SharedList(d, record.Entries, SharedRecord<SharedEntry, LanguageEntry>);
             return true;
         });
     }
