@@ -123,7 +123,15 @@ const std::vector<std::uint8_t>& SheetBytes() {
     return bytes;
 }
 
+#ifdef QUABB_HAVE_PROTOBUF
+// Defined with the peer below. Both sides run it first, so they start timing from the same heap.
+void CheckSameBytes();
+#endif
+
 void BM_BinaryRecordEncode(benchmark::State& state) {
+#ifdef QUABB_HAVE_PROTOBUF
+    CheckSameBytes();
+#endif
     const BenchSheet& sheet = Sheet();
     for (auto _ : state) {
         S::InitializeWrite();
@@ -135,6 +143,9 @@ void BM_BinaryRecordEncode(benchmark::State& state) {
 BENCHMARK(BM_BinaryRecordEncode);
 
 void BM_BinaryRecordDecode(benchmark::State& state) {
+#ifdef QUABB_HAVE_PROTOBUF
+    CheckSameBytes();
+#endif
     const std::vector<std::uint8_t>& bytes = SheetBytes();
     for (auto _ : state) {
         S::InitializeRead();
