@@ -1,6 +1,7 @@
 // Encode and decode of a realistic record (a sheet of 1,000 sprite-like records with
 // vectors, strings and ints) in the binary record format, against protobuf's coded streams
 // writing and reading the very same bytes.
+#include "ExternalShared/serialization/ByteReadCursor.h"
 #include "ExternalShared/serialization/ByteSerializer.h"
 #include "ExternalShared/serialization/ByteSerializerFields.h"
 #include "ExternalShared/serialization/records/MathRecordPairs.h"
@@ -54,22 +55,19 @@ struct BenchSpriteExtension {
         F::Int32(7, v.Layer);
     }
     static std::shared_ptr<BenchSprite> FromBSArray(std::shared_ptr<BenchSprite> v, S::Data d) {
-        int field = S::ReadToken(d);
-        if (field > 0 && !v) v = std::make_shared<BenchSprite>();
-        while (field > 0) {
-            switch (field) {
-            case 1: v->Name = S::ReadString(d); break;
-            case 2: v->Atlas = S::ReadString(d); break;
-            case 3: v->Position = F::ReadValueRecord<Vector3Extension, Engine::Vector3>(d); break;
-            case 4: v->Pivot = F::ReadValueRecord<Vector2Extension, Engine::Vector2>(d); break;
-            case 5: v->Uv = F::ReadValueRecord<RectExtension, Engine::Rect>(d); break;
-            case 6: v->Order = S::ReadInt32Variant(d); break;
-            case 7: v->Layer = S::ReadInt32Variant(d); break;
-            default: S::ReadSkip(d); break;
-            }
-            field = S::ReadToken(d);
+        return F::ReadFields<BenchSpriteExtension>(std::move(v), d);
+    }
+    static bool ReadField(BenchSprite& v, int field, ByteReadCursor& c) {
+        switch (field) {
+        case 1: c.ReadString(v.Name); return true;
+        case 2: c.ReadString(v.Atlas); return true;
+        case 3: v.Position = F::ReadValueRecord<Vector3Extension, Engine::Vector3>(c); return true;
+        case 4: v.Pivot = F::ReadValueRecord<Vector2Extension, Engine::Vector2>(c); return true;
+        case 5: v.Uv = F::ReadValueRecord<RectExtension, Engine::Rect>(c); return true;
+        case 6: v.Order = c.ReadInt32Variant(); return true;
+        case 7: v.Layer = c.ReadInt32Variant(); return true;
+        default: return false;
         }
-        return v;
     }
 };
 
@@ -79,20 +77,17 @@ struct BenchSheetExtension {
         F::RecordList<BenchSpriteExtension>(2, v.Sprites.get());
     }
     static std::shared_ptr<BenchSheet> FromBSArray(std::shared_ptr<BenchSheet> v, S::Data d) {
-        int field = S::ReadToken(d);
-        if (field > 0 && !v) v = std::make_shared<BenchSheet>();
-        while (field > 0) {
-            switch (field) {
-            case 1: v->Name = S::ReadString(d); break;
-            case 2:
-                v->Sprites = std::make_shared<std::vector<std::shared_ptr<BenchSprite>>>();
-                F::ReadRecordList<BenchSpriteExtension>(d, *v->Sprites);
-                break;
-            default: S::ReadSkip(d); break;
-            }
-            field = S::ReadToken(d);
+        return F::ReadFields<BenchSheetExtension>(std::move(v), d);
+    }
+    static bool ReadField(BenchSheet& v, int field, ByteReadCursor& c) {
+        switch (field) {
+        case 1: c.ReadString(v.Name); return true;
+        case 2:
+            v.Sprites = std::make_shared<std::vector<std::shared_ptr<BenchSprite>>>();
+            F::ReadRecordList<BenchSpriteExtension>(c, *v.Sprites);
+            return true;
+        default: return false;
         }
-        return v;
     }
 };
 
@@ -128,7 +123,15 @@ const std::vector<std::uint8_t>& SheetBytes() {
     return bytes;
 }
 
+#ifdef QUABB_HAVE_PROTOBUF
+// Defined with the peer below. Both sides run it first, so they start timing from the same heap.
+void CheckSameBytes();
+#endif
+
 void BM_BinaryRecordEncode(benchmark::State& state) {
+#ifdef QUABB_HAVE_PROTOBUF
+    CheckSameBytes();
+#endif
     const BenchSheet& sheet = Sheet();
     for (auto _ : state) {
         S::InitializeWrite();
@@ -140,6 +143,9 @@ void BM_BinaryRecordEncode(benchmark::State& state) {
 BENCHMARK(BM_BinaryRecordEncode);
 
 void BM_BinaryRecordDecode(benchmark::State& state) {
+#ifdef QUABB_HAVE_PROTOBUF
+    CheckSameBytes();
+#endif
     const std::vector<std::uint8_t>& bytes = SheetBytes();
     for (auto _ : state) {
         S::InitializeRead();
@@ -318,6 +324,20 @@ std::shared_ptr<BenchSheet> PbDecode(const std::vector<std::uint8_t>& bytes) {
     return sheet;
 }
 
+bool SameSprite(const BenchSprite& a, const BenchSprite& b) {
+    return a.Name == b.Name && a.Atlas == b.Atlas && a.Position == b.Position && a.Pivot == b.Pivot &&
+           a.Uv.x == b.Uv.x && a.Uv.y == b.Uv.y && a.Uv.width == b.Uv.width && a.Uv.height == b.Uv.height &&
+           a.Order == b.Order && a.Layer == b.Layer;
+}
+
+bool SameSheet(const BenchSheet& a, const BenchSheet& b) {
+    if (a.Name != b.Name || !a.Sprites || !b.Sprites || a.Sprites->size() != b.Sprites->size()) return false;
+    for (std::size_t i = 0; i < a.Sprites->size(); ++i) {
+        if (!SameSprite(*a.Sprites->at(i), *b.Sprites->at(i))) return false;
+    }
+    return true;
+}
+
 // Both encoders must produce the same bytes, or the comparison means nothing.
 void CheckSameBytes() {
     static const bool checked = [] {
@@ -328,8 +348,14 @@ void CheckSameBytes() {
             std::fprintf(stderr, "protobuf encoding differs from the binary record format\n");
             std::abort();
         }
-        const auto decoded = PbDecode(SheetBytes());
-        if (decoded->Sprites->size() != 1000 || decoded->Sprites->at(999)->Order != 2997) std::abort();
+        // Both decoders must give back the sheet that was written, field for field.
+        S::InitializeRead();
+        const auto ours = BenchSheetExtension::FromBSArray(nullptr, SheetBytes());
+        const auto peer = PbDecode(SheetBytes());
+        if (!SameSheet(*ours, Sheet()) || !SameSheet(*peer, Sheet())) {
+            std::fprintf(stderr, "a decoder does not give back the sheet\n");
+            std::abort();
+        }
         return true;
     }();
     benchmark::DoNotOptimize(checked);

@@ -11,11 +11,13 @@ void LanguageManagerExtension::ToBSArray(const LanguageManager& value) {
 
 std::shared_ptr<LanguageManager> LanguageManagerExtension::FromBSArray(std::shared_ptr<LanguageManager> value,
                                                                        ByteSerializer::Data data) {
-    return F::ReadFields(std::move(value), data, [data](LanguageManager& record, int field) {
-        if (field != 1) return false;
-        F::ReadRecordList<LanguageEntryExtension>(data, record.Entries);
-        return true;
-    });
+    return F::ReadFields<LanguageManagerExtension>(std::move(value), data);
+}
+
+bool LanguageManagerExtension::ReadField(LanguageManager& record, int field, ByteReadCursor& cursor) {
+    if (field != 1) return false;
+    F::ReadRecordList<LanguageEntryExtension>(cursor, record.Entries);
+    return true;
 }
 
 void LanguageEntryExtension::ToBSArray(const LanguageEntry& value) {
@@ -27,22 +29,24 @@ void LanguageEntryExtension::ToBSArray(const LanguageEntry& value) {
 
 std::shared_ptr<LanguageEntry> LanguageEntryExtension::FromBSArray(std::shared_ptr<LanguageEntry> value,
                                                                    ByteSerializer::Data data) {
-    return F::ReadFields(std::move(value), data, [data](LanguageEntry& record, int field) {
-        switch (field) {
-        case 1:
-            record.Language = S::ReadString(data);
-            return true;
-        case 2:
-            record.ID = S::ReadString(data);
-            return true;
-        case 3:
-            record.PlatformDependentTexts.emplace();
-            F::ReadRecordList<LanguangeEntryTextExtension>(data, *record.PlatformDependentTexts);
-            return true;
-        default:
-            return false;
-        }
-    });
+    return F::ReadFields<LanguageEntryExtension>(std::move(value), data);
+}
+
+bool LanguageEntryExtension::ReadField(LanguageEntry& record, int field, ByteReadCursor& cursor) {
+    switch (field) {
+    case 1:
+        cursor.ReadString(record.Language);
+        return true;
+    case 2:
+        cursor.ReadString(record.ID);
+        return true;
+    case 3:
+        record.PlatformDependentTexts.emplace();
+        F::ReadRecordList<LanguangeEntryTextExtension>(cursor, *record.PlatformDependentTexts);
+        return true;
+    default:
+        return false;
+    }
 }
 
 void LanguangeEntryTextExtension::ToBSArray(const LanguangeEntryText& value) {
@@ -53,19 +57,21 @@ void LanguangeEntryTextExtension::ToBSArray(const LanguangeEntryText& value) {
 std::shared_ptr<LanguangeEntryText>
 LanguangeEntryTextExtension::FromBSArray(std::shared_ptr<LanguangeEntryText> value,
                                          ByteSerializer::Data data) {
-    return F::ReadFields(std::move(value), data, [data](LanguangeEntryText& record, int field) {
-        switch (field) {
-        case 1:
-            record.Text = S::ReadString(data);
-            return true;
-        case 3:
-            record.Targets.emplace();
-            F::ReadStringList(data, *record.Targets);
-            return true;
-        default:
-            return false;
-        }
-    });
+    return F::ReadFields<LanguangeEntryTextExtension>(std::move(value), data);
+}
+
+bool LanguangeEntryTextExtension::ReadField(LanguangeEntryText& record, int field, ByteReadCursor& cursor) {
+    switch (field) {
+    case 1:
+        cursor.ReadString(record.Text);
+        return true;
+    case 3:
+        record.Targets.emplace();
+        F::ReadStringList(cursor, *record.Targets);
+        return true;
+    default:
+        return false;
+    }
 }
 
 void LanguageKeyExtension::ToBSArray(const LanguageKey& value) {
@@ -75,18 +81,20 @@ void LanguageKeyExtension::ToBSArray(const LanguageKey& value) {
 
 std::shared_ptr<LanguageKey> LanguageKeyExtension::FromBSArray(std::shared_ptr<LanguageKey> value,
                                                                ByteSerializer::Data data) {
-    return F::ReadFields(std::move(value), data, [data](LanguageKey& record, int field) {
-        switch (field) {
-        case 1:
-            record.pattern = S::ReadBool(data);
-            return true;
-        case 2:
-            record.key = S::ReadString(data);
-            return true;
-        default:
-            return false;
-        }
-    });
+    return F::ReadFields<LanguageKeyExtension>(std::move(value), data);
+}
+
+bool LanguageKeyExtension::ReadField(LanguageKey& record, int field, ByteReadCursor& cursor) {
+    switch (field) {
+    case 1:
+        record.pattern = cursor.ReadBool();
+        return true;
+    case 2:
+        cursor.ReadString(record.key);
+        return true;
+    default:
+        return false;
+    }
 }
 
 void RegisterLanguageRecordPairs() {

@@ -197,6 +197,10 @@ void ByteSerializer::ThrowSubMessage() { throw ByteSerializerException("Sub-mess
 
 void ByteSerializer::ThrowSubMessageLength() { throw ByteSerializerException("Sub-message length outside the data"); }
 
+void ByteSerializer::ThrowStringLength() { throw ByteSerializerException("String length outside the data"); }
+
+void ByteSerializer::ThrowListCount() { throw ByteSerializerException("List count outside the data"); }
+
 int ByteSerializer::TryReadInt32Variant(Data data, int& value) {
     value = 0;
     std::uint32_t b = ReadByte(data);
@@ -268,15 +272,14 @@ int ByteSerializer::ReadCount(Data data) {
     const int count = ReadInt32Variant(data);
     const std::int64_t limit =
         std::min<std::int64_t>(static_cast<std::int64_t>(data.size()), static_cast<std::int64_t>(BlockEnd));
-    if (count < 0 || count > limit - ReadOffset) throw ByteSerializerException("List count outside the data");
+    if (count < 0 || count > limit - ReadOffset) ThrowListCount();
     return count;
 }
 
 std::optional<std::string> ByteSerializer::ReadString(Data data) {
     const int length = ReadInt32Variant(data);
     if (length == -1) return std::nullopt;
-    if (length < 0 || length > Remaining(data))
-        throw ByteSerializerException("String length outside the data");
+    if (length < 0 || length > Remaining(data)) ThrowStringLength();
     const std::string_view bytes(reinterpret_cast<const char*>(data.data()) + ReadOffset,
                                  static_cast<std::size_t>(length));
     ReadOffset += length;

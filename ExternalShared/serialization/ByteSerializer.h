@@ -416,11 +416,15 @@ public:
     static void ResetForTests();
 
 private:
+    friend class ByteReadCursor;
+
     static void Grow(int count);
     // Key (none when 0), length and bytes of valid UTF-8 text.
     static void WriteStringBytes(std::string_view utf8, std::uint32_t key);
     [[noreturn]] static void ThrowSubMessage();
     [[noreturn]] static void ThrowSubMessageLength();
+    [[noreturn]] static void ThrowStringLength();
+    [[noreturn]] static void ThrowListCount();
     static std::int64_t Remaining(Data data) {
         return static_cast<std::int64_t>(data.size()) - static_cast<std::int64_t>(ReadOffset);
     }

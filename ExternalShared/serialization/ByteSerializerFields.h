@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ExternalShared/serialization/ByteReadCursor.h"
 #include "ExternalShared/serialization/ByteSerializer.h"
 
 #include <cstring>
@@ -114,40 +115,38 @@ public:
     // A value-type record member starts from the all-zero value.
     template <class Pair, class T>
     static T ReadValueRecord(Data data) {
-        const MemoryOffset token = S::ReadStartSubItem(data);
-        T value = Pair::FromBSArray(ZeroValue<T>(), data);
-        S::ReadEndSubItem(token);
+        ByteReadCursor cursor(data);
+        T value = ReadValueRecord<Pair, T>(cursor);
+        cursor.Store();
         return value;
     }
     // A reference-type record member is always a new object, also for an empty block.
     template <class Pair, class T>
     static std::shared_ptr<T> ReadRecord(Data data) {
-        const MemoryOffset token = S::ReadStartSubItem(data);
-        auto value = std::make_shared<T>();
-        Pair::FromBSArray(value, data);
-        S::ReadEndSubItem(token);
+        ByteReadCursor cursor(data);
+        std::shared_ptr<T> value = ReadRecord<Pair, T>(cursor);
+        cursor.Store();
         return value;
     }
     // Fills `list` (a std::vector or a BufferedList) with the elements of a list block; an
     // element of reference type is never null.
     template <class Pair, class List>
     static void ReadRecordList(Data data, List& list) {
-        ReadList(data, list, [](Data d) {
-            using Element = typename List::value_type;
-            if constexpr (ByteSerializerDetail::IsPointer<Element>) {
-                return ReadRecord<Pair, typename Element::element_type>(d);
-            } else {
-                return ReadValueRecord<Pair, Element>(d);
-            }
-        });
+        ByteReadCursor cursor(data);
+        ReadRecordList<Pair>(cursor, list);
+        cursor.Store();
     }
     template <class List>
     static void ReadIntList(Data data, List& list) {
-        ReadList(data, list, [](Data d) { return S::ReadInt32Variant(d); });
+        ByteReadCursor cursor(data);
+        ReadIntList(cursor, list);
+        cursor.Store();
     }
     template <class List>
     static void ReadStringList(Data data, List& list) {
-        ReadList(data, list, [](Data d) { return S::ReadString(d); });
+        ByteReadCursor cursor(data);
+        ReadStringList(cursor, list);
+        cursor.Store();
     }
 
     // Reads the fields of one record of a reference type: `readField(record, field)` reads a
@@ -162,6 +161,94 @@ public:
             field = S::ReadToken(data);
         }
         return value;
+    }
+
+    // ---- reading through a cursor ----
+    //
+    // The same reads with the position held in a ByteReadCursor. A pair opts in with
+    //     static bool ReadField(T& record, int field, ByteReadCursor& cursor)
+    // (a value pair with `static T Read(ByteReadCursor&, T value)`); its FromBSArray is then
+    // ReadFields<Pair>(value, data), and the helpers below read it as a member or an element
+    // without going back to the shared fields. Pairs without a cursor form are run with the
+    // position stored before and loaded after.
+
+    template <class Pair, class T>
+    static constexpr bool HasFieldReader = requires(T& record, ByteReadCursor& cursor) {
+        { Pair::ReadField(record, 1, cursor) } -> std::same_as<bool>;
+    };
+    template <class Pair, class T>
+    static constexpr bool HasValueReader = requires(T value, ByteReadCursor& cursor) {
+        { Pair::Read(cursor, value) } -> std::same_as<T>;
+    };
+
+    // FromBSArray of a pair with a field reader.
+    template <class Pair, class T>
+    static std::shared_ptr<T> ReadFields(std::shared_ptr<T> value, Data data) {
+        ByteReadCursor cursor(data);
+        int field = cursor.ReadToken();
+        if (field > 0 && !value) value = std::make_shared<T>();
+        while (field > 0) {
+            if (!Pair::ReadField(*value, field, cursor)) cursor.ReadSkip();
+            field = cursor.ReadToken();
+        }
+        cursor.Store();
+        return value;
+    }
+    // The fields of a record into `record`, which exists.
+    template <class Pair, class T>
+    static void ReadFieldsInto(ByteReadCursor& cursor, T& record) {
+        int field = cursor.ReadToken();
+        while (field > 0) {
+            if (!Pair::ReadField(record, field, cursor)) cursor.ReadSkip();
+            field = cursor.ReadToken();
+        }
+    }
+    template <class Pair, class T>
+    static T ReadValueRecord(ByteReadCursor& cursor) {
+        const MemoryOffset token = cursor.ReadStartSubItem();
+        T value;
+        if constexpr (HasValueReader<Pair, T>) {
+            value = Pair::Read(cursor, ZeroValue<T>());
+        } else {
+            cursor.Store();
+            value = Pair::FromBSArray(ZeroValue<T>(), cursor.data());
+            cursor.Load();
+        }
+        cursor.ReadEndSubItem(token);
+        return value;
+    }
+    template <class Pair, class T>
+    static std::shared_ptr<T> ReadRecord(ByteReadCursor& cursor) {
+        const MemoryOffset token = cursor.ReadStartSubItem();
+        auto value = std::make_shared<T>();
+        if constexpr (HasFieldReader<Pair, T>) {
+            ReadFieldsInto<Pair>(cursor, *value);
+        } else {
+            cursor.Store();
+            Pair::FromBSArray(value, cursor.data());
+            cursor.Load();
+        }
+        cursor.ReadEndSubItem(token);
+        return value;
+    }
+    template <class Pair, class List>
+    static void ReadRecordList(ByteReadCursor& cursor, List& list) {
+        ReadList(cursor, list, [](ByteReadCursor& c) {
+            using Element = typename List::value_type;
+            if constexpr (ByteSerializerDetail::IsPointer<Element>) {
+                return ReadRecord<Pair, typename Element::element_type>(c);
+            } else {
+                return ReadValueRecord<Pair, Element>(c);
+            }
+        });
+    }
+    template <class List>
+    static void ReadIntList(ByteReadCursor& cursor, List& list) {
+        ReadList(cursor, list, [](ByteReadCursor& c) { return c.ReadInt32Variant(); });
+    }
+    template <class List>
+    static void ReadStringList(ByteReadCursor& cursor, List& list) {
+        ReadList(cursor, list, [](ByteReadCursor& c) { return c.ReadString(); });
     }
 
     // ---- included subtype ----
@@ -221,19 +308,22 @@ private:
         S::EndOffset(offset);
     }
     template <class List, class ReadElement>
-    static void ReadList(Data data, List& list, ReadElement&& readElement) {
-        const MemoryOffset token = S::ReadStartSubItem(data);
-        const int count = S::ReadCount(data);
+    static void ReadList(ByteReadCursor& outer, List& list, ReadElement&& readElement) {
+        // A copy that never escapes stays in registers across the elements.
+        ByteReadCursor cursor = outer;
+        const MemoryOffset token = cursor.ReadStartSubItem();
+        const int count = cursor.ReadCount();
         if constexpr (requires { list.MakeLargerThan(count); }) {
             list.Length = 0;
             list.MakeLargerThan(count);
-            for (int i = 0; i < count; ++i) list.Buffer[i] = readElement(data);
+            for (int i = 0; i < count; ++i) list.Buffer[i] = readElement(cursor);
             list.Length = count;
         } else {
             list.clear();
             list.reserve(static_cast<std::size_t>(count));
-            for (int i = 0; i < count; ++i) list.push_back(readElement(data));
+            for (int i = 0; i < count; ++i) list.push_back(readElement(cursor));
         }
-        S::ReadEndSubItem(token);
+        cursor.ReadEndSubItem(token);
+        outer = cursor;
     }
 };

@@ -12,6 +12,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <utility>
 
 // Record pairs of the engine's math value types. Every component is a Fixed32 float written
 // only when it is not 0, under field numbers 1, 2, ... in member order; a reader starts from
@@ -30,6 +31,41 @@ template <int N> inline void ReadFloats(float* components, ByteSerializer::Data 
             ByteSerializer::ReadSkip(data);
         }
         field = ByteSerializer::ReadToken(data);
+    }
+}
+
+// components[index] = value with constant indices only, so that a small local array of
+// components is kept in registers; a store at a run-time index would put it in memory, and
+// reading it back whole after single-float stores stalls on the store forwarding.
+template <int N> inline void PutComponent(float* components, int index, float value) {
+    if constexpr (N <= 4) {
+        [&]<int... I>(std::integer_sequence<int, I...>) {
+            ((index == I ? (components[I] = value, 0) : 0), ...);
+        }
+        (std::make_integer_sequence<int, N>{});
+    } else {
+        components[index] = value;
+    }
+}
+
+// The same through a cursor. Writers put the components in field order, so fields 1, 2, ...
+// are taken in that order first, without a loop; whatever follows (unknown, repeated or
+// reordered fields) goes through the general loop, so the reads are the same in every case.
+template <int N> inline void ReadFloats(float* components, ByteReadCursor& cursor) {
+    int field = cursor.ReadToken();
+    if constexpr (N <= 4) {
+        [&]<int... I>(std::integer_sequence<int, I...>) {
+            ((field == I + 1 ? (components[I] = cursor.ReadFloat(), field = cursor.ReadToken(), 0) : 0), ...);
+        }
+        (std::make_integer_sequence<int, N>{});
+    }
+    while (field > 0) {
+        if (field <= N) {
+            PutComponent<N>(components, field - 1, cursor.ReadFloat());
+        } else {
+            cursor.ReadSkip();
+        }
+        field = cursor.ReadToken();
     }
 }
 
@@ -80,9 +116,15 @@ template <class T, int N, void (*Get)(const T&, float*), T (*Set)(const float*)>
         WriteFloatsField<N>(fieldNumber, c);
     }
     static T FromBSArray(T value, ByteSerializer::Data data) {
+        ByteReadCursor cursor(data);
+        const T result = Read(cursor, value);
+        cursor.Store();
+        return result;
+    }
+    static T Read(ByteReadCursor& cursor, T value) {
         float c[N];
         Get(value, c);
-        ReadFloats<N>(c, data);
+        ReadFloats<N>(c, cursor);
         return Set(c);
     }
 };

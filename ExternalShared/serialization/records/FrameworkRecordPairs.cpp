@@ -15,15 +15,17 @@ void EditorFileReferenceExtension::ToBSArray(const EditorFileReference& value) {
 
 std::shared_ptr<EditorFileReference> EditorFileReferenceExtension::FromBSArray(
     std::shared_ptr<EditorFileReference> value, ByteSerializer::Data data) {
-    return F::ReadFields(std::move(value), data, [data](EditorFileReference& record, int field) {
-        switch (field) {
-        case 1: record.Name = S::ReadString(data); return true;
-        case 2: record.Path = S::ReadString(data); return true;
-        case 3: record.GUID = S::ReadString(data); return true;
-        case 4: record.LocalIdentifier = S::ReadInt32Variant(data); return true;
-        default: return false;
-        }
-    });
+    return F::ReadFields<EditorFileReferenceExtension>(std::move(value), data);
+}
+
+bool EditorFileReferenceExtension::ReadField(EditorFileReference& record, int field, ByteReadCursor& cursor) {
+    switch (field) {
+    case 1: cursor.ReadString(record.Name); return true;
+    case 2: cursor.ReadString(record.Path); return true;
+    case 3: cursor.ReadString(record.GUID); return true;
+    case 4: record.LocalIdentifier = cursor.ReadInt32Variant(); return true;
+    default: return false;
+    }
 }
 
 void WebSocketEntryExtension::ToBSArray(const WebSocketEntry& value) {
@@ -33,13 +35,15 @@ void WebSocketEntryExtension::ToBSArray(const WebSocketEntry& value) {
 
 std::shared_ptr<WebSocketEntry> WebSocketEntryExtension::FromBSArray(std::shared_ptr<WebSocketEntry> value,
                                                                      ByteSerializer::Data data) {
-    return F::ReadFields(std::move(value), data, [data](WebSocketEntry& record, int field) {
-        switch (field) {
-        case 1: record.URL = S::ReadString(data); return true;
-        case 2: record.Port = S::ReadString(data); return true;
-        default: return false;
-        }
-    });
+    return F::ReadFields<WebSocketEntryExtension>(std::move(value), data);
+}
+
+bool WebSocketEntryExtension::ReadField(WebSocketEntry& record, int field, ByteReadCursor& cursor) {
+    switch (field) {
+    case 1: cursor.ReadString(record.URL); return true;
+    case 2: cursor.ReadString(record.Port); return true;
+    default: return false;
+    }
 }
 
 namespace Vexo::Helpers {
@@ -52,23 +56,25 @@ void VertexHelperExtension::ToBSArray(const VertexHelper& value) {
 
 std::shared_ptr<VertexHelper> VertexHelperExtension::FromBSArray(std::shared_ptr<VertexHelper> value,
                                                                  ByteSerializer::Data data) {
-    return F::ReadFields(std::move(value), data, [data](VertexHelper& record, int field) {
-        switch (field) {
-        case 10:
-            record.m_Positions = std::make_shared<VaryingVector3List>();
-            F::ReadRecordList<Vector3Extension>(data, *record.m_Positions);
-            return true;
-        case 20:
-            record.m_Uv0S = std::make_shared<VaryingVector2List>();
-            F::ReadRecordList<Vector2Extension>(data, *record.m_Uv0S);
-            return true;
-        case 30:
-            record.m_Indicies = std::make_shared<VaryingIntList>();
-            F::ReadIntList(data, *record.m_Indicies);
-            return true;
-        default: return false;
-        }
-    });
+    return F::ReadFields<VertexHelperExtension>(std::move(value), data);
+}
+
+bool VertexHelperExtension::ReadField(VertexHelper& record, int field, ByteReadCursor& cursor) {
+    switch (field) {
+    case 10:
+        record.m_Positions = std::make_shared<VaryingVector3List>();
+        F::ReadRecordList<Vector3Extension>(cursor, *record.m_Positions);
+        return true;
+    case 20:
+        record.m_Uv0S = std::make_shared<VaryingVector2List>();
+        F::ReadRecordList<Vector2Extension>(cursor, *record.m_Uv0S);
+        return true;
+    case 30:
+        record.m_Indicies = std::make_shared<VaryingIntList>();
+        F::ReadIntList(cursor, *record.m_Indicies);
+        return true;
+    default: return false;
+    }
 }
 
 } // namespace Vexo::Helpers

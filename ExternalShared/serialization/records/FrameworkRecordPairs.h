@@ -7,6 +7,8 @@
 
 #include <memory>
 
+class ByteReadCursor;
+
 // Record pairs of the framework's own records. A reader given no object makes one at the
 // first field and returns null for data without fields.
 
@@ -15,6 +17,7 @@ struct EditorFileReferenceExtension {
     static void ToBSArray(const EditorFileReference& value);
     static std::shared_ptr<EditorFileReference> FromBSArray(std::shared_ptr<EditorFileReference> value,
                                                             ByteSerializer::Data data);
+    static bool ReadField(EditorFileReference& record, int field, ByteReadCursor& cursor);
 };
 
 // 1 URL, 2 Port (strings, when not null).
@@ -22,6 +25,7 @@ struct WebSocketEntryExtension {
     static void ToBSArray(const WebSocketEntry& value);
     static std::shared_ptr<WebSocketEntry> FromBSArray(std::shared_ptr<WebSocketEntry> value,
                                                        ByteSerializer::Data data);
+    static bool ReadField(WebSocketEntry& record, int field, ByteReadCursor& cursor);
 };
 
 namespace Vexo::Helpers {
@@ -31,6 +35,7 @@ namespace Vexo::Helpers {
 struct VertexHelperExtension {
     static void ToBSArray(const VertexHelper& value);
     static std::shared_ptr<VertexHelper> FromBSArray(std::shared_ptr<VertexHelper> value, ByteSerializer::Data data);
+    static bool ReadField(VertexHelper& record, int field, ByteReadCursor& cursor);
 };
 
 } // namespace Vexo::Helpers

@@ -27,7 +27,13 @@ struct Matrix4x4Extension {
         MathRecordPairsDetail::WriteFloats<16>(value.values);
     }
     static Engine::Matrix4x4 FromBSArray(Engine::Matrix4x4 value, ByteSerializer::Data data) {
-        MathRecordPairsDetail::ReadFloats<16>(value.values, data);
+        ByteReadCursor cursor(data);
+        value = Read(cursor, value);
+        cursor.Store();
+        return value;
+    }
+    static Engine::Matrix4x4 Read(ByteReadCursor& cursor, Engine::Matrix4x4 value) {
+        MathRecordPairsDetail::ReadFloats<16>(value.values, cursor);
         return value;
     }
 };
@@ -39,21 +45,28 @@ struct BoundsExtension {
         ByteSerializerFields::ValueRecord<Vector3Extension>(2, value.extents);
     }
     static Engine::Bounds FromBSArray(Engine::Bounds value, ByteSerializer::Data data) {
-        int field = ByteSerializer::ReadToken(data);
+        ByteReadCursor cursor(data);
+        value = Read(cursor, value);
+        cursor.Store();
+        return value;
+    }
+    static Engine::Bounds Read(ByteReadCursor& cursor, Engine::Bounds value) {
+        int field = cursor.ReadToken();
         while (field > 0) {
             switch (field) {
             case 1:
-                value.center = ByteSerializerFields::ReadValueRecord<Vector3Extension, Engine::Vector3>(data);
+                value.center =
+                    ByteSerializerFields::ReadValueRecord<Vector3Extension, Engine::Vector3>(cursor);
                 break;
             case 2:
                 value.extents =
-                    ByteSerializerFields::ReadValueRecord<Vector3Extension, Engine::Vector3>(data);
+                    ByteSerializerFields::ReadValueRecord<Vector3Extension, Engine::Vector3>(cursor);
                 break;
             default:
-                ByteSerializer::ReadSkip(data);
+                cursor.ReadSkip();
                 break;
             }
-            field = ByteSerializer::ReadToken(data);
+            field = cursor.ReadToken();
         }
         return value;
     }

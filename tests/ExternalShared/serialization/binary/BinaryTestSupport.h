@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -51,6 +53,42 @@ struct CaseName {
         return name;
     }
 };
+
+// One to four random edits of a record (after its selector byte, which stays).
+inline Bytes Mutate(const Bytes& seed, std::mt19937& random) {
+    Bytes bytes = seed;
+    const int edits = 1 + static_cast<int>(random() % 4);
+    for (int e = 0; e < edits; ++e) {
+        const std::size_t at = bytes.size() <= 1 ? 1 : 1 + random() % (bytes.size() - 1);
+        switch (random() % 6) {
+        case 0: // flip bits of one byte
+            if (at < bytes.size()) bytes[at] ^= static_cast<std::uint8_t>(1u << (random() % 8));
+            break;
+        case 1: // a random byte
+            if (at < bytes.size()) bytes[at] = static_cast<std::uint8_t>(random());
+            break;
+        case 2: // cut the tail
+            if (at < bytes.size()) bytes.resize(at);
+            break;
+        case 3: // insert a byte
+            bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(std::min(at, bytes.size())),
+                         static_cast<std::uint8_t>(random()));
+            break;
+        case 4: // a varint-looking run of high bytes
+            bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(std::min(at, bytes.size())), 4, 0xFF);
+            break;
+        default: // repeat a slice (duplicate fields, nested blocks)
+            if (at < bytes.size()) {
+                const std::size_t length = 1 + random() % (bytes.size() - at);
+                const Bytes slice(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                                  bytes.begin() + static_cast<std::ptrdiff_t>(at + length));
+                bytes.insert(bytes.end(), slice.begin(), slice.end());
+            }
+            break;
+        }
+    }
+    return bytes;
+}
 
 // Every test starts from a fresh format: registry, buffer and cursors.
 class BinaryFormatTest : public ::testing::Test {
