@@ -64,6 +64,7 @@ struct Fill {
     bool bilinear;
     bool affine;
     bool flatColor;
+    std::vector<ColumnRead>* columns;
 };
 
 struct AlphaBlendOp {
@@ -124,6 +125,35 @@ template <class Op> inline void PutRun(Color32* row, int64_t count, Color32 colo
     }
 }
 
+// The texel a column reads on a row whose texels are `lower` (and `upper`, the next row up,
+// `ty` towards it, for bilinear reads).
+template <bool kBilinear>
+inline Color32 ColumnTexel(const ColumnRead& column, const Color32* lower, const Color32* upper, uint32_t ty) {
+    if constexpr (!kBilinear) {
+        return lower[column.first];
+    } else {
+        return Texture::MixTexels(lower[column.first], lower[column.second], upper[column.first],
+                                  upper[column.second], column.weight, ty);
+    }
+}
+
+// `count` pixels of one row through their columns' reads: tinted unless the tint is white (a
+// white tint changes no byte), stored where the result is known to be opaque or the pass
+// copies, else blended. Everything the loop needs is local, so the writes cannot make the
+// compiler read it again.
+template <bool kBilinear, bool kTinted, bool kStore>
+void ReadColumns(Color32* out, const ColumnRead* columns, int64_t count, const Color32* lower, const Color32* upper,
+                 uint32_t ty, Color32 tint) {
+    for (int64_t i = 0; i < count; ++i) {
+        Color32 colour = ColumnTexel<kBilinear>(columns[i], lower, upper, ty);
+        if constexpr (kTinted) colour = PixelMath::Modulate(colour, tint);
+        if constexpr (kStore)
+            out[i] = colour;
+        else
+            out[i] = PixelMath::BlendOver(colour, out[i]);
+    }
+}
+
 bool Moderate(float v) { return std::fabs(v) < 1e30f; }
 
 // The neighbouring float of a finite `v` downwards (way -1) or upwards (way 1).
@@ -168,7 +198,7 @@ template <class Test> void Narrow(int64_t& holds, int64_t& breaks, int64_t end, 
 template <class Op> class RunWriter {
 public:
     RunWriter(const Fill& fill, const Corner& a, const Corner& b, const Corner& c, Color32 tint)
-        : texture_(fill.source), bilinear_(fill.bilinear), tint_(tint) {
+        : texture_(fill.source), bilinear_(fill.bilinear), tint_(tint), columnScratch_(fill.columns) {
         axes_[0].base = a.u;
         axes_[0].d1 = b.u - a.u;
         axes_[0].d2 = c.u - a.u;
@@ -243,6 +273,16 @@ public:
                               std::max(std::fabs(t2), std::fabs(e2))) +
                          1e-30;
             axis.settled = AlongHolds(axis, 0, count - 1, axis.whole);
+        }
+        // An upright picture drawn at under four pixels a texel: every column's read is proved
+        // once for the whole triangle, and each row reads through the columns.
+        const bool level = axes_[1].settled || std::fabs(axes_[1].slope) * static_cast<double>(axes_[1].size) *
+                                                     static_cast<double>(count) < 1.0 / 512.0;
+        if (level && !axes_[0].settled && columnScratch_ != nullptr &&
+            std::fabs(axes_[0].slope) * static_cast<double>(axes_[0].size) > 0.25) {
+            if (!haveColumns_) MakeColumns();
+            PaintColumns(row, count);
+            return;
         }
         // An upright picture's rows share their runs of columns: found once per band of rows.
         if (axes_[1].settled && !axes_[0].settled && boxX1_ - boxX0_ < 16 * kKeptEnds) {
@@ -401,6 +441,123 @@ private:
         }
     }
 
+    // ---- columns: each column's u read, proved for every row of the box
+
+    // The exact u of pixel (x, y).
+    double ExactU(int64_t x, int64_t y) const {
+        const Axis& axis = axes_[0];
+        return static_cast<double>(axis.base) + axis.c1 * static_cast<double>(W1(x, y)) +
+               axis.c2 * static_cast<double>(W2(x, y));
+    }
+
+    // The u footprint of every column of the box, where it holds on all of the box's rows: the
+    // exact u of a column is linear down the column, so its ends bound it, and the largest
+    // terms anywhere in the box (at its corners) bound the roundings.
+    void MakeColumns() {
+        haveColumns_ = true;
+        allProved_ = true;
+        const Axis& axis = axes_[0];
+        const auto width = static_cast<std::size_t>(boxX1_ - boxX0_ + 1);
+        if (columnScratch_->size() < width) columnScratch_->resize(width);
+        ColumnRead* columns = columnScratch_->data();
+        double most1 = 0.0, most2 = 0.0;
+        for (const int64_t x : {boxX0_, boxX1_}) {
+            for (const int64_t y : {boxY0_, boxY1_}) {
+                most1 = std::max(most1, std::fabs(axis.c1 * static_cast<double>(W1(x, y))));
+                most2 = std::max(most2, std::fabs(axis.c2 * static_cast<double>(W2(x, y))));
+            }
+        }
+        const double slack = 16.0 * 0x1p-24 * (std::fabs(static_cast<double>(axis.base)) + most1 + most2) + 1e-30;
+        for (int64_t x = boxX0_; x <= boxX1_; ++x) {
+            const double bottom = ExactU(x, boxY0_), top = ExactU(x, boxY1_);
+            AxisFootprint at;
+            ColumnRead& column = columns[x - boxX0_];
+            column.proved = Within(axis, std::min(bottom, top) - slack, std::max(bottom, top) + slack, at) ? 1 : 0;
+            if (column.proved == 0) {
+                allProved_ = false;
+                continue;
+            }
+            column.first = texture_->WrapX(at.texel);
+            column.second = texture_->WrapX(at.texel + 1);
+            column.weight = at.weight;
+        }
+    }
+
+    // The row's `count` pixels from `out` on, its v being about one value along the row.
+    void PaintColumns(Color32* out, int64_t count) {
+        const ColumnRead* columns = columnScratch_->data() + (x_ - boxX0_);
+        if (!axes_[1].settled) {
+            // v lies at a texel's or a weight's edge: each pixel takes the walk's own v.
+            for (int64_t k = 0; k < count; ++k)
+                PutRun<Op>(out + k, 1, PixelMath::Modulate(ReadAcross(k, columns[k]), tint_));
+            return;
+        }
+        const AxisFootprint along = axes_[1].whole;
+        const Color32* data = texture_->Data();
+        const auto width = static_cast<std::size_t>(texture_->Width());
+        const Color32* lower = data + static_cast<std::size_t>(texture_->WrapY(along.texel)) * width;
+        const Color32* upper =
+            bilinear_ ? data + static_cast<std::size_t>(texture_->WrapY(along.texel + 1)) * width : lower;
+        for (int64_t k = 0; k < count;) {
+            int64_t end = count;
+            if (!allProved_) {
+                end = k;
+                while (end < count && columns[end].proved != 0) ++end;
+            }
+            ReadStretch(out + k, columns + k, end - k, lower, upper, along.weight);
+            // A column the proof left open is read as the pixel walk reads it.
+            for (k = end; k < count && columns[k].proved == 0; ++k) {
+                const Footprint at = FootprintAt(k);
+                PutRun<Op>(out + k, 1,
+                           PixelMath::Modulate(bilinear_ ? texture_->ReadBilinear(at) : texture_->ReadNearest(at),
+                                               tint_));
+            }
+        }
+    }
+
+    // Pixel `k`'s texel, its v worked out as the pixel walk does, its u from its column.
+    Color32 ReadAcross(int64_t k, const ColumnRead& column) const {
+        if (column.proved == 0) {
+            const Footprint at = FootprintAt(k);
+            return bilinear_ ? texture_->ReadBilinear(at) : texture_->ReadNearest(at);
+        }
+        const Axis& axis = axes_[1];
+        const float l1 = static_cast<float>(w1_ + step1_ * k) * invArea_;
+        const float l2 = static_cast<float>(w2_ + step2_ * k) * invArea_;
+        const AxisFootprint along = Along(axis.base + l1 * axis.d1 + l2 * axis.d2, axis.size);
+        const Color32* data = texture_->Data();
+        const auto width = static_cast<std::size_t>(texture_->Width());
+        const Color32* lower = data + static_cast<std::size_t>(texture_->WrapY(along.texel)) * width;
+        if (!bilinear_) return ColumnTexel<false>(column, lower, lower, 0);
+        const Color32* upper = data + static_cast<std::size_t>(texture_->WrapY(along.texel + 1)) * width;
+        return ColumnTexel<true>(column, lower, upper, along.weight);
+    }
+
+    void ReadStretch(Color32* out, const ColumnRead* columns, int64_t count, const Color32* lower,
+                     const Color32* upper, uint32_t ty) {
+        if (count <= 0) return;
+        const bool tinted = !(tint_ == Color32{255, 255, 255, 255});
+        // Opaque texels under an opaque tint come out opaque, which blending leaves as they are.
+        const bool store = std::is_same_v<Op, CopyOp> || (tint_.a == 255 && texture_->Opaque());
+        const auto read = [&]<bool kBilinear>() {
+            if (store) {
+                if (tinted)
+                    ReadColumns<kBilinear, true, true>(out, columns, count, lower, upper, ty, tint_);
+                else
+                    ReadColumns<kBilinear, false, true>(out, columns, count, lower, upper, ty, tint_);
+            } else {
+                if (tinted)
+                    ReadColumns<kBilinear, true, false>(out, columns, count, lower, upper, ty, tint_);
+                else
+                    ReadColumns<kBilinear, false, false>(out, columns, count, lower, upper, ty, tint_);
+            }
+        };
+        if (bilinear_)
+            read.template operator()<true>();
+        else
+            read.template operator()<false>();
+    }
+
     // Whether every pixel from `k` to `last` has the footprint `at`.
     bool Holds(int64_t k, const Footprint& at, int64_t last) const {
         AxisFootprint seen;
@@ -488,6 +645,10 @@ private:
     Footprint last_{};
     Color32 lastColour_{};
     bool haveLast_ = false;
+    // Every column's read, made on the first row that needs them.
+    std::vector<ColumnRead>* columnScratch_;
+    bool haveColumns_ = false;
+    bool allProved_ = false;
 };
 
 template <class Op>
@@ -638,6 +799,7 @@ void Rasterizer::Draw(const Target& target, const Matrix4x4& toClip, const DrawG
     state.fill.scissor = Intersect(Intersect(target.scissor, whole), target.viewport);
     state.fill.source = main;
     state.fill.bilinear = main != nullptr && main->Filter() == FilterMode::Bilinear;
+    state.fill.columns = &columns_;
     state.pass = &shader->Pass(pass);
     state.context.material = material;
     state.context.source = main;
