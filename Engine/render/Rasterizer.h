@@ -51,6 +51,12 @@ public:
     void Draw(const Target& target, const Matrix4x4& toClip, const DrawGeometry& geometry,
               const Material* material, int pass = 0, const Texture* source = nullptr);
 
+    // The target pixels a draw is sure to overwrite whatever was under them: those inside an
+    // upright quad that an engine pass copies, or blends with every texel and the tint opaque,
+    // cut to the target's viewport and scissor. Empty for every other draw.
+    PixelRect OverwrittenRect(const Target& target, const Matrix4x4& toClip, const DrawGeometry& geometry,
+                              const Material* material, int pass = 0, const Texture* source = nullptr) const;
+
     // Pixels written since the rasteriser was made (benchmarks read it).
     std::size_t PixelsWritten() const { return pixelsWritten_; }
 
