@@ -303,6 +303,11 @@ public:
             axis.c1 = static_cast<double>(axis.d1) / static_cast<double>(area);
             axis.c2 = static_cast<double>(axis.d2) / static_cast<double>(area);
         }
+        // Under four pixels a texel along u.
+        const Axis& u = axes_[0];
+        fineColumns_ = std::fabs(u.c1 * static_cast<double>(step1) + u.c2 * static_cast<double>(step2)) *
+                           static_cast<double>(u.size) >
+                       0.25;
     }
 
     // The box of target pixels the rows lie in, with the edge values at its first pixel and
@@ -332,7 +337,7 @@ public:
         current_ = 1 - current_;
         endCount_[current_] = 0;
         cursor_ = 0;
-        for (Axis& axis : axes_) {
+        const auto settle = [this, w1, w2, count](Axis& axis) {
             const double t1 = axis.c1 * static_cast<double>(w1), t2 = axis.c2 * static_cast<double>(w2);
             const double e1 = axis.c1 * static_cast<double>(w1 + step1_ * (count - 1));
             const double e2 = axis.c2 * static_cast<double>(w2 + step2_ * (count - 1));
@@ -345,17 +350,20 @@ public:
                               std::max(std::fabs(t2), std::fabs(e2))) +
                          1e-30;
             axis.settled = AlongHolds(axis, 0, count - 1, axis.whole);
-        }
+        };
+        settle(axes_[1]);
         // An upright picture drawn at under four pixels a texel: every column's read is proved
-        // once for the whole triangle, and each row reads through the columns.
+        // once for the whole triangle, and each row reads through the columns (exact whatever
+        // u does along the row, so u is not looked at here).
         const bool level = axes_[1].settled || std::fabs(axes_[1].slope) * static_cast<double>(axes_[1].size) *
                                                      static_cast<double>(count) < 1.0 / 512.0;
-        if (level && !axes_[0].settled && columnScratch_ != nullptr &&
-            std::fabs(axes_[0].slope) * static_cast<double>(axes_[0].size) > 0.25) {
+        if (level && fineColumns_ && columnScratch_ != nullptr) {
+            axes_[0].settled = false;
             if (!haveColumns_) MakeColumns();
             PaintColumns(row, y, count);
             return;
         }
+        settle(axes_[0]);
         // An upright picture's rows share their runs of columns: found once per band of rows.
         if (axes_[1].settled && !axes_[0].settled && boxX1_ - boxX0_ < 16 * kKeptEnds) {
             if (!(haveBand_ && y >= bandY0_ && y <= bandY1_) && y >= bandRetry_) {
@@ -738,6 +746,7 @@ private:
     std::vector<ColumnRead>* columnScratch_;
     bool haveColumns_ = false;
     bool allProved_ = false;
+    bool fineColumns_ = false;
     bool tinted_ = false;
     bool store_ = false;
     std::size_t boxWidth_ = 0;
