@@ -303,11 +303,11 @@ public:
             axis.c1 = static_cast<double>(axis.d1) / static_cast<double>(area);
             axis.c2 = static_cast<double>(axis.d2) / static_cast<double>(area);
         }
-        // Under four pixels a texel along u.
+        // Under sixteen pixels a texel along u.
         const Axis& u = axes_[0];
         fineColumns_ = std::fabs(u.c1 * static_cast<double>(step1) + u.c2 * static_cast<double>(step2)) *
                            static_cast<double>(u.size) >
-                       0.25;
+                       0.0625;
     }
 
     // The box of target pixels the rows lie in, with the edge values at its first pixel and
@@ -352,7 +352,7 @@ public:
             axis.settled = AlongHolds(axis, 0, count - 1, axis.whole);
         };
         settle(axes_[1]);
-        // An upright picture drawn at under four pixels a texel: every column's read is proved
+        // An upright picture drawn at under sixteen pixels a texel: every column's read is proved
         // once for the whole triangle, and each row reads through the columns (exact whatever
         // u does along the row, so u is not looked at here).
         const bool level = axes_[1].settled || std::fabs(axes_[1].slope) * static_cast<double>(axes_[1].size) *

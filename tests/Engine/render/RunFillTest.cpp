@@ -1,5 +1,5 @@
 // The engine's own passes fill one-colour affine triangles run by run (upright pictures drawn
-// finer than four pixels a texel through per-column reads); a custom pass of the same
+// finer than sixteen pixels a texel through per-column reads); a custom pass of the same
 // arithmetic goes through the pixel-by-pixel walk. Both must give the same bytes for every kind
 // of draw: upright and turned quads, stray triangles, mirrored and magnified uvs, large repeat
 // offsets, every alpha, both filters and wrap modes, and cut by a scissor.
@@ -132,7 +132,7 @@ TEST_F(RunFillTest, EnginePassesGiveThePixelWalksBytes) {
 }
 
 // Upright pictures over a wide target as the game draws them: a sky of 320 texels at about
-// 2.4 pixels a texel, platform pieces of 128 texels shrunk to whole-pixel sizes (so many rows
+// 2.4 pixels a texel (or a plain one at twelve), platform pieces of 128 texels shrunk to whole-pixel sizes (so many rows
 // sit exactly on a bilinear weight's edge), pictures barely tilted, opaque and see-through
 // pictures, white and coloured tints, scrolled by large offsets.
 TEST_F(RunFillTest, UprightPicturesReadThroughColumnsGiveThePixelWalksBytes) {
@@ -152,7 +152,8 @@ TEST_F(RunFillTest, UprightPicturesReadThroughColumnsGiveThePixelWalksBytes) {
     };
     const Case cases[] = {{"magnified sky", 2.4f, false, 0.0f},   {"whole-pixel platform", 0.6015625f, true, 0.0f},
                           {"shrunk picture", 0.37f, false, 0.0f}, {"just over a pixel", 1.0f, true, 0.0f},
-                          {"nearly four", 3.9f, false, 0.0f},     {"barely tilted", 1.3f, false, 0.00002f}};
+                          {"nearly four", 3.9f, false, 0.0f},     {"barely tilted", 1.3f, false, 0.00002f},
+                          {"plain sky", 12.0f, false, 0.0f},      {"nearly sixteen", 15.9f, true, 0.0f}};
     int differing = 0;
     for (const Case& each : cases) {
         for (int draw = 0; draw < 120; ++draw) {
