@@ -41,6 +41,12 @@ int64_t ToFixed(float pixels) {
     return static_cast<int64_t>(std::floor(static_cast<double>(pixels) * 256.0 + 0.5));
 }
 
+// A clip-space coordinate as a target position in 1/256 pixels: the viewport's start plus the
+// coordinate's share of its size.
+int64_t ToTarget(float clip, float invW, float start, float size) {
+    return ToFixed(start + (clip * invW * 0.5f + 0.5f) * size);
+}
+
 int64_t FloorDiv(int64_t a, int64_t b) {
     int64_t q = a / b;
     if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
@@ -962,8 +968,8 @@ PixelRect Rasterizer::OverwrittenRect(const Target& target, const Matrix4x4& toC
         for (int plane = 0; plane < kPlaneCount; ++plane)
             if (!(PlaneDistance(clip, plane) >= 0.0f)) return none;
         const float invW = 1.0f / clip.w;
-        x[i] = ToFixed(vx + (clip.x * invW * 0.5f + 0.5f) * vw);
-        y[i] = ToFixed(vy + (clip.y * invW * 0.5f + 0.5f) * vh);
+        x[i] = ToTarget(clip.x, invW, vx, vw);
+        y[i] = ToTarget(clip.y, invW, vy, vh);
     }
     const bool across = x[0] == x[3] && x[1] == x[2] && y[0] == y[1] && y[2] == y[3];
     const bool down = x[0] == x[1] && x[2] == x[3] && y[0] == y[3] && y[1] == y[2];
@@ -1046,10 +1052,9 @@ void Rasterizer::DrawPolygon(std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         const ClipVertex& p = polygon_[0][i];
         const float invW = 1.0f / p.clip.w;
-        const float px = state.vx + (p.clip.x * invW * 0.5f + 0.5f) * state.vw;
-        const float py = state.vy + (p.clip.y * invW * 0.5f + 0.5f) * state.vh;
         const float k = affine ? 1.0f : invW;
-        corners[i] = {ToFixed(px), ToFixed(py), invW, p.u * k, p.v * k, p.r * k, p.g * k, p.b * k, p.a * k};
+        corners[i] = {ToTarget(p.clip.x, invW, state.vx, state.vw), ToTarget(p.clip.y, invW, state.vy, state.vh),
+                      invW, p.u * k, p.v * k, p.r * k, p.g * k, p.b * k, p.a * k};
     }
     Fill fill = state.fill;
     fill.affine = affine;
