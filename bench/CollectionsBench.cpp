@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -21,8 +22,12 @@ template <class T> T Item(int i) {
     }
 }
 
-// One frame of the work on either container.
-template <class T, bool FullClear> void ClearAndFill(BufferedList<T>& list, int count) {
+// One frame of the work on either container. Both are forced inline so that the timed loops
+// are compiled the same way for both containers (inlining left to the compiler split them:
+// one got its loop inline, the other a call with the list's address, which alone changes how
+// its fields are kept).
+template <class T, bool FullClear>
+[[gnu::always_inline]] inline void ClearAndFill(BufferedList<T>& list, int count) {
     if constexpr (FullClear) {
         list.Clear();
     } else {
@@ -31,7 +36,7 @@ template <class T, bool FullClear> void ClearAndFill(BufferedList<T>& list, int 
     for (int i = 0; i < count; ++i)
         list.Add(Item<T>(i));
 }
-template <class T> void ClearAndFill(std::vector<T>& list, int count) {
+template <class T> [[gnu::always_inline]] inline void ClearAndFill(std::vector<T>& list, int count) {
     list.clear();
     for (int i = 0; i < count; ++i)
         list.push_back(Item<T>(i));
@@ -70,15 +75,42 @@ template <class T> static void BM_VectorClearAndFill(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     std::vector<T> list;
     for (auto _ : state) {
-        list.clear();
-        for (int i = 0; i < count; ++i)
-            list.push_back(Item<T>(i));
+        ClearAndFill(list, count);
         benchmark::DoNotOptimize(list.data());
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK_TEMPLATE(BM_VectorClearAndFill, int)->Arg(64)->Arg(4096);
 BENCHMARK_TEMPLATE(BM_VectorClearAndFill, void*)->Arg(64);
+
+// The same frame on containers that other code can reach (the members of a longer-lived object,
+// as most of the framework's lists are): both escape once before the loop, so each keeps in
+// registers only what its element stores cannot overwrite.
+template <class T> static void BM_HeldBufferedListClearAndFill(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    auto list = std::make_unique<BufferedList<T>>();
+    benchmark::DoNotOptimize(list.get());
+    for (auto _ : state) {
+        ClearAndFill<T, true>(*list, count);
+        benchmark::DoNotOptimize(list->Buffer.Data());
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK_TEMPLATE(BM_HeldBufferedListClearAndFill, int)->Arg(64);
+BENCHMARK_TEMPLATE(BM_HeldBufferedListClearAndFill, void*)->Arg(64);
+
+template <class T> static void BM_HeldVectorClearAndFill(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    auto list = std::make_unique<std::vector<T>>();
+    benchmark::DoNotOptimize(list.get());
+    for (auto _ : state) {
+        ClearAndFill(*list, count);
+        benchmark::DoNotOptimize(list->data());
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK_TEMPLATE(BM_HeldVectorClearAndFill, int)->Arg(64);
+BENCHMARK_TEMPLATE(BM_HeldVectorClearAndFill, void*)->Arg(64);
 
 // The hot-loop form runs straight over Buffer[0 .. Length) with no checks; the indexer
 // checks every access against the array.

@@ -21,9 +21,13 @@ constexpr float kFrame = 1.0f / 60.0f;
 // Counts calls per method and re-arms its periodic and delayed jobs when they end, so the job
 // count stays at 10,000 frame after frame. The plain loop's receiver counts under the same
 // ids; its negative ids only keep it from re-arming.
+//
+// Not inlined: the scheduler reaches a receiver through its interface from another file, as a
+// game's receivers are, so the plain loop must not get the receiver's body folded into its
+// lambdas (the compiler would otherwise devirtualise and inline it there, and only there).
 class Receiver : public ICallbackReceiver {
 public:
-    void OnCallback(int methodID, float time) override {
+    [[gnu::noinline]] void OnCallback(int methodID, float time) override {
         ++calls;
         ++byMethod[methodID < 0 ? -methodID : methodID];
         sum += time;

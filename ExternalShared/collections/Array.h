@@ -39,6 +39,8 @@ template <class T> class Array {
     };
     static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "over-aligned element type");
     static_assert(sizeof(Block) % alignof(T) == 0, "elements must follow the header directly");
+    static_assert(offsetof(Block, header) + sizeof(ArrayHeader) == sizeof(Block),
+                  "the header ends the block");
 
 public:
     using value_type = T;
@@ -85,7 +87,12 @@ public:
         Array().Swap(*this);
         return *this;
     }
-    ~Array() { ReleaseBlock(); }
+    // Always inline, also on unwinding paths, where the compiler would otherwise call it with
+    // the handle's address: that one call makes a list holding the handle count as escaped in
+    // the whole function, and its fields are then stored and reloaded around every element.
+    [[gnu::always_inline]] ~Array() {
+        if (block_) Drop(block_, data_);
+    }
 
     void Swap(Array& other) noexcept {
         std::swap(block_, other.block_);
@@ -101,6 +108,18 @@ public:
 
     // The reported length without the null check; 0 for an absent array.
     int LengthOrZero() const noexcept { return block_ ? static_cast<int>(Count()) : 0; }
+
+    // Whether slot i lies inside the reported length (what Length() gives; false for an absent
+    // array). The header is read through the element pointer, so a loop of appends needs
+    // neither the block pointer nor a test of it, and one comparison decides.
+    bool HasSlot(int i) const noexcept {
+        if (capacity_ == 0) return false;
+        const std::uintptr_t reported =
+            reinterpret_cast<const ArrayHeader*>(reinterpret_cast<const unsigned char*>(data_) -
+                                                 sizeof(ArrayHeader))
+                ->length;
+        return static_cast<std::size_t>(i) < std::min<std::size_t>(reported, capacity_);
+    }
 
     T& operator[](int i) const noexcept { return data_[i]; }
 
@@ -157,14 +176,19 @@ private:
 
     void ReleaseBlock() noexcept {
         if (!block_) return;
-        if (block_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-            std::destroy_n(data_, block_->capacity);
-            block_->~Block();
-            ::operator delete(static_cast<void*>(block_));
-        }
+        Drop(block_, data_);
         block_ = nullptr;
         data_ = nullptr;
         capacity_ = 0;
+    }
+
+    // Given the block and not the handle, so that no handle's address goes to it.
+    static void Drop(Block* block, T* data) noexcept {
+        if (block->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            std::destroy_n(data, block->capacity);
+            block->~Block();
+            ::operator delete(static_cast<void*>(block));
+        }
     }
 
     Block* block_ = nullptr;

@@ -80,7 +80,8 @@ public:
         approximateBuffers = std::move(other.approximateBuffers);
         return *this;
     }
-    virtual ~BufferedList() = default;
+    // Inline for the reason given at ~Array: a local list stays in registers.
+    [[gnu::always_inline]] virtual ~BufferedList() = default;
 
     // ---- construction and release ----
 
@@ -139,7 +140,12 @@ public:
 
     void Add(T item) {
         const int length = Length; // a local: storing an int element could alias the field
-        if (!Buffer || length == Buffer.LengthOrZero()) Buffer = Grown(Buffer.Data(), length, Buffer.LengthOrZero());
+        if (!Buffer.HasSlot(length)) [[unlikely]] {
+            // A Length that a caller set beyond the array: the store would fall outside it.
+            if (Buffer && length != Buffer.LengthOrZero()) ThrowOutside();
+            Buffer = Grown(Buffer.Data(), length, Buffer.LengthOrZero());
+            if (!Buffer.HasSlot(length)) ThrowOutside();
+        }
         Buffer[length] = std::move(item);
         Length = length + 1;
     }
@@ -254,8 +260,7 @@ public:
         } else if constexpr (std::totally_ordered<T>) {
             std::sort(first, first + Length);
         } else {
-            if (Length > 1)
-                throw Vexo::InvalidOperationError("The element type has no default ordering.");
+            if (Length > 1) throw Vexo::InvalidOperationError("The element type has no default ordering.");
         }
     }
 
@@ -334,6 +339,8 @@ public:
     Sentinel end() const { return {}; }
 
 private:
+    [[noreturn, gnu::noinline, gnu::cold]] static void ThrowOutside() { throw Vexo::IndexOutOfRangeError(); }
+
     // The array Allocate() would make for `length` items in an array of `capacity` slots (0:
     // none). Out of line and given no list, so a loop of adds keeps a local list in registers.
     [[gnu::noinline]] static Vexo::Array<T> Grown(const T* data, int length, int capacity) {

@@ -98,13 +98,6 @@ void BaseJob::Cancel() {
     worker->OnJobFinish();
 }
 
-void BaseJob::Reset() {
-    ++Version;
-    IsActive = true;
-    IsPaused = false;
-    CurrentDelay = 0.0f;
-}
-
 void BaseJob::End(int methodID, float time) {
     SetFinishedState();
     const int32_t version = Version;

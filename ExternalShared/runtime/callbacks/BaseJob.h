@@ -6,6 +6,8 @@
 
 namespace CallbackManagement {
 
+class CallbackManager;
+
 // One pooled unit of scheduled work. Jobs are never freed: a finished job goes back to its
 // worker's pool and is handed out again, and `Version` moves so every token of an earlier use
 // stops working.
@@ -43,16 +45,35 @@ public:
 
     // One tick with the frame times of the scheduler's last update pass.
     void MoveNext();
-    // Inline: the scheduler's passes call it for every live job. The common kinds tick here;
-    // endings and the rarer kinds go out of line.
-    void MoveNext(float delta, float unscaledDelta) {
+    void MoveNext(float delta, float unscaledDelta) { Tick(IsUnscaled ? unscaledDelta : delta); }
+    // Delivers the job's final calls now and ends it; every-tick and repeating jobs are left
+    // running.
+    void ForceFinish();
+    // Swaps a forward periodic kind with its inverse, keeping CurrentDelay.
+    void Reverse();
+    // Ends the job without a call.
+    void Cancel();
+    // The state of a job just taken from the pool.
+    void Reset() {
+        ++Version;
+        IsActive = true;
+        IsPaused = false;
+        CurrentDelay = 0.0f;
+    }
+    void SetFinishedState() { ++Version; }
+
+private:
+    friend class CallbackManager; // its passes tick jobs with the time already chosen
+
+    // One tick on the time `dt`. Inline: the scheduler's passes run it for every live job. The
+    // common kinds tick here; endings and the rarer kinds go out of line.
+    void Tick(float dt) {
         // A receiver destroyed while its job was live: the job goes without a call.
         ICallbackReceiver* receiver = CallbackHandler.Get();
         if (receiver == nullptr) {
             Cancel();
             return;
         }
-        const float dt = IsUnscaled ? unscaledDelta : delta;
         switch (WorkerType) {
         case WORKER_TYPE_UPDATE:
             receiver->OnCallback(MethodID, dt);
@@ -83,18 +104,6 @@ public:
             return;
         }
     }
-    // Delivers the job's final calls now and ends it; every-tick and repeating jobs are left
-    // running.
-    void ForceFinish();
-    // Swaps a forward periodic kind with its inverse, keeping CurrentDelay.
-    void Reverse();
-    // Ends the job without a call.
-    void Cancel();
-    // The state of a job just taken from the pool.
-    void Reset();
-    void SetFinishedState() { ++Version; }
-
-private:
     // The kinds MoveNext leaves out of line.
     void MoveNextOther(ICallbackReceiver* receiver, float dt);
     // Version moves first, so the job's tokens report not running inside the final calls.

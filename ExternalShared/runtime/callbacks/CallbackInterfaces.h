@@ -28,22 +28,33 @@ public:
 class ReceiverRef {
 public:
     ReceiverRef() = default;
-    explicit ReceiverRef(ICallbackReceiver* receiver) : receiver_(receiver), id_(IdOf(receiver)) {}
+    explicit ReceiverRef(ICallbackReceiver* receiver)
+        : receiver_(receiver), id_(receiver ? IdOf(receiver) : kNoReceiver) {}
 
     // nullptr when none, or when the receiver was an engine object that is gone.
     ICallbackReceiver* Get() const {
-        if (id_ != 0 && !Engine::ObjectTable::IsAlive(id_)) return nullptr;
-        return receiver_;
+        if (id_ == 0) {
+            // A plain receiver: "none" carries an id that is never alive instead, so the
+            // scheduler's passes need one test for the common case.
+            if (receiver_ == nullptr) __builtin_unreachable();
+            return receiver_;
+        }
+        return Engine::ObjectTable::IsAlive(id_) ? receiver_ : nullptr;
     }
 
 private:
-    static uint64_t IdOf(ICallbackReceiver* receiver) {
-        const auto* object = dynamic_cast<const Engine::Object*>(receiver);
-        return object ? object->Id() : 0;
-    }
+    // The engine object's id, or 0 for a receiver that is not one. Jobs are re-armed far more
+    // often than new receiver classes appear, so where the object sits inside each receiver
+    // class is worked out once per class (by its virtual table) instead of by a cross-cast
+    // each time.
+    static uint64_t IdOf(const ICallbackReceiver* receiver);
+
+    // Names no slot of the object table (its slot index is beyond any table), so it is
+    // never alive.
+    static constexpr uint64_t kNoReceiver = ~uint64_t{0};
 
     ICallbackReceiver* receiver_ = nullptr;
-    uint64_t id_ = 0;
+    uint64_t id_ = kNoReceiver;
 };
 
 } // namespace CallbackManagement

@@ -4,6 +4,9 @@
 #include "ExternalShared/runtime/callbacks/CallbackManagerBehaviour.h"
 #include "ExternalShared/runtime/routines/GameManager.h"
 
+#include <bit>
+#include <cstddef>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <utility>
@@ -14,6 +17,25 @@ namespace CallbackManagement {
 namespace {
 
 constexpr int kPrefetchDistance = 16;
+
+// RunnerType, IsUnscaled, IsActive and IsPaused lie side by side, so the pass tests a job with
+// one load: the runner matches, the job is live and it is not paused (IsUnscaled is masked).
+static_assert(offsetof(BaseJob, IsUnscaled) == offsetof(BaseJob, RunnerType) + 1 &&
+              offsetof(BaseJob, IsActive) == offsetof(BaseJob, RunnerType) + 2 &&
+              offsetof(BaseJob, IsPaused) == offsetof(BaseJob, RunnerType) + 3);
+
+constexpr uint32_t kTickMask = std::endian::native == std::endian::little ? 0xFFFF00FFu : 0xFF00FFFFu;
+
+constexpr uint32_t TickWord(uint8_t runnerType) {
+    return std::endian::native == std::endian::little ? (uint32_t{runnerType} | 0x00010000u)
+                                                      : ((uint32_t{runnerType} << 24) | 0x00000100u);
+}
+
+bool TicksIn(const BaseJob* job, uint32_t want) {
+    uint32_t word;
+    std::memcpy(&word, reinterpret_cast<const unsigned char*>(job) + offsetof(BaseJob, RunnerType), sizeof word);
+    return (word & kTickMask) == want;
+}
 
 struct SchedulerState {
     std::unique_ptr<CallbackManager::Worker> worker;
@@ -46,34 +68,26 @@ BaseJob* CallbackManager::Worker::NewJob() {
     return ::new (slot) BaseJob(this);
 }
 
-BaseJob* CallbackManager::Worker::GetJob() {
-    BaseJob* job;
-    if (firstAvailableIndex >= 0 && firstAvailableIndex < Length) {
-        job = Buffer[firstAvailableIndex];
-        ++firstAvailableIndex;
-    } else {
-        job = NewJob();
-        Add(job);
-        firstAvailableIndex = DEFAULT_INDEX;
-    }
-    ++lastActiveIndex;
-    job->Reset();
-    isActive = true;
+BaseJob* CallbackManager::Worker::AddNewJob() {
+    BaseJob* job = NewJob();
+    Add(job);
     return job;
 }
 
 void CallbackManager::Worker::Invoke(uint8_t runnerType) {
     if (!isActive) return;
     if (MayHaveRunner(runnerType)) {
-        const float delta = CallbackManager::deltaTime();
-        const float unscaledDelta = CallbackManager::unscaledDeltaTime();
+        // Indexed by IsUnscaled.
+        const float times[2] = {CallbackManager::deltaTime(), CallbackManager::unscaledDeltaTime()};
+        const uint32_t want = TickWord(runnerType);
         // lastActiveIndex and Buffer are read afresh: callbacks may hand out, end and compact.
         for (int i = 0; i < lastActiveIndex; ++i) {
+            BaseJob* const* jobs = Buffer.Data();
             // Compaction and reuse leave the jobs scattered in memory; fetching a few ahead
             // hides the misses of the walk.
-            if (i + kPrefetchDistance < lastActiveIndex) __builtin_prefetch(Buffer[i + kPrefetchDistance]);
-            BaseJob* job = Buffer[i];
-            if (job->IsActive && !job->IsPaused && job->RunnerType == runnerType) job->MoveNext(delta, unscaledDelta);
+            if (i + kPrefetchDistance < lastActiveIndex) __builtin_prefetch(jobs[i + kPrefetchDistance]);
+            BaseJob* job = jobs[i];
+            if (TicksIn(job, want)) job->Tick(times[job->IsUnscaled]);
         }
     }
     Sort();
@@ -103,6 +117,7 @@ void CallbackManager::Worker::Sort() {
     }
     int firstFree = DEFAULT_INDEX;
     for (int i = 0; i < Length; ++i) {
+        if (i + kPrefetchDistance < Length) __builtin_prefetch(Buffer[i + kPrefetchDistance]);
         if (!Buffer[i]->IsActive) {
             firstFree = i;
             break;
@@ -116,6 +131,7 @@ void CallbackManager::Worker::Sort() {
     }
     firstAvailableIndex = firstFree;
     for (int i = firstFree + 1; i < lastActiveIndex; ++i) {
+        if (i + kPrefetchDistance < lastActiveIndex) __builtin_prefetch(Buffer[i + kPrefetchDistance]);
         if (Buffer[i]->IsActive) {
             MarkRunner(Buffer[i]->RunnerType);
             std::swap(Buffer[i], Buffer[firstAvailableIndex]);
@@ -193,7 +209,9 @@ void CallbackManager::ResetForTests() {
 
 JobCancellationToken CallbackManager::Schedule(ICallbackReceiver* callbackHandler, int methodID, uint8_t workerType,
                                                bool unscaled, bool persistent, uint8_t runnerType) {
-    Worker& worker = BaseWorker();
+    SchedulerState& state = State();
+    if (!state.started) EnsureStarted();
+    Worker& worker = *state.worker;
     BaseJob* job = worker.GetJob();
     worker.MarkRunner(runnerType);
     job->CallbackHandler = ReceiverRef(callbackHandler);

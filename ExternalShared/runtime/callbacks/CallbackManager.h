@@ -45,8 +45,26 @@ public:
             return (runners[runnerType >> 6] >> (runnerType & 63) & 1) != 0;
         }
 
-        // A job reset for a new use, directly behind the live region.
-        BaseJob* GetJob();
+        // A job reset for a new use, directly behind the live region. Inline: jobs are mostly
+        // re-armed from their own final calls, many in one pass.
+        BaseJob* GetJob() {
+            BaseJob* job;
+            if (firstAvailableIndex >= 0 && firstAvailableIndex < Length) {
+                // Free jobs were last touched when they ended, long ago; jobs are usually
+                // taken in runs, so the next ones are fetched now.
+                if (firstAvailableIndex + kFreePrefetchDistance < Length)
+                    __builtin_prefetch(Buffer[firstAvailableIndex + kFreePrefetchDistance], 1);
+                job = Buffer[firstAvailableIndex];
+                ++firstAvailableIndex;
+            } else {
+                job = AddNewJob();
+                firstAvailableIndex = DEFAULT_INDEX;
+            }
+            ++lastActiveIndex;
+            job->Reset();
+            isActive = true;
+            return job;
+        }
         // Ticks the live, unpaused jobs of this runner in order, then compacts. Jobs handed
         // out during the pass land behind the live region and tick in it when they match.
         void Invoke(uint8_t runnerType);
@@ -60,7 +78,10 @@ public:
         // Jobs are made in blocks, so the passes walk memory that lies together instead of
         // one heap allocation per job.
         static constexpr int kJobsPerBlock = 256;
+        static constexpr int kFreePrefetchDistance = 8;
         BaseJob* NewJob();
+        // A new job appended to the list.
+        BaseJob* AddNewJob();
 
         std::array<uint64_t, 4> runners{};
         std::vector<std::unique_ptr<std::byte[]>> blocks;

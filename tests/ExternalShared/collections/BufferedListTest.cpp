@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <forward_list>
 #include <memory>
 #include <string>
@@ -42,6 +43,30 @@ TEST(ArrayTest, HandlesShareOneArrayAndNullIsNotEmpty) {
     EXPECT_EQ(Vexo::Array<int>{3}.Length(), 1);
 }
 
+// The append test of a slot must agree with the reported length for every kind of array: absent,
+// empty, its own length, and a header rewritten below or beyond the elements it holds.
+TEST(ArrayTest, HasSlotAgreesWithTheReportedLength) {
+    struct Case {
+        int length;            // -1: absent
+        std::uintptr_t header; // 0: left as made
+    };
+    const Case cases[] = {{-1, 0}, {0, 0}, {1, 0}, {3, 0}, {8, 0}, {8, 5}, {8, 1}, {8, 108}, {3, 4}};
+    for (const Case& c : cases) {
+        Vexo::Array<int> array = c.length < 0 ? Vexo::Array<int>() : Vexo::Array<int>(c.length);
+        std::uintptr_t made = 0;
+        if (c.header != 0) {
+            made = array.Header()->length;
+            array.Header()->length = c.header;
+        }
+        for (int i = -3; i < 12; ++i) {
+            const bool inside = i >= 0 && i < array.LengthOrZero();
+            EXPECT_EQ(array.HasSlot(i), inside)
+                << "length " << c.length << ", header " << c.header << ", slot " << i;
+        }
+        if (c.header != 0) array.Header()->length = made;
+    }
+}
+
 TEST(BufferedListTest, NewListOwnsNoArray) {
     BufferedList<int> list;
     EXPECT_TRUE(list.Buffer.IsNull());
@@ -79,6 +104,34 @@ TEST(BufferedListTest, CollectionConstructor) {
     BufferedList<int> appended(unsized);
     EXPECT_EQ(appended.Buffer.Length(), 8);
     EXPECT_EQ(Items(appended), (std::vector<int>{1, 2, 3, 4, 5}));
+}
+
+// A Length written by a caller beyond the array (or below zero) must not let Add store outside
+// it: the store fails with an index error and the list is left as it was.
+TEST(BufferedListTest, AddWithALengthOutsideTheArrayFails) {
+    struct Case {
+        int capacity; // -1: no array
+        int length;
+    };
+    const Case cases[] = {{4, 5}, {4, 9}, {4, -1}, {-1, 4}, {-1, -2}, {0, 3}};
+    for (const Case& c : cases) {
+        BufferedList<int> list(c.capacity);
+        const Vexo::Array<int> before = list.Buffer;
+        list.Length = c.length;
+        EXPECT_THROW(list.Add(7), Vexo::IndexOutOfRangeError) << c.capacity << " / " << c.length;
+        EXPECT_EQ(list.Length, c.length);
+        if (c.capacity >= 0) {
+            EXPECT_TRUE(list.Buffer == before) << c.capacity << " / " << c.length;
+        }
+    }
+    // A list without an array whose Length a caller left at a slot of the first array: the
+    // array is made and the item stored there.
+    BufferedList<int> list;
+    list.Length = 2;
+    list.Add(7);
+    EXPECT_EQ(list.Buffer.Length(), 4);
+    EXPECT_EQ(list.Buffer[2], 7);
+    EXPECT_EQ(list.Length, 3);
 }
 
 struct GrowthCase {

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
@@ -61,6 +63,50 @@ TEST(VaryingListTest, ALengthBeyondTheArrayIsNeverReported) {
     EXPECT_EQ(sum, 100);
     list.ResetLength(original, header);
     EXPECT_EQ(list.Buffer.Length(), 8);
+}
+
+// Add measures the array by the length it reports: a lent array is full at its lent length (so
+// the list grows from it, which is why nothing may touch a list while it lends); a lent length
+// below Length puts the next slot outside the array, an index error; and a length written back
+// too large never lets Add store past the elements the array holds.
+TEST(VaryingListTest, AddGoesByTheReportedLength) {
+    struct Case {
+        int items;             // in a list of capacity 8
+        std::uintptr_t header; // written into the array's header for the Add
+        int capacityAfter;     // 0: the Add fails with an index error
+        bool sameArray;
+    };
+    const Case cases[] = {
+        {5, 8, 8, true}, {5, 5, 10, false}, {5, 3, 0, true}, {5, 108, 8, true}, {8, 108, 16, false},
+    };
+    for (const Case& c : cases) {
+        VaryingIntList list;
+        list.MakeLargerThan(8);
+        for (int i = 0; i < c.items; ++i)
+            list.Add(i * 10);
+        const Vexo::Array<int> before = list.Buffer;
+        Vexo::ArrayHeader* header = reinterpret_cast<Vexo::ArrayHeader*>(
+            static_cast<unsigned char*>(list.GetBufferPointer()) - sizeof(Vexo::ArrayHeader));
+        header->length = c.header;
+        bool failed = false;
+        try {
+            list.Add(99);
+        } catch (const Vexo::IndexOutOfRangeError&) {
+            failed = true;
+        }
+        header->length = 8;
+        const std::string what = std::to_string(c.items) + " items, header " + std::to_string(c.header);
+        EXPECT_EQ(failed, c.capacityAfter == 0) << what;
+        EXPECT_EQ(list.Buffer == before, c.sameArray) << what;
+        ASSERT_EQ(list.Length, failed ? c.items : c.items + 1) << what;
+        if (!failed) {
+            EXPECT_EQ(list.Buffer.Length(), c.capacityAfter) << what;
+            EXPECT_EQ(list.Buffer[c.items], 99) << what;
+        }
+        const int kept = std::min<int>(c.items, static_cast<int>(std::min<std::uintptr_t>(c.header, 8)));
+        for (int i = 0; i < kept; ++i)
+            EXPECT_EQ(list.Buffer[i], i * 10) << what;
+    }
 }
 
 TEST(VaryingListTest, LendingNothing) {
