@@ -1,5 +1,6 @@
 #include "Engine/core/Log.h"
 #include "Engine/loop/Host.h"
+#include "Engine/platform/Paths.h"
 #include "Engine/render/Drawing.h"
 #include "Engine/reflect/Registry.h"
 #include "ExternalShared/media/audio/AudioManager.h"
@@ -7,6 +8,7 @@
 #include "ExternalShared/serialization/storage/StorageManager.h"
 #include "Scripts/ScriptsModule.h"
 #include "Scripts/core/AppController.h"
+#include "Scripts/core/BundlePictures.h"
 #include "Scripts/core/CameraController.h"
 #include "Scripts/core/EventQueue.h"
 #include "Scripts/core/MapController.h"
@@ -18,16 +20,27 @@
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 
 namespace {
 
-// Story map 3 in a fresh host, the character running it with the form-picking bot.
+// Where the build puts the content bundle: beside the game, one folder above this program.
+std::string BuiltContent() {
+    return (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "StreamingAssets")
+        .string();
+}
+
+// Story map 3 in a fresh host, the character running it with the form-picking bot. With the
+// bundle it draws the game's pictures as `quabb --map 3` does (sky, clouds, hills, platform
+// pieces, forms); without it, the plain blocks a build without content falls back to.
 struct StoryRun {
-    StoryRun() {
+    explicit StoryRun(bool bundlePictures) {
         Engine::Log::SetStandardOutput(false);
         FrameworkStatics::ResetForTests();
         Engine::Reflect::Registry::ResetForTests();
+        Engine::Paths::ResetForTests();
+        Engine::Paths::SetStreamingAssetsPath(bundlePictures ? BuiltContent() : BuiltContent() + "/none");
         Quabb::RegisterModules();
         host = std::make_unique<Engine::Host>();
         Quabb::RegisterScriptsTemplates();
@@ -41,6 +54,7 @@ struct StoryRun {
         player = Quabb::PlayerController::Instance();
         player->Init(nullptr);
         Quabb::CameraController::Instance()->Init(player);
+        picturesLoaded = Quabb::BundlePictures::Available();
         Restart();
     }
     ~StoryRun() {
@@ -48,6 +62,7 @@ struct StoryRun {
         Quabb::MapController::ResetForTests();
         Quabb::EventQueue::ResetForTests();
         FrameworkStatics::ResetForTests();
+        Engine::Paths::ResetForTests();
     }
     void Restart() {
         player->SpawnPlayerAtStart();
@@ -62,12 +77,18 @@ struct StoryRun {
 
     std::unique_ptr<Engine::Host> host;
     Quabb::PlayerController* player = nullptr;
+    bool picturesLoaded = false;
 };
 
 // One frame of a story run: the character's step with its events, the camera and background,
 // platform walks, sounds, the host's own frame work and the drawing of the 1366 x 768 picture.
-void BM_StoryRunFrame(benchmark::State& state) {
-    StoryRun run;
+void RunFrames(benchmark::State& state, bool bundlePictures) {
+    StoryRun run(bundlePictures);
+    if (run.picturesLoaded != bundlePictures) {
+        state.SkipWithError(bundlePictures ? "the content bundle was not found beside the program"
+                                           : "the plain run found the bundle's pictures");
+        return;
+    }
     std::size_t allocations = 0;
     std::size_t frames = 0;
     std::size_t pixels = 0;
@@ -89,6 +110,13 @@ void BM_StoryRunFrame(benchmark::State& state) {
     state.counters["pixels/frame"] =
         benchmark::Counter(static_cast<double>(pixels) / static_cast<double>(frames ? frames : 1));
 }
+
+// The game's own pictures, as a player sees them.
+void BM_StoryRunFrame(benchmark::State& state) { RunFrames(state, true); }
 BENCHMARK(BM_StoryRunFrame);
+
+// The plain blocks drawn where no content bundle was built.
+void BM_StoryRunFramePlainBlocks(benchmark::State& state) { RunFrames(state, false); }
+BENCHMARK(BM_StoryRunFramePlainBlocks);
 
 } // namespace

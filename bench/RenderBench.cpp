@@ -5,6 +5,8 @@
 #include "Engine/objects/Transform.h"
 #include "Engine/render/Camera.h"
 #include "Engine/render/Drawing.h"
+#include "Engine/render/Material.h"
+#include "Engine/render/Shader.h"
 #include "Engine/render/Sprite.h"
 #include "Engine/render/SpriteDrawer.h"
 
@@ -56,5 +58,39 @@ void BM_FrameOf2000Sprites(benchmark::State& state) {
     host.reset();
 }
 BENCHMARK(BM_FrameOf2000Sprites)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// Upright pictures drawn as the game draws its platform pieces: 128 x 128 texels, bilinear,
+// with see-through corners, shrunk to 77 x 77 pixels at whole-pixel positions; 60 of them a frame.
+void BM_ShrunkUprightPictures(benchmark::State& state) {
+    Engine::Log::SetStandardOutput(false);
+    auto host = std::make_unique<Engine::Host>();
+    Engine::Texture* target = Engine::Texture::Create(1366, 768);
+    Engine::Texture* picture = Engine::Texture::Create(128, 128);
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x)
+            picture->SetPixel32(x, y,
+                                {static_cast<uint8_t>(x * 2), static_cast<uint8_t>(y * 2), 90,
+                                 static_cast<uint8_t>((x < 8 || x > 119) && (y < 8 || y > 119) ? 0 : 255)});
+    picture->SetFilter(Engine::FilterMode::Bilinear);
+    Engine::Material* material = Engine::Material::Create(Engine::Shader::Find(Engine::Shader::kAlphaBlend));
+    Engine::DrawGeometry geometry;
+    for (int i = 0; i < 60; ++i) {
+        const float x = static_cast<float>((i % 15) * 85 + 20), y = static_cast<float>((i / 15) * 150 + 60);
+        const Engine::Vector3 corners[4] = {{x, y, 0}, {x + 77, y, 0}, {x + 77, y + 77, 0}, {x, y + 77, 0}};
+        const Engine::Vector2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        geometry.AddQuad(corners, uvs, {255, 255, 255, 255});
+    }
+    const std::size_t before = host->Draw().PixelsWritten();
+    for (auto _ : state)
+        host->Draw().DrawPixels(*target, geometry, material, 0, nullptr, picture);
+    state.counters["pixels/frame"] =
+        static_cast<double>(host->Draw().PixelsWritten() - before) / static_cast<double>(state.iterations());
+    host.reset();
+}
+BENCHMARK(BM_ShrunkUprightPictures)->Unit(benchmark::kMicrosecond);
 
 } // namespace

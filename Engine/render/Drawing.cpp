@@ -203,16 +203,6 @@ void Drawing::RenderCamera(Camera& camera) {
     const PixelRect whole{0, 0, target->Width(), target->Height()};
     PixelRect viewport = ToPixels(camera.PixelRect());
     Rasterizer::Target destination{target, viewport, viewport};
-    if (camera.GetClearMode() == ClearMode::Color) {
-        const Color32 clear = ToColor32(camera.BackgroundColor());
-        const int x0 = std::max(0, viewport.x), y0 = std::max(0, viewport.y);
-        const int x1 = std::min(whole.width, viewport.x + viewport.width);
-        const int y1 = std::min(whole.height, viewport.y + viewport.height);
-        for (int y = y0; y < y1; ++y) {
-            Color32* row = target->Data() + static_cast<std::size_t>(y) * whole.width;
-            std::fill(row + x0, row + x1, clear);
-        }
-    }
 
     const Matrix4x4 toClip = camera.WorldToClipMatrix();
     const Frustum frustum = Frustum::FromMatrix(toClip);
@@ -241,6 +231,17 @@ void Drawing::RenderCamera(Camera& camera) {
         if (a.distance != b.distance) return a.distance > b.distance;
         return a.sequence < b.sequence;
     });
+    // No clear where the first draws overwrite the whole viewport anyway (a sky behind everything).
+    if (camera.GetClearMode() == ClearMode::Color && !FirstDrawsOverwrite(destination, toClip)) {
+        const Color32 clear = ToColor32(camera.BackgroundColor());
+        const int x0 = std::max(0, viewport.x), y0 = std::max(0, viewport.y);
+        const int x1 = std::min(whole.width, viewport.x + viewport.width);
+        const int y1 = std::min(whole.height, viewport.y + viewport.height);
+        for (int y = y0; y < y1; ++y) {
+            Color32* row = target->Data() + static_cast<std::size_t>(y) * whole.width;
+            std::fill(row + x0, row + x1, clear);
+        }
+    }
     for (const Queued& item : queue_) {
         const Material* material = item.drawer->SharedMaterial();
         if (material == nullptr) material = &DefaultMaterial();
@@ -248,6 +249,41 @@ void Drawing::RenderCamera(Camera& camera) {
         rasterizer_.Draw(destination, toClip, item.drawer->geometry_, material, 0, source);
     }
     if (alone) ReportVisibility();
+}
+
+bool Drawing::FirstDrawsOverwrite(const Rasterizer::Target& destination, const Matrix4x4& toClip) const {
+    const Texture& target = *destination.texture;
+    const int x0 = std::max(0, destination.viewport.x), y0 = std::max(0, destination.viewport.y);
+    const int x1 = std::min(target.Width(), destination.viewport.x + destination.viewport.width);
+    const int y1 = std::min(target.Height(), destination.viewport.y + destination.viewport.height);
+    if (x0 >= x1 || y0 >= y1) return false;
+    // The leading draws that each overwrite the viewport's full height, side by side: a few
+    // tiles of a background at most.
+    constexpr std::size_t kMost = 8;
+    int from[kMost], to[kMost];
+    std::size_t count = 0;
+    for (; count < queue_.size() && count < kMost; ++count) {
+        const Queued& item = queue_[count];
+        const Material* material = item.drawer->SharedMaterial();
+        if (material == nullptr) material = defaultMaterial_.Get();
+        if (material == nullptr) break;
+        const PixelRect rect = rasterizer_.OverwrittenRect(destination, toClip, item.drawer->geometry_, material, 0,
+                                                           item.drawer->SourceTexture());
+        if (rect.width <= 0 || rect.y > y0 || rect.y + rect.height < y1) break;
+        from[count] = rect.x;
+        to[count] = rect.x + rect.width;
+    }
+    int reach = x0;
+    for (bool grew = true; grew && reach < x1;) {
+        grew = false;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (from[i] <= reach && to[i] > reach) {
+                reach = to[i];
+                grew = true;
+            }
+        }
+    }
+    return reach >= x1;
 }
 
 void Drawing::DrawFull(const Texture* source, RenderTarget* target, const Material* material, int pass,

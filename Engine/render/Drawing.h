@@ -125,6 +125,8 @@ private:
 
     void AdoptAsset(std::unique_ptr<Asset> asset);
     void DropDead();
+    // Whether the queue's first draws overwrite every pixel of the destination's viewport.
+    bool FirstDrawsOverwrite(const Rasterizer::Target& destination, const Matrix4x4& toClip) const;
     void ReportVisibility();
 
     Host& host_;

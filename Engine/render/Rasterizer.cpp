@@ -9,6 +9,7 @@
 #include <limits>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 namespace Engine {
@@ -40,6 +41,12 @@ int64_t ToFixed(float pixels) {
     return static_cast<int64_t>(std::floor(static_cast<double>(pixels) * 256.0 + 0.5));
 }
 
+// A clip-space coordinate as a target position in 1/256 pixels: the viewport's start plus the
+// coordinate's share of its size.
+int64_t ToTarget(float clip, float invW, float start, float size) {
+    return ToFixed(start + (clip * invW * 0.5f + 0.5f) * size);
+}
+
 int64_t FloorDiv(int64_t a, int64_t b) {
     int64_t q = a / b;
     if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
@@ -64,6 +71,7 @@ struct Fill {
     bool bilinear;
     bool affine;
     bool flatColor;
+    std::vector<ColumnRead>* columns;
 };
 
 struct AlphaBlendOp {
@@ -124,6 +132,105 @@ template <class Op> inline void PutRun(Color32* row, int64_t count, Color32 colo
     }
 }
 
+// The texel a column reads on a row whose texels are `lower` (and `upper`, the next row up,
+// `ty` towards it, for bilinear reads).
+template <bool kBilinear>
+inline Color32 ColumnTexel(const ColumnRead& column, const Color32* lower, const Color32* upper, uint32_t ty) {
+    if constexpr (!kBilinear) {
+        return lower[column.first];
+    } else {
+        return Texture::MixTexels(lower[column.first], lower[column.second], upper[column.first],
+                                  upper[column.second], column.weight, ty);
+    }
+}
+
+// `count` pixels of one row through their columns' reads: tinted unless the tint is white (a
+// white tint changes no byte), stored where the result is known to be opaque or the pass
+// copies, else blended. Everything the loop needs is local, so the writes cannot make the
+// compiler read it again.
+template <bool kTinted, bool kStore>
+void MixColumns(Color32* out, const ColumnRead* columns, int64_t count, const Color32* lower, const Color32* upper,
+                uint32_t ty, Color32 tint);
+
+template <bool kBilinear, bool kTinted, bool kStore>
+void ReadColumns(Color32* out, const ColumnRead* columns, int64_t count, const Color32* lower, const Color32* upper,
+                 uint32_t ty, Color32 tint) {
+    if constexpr (kBilinear) {
+        MixColumns<kTinted, kStore>(out, columns, count, lower, upper, ty, tint);
+        return;
+    }
+    for (int64_t i = 0; i < count; ++i) {
+        Color32 colour = ColumnTexel<kBilinear>(columns[i], lower, upper, ty);
+        if constexpr (kTinted) colour = PixelMath::Modulate(colour, tint);
+        if constexpr (kStore)
+            out[i] = colour;
+        else
+            out[i] = PixelMath::BlendOver(colour, out[i]);
+    }
+}
+
+// The bilinear reads of `count` pixels, as Texture::MixTexels and PixelMath give them, in
+// chunks: the texels of a chunk are gathered into byte rows first, so the mixing, tinting and
+// blending are plain loops over bytes that the compiler vectorises. Every intermediate value
+// fits 16 bits: 255 * 256 + 128 at most.
+template <bool kTinted, bool kStore>
+void MixColumns(Color32* out, const ColumnRead* columns, int64_t count, const Color32* lower, const Color32* upper,
+                uint32_t ty, Color32 tint) {
+    constexpr int kChunk = 64;
+    constexpr int kBytes = kChunk * 4;
+    alignas(16) uint8_t a[kBytes], b[kBytes], c[kBytes], d[kBytes], mixed[kBytes], keep[kBytes], take[kBytes];
+    alignas(16) uint16_t weight[kBytes];
+    alignas(16) uint8_t tints[kBytes];
+    if constexpr (kTinted) {
+        for (int j = 0; j < kBytes; j += 4) {
+            tints[j] = tint.r;
+            tints[j + 1] = tint.g;
+            tints[j + 2] = tint.b;
+            tints[j + 3] = tint.a;
+        }
+    }
+    const auto up = static_cast<uint16_t>(ty), down = static_cast<uint16_t>(256u - ty);
+    for (int64_t at = 0; at < count; at += kChunk) {
+        const int n = static_cast<int>(std::min<int64_t>(kChunk, count - at));
+        for (int i = 0; i < n; ++i) {
+            const ColumnRead& column = columns[at + i];
+            std::memcpy(a + 4 * i, lower + column.first, 4);
+            std::memcpy(b + 4 * i, lower + column.second, 4);
+            std::memcpy(c + 4 * i, upper + column.first, 4);
+            std::memcpy(d + 4 * i, upper + column.second, 4);
+            const auto w = static_cast<uint16_t>(column.weight);
+            weight[4 * i] = weight[4 * i + 1] = weight[4 * i + 2] = weight[4 * i + 3] = w;
+        }
+        const int bytes = 4 * n;
+        for (int j = 0; j < bytes; ++j) {
+            const uint16_t right = weight[j], left = static_cast<uint16_t>(256u - right);
+            const auto bottom = static_cast<uint16_t>(static_cast<uint16_t>(a[j] * left + b[j] * right + 128u) >> 8);
+            const auto top = static_cast<uint16_t>(static_cast<uint16_t>(c[j] * left + d[j] * right + 128u) >> 8);
+            mixed[j] = static_cast<uint8_t>(static_cast<uint16_t>(bottom * down + top * up + 128u) >> 8);
+        }
+        if constexpr (kTinted) {
+            for (int j = 0; j < bytes; ++j)
+                mixed[j] = PixelMath::Multiply(mixed[j], tints[j]);
+        }
+        auto* target = reinterpret_cast<uint8_t*>(out + at);
+        if constexpr (kStore) {
+            std::memcpy(target, mixed, static_cast<std::size_t>(bytes));
+        } else {
+            // Over the target by the colour's alpha: its channels times alpha (its alpha times
+            // one), the target's times the rest.
+            for (int i = 0; i < n; ++i) {
+                const uint8_t alpha = mixed[4 * i + 3];
+                take[4 * i] = take[4 * i + 1] = take[4 * i + 2] = alpha;
+                take[4 * i + 3] = 255;
+                keep[4 * i] = keep[4 * i + 1] = keep[4 * i + 2] = keep[4 * i + 3] = static_cast<uint8_t>(255 - alpha);
+            }
+            for (int j = 0; j < bytes; ++j)
+                target[j] = static_cast<uint8_t>(PixelMath::Multiply(mixed[j], take[j]) +
+                                                 PixelMath::Multiply(target[j], keep[j]));
+        }
+    }
+}
+
 bool Moderate(float v) { return std::fabs(v) < 1e30f; }
 
 // The neighbouring float of a finite `v` downwards (way -1) or upwards (way 1).
@@ -168,7 +275,8 @@ template <class Test> void Narrow(int64_t& holds, int64_t& breaks, int64_t end, 
 template <class Op> class RunWriter {
 public:
     RunWriter(const Fill& fill, const Corner& a, const Corner& b, const Corner& c, Color32 tint)
-        : texture_(fill.source), bilinear_(fill.bilinear), tint_(tint) {
+        : texture_(fill.source), bilinear_(fill.bilinear), tint_(tint), columnScratch_(fill.columns),
+          stride_(static_cast<std::size_t>(fill.target->Width())) {
         axes_[0].base = a.u;
         axes_[0].d1 = b.u - a.u;
         axes_[0].d2 = c.u - a.u;
@@ -201,6 +309,11 @@ public:
             axis.c1 = static_cast<double>(axis.d1) / static_cast<double>(area);
             axis.c2 = static_cast<double>(axis.d2) / static_cast<double>(area);
         }
+        // Under sixteen pixels a texel along u.
+        const Axis& u = axes_[0];
+        fineColumns_ = std::fabs(u.c1 * static_cast<double>(step1) + u.c2 * static_cast<double>(step2)) *
+                           static_cast<double>(u.size) >
+                       0.0625;
     }
 
     // The box of target pixels the rows lie in, with the edge values at its first pixel and
@@ -230,7 +343,7 @@ public:
         current_ = 1 - current_;
         endCount_[current_] = 0;
         cursor_ = 0;
-        for (Axis& axis : axes_) {
+        const auto settle = [this, w1, w2, count](Axis& axis) {
             const double t1 = axis.c1 * static_cast<double>(w1), t2 = axis.c2 * static_cast<double>(w2);
             const double e1 = axis.c1 * static_cast<double>(w1 + step1_ * (count - 1));
             const double e2 = axis.c2 * static_cast<double>(w2 + step2_ * (count - 1));
@@ -243,7 +356,20 @@ public:
                               std::max(std::fabs(t2), std::fabs(e2))) +
                          1e-30;
             axis.settled = AlongHolds(axis, 0, count - 1, axis.whole);
+        };
+        settle(axes_[1]);
+        // An upright picture drawn at under sixteen pixels a texel: every column's read is proved
+        // once for the whole triangle, and each row reads through the columns (exact whatever
+        // u does along the row, so u is not looked at here).
+        const bool level = axes_[1].settled || std::fabs(axes_[1].slope) * static_cast<double>(axes_[1].size) *
+                                                     static_cast<double>(count) < 1.0 / 512.0;
+        if (level && fineColumns_ && columnScratch_ != nullptr) {
+            axes_[0].settled = false;
+            if (!haveColumns_) MakeColumns();
+            PaintColumns(row, y, count);
+            return;
         }
+        settle(axes_[0]);
         // An upright picture's rows share their runs of columns: found once per band of rows.
         if (axes_[1].settled && !axes_[0].settled && boxX1_ - boxX0_ < 16 * kKeptEnds) {
             if (!(haveBand_ && y >= bandY0_ && y <= bandY1_) && y >= bandRetry_) {
@@ -401,6 +527,140 @@ private:
         }
     }
 
+    // ---- columns: each column's u read, proved for every row of the box
+
+    // The exact u of pixel (x, y).
+    double ExactU(int64_t x, int64_t y) const {
+        const Axis& axis = axes_[0];
+        return static_cast<double>(axis.base) + axis.c1 * static_cast<double>(W1(x, y)) +
+               axis.c2 * static_cast<double>(W2(x, y));
+    }
+
+    // The u footprint of every column of the box, where it holds on all of the box's rows: the
+    // exact u of a column is linear down the column, so its ends bound it, and the largest
+    // terms anywhere in the box (at its corners) bound the roundings.
+    void MakeColumns() {
+        haveColumns_ = true;
+        allProved_ = true;
+        tinted_ = !(tint_ == Color32{255, 255, 255, 255});
+        // Opaque texels under an opaque tint come out opaque, which blending leaves as they are.
+        store_ = std::is_same_v<Op, CopyOp> || (tint_.a == 255 && texture_->Opaque());
+        const Axis& axis = axes_[0];
+        const auto width = static_cast<std::size_t>(boxX1_ - boxX0_ + 1);
+        boxWidth_ = width;
+        // The box's columns, then room for one row's own reads.
+        if (columnScratch_->size() < 2 * width) columnScratch_->resize(2 * width);
+        ColumnRead* columns = columnScratch_->data();
+        double most1 = 0.0, most2 = 0.0;
+        for (const int64_t x : {boxX0_, boxX1_}) {
+            for (const int64_t y : {boxY0_, boxY1_}) {
+                most1 = std::max(most1, std::fabs(axis.c1 * static_cast<double>(W1(x, y))));
+                most2 = std::max(most2, std::fabs(axis.c2 * static_cast<double>(W2(x, y))));
+            }
+        }
+        const double slack = 16.0 * 0x1p-24 * (std::fabs(static_cast<double>(axis.base)) + most1 + most2) + 1e-30;
+        for (int64_t x = boxX0_; x <= boxX1_; ++x) {
+            const double bottom = ExactU(x, boxY0_), top = ExactU(x, boxY1_);
+            AxisFootprint at;
+            ColumnRead& column = columns[x - boxX0_];
+            column.proved = Within(axis, std::min(bottom, top) - slack, std::max(bottom, top) + slack, at) ? 1 : 0;
+            if (column.proved == 0) {
+                allProved_ = false;
+                continue;
+            }
+            column.first = texture_->WrapX(at.texel);
+            column.second = texture_->WrapX(at.texel + 1);
+            column.weight = at.weight;
+        }
+    }
+
+    // The row's `count` pixels from `out` on, its v being about one value along the row.
+    void PaintColumns(Color32* out, int64_t y, int64_t count) {
+        const ColumnRead* columns = columnScratch_->data() + (x_ - boxX0_);
+        if (!axes_[1].settled) {
+            // v lies at a texel's or a weight's edge: each pixel takes the walk's own v.
+            for (int64_t k = 0; k < count; ++k)
+                PutRun<Op>(out + k, 1, PixelMath::Modulate(ReadAcross(k, columns[k]), tint_));
+            copied_.y = -1;
+            return;
+        }
+        const AxisFootprint along = axes_[1].whole;
+        const Color32* data = texture_->Data();
+        const auto width = static_cast<std::size_t>(texture_->Width());
+        const Color32* lower = data + static_cast<std::size_t>(texture_->WrapY(along.texel)) * width;
+        const Color32* upper =
+            bilinear_ ? data + static_cast<std::size_t>(texture_->WrapY(along.texel + 1)) * width : lower;
+        // A magnified picture repeats each texel row over a few target rows. Where the row
+        // below was written by this triangle from the same texels, whatever was under it, it
+        // holds these pixels already.
+        if (store_ && allProved_) {
+            const Copied now{y, x_, x_ + count, lower, upper, along.weight};
+            const bool same = copied_.y == y - 1 && copied_.lower == lower && copied_.upper == upper &&
+                              copied_.weight == along.weight && copied_.from <= now.from && now.to <= copied_.to;
+            if (same) {
+                std::copy_n(out - stride_, count, out);
+                copied_.y = y;
+                return;
+            }
+            copied_ = now;
+        } else {
+            copied_.y = -1;
+        }
+        if (!allProved_) {
+            // A column the proof left open reads what the pixel walk reads on this row.
+            ColumnRead* own = columnScratch_->data() + boxWidth_;
+            for (int64_t k = 0; k < count; ++k) {
+                own[k] = columns[k];
+                if (columns[k].proved != 0) continue;
+                const AxisFootprint at = FootprintAt(k).x;
+                own[k] = {texture_->WrapX(at.texel), texture_->WrapX(at.texel + 1), at.weight, 1};
+            }
+            columns = own;
+        }
+        ReadStretch(out, columns, count, lower, upper, along.weight);
+    }
+
+    // Pixel `k`'s texel, its v worked out as the pixel walk does, its u from its column.
+    Color32 ReadAcross(int64_t k, const ColumnRead& column) const {
+        if (column.proved == 0) {
+            const Footprint at = FootprintAt(k);
+            return bilinear_ ? texture_->ReadBilinear(at) : texture_->ReadNearest(at);
+        }
+        const Axis& axis = axes_[1];
+        const float l1 = static_cast<float>(w1_ + step1_ * k) * invArea_;
+        const float l2 = static_cast<float>(w2_ + step2_ * k) * invArea_;
+        const AxisFootprint along = Along(axis.base + l1 * axis.d1 + l2 * axis.d2, axis.size);
+        const Color32* data = texture_->Data();
+        const auto width = static_cast<std::size_t>(texture_->Width());
+        const Color32* lower = data + static_cast<std::size_t>(texture_->WrapY(along.texel)) * width;
+        if (!bilinear_) return ColumnTexel<false>(column, lower, lower, 0);
+        const Color32* upper = data + static_cast<std::size_t>(texture_->WrapY(along.texel + 1)) * width;
+        return ColumnTexel<true>(column, lower, upper, along.weight);
+    }
+
+    void ReadStretch(Color32* out, const ColumnRead* columns, int64_t count, const Color32* lower,
+                     const Color32* upper, uint32_t ty) {
+        if (count <= 0) return;
+        const bool tinted = tinted_, store = store_;
+        const auto read = [&]<bool kBilinear>() {
+            if (store) {
+                if (tinted)
+                    ReadColumns<kBilinear, true, true>(out, columns, count, lower, upper, ty, tint_);
+                else
+                    ReadColumns<kBilinear, false, true>(out, columns, count, lower, upper, ty, tint_);
+            } else {
+                if (tinted)
+                    ReadColumns<kBilinear, true, false>(out, columns, count, lower, upper, ty, tint_);
+                else
+                    ReadColumns<kBilinear, false, false>(out, columns, count, lower, upper, ty, tint_);
+            }
+        };
+        if (bilinear_)
+            read.template operator()<true>();
+        else
+            read.template operator()<false>();
+    }
+
     // Whether every pixel from `k` to `last` has the footprint `at`.
     bool Holds(int64_t k, const Footprint& at, int64_t last) const {
         AxisFootprint seen;
@@ -488,6 +748,23 @@ private:
     Footprint last_{};
     Color32 lastColour_{};
     bool haveLast_ = false;
+    // Every column's read, made on the first row that needs them.
+    std::vector<ColumnRead>* columnScratch_;
+    bool haveColumns_ = false;
+    bool allProved_ = false;
+    bool fineColumns_ = false;
+    bool tinted_ = false;
+    bool store_ = false;
+    std::size_t boxWidth_ = 0;
+    // The last row read through the columns in store mode (y -1 when the last was not).
+    struct Copied {
+        int64_t y = -1, from = 0, to = 0;
+        const Color32* lower = nullptr;
+        const Color32* upper = nullptr;
+        uint32_t weight = 0;
+    };
+    Copied copied_;
+    std::size_t stride_;
 };
 
 template <class Op>
@@ -638,6 +915,7 @@ void Rasterizer::Draw(const Target& target, const Matrix4x4& toClip, const DrawG
     state.fill.scissor = Intersect(Intersect(target.scissor, whole), target.viewport);
     state.fill.source = main;
     state.fill.bilinear = main != nullptr && main->Filter() == FilterMode::Bilinear;
+    state.fill.columns = &columns_;
     state.pass = &shader->Pass(pass);
     state.context.material = material;
     state.context.source = main;
@@ -659,6 +937,57 @@ void Rasterizer::Draw(const Target& target, const Matrix4x4& toClip, const DrawG
     }
     pass_ = nullptr;
     target_ = nullptr;
+}
+
+PixelRect Rasterizer::OverwrittenRect(const Target& target, const Matrix4x4& toClip, const DrawGeometry& geometry,
+                                      const Material* material, int pass, const Texture* source) const {
+    const PixelRect none{0, 0, 0, 0};
+    if (target.texture == nullptr || geometry.positions.size() != 4 || geometry.indices.size() != 6) return none;
+    const uint32_t quad[6] = {0, 1, 2, 0, 2, 3};
+    if (!std::equal(geometry.indices.begin(), geometry.indices.end(), quad)) return none;
+    const Shader* shader = material ? &material->GetShader() : Shader::Find(Shader::kCopy);
+    const PassKind kind = shader->Pass(pass).kind;
+    if (kind != PassKind::AlphaBlend && kind != PassKind::Copy) return none;
+    if (kind == PassKind::AlphaBlend) {
+        const Texture* main = source ? source : (material ? material->MainTexture() : nullptr);
+        if (main != nullptr && !main->Opaque()) return none;
+        if (geometry.colors.size() >= 4)
+            for (std::size_t i = 0; i < 4; ++i)
+                if (geometry.colors[i].a != 255) return none;
+    }
+    // The corners where the fill puts them; all inside every clipping plane, so no cut moves them.
+    const float vx = static_cast<float>(target.viewport.x), vy = static_cast<float>(target.viewport.y);
+    const float vw = static_cast<float>(target.viewport.width), vh = static_cast<float>(target.viewport.height);
+    int64_t x[4], y[4];
+    float firstW = 0.0f;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const Vector3& p = geometry.positions[i];
+        const Vector4 clip = toClip * Vector4{p.x, p.y, p.z, 1.0f};
+        if (!(clip.w > 0.0f) || (i > 0 && clip.w != firstW)) return none;
+        firstW = clip.w;
+        for (int plane = 0; plane < kPlaneCount; ++plane)
+            if (!(PlaneDistance(clip, plane) >= 0.0f)) return none;
+        const float invW = 1.0f / clip.w;
+        x[i] = ToTarget(clip.x, invW, vx, vw);
+        y[i] = ToTarget(clip.y, invW, vy, vh);
+    }
+    const bool across = x[0] == x[3] && x[1] == x[2] && y[0] == y[1] && y[2] == y[3];
+    const bool down = x[0] == x[1] && x[2] == x[3] && y[0] == y[3] && y[1] == y[2];
+    if (!across && !down) return none;
+    // Pixel centres strictly inside the rectangle, so the edges' fill rule plays no part; the
+    // diagonal's pixels go to one of the two triangles.
+    const auto inside = [](int64_t a, int64_t b, int& first, int& last) {
+        const int64_t lo = std::min(a, b), hi = std::max(a, b);
+        first = static_cast<int>(std::clamp<int64_t>(FloorDiv(lo - 128, 256) + 1, -(1 << 30), 1 << 30));
+        last = static_cast<int>(std::clamp<int64_t>(FloorDiv(hi - 128 - 1, 256), -(1 << 30), 1 << 30));
+    };
+    int x0, x1, y0, y1;
+    inside(x[0], x[2], x0, x1);
+    inside(y[0], y[2], y0, y1);
+    const PixelRect whole{0, 0, target.texture->Width(), target.texture->Height()};
+    const PixelRect limit = Intersect(Intersect(target.scissor, whole), target.viewport);
+    if (x1 < x0 || y1 < y0) return none;
+    return Intersect(limit, {x0, y0, x1 - x0 + 1, y1 - y0 + 1});
 }
 
 void Rasterizer::DrawTriangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c) {
@@ -723,10 +1052,9 @@ void Rasterizer::DrawPolygon(std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         const ClipVertex& p = polygon_[0][i];
         const float invW = 1.0f / p.clip.w;
-        const float px = state.vx + (p.clip.x * invW * 0.5f + 0.5f) * state.vw;
-        const float py = state.vy + (p.clip.y * invW * 0.5f + 0.5f) * state.vh;
         const float k = affine ? 1.0f : invW;
-        corners[i] = {ToFixed(px), ToFixed(py), invW, p.u * k, p.v * k, p.r * k, p.g * k, p.b * k, p.a * k};
+        corners[i] = {ToTarget(p.clip.x, invW, state.vx, state.vw), ToTarget(p.clip.y, invW, state.vy, state.vh),
+                      invW, p.u * k, p.v * k, p.r * k, p.g * k, p.b * k, p.a * k};
     }
     Fill fill = state.fill;
     fill.affine = affine;

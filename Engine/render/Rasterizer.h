@@ -4,6 +4,7 @@
 #include "Engine/core/Vector4.h"
 #include "Engine/render/DrawGeometry.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace Engine {
@@ -17,6 +18,16 @@ struct PixelRect {
     int y = 0;
     int width = 0;
     int height = 0;
+};
+
+// What one target column reads of a texture row while an upright picture is filled: the
+// wrapped texel (and its right neighbour with the bilinear weight towards it), and whether the
+// column was proved to read them on every row of the triangle. The rasteriser's scratch.
+struct ColumnRead {
+    int32_t first = 0;
+    int32_t second = 0;
+    uint32_t weight = 0;
+    uint32_t proved = 0;
 };
 
 // Our own triangle rasteriser over RGBA8 targets. Vertices go through `toClip` into clip
@@ -40,6 +51,12 @@ public:
     void Draw(const Target& target, const Matrix4x4& toClip, const DrawGeometry& geometry,
               const Material* material, int pass = 0, const Texture* source = nullptr);
 
+    // The target pixels a draw is sure to overwrite whatever was under them: those inside an
+    // upright quad that an engine pass copies, or blends with every texel and the tint opaque,
+    // cut to the target's viewport and scissor. Empty for every other draw.
+    PixelRect OverwrittenRect(const Target& target, const Matrix4x4& toClip, const DrawGeometry& geometry,
+                              const Material* material, int pass = 0, const Texture* source = nullptr) const;
+
     // Pixels written since the rasteriser was made (benchmarks read it).
     std::size_t PixelsWritten() const { return pixelsWritten_; }
 
@@ -58,6 +75,7 @@ private:
     std::size_t pixelsWritten_ = 0;
 
     std::vector<ClipVertex> vertices_;
+    std::vector<ColumnRead> columns_;
     // Clipping scratch: a triangle clipped by six planes has at most nine corners.
     ClipVertex polygon_[2][16];
 };

@@ -34,6 +34,7 @@ Color Texture::GetPixel(int x, int y) const { return ToColor(GetPixel32(x, y)); 
 
 void Texture::SetPixel32(int x, int y, Color32 color) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    opacity_ = Opacity::Unknown;
     pixels_[static_cast<std::size_t>(y) * width_ + x] = color;
 }
 
@@ -47,15 +48,30 @@ bool Texture::SetPixels32(std::span<const Color32> pixels) {
         return false;
     }
     std::copy(pixels.begin(), pixels.end(), pixels_.begin());
+    opacity_ = Opacity::Unknown;
     return true;
 }
 
-void Texture::Fill(Color32 color) { std::fill(pixels_.begin(), pixels_.end(), color); }
+void Texture::Fill(Color32 color) {
+    std::fill(pixels_.begin(), pixels_.end(), color);
+    opacity_ = color.a == 255 ? Opacity::Opaque : Opacity::NotOpaque;
+}
 
 void Texture::Resize(int width, int height) {
     width_ = AtLeastOne(width);
     height_ = AtLeastOne(height);
     pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), Color32{});
+    opacity_ = Opacity::NotOpaque;
+}
+
+bool Texture::Opaque() const {
+    if (opacity_ == Opacity::Unknown) {
+        uint8_t least = 255;
+        for (const Color32& texel : pixels_)
+            least = std::min(least, texel.a);
+        opacity_ = least == 255 ? Opacity::Opaque : Opacity::NotOpaque;
+    }
+    return opacity_ == Opacity::Opaque;
 }
 
 bool Texture::LoadImage(std::span<const uint8_t> bytes) {
@@ -80,6 +96,7 @@ bool Texture::FillFromTopDown(const uint8_t* rgba, int width, int height) {
         for (int x = 0; x < width; ++x)
             out[x] = {source[x * 4], source[x * 4 + 1], source[x * 4 + 2], source[x * 4 + 3]};
     }
+    opacity_ = Opacity::Unknown;
     Apply();
     return true;
 }

@@ -86,12 +86,23 @@ public:
         const uint32_t tx = at.x.weight, ty = at.y.weight;
         const int xa = WrapX(at.x.texel), xb = WrapX(at.x.texel + 1);
         const int ya = WrapY(at.y.texel), yb = WrapY(at.y.texel + 1);
-        const Color32 a = At(xa, ya), b = At(xb, ya), c = At(xa, yb), d = At(xb, yb);
+        return MixTexels(At(xa, ya), At(xb, ya), At(xa, yb), At(xb, yb), tx, ty);
+    }
+    // Four neighbouring texels (lower row left and right, then the upper row) by the weights
+    // towards the right and the upper ones.
+    static Color32 MixTexels(Color32 a, Color32 b, Color32 c, Color32 d, uint32_t tx, uint32_t ty) {
         const Color32 bottom{Mix(a.r, b.r, tx), Mix(a.g, b.g, tx), Mix(a.b, b.b, tx), Mix(a.a, b.a, tx)};
         const Color32 top{Mix(c.r, d.r, tx), Mix(c.g, d.g, tx), Mix(c.b, d.b, tx), Mix(c.a, d.a, tx)};
         return {Mix(bottom.r, top.r, ty), Mix(bottom.g, top.g, ty), Mix(bottom.b, top.b, ty),
                 Mix(bottom.a, top.a, ty)};
     }
+
+    // A texel index of a footprint as a read takes it, by the wrap mode.
+    int WrapX(int x) const { return WrapIndex(x, width_, wrap_); }
+    int WrapY(int y) const { return WrapIndex(y, height_, wrap_); }
+    // Whether every texel has full alpha. Worked out on the first ask after a change, so
+    // drawing can copy such a picture instead of blending it.
+    bool Opaque() const;
 
     // Makes pixel changes visible to drawing. Drawing reads the pixels directly, so this only
     // counts uploads (a platform loader and the tests read the count).
@@ -107,8 +118,11 @@ public:
     uint64_t NativeHandle() const { return nativeHandle_; }
     bool FillFromTopDown(const uint8_t* rgba, int width, int height);
 
-    // Raw rows for the rasteriser.
-    Color32* Data() { return pixels_.data(); }
+    // Raw rows for the rasteriser. Writable rows may change any texel.
+    Color32* Data() {
+        opacity_ = Opacity::Unknown;
+        return pixels_.data();
+    }
     const Color32* Data() const { return pixels_.data(); }
 
 protected:
@@ -116,16 +130,6 @@ protected:
     Texture(int width, int height, std::string name);
 
 private:
-    // Floor as an int, saturated; NaN gives 0.
-    static int FloorInt(float v) {
-        if (!(v == v)) return 0;
-        if (v >= 2147483520.0f) return 2147483647;
-        if (v <= -2147483520.0f) return -2147483647;
-        const int i = static_cast<int>(v);
-        return (static_cast<float>(i) > v) ? i - 1 : i;
-    }
-    int WrapX(int x) const { return WrapIndex(x, width_, wrap_); }
-    int WrapY(int y) const { return WrapIndex(y, height_, wrap_); }
     static int WrapIndex(int i, int size, WrapMode mode) {
         // Inside needs no wrap (and no division).
         if (static_cast<unsigned>(i) < static_cast<unsigned>(size)) return i;
@@ -137,13 +141,21 @@ private:
         }
         return i < 0 ? 0 : size - 1;
     }
+    static uint8_t Mix(uint8_t a, uint8_t b, uint32_t t) {
+        return static_cast<uint8_t>((a * (256u - t) + b * t + 128u) >> 8);
+    }
+    // Floor as an int, saturated; NaN gives 0.
+    static int FloorInt(float v) {
+        if (!(v == v)) return 0;
+        if (v >= 2147483520.0f) return 2147483647;
+        if (v <= -2147483520.0f) return -2147483647;
+        const int i = static_cast<int>(v);
+        return (static_cast<float>(i) > v) ? i - 1 : i;
+    }
     // A fraction 0..1 as a weight 0..256, rounded.
     static uint32_t Weight(float fraction) {
         const int w = FloorInt(fraction * 256.0f + 0.5f);
         return static_cast<uint32_t>(w < 0 ? 0 : (w > 256 ? 256 : w));
-    }
-    static uint8_t Mix(uint8_t a, uint8_t b, uint32_t t) {
-        return static_cast<uint8_t>((a * (256u - t) + b * t + 128u) >> 8);
     }
     Color32 At(int x, int y) const {
         return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
@@ -155,6 +167,8 @@ private:
     FilterMode filter_ = FilterMode::Bilinear;
     WrapMode wrap_ = WrapMode::Clamp;
     std::vector<Color32> pixels_;
+    enum class Opacity : uint8_t { Unknown, Opaque, NotOpaque };
+    mutable Opacity opacity_ = Opacity::Unknown;
     uint64_t nativeHandle_ = 0;
     int uploads_ = 0;
 };

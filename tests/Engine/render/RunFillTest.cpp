@@ -1,7 +1,8 @@
-// The engine's own passes fill one-colour affine triangles run by run; a custom pass of the
-// same arithmetic goes through the pixel-by-pixel walk. Both must give the same bytes for
-// every kind of draw: upright and turned quads, stray triangles, mirrored and magnified uvs,
-// large repeat offsets, every alpha, both filters and wrap modes, and cut by a scissor.
+// The engine's own passes fill one-colour affine triangles run by run (upright pictures drawn
+// finer than sixteen pixels a texel through per-column reads); a custom pass of the same
+// arithmetic goes through the pixel-by-pixel walk. Both must give the same bytes for every kind
+// of draw: upright and turned quads, stray triangles, mirrored and magnified uvs, large repeat
+// offsets, every alpha, both filters and wrap modes, and cut by a scissor.
 
 #include "Engine/RenderTestSupport.h"
 #include "Engine/render/Material.h"
@@ -46,6 +47,17 @@ protected:
         return texture;
     }
 
+    // Custom passes doing what the engine's blend and copy passes do, pixel by pixel.
+    Engine::Material* materials[2][2] = {};
+    void MakeMaterials() {
+        const Engine::Shader* blendByPixel = Engine::Shader::Register("Tests/BlendByPixel", {{&BlendByPixel}});
+        const Engine::Shader* copyByPixel = Engine::Shader::Register("Tests/CopyByPixel", {{&CopyByPixel}});
+        materials[0][0] = Engine::Material::Create(Engine::Shader::Find(Engine::Shader::kAlphaBlend));
+        materials[0][1] = Engine::Material::Create(blendByPixel);
+        materials[1][0] = Engine::Material::Create(Engine::Shader::Find(Engine::Shader::kCopy));
+        materials[1][1] = Engine::Material::Create(copyByPixel);
+    }
+
     // shape 0: upright quad, 1: turned quad, 2: up to three stray triangles.
     void AddShape(int shape, Engine::DrawGeometry& geometry, Color32 colour, bool gradient) {
         const auto corner = [&] { return gradient ? Color32{Byte(), Byte(), Byte(), Byte()} : colour; };
@@ -81,12 +93,7 @@ protected:
 };
 
 TEST_F(RunFillTest, EnginePassesGiveThePixelWalksBytes) {
-    const Engine::Shader* blendByPixel = Engine::Shader::Register("Tests/BlendByPixel", {{&BlendByPixel}});
-    const Engine::Shader* copyByPixel = Engine::Shader::Register("Tests/CopyByPixel", {{&CopyByPixel}});
-    Engine::Material* materials[2][2] = {
-        {Engine::Material::Create(Engine::Shader::Find(Engine::Shader::kAlphaBlend)),
-         Engine::Material::Create(blendByPixel)},
-        {Engine::Material::Create(Engine::Shader::Find(Engine::Shader::kCopy)), Engine::Material::Create(copyByPixel)}};
+    MakeMaterials();
     Engine::Texture* runs = Engine::Texture::Create(kWidth, kHeight);
     Engine::Texture* walk = Engine::Texture::Create(kWidth, kHeight);
     std::vector<Engine::Texture*> pictures;
@@ -122,6 +129,91 @@ TEST_F(RunFillTest, EnginePassesGiveThePixelWalksBytes) {
                           << (picture ? picture->Width() : 0) << " x " << (picture ? picture->Height() : 0);
     }
     EXPECT_EQ(differing, 0);
+}
+
+// Upright pictures over a wide target as the game draws them: a sky of 320 texels at about
+// 2.4 pixels a texel (or a plain one at twelve), platform pieces of 128 texels shrunk to whole-pixel sizes (so many rows
+// sit exactly on a bilinear weight's edge), pictures barely tilted, opaque and see-through
+// pictures, white and coloured tints, scrolled by large offsets.
+TEST_F(RunFillTest, UprightPicturesReadThroughColumnsGiveThePixelWalksBytes) {
+    MakeMaterials();
+    constexpr int kWide = 700, kHigh = 90;
+    Engine::Texture* columns = Engine::Texture::Create(kWide, kHigh);
+    Engine::Texture* walk = Engine::Texture::Create(kWide, kHigh);
+    Engine::Texture* opaque = Picture(320, 320);
+    for (int i = 0; i < opaque->Width() * opaque->Height(); ++i)
+        opaque->Data()[i].a = 255;
+    const std::vector<Engine::Texture*> pictures = {opaque, Picture(128, 128), Picture(64, 128), Picture(5, 3)};
+    struct Case {
+        const char* name;
+        float pixelsPerTexel; // along x; y follows with the aspect
+        bool wholePixels;
+        float tilt;
+    };
+    const Case cases[] = {{"magnified sky", 2.4f, false, 0.0f},   {"whole-pixel platform", 0.6015625f, true, 0.0f},
+                          {"shrunk picture", 0.37f, false, 0.0f}, {"just over a pixel", 1.0f, true, 0.0f},
+                          {"nearly four", 3.9f, false, 0.0f},     {"barely tilted", 1.3f, false, 0.00002f},
+                          {"plain sky", 12.0f, false, 0.0f},      {"nearly sixteen", 15.9f, true, 0.0f}};
+    int differing = 0;
+    for (const Case& each : cases) {
+        for (int draw = 0; draw < 120; ++draw) {
+            for (int i = 0; i < kWide * kHigh; ++i)
+                columns->Data()[i] = walk->Data()[i] = {Byte(), Byte(), Byte(), Byte()};
+            Engine::Texture* picture = pictures[static_cast<std::size_t>(Below(4))];
+            picture->SetFilter(Below(2) ? Engine::FilterMode::Point : Engine::FilterMode::Bilinear);
+            picture->SetWrap(Below(2) ? Engine::WrapMode::Repeat : Engine::WrapMode::Clamp);
+            const int pass = Below(4) == 0 ? 1 : 0;
+            const Vector2 offset = Below(3) == 0 ? Vector2{0, 0} : Vector2{Between(-40, 40), Between(-2, 2)};
+            for (Engine::Material* material : materials[pass]) {
+                material->SetTextureOffset(Engine::Material::kMainTexture, offset);
+                material->SetTextureScale(Engine::Material::kMainTexture, {1, 1});
+            }
+            float w = each.pixelsPerTexel * static_cast<float>(picture->Width());
+            float h = each.pixelsPerTexel * static_cast<float>(picture->Height()) * Between(0.5f, 1.5f);
+            float x = Between(-w * 0.5f, kWide - w * 0.5f), y = Between(-h * 0.5f, kHigh - h * 0.5f);
+            if (each.wholePixels) x = std::round(x), y = std::round(y), w = std::round(w), h = std::round(h);
+            if (Below(4) == 0) w = -w; // mirrored
+            const float lean = each.tilt * h;
+            const Vector3 corners[4] = {{x, y, 0}, {x + w, y + lean, 0}, {x + w - lean, y + h + lean, 0}, {x - lean, y + h, 0}};
+            const Vector2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+            const Color32 tint = Below(2) ? Color32{255, 255, 255, 255}
+                                          : Color32{Byte(), Byte(), Byte(), Below(2) ? uint8_t{255} : Byte()};
+            Engine::DrawGeometry geometry;
+            geometry.AddQuad(corners, uvs, tint);
+            host->Draw().DrawPixels(*columns, geometry, materials[pass][0], 0, nullptr, picture);
+            host->Draw().DrawPixels(*walk, geometry, materials[pass][1], 0, nullptr, picture);
+            if (std::memcmp(columns->Data(), walk->Data(), sizeof(Color32) * kWide * kHigh) != 0 && ++differing < 4)
+                ADD_FAILURE() << each.name << ", draw " << draw << ": picture " << picture->Width() << " x "
+                              << picture->Height() << ", " << w << " x " << h;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+}
+
+// Copying a picture instead of blending it rests on knowing it is opaque; every way of changing
+// texels must be seen.
+TEST_F(RunFillTest, OpacityFollowsEveryChangeOfTexels) {
+    Engine::Texture* texture = Engine::Texture::Create(4, 4);
+    EXPECT_FALSE(texture->Opaque()); // transparent black
+    texture->Fill({1, 2, 3, 255});
+    EXPECT_TRUE(texture->Opaque());
+    texture->SetPixel32(2, 1, {1, 2, 3, 254});
+    EXPECT_FALSE(texture->Opaque());
+    texture->SetPixel32(2, 1, {1, 2, 3, 255});
+    EXPECT_TRUE(texture->Opaque());
+    texture->Data()[5].a = 0;
+    EXPECT_FALSE(texture->Opaque());
+    std::vector<Color32> whole(16, Color32{9, 9, 9, 255});
+    ASSERT_TRUE(texture->SetPixels32(whole));
+    EXPECT_TRUE(texture->Opaque());
+    texture->Resize(2, 2);
+    EXPECT_FALSE(texture->Opaque());
+    const uint8_t rgba[16] = {1, 1, 1, 255, 2, 2, 2, 255, 3, 3, 3, 255, 4, 4, 4, 255};
+    ASSERT_TRUE(texture->FillFromTopDown(rgba, 2, 2));
+    EXPECT_TRUE(texture->Opaque());
+    const uint8_t clear[4] = {1, 1, 1, 0};
+    ASSERT_TRUE(texture->FillFromTopDown(clear, 1, 1));
+    EXPECT_FALSE(texture->Opaque());
 }
 
 } // namespace

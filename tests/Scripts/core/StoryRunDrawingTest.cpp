@@ -1,11 +1,13 @@
-// A story run drawn frame by frame: after warm-up neither the game's step nor the drawing of
-// the 1366 x 768 picture makes a heap allocation.
+// A story run drawn frame by frame, with the content bundle's pictures as the game draws them
+// and with the plain blocks drawn without a bundle: after warm-up neither the game's step nor
+// the drawing of the 1366 x 768 picture makes a heap allocation.
 
 #include "Engine/render/Drawing.h"
 #include "ExternalShared/media/audio/AudioManager.h"
 #include "ExternalShared/serialization/storage/StorageManager.h"
 #include "Scripts/ScriptsModule.h"
 #include "Scripts/core/AppController.h"
+#include "Scripts/core/BundlePictures.h"
 #include "Scripts/core/CameraController.h"
 #include "Scripts/core/MapManifest.h"
 #include "Engine/core/Random.h"
@@ -13,14 +15,22 @@
 #include "support/GameFixture.h"
 #include "support/RunBot.h"
 
+#include <filesystem>
+
 namespace GameTests {
 namespace {
 
 using Quabb::PlayerController;
 
-class StoryRunDrawingTest : public GameFixture {};
+class StoryRunDrawingTest : public GameFixture, public ::testing::WithParamInterface<bool> {};
 
-TEST_F(StoryRunDrawingTest, ADrawnRunningFrameAllocatesNothing) {
+TEST_P(StoryRunDrawingTest, ADrawnRunningFrameAllocatesNothing) {
+    const bool bundlePictures = GetParam();
+    // Test binaries live in <build>/tests; the build puts the bundle in <build>/StreamingAssets.
+    const auto content =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "StreamingAssets";
+    Engine::Paths::SetStreamingAssetsPath((bundlePictures ? content : Folder() / "no content").string());
+    ASSERT_EQ(Quabb::BundlePictures::Available(), bundlePictures);
     Quabb::RegisterScriptsTemplates();
     StorageManager::Set<Quabb::MapManifest>(
         std::make_shared<Quabb::MapManifest>(Quabb::DefaultMapManifest::Instance()->MapManifest()), false);
@@ -59,6 +69,11 @@ TEST_F(StoryRunDrawingTest, ADrawnRunningFrameAllocatesNothing) {
               static_cast<std::size_t>(frames) * drawing.ScreenWidth() * drawing.ScreenHeight());
     EXPECT_EQ(allocations, 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Pictures, StoryRunDrawingTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Bundle" : "PlainBlocks");
+                         });
 
 } // namespace
 } // namespace GameTests
