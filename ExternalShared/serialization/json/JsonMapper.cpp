@@ -17,6 +17,7 @@
 #include "ExternalShared/serialization/json/JsonImporters.h"
 
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <limits>
 #include <map>
@@ -75,6 +76,8 @@ struct MapperState {
     std::unordered_map<const TypeInfo*, std::unique_ptr<ObjectMetadata>> object_metadata;
     std::shared_mutex properties_lock;
     std::unordered_map<const TypeInfo*, std::unique_ptr<std::vector<PropertyMetadata>>> type_properties;
+    // Bumped whenever the tables above are cleared, so a remembered look-up knows it is stale.
+    std::atomic<std::uint64_t> metadata_generation{0};
     std::shared_mutex array_lock;
     std::unordered_map<const TypeInfo*, std::unique_ptr<ArrayMetadata>> array_metadata;
 
@@ -124,6 +127,7 @@ void ClearMetadataCaches() {
     state.object_metadata.clear();
     state.type_properties.clear();
     state.array_metadata.clear();
+    state.metadata_generation.fetch_add(1, std::memory_order_release);
 }
 
 template <class Map, class Build>
@@ -297,6 +301,13 @@ void* MemberOwner(const TypeInfo& type, const MemberInfo& m, void* obj) {
 
 void WriteValue(const TypeInfo& type, const void* obj, JsonWriter& writer, int depth);
 
+// What a container's elements are written with.
+struct ElementWrite {
+    const TypeInfo& type;
+    JsonWriter& writer;
+    int depth;
+};
+
 void WriteChar(char16_t c, JsonWriter& writer) {
     std::string text;
     Engine::Utf::AppendUtf8(text, c);
@@ -393,10 +404,28 @@ std::string KeyText(const TypeInfo& key, const void* k) {
     }
 }
 
+// The written members of `type`. A list of records asks for the same type over and over, so the
+// last answer is kept per thread until the tables are next cleared.
+const std::vector<PropertyMetadata>& WrittenProperties(const TypeInfo& type) {
+    struct Last {
+        const TypeInfo* type = nullptr;
+        const std::vector<PropertyMetadata>* properties = nullptr;
+        std::uint64_t generation = 0;
+    };
+    thread_local Last last;
+    const std::uint64_t generation = State().metadata_generation.load(std::memory_order_acquire);
+    if (last.type != &type || last.generation != generation) {
+        last.properties = &JsonMapper::GetTypeProperties(type);
+        last.type = &type;
+        last.generation = generation;
+    }
+    return *last.properties;
+}
+
 void WriteObject(const TypeInfo& type, const void* obj, JsonWriter& writer, int depth) {
     writer.WriteObjectStart();
     void* self = const_cast<void*>(obj);
-    for (const PropertyMetadata& p : JsonMapper::GetTypeProperties(type)) {
+    for (const PropertyMetadata& p : WrittenProperties(type)) {
         if (!p.IsField || p.IsLiteral) continue;
         writer.WritePropertyName(p.Info->name);
         const void* value = FieldAddress(type, *p.Info, self);
@@ -463,17 +492,25 @@ void WriteValue(const TypeInfo& type, const void* obj, JsonWriter& writer, int d
     case Kind::List:
     case Kind::HashSet:
         writer.WriteArrayStart();
-        type.container.for_each(obj, [&](const void*, const void* element) {
-            WriteValue(*type.element, element, writer, depth + 1);
-        });
+        {
+            // One pointer captured, so the callback fits in the function object's own space
+            // and no container write allocates.
+            const ElementWrite each{type, writer, depth + 1};
+            type.container.for_each(obj, [w = &each](const void*, const void* element) {
+                WriteValue(*w->type.element, element, w->writer, w->depth);
+            });
+        }
         writer.WriteArrayEnd();
         return;
     case Kind::Dictionary:
         writer.WriteObjectStart();
-        type.container.for_each(obj, [&](const void* key, const void* value) {
-            writer.WritePropertyName(KeyText(*type.key, key));
-            WriteValue(*type.element, value, writer, depth + 1);
-        });
+        {
+            const ElementWrite each{type, writer, depth + 1};
+            type.container.for_each(obj, [w = &each](const void* key, const void* value) {
+                w->writer.WritePropertyName(KeyText(*w->type.key, key));
+                WriteValue(*w->type.element, value, w->writer, w->depth);
+            });
+        }
         writer.WriteObjectEnd();
         return;
     case Kind::Enum: {
