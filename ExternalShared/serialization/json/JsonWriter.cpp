@@ -231,17 +231,24 @@ void JsonWriter::Write(std::uint64_t value) {
     PutScalar(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
 }
 
-void JsonWriter::Write(float value) {
-    scratch_.clear();
-    AppendNumber(scratch_, value);
-    PutScalar(scratch_);
+template <class F> void JsonWriter::PutNumber(F value) {
+    if (stream_ != nullptr) {
+        scratch_.clear();
+        AppendNumber(scratch_, value);
+        PutScalar(scratch_);
+        return;
+    }
+    // A text sink takes the digits in place, without the copy through the scratch text.
+    DoValidation(Condition::Value);
+    PutNewline();
+    Put({});
+    AppendNumber(*out_, value);
+    ctx_stack_.back().ExpectingValue = false;
 }
 
-void JsonWriter::Write(double value) {
-    scratch_.clear();
-    AppendNumber(scratch_, value);
-    PutScalar(scratch_);
-}
+void JsonWriter::Write(float value) { PutNumber(value); }
+
+void JsonWriter::Write(double value) { PutNumber(value); }
 
 void JsonWriter::Write(std::string_view value) {
     DoValidation(Condition::Value);

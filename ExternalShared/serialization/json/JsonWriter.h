@@ -107,6 +107,7 @@ private:
     }
     void RawToStream(std::string_view text);
     void PutScalar(std::string_view text);
+    template <class F> void PutNumber(F value);
     void PopContext();
     void WriteCompact(const CompactForm& form);
 
