@@ -8,6 +8,10 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace WJson {
 
 namespace Detail {
@@ -31,6 +35,29 @@ inline bool AllPlainJsonChars(std::uint64_t word) {
     return !hasZero(word ^ (ones * 127)) && !hasZero(word ^ (ones * '"')) && !hasZero(word ^ (ones * '\\'));
 }
 
+// Offset of the first byte in data[0..16) that is not plain, or 16 when all are.
+inline int FirstNotPlainOf16(const char* data) {
+#if defined(__SSE2__)
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
+    // Signed compare: bytes below 32 and bytes of 128 or more (negative) both count as below.
+    const __m128i special = _mm_or_si128(
+        _mm_or_si128(_mm_cmplt_epi8(bytes, _mm_set1_epi8(32)), _mm_cmpeq_epi8(bytes, _mm_set1_epi8(127))),
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'))));
+    const int mask = _mm_movemask_epi8(special);
+    return mask == 0 ? 16 : __builtin_ctz(static_cast<unsigned>(mask));
+#else
+    for (int half = 0; half < 16; half += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, data + half, 8);
+        if (!AllPlainJsonChars(word)) {
+            for (int k = half;; ++k)
+                if (!kPlainJsonChar[static_cast<unsigned char>(data[k])]) return k;
+        }
+    }
+    return 16;
+#endif
+}
+
 } // namespace Detail
 
 // Four upper-case hexadecimal digits of a UTF-16 code unit.
@@ -51,8 +78,12 @@ template <class Put> void EscapeJsonString(std::string_view text, Put&& put) {
     std::size_t i = 0;
     char escape[6] = {'\\', 'u', '0', '0', '0', '0'};
     while (i < text.size()) {
-        // Runs of plain text go eight characters at a time.
-        if (i + 8 <= text.size()) {
+        // Runs of plain text go sixteen characters at a time, then eight.
+        if (i + 16 <= text.size()) {
+            const int plain = Detail::FirstNotPlainOf16(text.data() + i);
+            i += static_cast<std::size_t>(plain);
+            if (plain == 16) continue;
+        } else if (i + 8 <= text.size()) {
             std::uint64_t word;
             std::memcpy(&word, text.data() + i, 8);
             if (Detail::AllPlainJsonChars(word)) {

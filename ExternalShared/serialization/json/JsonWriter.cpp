@@ -126,8 +126,8 @@ void JsonWriter::PutNewline(bool add_comma) {
     if (pretty_print_ && !context.ExpectingValue) Raw('\n');
 }
 
-void JsonWriter::Put(std::string_view text) {
-    if (pretty_print_ && !ctx_stack_.back().ExpectingValue && indentation_ > 0) {
+void JsonWriter::PutIndent() {
+    if (!ctx_stack_.back().ExpectingValue && indentation_ > 0) {
         if (stream_ != nullptr) {
             for (int i = 0; i < indentation_; ++i)
                 Raw(' ');
@@ -135,7 +135,6 @@ void JsonWriter::Put(std::string_view text) {
             out_->append(static_cast<std::size_t>(indentation_), ' ');
         }
     }
-    Raw(text);
 }
 
 void JsonWriter::Indent() {
@@ -147,7 +146,17 @@ void JsonWriter::Unindent() {
 }
 
 void JsonWriter::PutString(std::string_view text) {
-    Put({});
+    if (pretty_print_) PutIndent();
+    if (stream_ == nullptr) {
+        // The text sink's own appends, without asking for the stream at every piece.
+        std::string& out = *out_;
+        if (escape_strings_) out.push_back('\\');
+        out.push_back('"');
+        EscapeJsonString(text, [&out](std::string_view piece) { out.append(piece); });
+        if (escape_strings_) out.push_back('\\');
+        out.push_back('"');
+        return;
+    }
     if (escape_strings_) Raw('\\');
     Raw('"');
     EscapeJsonString(text, [this](std::string_view piece) { Raw(piece); });
@@ -241,7 +250,7 @@ template <class F> void JsonWriter::PutNumber(F value) {
     // A text sink takes the digits in place, without the copy through the scratch text.
     DoValidation(Condition::Value);
     PutNewline();
-    Put({});
+    if (pretty_print_) PutIndent();
     AppendNumber(*out_, value);
     ctx_stack_.back().ExpectingValue = false;
 }

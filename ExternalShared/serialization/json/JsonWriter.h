@@ -87,7 +87,11 @@ private:
     void Init();
     void DoValidation(Condition cond);
     void PutNewline(bool add_comma = true);
-    void Put(std::string_view text);
+    void Put(std::string_view text) {
+        if (pretty_print_) PutIndent();
+        Raw(text);
+    }
+    void PutIndent();
     void PutString(std::string_view text);
     void Indent();
     void Unindent();

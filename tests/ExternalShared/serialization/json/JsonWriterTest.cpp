@@ -3,15 +3,18 @@
 #include "Engine/core/NumberFormat.h"
 #include "Engine/core/Quaternion.h"
 #include "Engine/core/Rect.h"
+#include "Engine/core/Utf.h"
 #include "Engine/core/Vector2.h"
 #include "Engine/core/Vector3.h"
 #include "Engine/core/Vector4.h"
+#include "ExternalShared/serialization/json/JsonEscape.h"
 #include "ExternalShared/serialization/json/JsonException.h"
 #include "ExternalShared/serialization/json/JsonReader.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <limits>
 #include <random>
@@ -327,6 +330,73 @@ TEST(JsonWriter, WithoutValidationAnythingGoes) {
     writer.Write(1);
     writer.WritePropertyName("a");
     EXPECT_EQ(writer.ToString(), R"([],1,"a":)");
+}
+
+} // namespace
+
+namespace {
+
+// One character at a time, with no blocks: what the escaper's block scans must agree with.
+std::string EscapeOneByOne(std::string_view text) {
+    std::string out;
+    std::size_t i = 0;
+    char hex[5] = {};
+    while (i < text.size()) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 32 && c <= 126 && c != '"' && c != '\\') {
+            out.push_back(static_cast<char>(c));
+            ++i;
+            continue;
+        }
+        if (c < 0x80) {
+            ++i;
+            const char* named = c == '"'    ? "\\\""
+                                : c == '\\' ? "\\\\"
+                                : c == '\b' ? "\\b"
+                                : c == '\t' ? "\\t"
+                                : c == '\n' ? "\\n"
+                                : c == '\f' ? "\\f"
+                                : c == '\r' ? "\\r"
+                                            : nullptr;
+            if (named != nullptr) {
+                out += named;
+            } else {
+                std::snprintf(hex, sizeof hex, "%04X", c);
+                out += "\\u";
+                out += hex;
+            }
+            continue;
+        }
+        char16_t units[2];
+        const int count = Engine::Utf::EncodeUtf16(Engine::Utf::DecodeNext(text, i), units);
+        for (int u = 0; u < count; ++u) {
+            std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(units[u]));
+            out += "\\u";
+            out += hex;
+        }
+    }
+    return out;
+}
+
+// Every kind of character that ends a plain run, at every offset of texts up to three blocks
+// long, alone and in pairs, so each block edge meets each kind.
+TEST(JsonWriter, BlockScansEscapeLikeOneCharacterAtATime) {
+    const std::vector<std::string> specials = {"\"", "\\", "\b", "\t", "\n", "\f", "\r", std::string(1, '\0'),
+                                               "\x01", "\x1f", "\x7f", " ", "~", "!", "[", "\xC3\xA9",
+                                               "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\x80", "\xFF"};
+    for (std::size_t length = 0; length <= 48; ++length) {
+        for (std::size_t at = 0; at <= length; ++at) {
+            for (std::size_t s = 0; s < specials.size(); ++s) {
+                std::string text(length, 'a');
+                text.insert(at, specials[s]);
+                if (at + 17 <= text.size()) text.insert(at + 17, specials[(s + 7) % specials.size()]);
+                std::string escaped;
+                EscapeJsonString(text, [&](std::string_view piece) { escaped.append(piece); });
+                ASSERT_EQ(escaped, EscapeOneByOne(text)) << "length " << length << " at " << at << " kind " << s;
+                ASSERT_EQ(InArray([&](JsonWriter& w) { w.Write(text); }), "\"" + escaped + "\"");
+            }
+        }
+    }
 }
 
 } // namespace
