@@ -78,18 +78,23 @@ template <class Put> void EscapeJsonString(std::string_view text, Put&& put) {
     std::size_t i = 0;
     char escape[6] = {'\\', 'u', '0', '0', '0', '0'};
     while (i < text.size()) {
-        // Runs of plain text go sixteen characters at a time, then eight.
+        // Runs of plain text go sixteen characters at a time; a shorter rest is scanned as one
+        // block padded with plain characters, which short texts such as member names are.
         if (i + 16 <= text.size()) {
             const int plain = Detail::FirstNotPlainOf16(text.data() + i);
             i += static_cast<std::size_t>(plain);
             if (plain == 16) continue;
-        } else if (i + 8 <= text.size()) {
-            std::uint64_t word;
-            std::memcpy(&word, text.data() + i, 8);
-            if (Detail::AllPlainJsonChars(word)) {
-                i += 8;
-                continue;
+        } else {
+            const std::size_t rest = text.size() - i;
+            char block[16];
+            std::memset(block, 'a', sizeof block);
+            std::memcpy(block, text.data() + i, rest);
+            const std::size_t plain = static_cast<std::size_t>(Detail::FirstNotPlainOf16(block));
+            if (plain >= rest) {
+                i = text.size();
+                break;
             }
+            i += plain;
         }
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (Detail::kPlainJsonChar[c]) {
