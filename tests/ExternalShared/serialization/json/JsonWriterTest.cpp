@@ -381,9 +381,9 @@ std::string EscapeOneByOne(std::string_view text) {
 // Every kind of character that ends a plain run, at every offset of texts up to three blocks
 // long, alone and in pairs, so each block edge meets each kind.
 TEST(JsonWriter, BlockScansEscapeLikeOneCharacterAtATime) {
-    const std::vector<std::string> specials = {"\"", "\\", "\b", "\t", "\n", "\f", "\r", std::string(1, '\0'),
-                                               "\x01", "\x1f", "\x7f", " ", "~", "!", "[", "\xC3\xA9",
-                                               "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\x80", "\xFF"};
+    const std::vector<std::string> specials = {
+        "\"",   "\\", "\b", "\t", "\n", "\f",       "\r",           std::string(1, '\0'), "\x01", "\x1f",
+        "\x7f", " ",  "~",  "!",  "[",  "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80",   "\x80", "\xFF"};
     for (std::size_t length = 0; length <= 48; ++length) {
         for (std::size_t at = 0; at <= length; ++at) {
             for (std::size_t s = 0; s < specials.size(); ++s) {
@@ -392,7 +392,8 @@ TEST(JsonWriter, BlockScansEscapeLikeOneCharacterAtATime) {
                 if (at + 17 <= text.size()) text.insert(at + 17, specials[(s + 7) % specials.size()]);
                 std::string escaped;
                 EscapeJsonString(text, [&](std::string_view piece) { escaped.append(piece); });
-                ASSERT_EQ(escaped, EscapeOneByOne(text)) << "length " << length << " at " << at << " kind " << s;
+                ASSERT_EQ(escaped, EscapeOneByOne(text))
+                    << "length " << length << " at " << at << " kind " << s;
                 ASSERT_EQ(InArray([&](JsonWriter& w) { w.Write(text); }), "\"" + escaped + "\"");
             }
         }
