@@ -12,7 +12,8 @@ namespace {
 // Where the engine object of one receiver class lies, from the receiver's interface part. The
 // table of a receiver's virtual calls is one per class and per place of the interface inside
 // it (also while a base part is being built), so it names the answer of the cross-cast
-// exactly. A fact about a class, true for the life of the program, so the table is never reset.
+// exactly. A fact about a class, true for the life of the program, so the table is never reset;
+// one table per thread, so a slot is never read while another thread rewrites it.
 struct ReceiverClass {
     const void* table = nullptr;
     std::ptrdiff_t toObject = 0;
@@ -20,7 +21,7 @@ struct ReceiverClass {
 };
 
 constexpr std::size_t kClassSlots = 64;
-std::array<ReceiverClass, kClassSlots> s_classes{};
+thread_local std::array<ReceiverClass, kClassSlots> s_classes{};
 
 const void* TableOf(const ICallbackReceiver* receiver) {
     const void* table;
