@@ -4,14 +4,14 @@
 #include "Engine/reflect/Registry.h"
 #include "ExternalShared/media/post/PostEffectManager.h"
 #include "ExternalShared/serialization/ByteSerializer.h"
-#include "Scripts/core/AppController.h"
-#include "Scripts/core/GameTemplates.h"
-#include "Scripts/core/GradientColor.h"
-#include "Scripts/core/ImageContainer.h"
-#include "Scripts/core/MapData.h"
-#include "Scripts/core/MapManifest.h"
-#include "Scripts/core/PlatformData.h"
-#include "Scripts/core/QuabbData.h"
+#include "Scripts/app/AppController.h"
+#include "Scripts/pictures/GameTemplates.h"
+#include "Scripts/effects/GradientColor.h"
+#include "Scripts/data/ImageContainer.h"
+#include "Scripts/data/MapData.h"
+#include "Scripts/data/MapManifest.h"
+#include "Scripts/data/PlatformData.h"
+#include "Scripts/data/QuabbData.h"
 
 namespace Quabb {
 

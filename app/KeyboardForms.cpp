@@ -1,12 +1,12 @@
 #include "app/KeyboardForms.h"
 
 #include "Engine/input/Input.h"
-#include "Scripts/core/EventQueue.h"
-#include "Scripts/core/MapController.h"
-#include "Scripts/core/Platform.h"
-#include "Scripts/core/PlayerController.h"
-#include "Scripts/core/PlayerForms.h"
-#include "Scripts/core/WallDestructor.h"
+#include "Scripts/events/EventQueue.h"
+#include "Scripts/app/MapController.h"
+#include "Scripts/platforms/Platform.h"
+#include "Scripts/player/PlayerController.h"
+#include "Scripts/player/PlayerForms.h"
+#include "Scripts/hazards/WallDestructor.h"
 
 namespace Quabb {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Engine/objects/Behaviour.h"
-#include "Scripts/core/PlatformTypes.h"
+#include "Scripts/platforms/PlatformTypes.h"
 
 namespace Quabb {
 

@@ -2,7 +2,7 @@
 
 #include "Engine/json/JsonValue.h"
 #include "Engine/services/backend/BackendClient.h"
-#include "Scripts/core/MapManifest.h"
+#include "Scripts/data/MapManifest.h"
 #include "Scripts/services/CallbackList.h"
 #include "Scripts/services/ExceptionTools.h"
 

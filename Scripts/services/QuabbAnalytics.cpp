@@ -1,7 +1,7 @@
 #include "Scripts/services/QuabbAnalytics.h"
 
 #include "ExternalShared/services/analytics/GoogleAnalytics.h"
-#include "Scripts/core/EventQueue.h"
+#include "Scripts/events/EventQueue.h"
 
 #include <string>
 

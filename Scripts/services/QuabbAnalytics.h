@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Scripts/core/EventListeners.h"
+#include "Scripts/events/EventListeners.h"
 
 namespace Quabb {
 

@@ -4,12 +4,12 @@
 
 #include "AppFixture.h"
 
-#include "Scripts/core/AppController.h"
-#include "Scripts/core/FrameRateManager.h"
-#include "Scripts/core/LoadingHandlerGenerated.h"
-#include "Scripts/core/MapManifest.h"
-#include "Scripts/core/QuabbData.h"
-#include "Scripts/core/SceneStandIns.h"
+#include "Scripts/app/AppController.h"
+#include "Scripts/app/FrameRateManager.h"
+#include "Scripts/app/LoadingHandlerGenerated.h"
+#include "Scripts/data/MapManifest.h"
+#include "Scripts/data/QuabbData.h"
+#include "Scripts/app/SceneStandIns.h"
 #include "Engine/services/console/DebugConsole.h"
 #include "Scripts/services/LoginFeatures.h"
 #include "Scripts/services/LogoWaitFlags.h"

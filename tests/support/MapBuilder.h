@@ -4,11 +4,11 @@
 // walkable over 3 units, with a fixed gap between them.
 
 #include "Engine/objects/Lifetime.h"
-#include "Scripts/core/MapController.h"
-#include "Scripts/core/MapData.h"
-#include "Scripts/core/Platform.h"
-#include "Scripts/core/PlatformTypes.h"
-#include "Scripts/core/TerrainTemplates.h"
+#include "Scripts/app/MapController.h"
+#include "Scripts/data/MapData.h"
+#include "Scripts/platforms/Platform.h"
+#include "Scripts/platforms/PlatformTypes.h"
+#include "Scripts/pictures/TerrainTemplates.h"
 
 #include <memory>
 #include <vector>

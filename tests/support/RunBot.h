@@ -6,11 +6,11 @@
 #include "Engine/objects/SceneObject.h"
 #include "Engine/objects/Transform.h"
 #include "ExternalShared/media/audio/AudioManager.h"
-#include "Scripts/core/EventQueue.h"
-#include "Scripts/core/MapController.h"
-#include "Scripts/core/Platform.h"
-#include "Scripts/core/PlayerController.h"
-#include "Scripts/core/TerrainTemplates.h"
+#include "Scripts/events/EventQueue.h"
+#include "Scripts/app/MapController.h"
+#include "Scripts/platforms/Platform.h"
+#include "Scripts/player/PlayerController.h"
+#include "Scripts/pictures/TerrainTemplates.h"
 #include "app/KeyboardForms.h"
 
 #include <string>

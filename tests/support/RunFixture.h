@@ -4,8 +4,8 @@
 
 #include "Engine/objects/Transform.h"
 #include "Scripts/ScriptsModule.h"
-#include "Scripts/core/AppController.h"
-#include "Scripts/core/PlayerController.h"
+#include "Scripts/app/AppController.h"
+#include "Scripts/player/PlayerController.h"
 #include "support/GameFixture.h"
 #include "support/RunBot.h"
 

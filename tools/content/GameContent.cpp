@@ -7,11 +7,11 @@
 #include "ExternalShared/media/BundleGuid.h"
 #include "ExternalShared/serialization/ByteSerializer.h"
 #include "Scripts/ScriptsModule.h"
-#include "Scripts/core/ComponentSettings.h"
-#include "Scripts/core/MapValidator.h"
-#include "Scripts/core/Platform.h"
-#include "Scripts/core/StorySpeed.h"
-#include "Scripts/core/TerrainTemplates.h"
+#include "Scripts/app/ComponentSettings.h"
+#include "Scripts/data/MapValidator.h"
+#include "Scripts/platforms/Platform.h"
+#include "Scripts/player/StorySpeed.h"
+#include "Scripts/pictures/TerrainTemplates.h"
 
 #include <algorithm>
 #include <array>

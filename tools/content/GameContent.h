@@ -1,11 +1,11 @@
 #pragma once
 
-#include "Scripts/core/ImageContainer.h"
-#include "Scripts/core/MapData.h"
-#include "Scripts/core/MapManifest.h"
-#include "Scripts/core/PlatformData.h"
-#include "Scripts/core/PlatformTypes.h"
-#include "Scripts/core/PlayerForms.h"
+#include "Scripts/data/ImageContainer.h"
+#include "Scripts/data/MapData.h"
+#include "Scripts/data/MapManifest.h"
+#include "Scripts/data/PlatformData.h"
+#include "Scripts/platforms/PlatformTypes.h"
+#include "Scripts/player/PlayerForms.h"
 
 #include <memory>
 #include <optional>

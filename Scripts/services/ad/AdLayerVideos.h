@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Scripts/core/AdManager.h"
+#include "Scripts/app/AdManager.h"
 
 namespace Quabb::Ad {
 

@@ -1,7 +1,7 @@
 #include "Scripts/services/ad/AdServiceLogger.h"
 
 #include "ExternalShared/services/ad/AdService.h"
-#include "Scripts/core/EventQueue.h"
+#include "Scripts/events/EventQueue.h"
 
 #include <memory>
 

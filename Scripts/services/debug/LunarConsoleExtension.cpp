@@ -6,9 +6,9 @@
 #include "Engine/platform/ExternalLinks.h"
 #include "Engine/services/console/DebugConsole.h"
 #include "ExternalAndroid/input/AndroidInputChecker.h"
-#include "Scripts/core/MapController.h"
-#include "Scripts/core/PlayerController.h"
-#include "Scripts/core/QuabbDataController.h"
+#include "Scripts/app/MapController.h"
+#include "Scripts/player/PlayerController.h"
+#include "Scripts/data/QuabbDataController.h"
 #include "Scripts/services/debug/Variables.h"
 
 namespace Quabb {

@@ -4,9 +4,9 @@
 
 #include "Engine/core/Log.h"
 #include "Engine/services/console/DebugConsole.h"
-#include "Scripts/core/AppController.h"
-#include "Scripts/core/GameState.h"
-#include "Scripts/core/QuabbDataController.h"
+#include "Scripts/app/AppController.h"
+#include "Scripts/app/GameState.h"
+#include "Scripts/data/QuabbDataController.h"
 
 namespace Quabb {
 

@@ -12,7 +12,7 @@
 #include "Engine/services/social/SocialPlatform.h"
 #include "ExternalShared/serialization/storage/StorageManager.h"
 #include "ExternalShared/services/social/GameCenterProxy.h"
-#include "Scripts/core/QuabbDataController.h"
+#include "Scripts/data/QuabbDataController.h"
 #include "Scripts/services/CloudFeatures.h"
 #include "Scripts/services/LoginFeatures.h"
 #include "Scripts/services/LogoWaitFlags.h"

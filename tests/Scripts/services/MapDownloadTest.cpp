@@ -1,8 +1,8 @@
 #include "LoginFixture.h"
 
 #include "Engine/resources/Resources.h"
-#include "Scripts/core/MapController.h"
-#include "Scripts/core/MapManifest.h"
+#include "Scripts/app/MapController.h"
+#include "Scripts/data/MapManifest.h"
 
 #include <filesystem>
 #include <map>

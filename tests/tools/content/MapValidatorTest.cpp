@@ -4,9 +4,9 @@
 #include "support/GameFixture.h"
 
 #include "Engine/json/EngineJson.h"
-#include "Scripts/core/MapValidator.h"
-#include "Scripts/core/StorySpeed.h"
-#include "Scripts/core/TerrainTemplates.h"
+#include "Scripts/data/MapValidator.h"
+#include "Scripts/player/StorySpeed.h"
+#include "Scripts/pictures/TerrainTemplates.h"
 #include "tools/content/GameContent.h"
 
 #include <filesystem>

@@ -6,8 +6,8 @@
 #include "ExternalShared/services/ad/AdMobProxy.h"
 #include "ExternalShared/services/ad/AdService.h"
 #include "ExternalShared/services/ad/ChartboostProxy.h"
-#include "Scripts/core/EventListeners.h"
-#include "Scripts/core/EventQueue.h"
+#include "Scripts/events/EventListeners.h"
+#include "Scripts/events/EventQueue.h"
 #include "Scripts/services/ad/AdServiceLogger.h"
 
 #include <gtest/gtest.h>

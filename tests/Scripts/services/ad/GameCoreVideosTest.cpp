@@ -3,7 +3,7 @@
 
 #include "AdFixture.h"
 
-#include "Scripts/core/AdManager.h"
+#include "Scripts/app/AdManager.h"
 #include "Scripts/services/ad/AdLayerVideos.h"
 
 namespace AdTests {

@@ -13,9 +13,9 @@
 #include "Engine/ui/Surface.h"
 #include "ExternalShared/services/debug/DebugUI.h"
 #include "ExternalShared/services/debug/Profilers.h"
-#include "Scripts/core/AppController.h"
-#include "Scripts/core/GameState.h"
-#include "Scripts/core/QuabbDataController.h"
+#include "Scripts/app/AppController.h"
+#include "Scripts/app/GameState.h"
+#include "Scripts/data/QuabbDataController.h"
 #include "Scripts/services/debug/LunarConsoleExtension.h"
 #include "Scripts/services/debug/Variables.h"
 

@@ -1,0 +1,139 @@
+#include "Scripts/app/AppController.h"
+#include "Scripts/player/InputController.h"
+
+#include "Engine/core/Log.h"
+#include "Engine/loop/Time.h"
+#include "Engine/objects/SceneObject.h"
+#include "Engine/objects/Templates.h"
+#include "ExternalShared/runtime/loading/LoadingHandler.h"
+#include "ExternalShared/runtime/routines/CoroutineHandler.h"
+#include "ExternalShared/runtime/routines/GameManager.h"
+#include "ExternalShared/serialization/storage/StorageManager.h"
+#include "ExternalShared/services/rate/RateHelper.h"
+#include "Scripts/events/EventQueue.h"
+#include "Scripts/app/FrameRateManager.h"
+#include "Scripts/app/GameController.h"
+#include "Scripts/app/GamePanels.h"
+#include "Scripts/app/GameState.h"
+#include "Scripts/app/LoadingHandlerGenerated.h"
+#include "Scripts/app/MapController.h"
+#include "Scripts/data/MapManifest.h"
+#include "Scripts/data/QuabbDataController.h"
+#include "Scripts/services/QuabbAnalytics.h"
+#include "Scripts/services/ad/AdManager.h"
+
+namespace Quabb {
+
+void AppController::RegisterTemplate() {
+    Engine::Templates::Register(std::string(TemplatePath),
+                                [](Engine::SceneObject& root) { root.AddComponent<AppController>(); });
+}
+
+void AppController::Initialize() {
+    AppController* app = Instance();
+    EventQueue::BeforeSceneChangeListeners().Add(app);
+    EventQueue::AfterSceneChangeListeners().Add(app);
+    EventQueue::SoundChangedListeners().Add(app);
+    EventQueue::MusicChangedListeners().Add(app);
+    // A desktop display has no sleep time-out to lift.
+    CoroutineHandler::OnApplicationPauseEvent().Add(&AppController::OnApplicationPaused);
+    CoroutineHandler::OnApplicationQuitEvent().Add(&AppController::OnApplicationQuitting);
+    if (!StorageManager::HasLocalSave<MapManifest>()) {
+        auto manifest = std::make_shared<MapManifest>(DefaultMapManifest::Instance()->MapManifest());
+        StorageManager::Set<MapManifest>(std::move(manifest), true);
+    }
+    CurrentLevel = -1;
+    app->TimeOfLastAd = static_cast<int>(Engine::Time::UnscaledTime());
+    FrameRateManager::Initialize();
+    QuabbAnalytics::Init();
+}
+
+void AppController::LoadScene(int sceneIndex) {
+    InputController::isPaused = true;
+    EventQueue::NotifyOnBeforeSceneChange(sceneIndex);
+    GameManager::LoadLevel(sceneIndex);
+}
+
+void AppController::LoadMap(int mapID) {
+    if (LoadingHandler::IsLoading()) return;
+    CurrentLevel = mapID;
+    LoadScene(LoadingHandlerGenerated::SCENE_GAMESCENE);
+}
+
+void AppController::LoadMainMenu() {
+    if (LoadingHandler::IsLoading()) return;
+    QuabbDataController::SaveData();
+    LoadScene(LoadingHandlerGenerated::SCENE_MAINMENU);
+}
+
+void AppController::LoadGameScene() { LoadScene(LoadingHandlerGenerated::SCENE_GAMESCENE); }
+
+void AppController::ShowPauseGUI() {
+    GamePanels::Show(GamePanels::Pause);
+    GamePanels::Hide(GamePanels::Ingame);
+    GamePanels::Hide(GamePanels::Score);
+    GamePanels::Hide(GamePanels::Actionbar);
+}
+
+void AppController::OnBeforeSceneChange(int) {}
+
+void AppController::OnAfterSceneChange(int buildIndex) {
+    InputController::isPaused = false;
+    if (buildIndex == LoadingHandlerGenerated::SCENE_MAINMENU) {
+        InitMainMenu();
+    } else if (buildIndex == LoadingHandlerGenerated::SCENE_GAMESCENE) {
+        InitGameScene();
+    }
+}
+
+// The main-menu controller and its panel come with the screens; the advertisement and rating
+// gates follow them on every build of the menu.
+void AppController::InitMainMenu() {
+    const int completed = QuabbDataController::CompletedLevelCount();
+    if (completed > 3 && CurrentLevel >= 0 && Ad::AdManager::IsInterstitialReadyToShow()) {
+        Ad::AdManager::ShowInterstitial();
+        TimeOfLastAd = static_cast<int>(Engine::Time::UnscaledTime());
+    }
+    if (completed > 5) RateHelper::TryToFire();
+}
+
+namespace {
+std::unique_ptr<GameController>& Game() {
+    static std::unique_ptr<GameController> game;
+    return game;
+}
+} // namespace
+
+bool AppController::InitGameScene() {
+    std::unique_ptr<GameController>& game = Game();
+    if (game && !game->IsReleased()) game->Release();
+    game = std::make_unique<GameController>();
+    return game->Init();
+}
+
+GameController* AppController::CurrentGame() {
+    GameController* game = Game().get();
+    return game != nullptr && !game->IsReleased() ? game : nullptr;
+}
+
+void AppController::ResetForTests() {
+    if (Game() && !Game()->IsReleased()) Game()->Release();
+    Game().reset();
+}
+
+// The audio manager takes the volumes once the media layer exists.
+void AppController::OnSoundChanged(float) {}
+void AppController::OnMusicChanged(float) {}
+
+void AppController::OnApplicationPaused(bool paused) {
+    if (!paused || !GameState::IsInGame) return;
+    QuabbDataController::SaveData();
+    if (!GameState::IsPaused()) {
+        GameState::IsPauseMode = true;
+        ShowPauseGUI();
+    }
+}
+
+void AppController::OnApplicationQuitting() { QuabbDataController::SaveData(); }
+
+} // namespace Quabb

@@ -1,0 +1,185 @@
+#include "Scripts/app/GameController.h"
+
+#include "Engine/core/Log.h"
+#include "ExternalShared/media/audio/AudioManager.h"
+#include "ExternalShared/runtime/routines/GameManager.h"
+#include "Scripts/app/AdManager.h"
+#include "Scripts/app/AppController.h"
+#include "Scripts/app/CameraController.h"
+#include "Scripts/endless/EndlessModeActionBarController.h"
+#include "Scripts/endless/EndlessModeController.h"
+#include "Scripts/events/EventQueue.h"
+#include "Scripts/app/GamePanels.h"
+#include "Scripts/app/GameState.h"
+#include "Scripts/app/MapController.h"
+#include "Scripts/player/PlayerController.h"
+#include "Scripts/scoring/QuabbAssistController.h"
+#include "Scripts/data/QuabbDataController.h"
+#include "Scripts/scoring/ScoreController.h"
+#include "Scripts/scoring/StoryModeActionBarController.h"
+
+#include <string>
+
+namespace Quabb {
+
+// Release runs before the scene goes; the destructor leaves the hub alone, as the hub's lists
+// may already be gone when the process ends.
+GameController::~GameController() = default;
+
+PlayerController* GameController::PlayerC() const { return playerC_.Get(); }
+CameraController* GameController::CamC() const { return camC_.Get(); }
+
+bool GameController::Init() {
+    GameState::Reset();
+    GameState::IsInGame = true;
+    EventQueue::SceneLoadFinishedListeners().Add(this);
+    EventQueue::PauseButtonClickListeners().Add(this);
+    EventQueue::BeforeSceneChangeListeners().Add(this);
+    EventQueue::OnGamePausedListeners().Add(this);
+    EventQueue::OnLevelEndedListeners().Add(this);
+    registered_ = true;
+    MapController::PlatformList().Clear();
+
+    const int level = AppController::CurrentLevel;
+    bool loaded = true;
+    if (level < 0) {
+        GameState::IsEndlessMode = true;
+        actionBarController_ = &EndlessModeActionBarController::Instance();
+        EndlessModeController::Instance().Initialize();
+        GamePanels::Hide(GamePanels::Score);
+    } else {
+        loaded = MapController::LoadMap(MapController::GetMap(level));
+        if (!loaded) {
+            // Nothing is played: the scene stays empty.
+            Engine::Log::Error("GameController: there is no map " + std::to_string(level));
+            GameState::IsInGame = false;
+        }
+        ScoreController::Instance().Initialize();
+        QuabbAssistController::Instance().Initialize();
+        actionBarController_ = &StoryModeActionBarController::Instance();
+        if (GamePanels::Score != nullptr) GamePanels::Score->InitGUI(*this);
+    }
+    actionBarController_->Initialize();
+
+    PlayerController* player = PlayerController::Instance();
+    player->Init(this);
+    playerC_ = player;
+    CameraController* camera = CameraController::Instance();
+    camera->Init(player);
+    camC_ = camera;
+
+    for (IGamePanel* panel : {GamePanels::Ingame, GamePanels::Progressbar, GamePanels::Actionbar})
+        if (panel != nullptr) panel->InitGUI(*this);
+    return loaded;
+}
+
+void GameController::OnSceneLoadFinished() {
+    GamePanels::Show(GamePanels::Ingame);
+    if (!GameState::IsEndlessMode) GamePanels::Show(GamePanels::Score);
+    GamePanels::Show(GamePanels::Progressbar);
+    GamePanels::Show(GamePanels::Actionbar);
+    if (PlayerController* player = playerC_.Get()) player->SpawnPlayerAtStart();
+    AudioManager::PlaySound(GameMusic);
+    EventQueue::NotifyOnLevelStarted(AppController::CurrentLevel);
+}
+
+void GameController::OnPauseButtonClicked(PauseButtonType type) {
+    PlayerController* player = playerC_.Get();
+    switch (type) {
+    case PauseButtonType::Exit:
+        GameState::hasHighlight(false);
+        // Leaving a run alive still counts its distance.
+        if (GameState::IsEndlessMode && player != nullptr && !player->isDead())
+            EndlessModeController::Instance().OnPlayerDied(player->cachedTransform().Position(),
+                                                           PlatformTypes::None, player->currentPlayerForm);
+        GameManager::RemoveTimeScaleModifier(AppController::TIMESCALE_PAUSESTATE);
+        GamePanels::Hide(GamePanels::Pause);
+        EventQueue::NotifyOnLevelEnded(AppController::CurrentLevel, false);
+        AppController::LoadMainMenu();
+        break;
+    case PauseButtonType::Restart:
+        GameState::hasHighlight(false);
+        GamePanels::Show(GamePanels::Ingame);
+        if (!GameState::IsEndlessMode) GamePanels::Show(GamePanels::Score);
+        GamePanels::Show(GamePanels::Actionbar);
+        GamePanels::Hide(GamePanels::Pause);
+        GameState::IsFirstDeath = false;
+        if (player == nullptr) break;
+        if (player->isDead()) {
+            player->SpawnPlayerAtStart();
+        } else {
+            player->KillPlayer(true, PlatformTypes::Ventillator);
+        }
+        break;
+    case PauseButtonType::Continue:
+        if (!GameState::IsEndlessMode) GamePanels::Show(GamePanels::Score);
+        GamePanels::Show(GamePanels::Ingame);
+        GamePanels::Show(GamePanels::Actionbar);
+        GamePanels::Hide(GamePanels::Pause);
+        break;
+    case PauseButtonType::Revive:
+        Revive();
+        break;
+    default:
+        break;
+    }
+}
+
+void GameController::Revive() {
+    Engine::Ref<PlayerController> player = playerC_;
+    AdManager::ShowRewardedAds("revive", [player](bool watched) {
+        if (!watched) {
+            AppController::LoadMainMenu();
+            return;
+        }
+        PlayerController* live = player.Get();
+        if (live == nullptr) return;
+        live->SpawnPlayer(live->timeOflanding, live->currentPlatformIndex());
+        GameState::IsFirstDeath = false;
+        GameState::IsPauseMode = true;
+        GameState::IsFromVideo = true;
+        GamePanels::Show(GamePanels::Pause);
+    });
+}
+
+void GameController::OnGamePaused(bool val) {
+    if (val) {
+        AudioManager::MuteSoundEffects();
+    } else {
+        AudioManager::UnMuteSoundEffects();
+    }
+}
+
+void GameController::OnLevelEnded(int levelID, bool completed) {
+    if (!completed) return;
+    const ScoreController& score = ScoreController::Instance();
+    QuabbDataController::MarkLevelCompleted(levelID, score.Score(), score.StarCount());
+    GameState::LastFinishedLevel = levelID;
+}
+
+void GameController::OnBeforeSceneChange(int) { Release(); }
+
+void GameController::Release() {
+    if (registered_) {
+        EventQueue::PauseButtonClickListeners().Remove(this);
+        EventQueue::BeforeSceneChangeListeners().Remove(this);
+        EventQueue::SceneLoadFinishedListeners().Remove(this);
+        EventQueue::OnGamePausedListeners().Remove(this);
+        EventQueue::OnLevelEndedListeners().Remove(this);
+        registered_ = false;
+    }
+    released_ = true;
+    GameState::IsInGame = false;
+    GameState::hasHighlight(false);
+    ScoreController::Instance().Release();
+    QuabbAssistController::Instance().Release();
+    if (actionBarController_ != nullptr) actionBarController_->Release();
+    actionBarController_ = nullptr;
+    GamePanels::Hide(GamePanels::Score);
+    GamePanels::Hide(GamePanels::Ingame);
+    GamePanels::Hide(GamePanels::Progressbar);
+    playerC_.Reset();
+    camC_.Reset();
+}
+
+} // namespace Quabb

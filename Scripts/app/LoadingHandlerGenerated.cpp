@@ -1,0 +1,27 @@
+#include "Scripts/app/LoadingHandlerGenerated.h"
+
+#include "Scripts/data/ImageContainer.h"
+#include "Scripts/data/MapManifest.h"
+#include "Scripts/data/PlatformData.h"
+
+namespace Quabb {
+
+const std::vector<std::string>& LoadingHandlerGenerated::Scenes() {
+    static const std::vector<std::string> scenes = {"Startup", "Logo",     "Loading",
+                                                    "Intro",   "MainMenu", "GameScene"};
+    return scenes;
+}
+
+// The colour database and language table join the list with their assets.
+const LoadingHandler::PreloadTable& LoadingHandlerGenerated::IPreloadSingletons() {
+    static LoadingHandler::PreloadTable table;
+    table = {DefaultMapManifest::Instance(), ImageContainer::Instance(), PlatformData::Instance()};
+    return table;
+}
+
+void LoadingHandlerGenerated::Initialize() {
+    LoadingHandler::SetIPreloadSingletons(IPreloadSingletons());
+    LoadingHandler::SetScenes(Scenes());
+}
+
+} // namespace Quabb

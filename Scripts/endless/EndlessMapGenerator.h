@@ -1,0 +1,134 @@
+#pragma once
+
+#include "Engine/core/Vector2.h"
+#include "Engine/core/Vector3.h"
+#include "Engine/objects/Ref.h"
+#include "ExternalShared/collections/AntiRepeatRandom.h"
+#include "ExternalShared/runtime/behaviours/VexoSingleton.h"
+#include "ExternalShared/runtime/pools/ObjectPools.h"
+#include "Scripts/events/EventListeners.h"
+#include "Scripts/platforms/PlatformTypes.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+class SceneObject;
+}
+
+namespace Quabb {
+
+class Platform;
+
+// Lays the platforms of an endless run out ahead of the character, from one pool of platform
+// objects per kind, opening one more kind every NewPlatformTypeAfterX units of distance, and
+// hands platforms left far behind back to their pools. The pools live as long as the
+// generator, so a restart reuses the objects of the last run.
+class EndlessMapGenerator : public VexoSingleton<EndlessMapGenerator>,
+                            public IOnPlayerPositionChangedListener,
+                            public IOnCurrentPlatformIndexChangedListener {
+public:
+    static constexpr std::string_view TypeName = "EndlessMapGenerator";
+    static constexpr std::string_view TemplatePath = "Other/EndlessGenerator";
+    static constexpr Vexo::Attributes::VexoSingletonAttribute SingletonAttribute{.LoadFromPrefab = true,
+                                                                                 .PrefabName = TemplatePath};
+    // The start platform's middle pieces.
+    static constexpr int StartPlatformSize = 3;
+
+    // ---- set in the template
+    Engine::Ref<Engine::SceneObject> StartPlatformTemplate;
+    // In the order their kinds open; each carries a Platform whose kind keys its pool.
+    std::vector<Engine::Ref<Engine::SceneObject>> PlatformTemplates;
+    int NewPlatformTypeAfterX = 100;
+    int StartPlatformTypeCount = 1;
+    float RangeToCheckAhead = 25.0f;
+    // Gap, height step and size (middle pieces) ranges, lowest in x, highest in y.
+    Engine::Vector2 MinMaxXRange = Engine::Vector2(2.0f, 4.0f);
+    Engine::Vector2 MinMaxYRange = Engine::Vector2(-1.0f, 1.0f);
+    Engine::Vector2 MinMaxSize = Engine::Vector2(2.0f, 5.0f);
+
+    // ---- the run
+    std::optional<AntiRepeatRandom> antiRepeatRandom;
+    Engine::Ref<Engine::SceneObject> StartGO;
+    // Platforms placed since the last reset, the start platform included.
+    int platformIndex = 0;
+    Engine::Ref<Platform> lastPlacedPlatform;
+
+    EndlessMapGenerator() = default;
+    // A copy takes the template values; pools and the run start empty.
+    EndlessMapGenerator(const EndlessMapGenerator& other);
+
+    // Puts the run back to its start platform (each spawn at the start).
+    void StartNewMap();
+    // Adds at most one platform ahead of `playerPosition`, then recycles the platforms far
+    // behind it.
+    void GeneratePlatforms(const Engine::Vector3& playerPosition);
+    // Opens every template up to index i that is not open yet.
+    void IncreasePool(int i);
+    // A platform object of the next kind the bag draws, taken from its pool and activated;
+    // none when no kind is open.
+    Engine::SceneObject* PopulateNewElement();
+    // Deactivates the platform and keeps it in the pool of its kind.
+    void ReusePlatform(Engine::SceneObject& platformObject);
+
+    // What is wrong with the template values (empty when nothing); the generator works around
+    // each problem as the text says.
+    std::vector<std::string> TemplateProblems() const;
+
+    // The number of kinds open in this run, and of pools made since the generator exists.
+    int OpenPoolCount() const { return static_cast<int>(openPools_.size()); }
+    int PoolCount() const { return static_cast<int>(pools_.size()); }
+    // The kind of open pool i (in opening order).
+    PlatformTypes OpenKind(int i) const;
+    // Platforms waiting in the pool of `kind` (0 when it has none).
+    int PooledCount(PlatformTypes kind) const;
+    // How often the shuffle bag was built.
+    int BagBuilds() const { return bagBuilds_; }
+
+    void OnPlayerPositionChanged(const Engine::Vector3& newPosition) override;
+    void OnCurrentPlatformIndexChanged(int index) override;
+    // Listens to the character from here until it is destroyed.
+    void OnSingletonInitComplete() override;
+
+protected:
+    void OnDestroy() override;
+
+private:
+    using Pool = ObjectPool<Engine::Ref<Engine::SceneObject>>;
+    struct KindPool {
+        PlatformTypes kind;
+        std::unique_ptr<Pool> pool;
+    };
+
+    // The template values as the generator uses them, worked out once per run.
+    void Validate();
+    KindPool* PoolOf(PlatformTypes kind);
+    void RebuildBag();
+    void PlaceAfter(Platform& platform, Platform& previous);
+    void RecycleBehind(const Engine::Vector3& playerPosition);
+    Platform* PlaceStartPlatform();
+
+    std::vector<KindPool> pools_;
+    std::vector<Pool*> openPools_;
+    // For each template: its kind, or None when it is left out (missing, no platform, or a
+    // kind an earlier template already has).
+    std::vector<PlatformTypes> usableKinds_;
+    int nextTemplate_ = 0;
+    int startKinds_ = 1;
+    // 0: no kind opens with the distance.
+    int openEvery_ = 0;
+    float range_ = 25.0f;
+    int gapMin_ = 0, gapMax_ = 0, stepMin_ = 0, stepMax_ = 0, sizeMin_ = 1, sizeMax_ = 1;
+    // The list index the character stands on or last left.
+    int characterIndex_ = 0;
+    // Entries before it are recycled already or never go back to a pool.
+    int recycleCursor_ = 0;
+    int bagBuilds_ = 0;
+    bool problemsLogged_ = false;
+    bool listening_ = false;
+};
+
+} // namespace Quabb

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "Engine/core/Quaternion.h"
+#include "Engine/core/Vector3.h"
+#include "Engine/objects/Ref.h"
+#include "Engine/physics/ContactListener2D.h"
+#include "ExternalShared/runtime/behaviours/BaseBehaviour.h"
+#include "ExternalShared/runtime/callbacks/CallbackReceiver.h"
+#include "Scripts/events/EventListeners.h"
+
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace Engine {
+class Component;
+class SceneObject;
+} // namespace Engine
+
+namespace Quabb {
+
+// A breakable wall standing in a gap. A character that touches it in a form the wall lets by
+// bursts it: every piece flies off under physics for DestructSimulationDuration seconds and
+// then goes back, and any death puts it back at once. Any other form dies against it.
+class WallDestructor : public CallbackManagement::CallbackBehaviour<WallDestructor, BaseBehaviour>,
+                       public IOnPlayerDiedListener,
+                       public Engine::ContactListener2D {
+public:
+    static constexpr int MID_RESET_TIMER = 0;
+    static constexpr float ExplosionForce = 250.0f;
+    static constexpr float ExplosionRadius = 5.0f;
+
+    // One displaced piece as it stood.
+    struct ObjectState {
+        Engine::Ref<Engine::SceneObject> go;
+        Engine::Vector3 pos;
+        Engine::Quaternion rotation;
+        std::vector<Engine::Ref<Engine::Component>> componentsToRemove;
+        // The engine has no static-object flag; kept so a piece is restored as it was.
+        bool isStatic = false;
+    };
+
+    CallbackManagement::JobCancellationToken ResetTimerToken;
+    float DestructSimulationDuration = 2.0f;
+    // The pieces while the wall is broken; none while it stands whole.
+    std::optional<std::vector<ObjectState>> savedStates;
+    float elapsedTime = 0.0f;
+
+    WallDestructor() = default;
+    WallDestructor(const WallDestructor& other)
+        : CallbackBehaviour(other), IOnPlayerDiedListener(), Engine::ContactListener2D(),
+          DestructSimulationDuration(other.DestructSimulationDuration) {}
+
+    bool IsBroken() const { return savedStates.has_value(); }
+    // Bursts the wall away from `playerPosition`.
+    void DestructWall(const Engine::Vector3& playerPosition);
+    // Puts the pieces back as they stood; the wall is whole again.
+    void ResetStates(std::vector<ObjectState>& states);
+
+    void OnPlayerDied(const Engine::Vector3& deathPosition, PlatformTypes platform,
+                      PlayerForms form) override;
+    void TriggerEntered(Engine::Shape2D& own, Engine::Shape2D& other) override;
+
+    static std::span<const CallbackManagement::CallbackMethod<WallDestructor>> CallbackMethods();
+
+protected:
+    void OnEnable() override;
+    void OnDisablePartial() override;
+
+private:
+    void ResetTimer(float d);
+    void Restore();
+};
+
+} // namespace Quabb
