@@ -11,7 +11,7 @@
 #include "ExternalShared/media/VexoBundle.h"
 #include "ExternalShared/media/VexoBundleTextures.h"
 #include "ExternalShared/runtime/FrameworkStatics.h"
-#include "support/TemporaryFolder.h"
+#include "support/TempFolder.h"
 #include "tools/bundle/BundleBuilder.h"
 
 #include <benchmark/benchmark.h>
@@ -39,7 +39,7 @@ private:
 
 void BM_AsyncLoadOf200BundlePictures(benchmark::State& state) {
     Engine::Log::SetStandardOutput(false);
-    TestSupport::TemporaryFolder folder("quabb-bench-bundle");
+    TestSupport::TempFolder folder("quabb-bench-bundle");
     auto host = std::make_unique<Engine::Host>();
     std::vector<Tools::BundleBuilder::Source> sources;
     std::vector<Vexo::VexoBundleObject> references;
@@ -58,7 +58,7 @@ void BM_AsyncLoadOf200BundlePictures(benchmark::State& state) {
     std::string error;
     description.Parse("", error);
     folder.Write("internal_bundle", Tools::BundleBuilder(description).Build(sources, error));
-    Engine::Paths::SetStreamingAssetsPath(folder.Path().string());
+    Engine::Paths::SetStreamingAssetsPath(folder.Path());
     for (const auto& source : sources)
         references.emplace_back(Vexo::BundleGuid::FromSourcePath(source.path));
 

@@ -1,9 +1,9 @@
 #include "ExternalShared/serialization/FileHelper.h"
 
 #include "Engine/core/Utf.h"
+#include "Engine/platform/SafeFile.h"
 #include "ExternalShared/collections/Errors.h"
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -82,45 +82,12 @@ void WriteFully(int fd, const std::uint8_t* data, std::size_t size, const std::s
     }
 }
 
-constexpr std::string_view TempMark = ".tmp";
-
-// The naming that FileHelper::IsTemporaryFileName recognises.
-std::string TempPathFor(const std::string& path) {
-    static std::atomic<unsigned> counter{0};
-    std::string temp = path;
-    temp += TempMark;
-    temp += std::to_string(::getpid());
-    temp += '_';
-    temp += std::to_string(counter++);
-    return temp;
-}
-
-bool AllDigits(std::string_view text) {
-    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
-// Replaces the whole content of `path`: the bytes go to a temporary file beside it, which is
-// flushed to disk and then renamed over the target. Any failure removes the temporary file
-// and leaves the target as it was.
+// Replaces the whole content of `path` through the engine's one crash-safe writer; any failure
+// leaves the target as it was and is thrown as the exact file error.
 void ReplaceFile(const std::string& path, const std::uint8_t* data, std::size_t size) {
-    struct stat target {};
-    const bool exists = ::stat(path.c_str(), &target) == 0;
-    if (exists && S_ISDIR(target.st_mode)) ThrowFor(EISDIR, path);
-
-    const std::string temp = TempPathFor(path);
-    Descriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-    if (fd.Get() < 0) ThrowFor(errno, path);
-    try {
-        if (exists) ::fchmod(fd.Get(), target.st_mode & 07777); // keep the file's permissions
-        WriteFully(fd.Get(), data, size, path);
-        if (::fsync(fd.Get()) != 0) ThrowFor(errno, path);
-        if (!fd.Close()) ThrowFor(errno, path);
-        if (BeforeReplaceHook()) BeforeReplaceHook()(temp);
-        if (::rename(temp.c_str(), path.c_str()) != 0) ThrowFor(errno, path);
-    } catch (...) {
-        ::unlink(temp.c_str());
-        throw;
-    }
+    const int error = Engine::SafeFile::ReplaceOrError(
+        path, std::string_view(reinterpret_cast<const char*>(data), size), std::nullopt, BeforeReplaceHook());
+    if (error != 0) ThrowFor(error, path);
 }
 
 void ReplaceFile(const std::string& path, std::string_view text) {
@@ -317,12 +284,7 @@ void FileHelper::AppendText(const std::string& path, std::string_view text) {
 }
 
 bool FileHelper::IsTemporaryFileName(std::string_view fileName) {
-    const std::size_t mark = fileName.rfind(TempMark);
-    if (mark == std::string_view::npos || mark == 0) return false;
-    const std::string_view tail = fileName.substr(mark + TempMark.size());
-    const std::size_t separator = tail.find('_');
-    return separator != std::string_view::npos && AllDigits(tail.substr(0, separator)) &&
-           AllDigits(tail.substr(separator + 1));
+    return Engine::SafeFile::IsTemporaryFileName(fileName);
 }
 
 void FileHelper::SetBeforeReplaceHookForTests(std::function<void(const std::string& tempPath)> hook) {

@@ -105,9 +105,9 @@ public:
     // Appends the text and "\n"; creates the file when missing.
     static void AppendText(const std::string& path, std::string_view text);
 
-    // True for the name (without folder) of a replacing write's temporary file:
-    // "<target name>.tmp<process>_<counter>". One left behind was cut off by the end of its
-    // process and never holds a complete save.
+    // True for the name (without folder) of a replacing write's temporary file (the engine's
+    // crash-safe writer names them). One left behind was cut off by the end of its process and
+    // never holds a complete save.
     static bool IsTemporaryFileName(std::string_view fileName);
 
     // Called after the temporary file of a replacing write is complete and before it is

@@ -9,6 +9,7 @@
 #include "Engine/objects/Behaviour.h"
 #include "Engine/objects/Layers.h"
 #include "Engine/objects/SceneObject.h"
+#include "support/CapturedLog.h"
 
 #include <gtest/gtest.h>
 
@@ -60,9 +61,7 @@ private:
 class HostTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::Log::ResetForTests();
-        Engine::Log::SetStandardOutput(false);
-        Engine::Log::SetCapture(true);
+        TestSupport::CaptureLog();
         Engine::Input::ResetForTests();
         Engine::Layers::ResetForTests();
         host = std::make_unique<Engine::Host>();

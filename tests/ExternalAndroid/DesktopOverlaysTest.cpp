@@ -2,6 +2,7 @@
 // and the device dialog, drawn over the game, and the dialog's keys.
 
 #include "AndroidFixture.h"
+#include "support/TestOutput.h"
 
 #include "Engine/objects/Behaviour.h"
 #include "Engine/objects/SceneObject.h"
@@ -36,8 +37,7 @@ protected:
         host->Draw().ScreenBuffer().Fill({0, 0, 0, 255});
         host->Step(0.016f);
         const Engine::Texture& screen = host->Draw().ScreenBuffer();
-        Engine::WritePng(screen,
-                         (std::filesystem::temp_directory_path() / ("quabb_" + name + ".png")).string());
+        Engine::WritePng(screen, TestSupport::OutputPath("quabb_" + name + ".png"));
         return screen;
     }
     // Pixels of a rectangle that differ from `colour`.

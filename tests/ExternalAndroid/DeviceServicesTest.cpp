@@ -53,9 +53,17 @@ TEST_F(BackKeyTest, EscapeCallsTheHandlerOnceInTheFrameItWentDown) {
 
 TEST_F(BackKeyTest, NothingHappensWhileNoHandlerIsSet) {
     AndroidInputProxy::InitializePlugin();
+    Engine::Log::ClearCaptured();
     Engine::Input::QueueKeyDown(Engine::Key::Escape);
     Steps(1);
-    SUCCEED();
+    EXPECT_FALSE(host->QuitRequested()) << "the back key alone never quits";
+    EXPECT_TRUE(Engine::Log::Captured().empty()) << Engine::Log::Captured().front().message;
+
+    // The unhandled press is not kept for a handler set later.
+    int presses = 0;
+    AndroidInputChecker::OnBackButtonPressed() = [&presses] { ++presses; };
+    Steps(2);
+    EXPECT_EQ(presses, 0);
 }
 
 using BridgeCallsTest = AndroidFixture;

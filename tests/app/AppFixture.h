@@ -1,5 +1,8 @@
 #pragma once
 
+#include "support/CapturedLog.h"
+#include "support/TempFolder.h"
+
 // The game's real start-up on fresh engine and framework state: the launcher's modules, scenes
 // and start-up methods on a new host, a temporary persistent data folder, a test loading panel
 // in the "Loading" scene, a data singleton in the preload table and a held storage object.
@@ -48,6 +51,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -96,9 +100,7 @@ public:
 class AppTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::Log::ResetForTests();
-        Engine::Log::SetStandardOutput(false);
-        Engine::Log::SetCapture(true);
+        TestSupport::CaptureLog();
         Engine::Input::ResetForTests();
         Engine::Layers::ResetForTests();
         Engine::Resources::ResetForTests();
@@ -122,12 +124,8 @@ protected:
         TestLoadingPanel::finishCount = 0;
         StoredRecord::saves = 0;
 
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("app-test-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-        Engine::Paths::SetPersistentDataPath(folder_.string());
+        folder_.emplace("app-test");
+        Engine::Paths::SetPersistentDataPath(folder_->Path());
 
         Quabb::RegisterModules();
         Engine::Reflect::Registry::RegisterModule("AppTests", [](Engine::Reflect::ModuleBuilder& m) {
@@ -167,7 +165,7 @@ protected:
         Engine::Resources::ResetForTests();
         Engine::Paths::ResetForTests();
         Engine::Log::ResetForTests();
-        std::filesystem::remove_all(folder_);
+        folder_.reset();
     }
 
     // Boots and runs until scene 1 is the active scene.
@@ -225,7 +223,7 @@ private:
         Vexo::Helpers::PathHelper::ResetForTests();
     }
 
-    std::filesystem::path folder_;
+    std::optional<TestSupport::TempFolder> folder_;
 };
 
 } // namespace AppTests

@@ -2,7 +2,7 @@
 
 #include "Engine/platform/Paths.h"
 #include "app/GameApp.h"
-#include "support/TemporaryFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +10,14 @@
 
 TEST(ContentFolderTest, StreamingAssetsBesideTheProgramAreUsedWhenPresent) {
     Engine::Paths::ResetForTests();
-    TestSupport::TemporaryFolder folder("quabb-program");
+    TestSupport::TempFolder folder("quabb-program");
     const std::string defaultPath = Engine::Paths::StreamingAssetsPath();
 
-    Quabb::UseContentBesideProgram((folder / "quabb").string());
+    Quabb::UseContentBesideProgram(folder / "quabb");
     EXPECT_EQ(Engine::Paths::StreamingAssetsPath(), defaultPath) << "no folder beside it: the default stays";
 
     std::filesystem::create_directories(folder / "StreamingAssets");
-    Quabb::UseContentBesideProgram((folder / "quabb").string());
+    Quabb::UseContentBesideProgram(folder / "quabb");
     EXPECT_EQ(Engine::Paths::StreamingAssetsPath(),
               std::filesystem::weakly_canonical(folder / "StreamingAssets").string());
 

@@ -2,6 +2,7 @@
 // takes down and what it carries over.
 
 #include "AppFixture.h"
+#include "support/TempFolder.h"
 
 #include "Engine/loop/Time.h"
 #include "ExternalShared/runtime/callbacks/CallbackManager.h"
@@ -193,14 +194,13 @@ TEST_F(AppTest, ChangeRequestedAsThePreviousEndsRunsWhole) {
 TEST_F(AppTest, UnwritableDocumentsFolderDoesNotStopTheChange) {
     BootToLogo();
     HoldRecord();
-    const std::filesystem::path blocker =
-        std::filesystem::temp_directory_path() / ("app-test-blocker-" + std::to_string(::getpid()));
+    const TestSupport::TempFolder folder("app-test-blocker");
+    const std::filesystem::path blocker = folder / "blocker";
     { std::ofstream(blocker) << "not a folder"; }
     Engine::Paths::SetPersistentDataPath((blocker / "data").string());
 
     GameManager::LoadLevel(kMainMenu);
     const int frames = RunChange();
-    std::filesystem::remove(blocker);
 
     ASSERT_NE(frames, -1);
     EXPECT_EQ(Engine::Scenes::Active().Name(), "MainMenu");

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "support/CapturedLog.h"
+#include "support/TempFolder.h"
+
 // The game's own state on a fresh engine host: a temporary persistent data folder, a quiet
 // captured log, the launcher's type modules, and every game and framework facade reset before
 // and after the test.
@@ -42,6 +45,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -50,16 +54,10 @@ namespace GameTests {
 class GameFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::Log::ResetForTests();
-        Engine::Log::SetStandardOutput(false);
-        Engine::Log::SetCapture(true);
+        TestSupport::CaptureLog();
         ResetAll();
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("game-test-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-        Engine::Paths::SetPersistentDataPath(folder_.string());
+        folder_.emplace("game-test");
+        Engine::Paths::SetPersistentDataPath(folder_->Path());
         Quabb::RegisterModules();
         host = std::make_unique<Engine::Host>();
     }
@@ -69,7 +67,7 @@ protected:
         ResetAll();
         Engine::Paths::ResetForTests();
         Engine::Log::ResetForTests();
-        std::filesystem::remove_all(folder_);
+        folder_.reset();
     }
 
     static std::string Documents() { return Vexo::Helpers::PathHelper::Documents(); }
@@ -77,7 +75,7 @@ protected:
     static void WriteFile(const std::string& path, const std::string& content) {
         TestFiles::Write(path, content);
     }
-    const std::filesystem::path& Folder() const { return folder_; }
+    std::filesystem::path Folder() const { return folder_->Path(); }
 
     std::unique_ptr<Engine::Host> host;
 
@@ -114,7 +112,7 @@ private:
         Quabb::DebugLogs::logLevel = Quabb::DebugLogs::DefaultLevel;
     }
 
-    std::filesystem::path folder_;
+    std::optional<TestSupport::TempFolder> folder_;
 };
 
 } // namespace GameTests

@@ -8,6 +8,10 @@
 namespace TestSupport {
 
 LoopbackServer::LoopbackServer() : server_(std::make_unique<httplib::Server>()) {
+    // A client that keeps its connection open must not hold the stop (and the test) for the
+    // library's default five seconds.
+    server_->set_keep_alive_timeout(1);
+    server_->set_read_timeout(1, 0);
     server_->Get("/text", [this](const httplib::Request&, httplib::Response& res) {
         Count("/text");
         res.set_content("hello", "text/plain");

@@ -2,6 +2,7 @@
 
 #include "Engine/core/Log.h"
 #include "Engine/loop/Host.h"
+#include "Engine/platform/SafeFile.h"
 #include "ExternalShared/runtime/behaviours/BasicSingleton.h"
 #include "ExternalShared/runtime/routines/CoroutineHandler.h"
 #include "ExternalShared/runtime/routines/GameManager.h"
@@ -149,15 +150,7 @@ void RemoveStaleTemporaryFiles() {
         return; // told by the load or save that needs the folder
     }
     S().started = true;
-    namespace fs = std::filesystem;
-    std::error_code error;
-    int removed = 0;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        std::error_code entryError;
-        if (!it->is_regular_file(entryError)) continue;
-        if (!Vexo::Helpers::FileHelper::IsTemporaryFileName(it->path().filename().string())) continue;
-        if (fs::remove(it->path(), entryError)) ++removed;
-    }
+    const int removed = Engine::SafeFile::RemoveTemporaryFiles(folder);
     if (removed > 0)
         Engine::Log::Info("Unfinished save files removed from " + folder + ": " + std::to_string(removed));
 }

@@ -1,4 +1,5 @@
 #include "Engine/core/Log.h"
+#include "support/CapturedLog.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +9,7 @@ namespace {
 
 class LogTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Engine::Log::ResetForTests();
-        Engine::Log::SetStandardOutput(false);
-        Engine::Log::SetCapture(true);
-    }
+    void SetUp() override { TestSupport::CaptureLog(); }
     void TearDown() override { Engine::Log::ResetForTests(); }
 };
 

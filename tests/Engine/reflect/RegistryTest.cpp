@@ -1,6 +1,7 @@
 #include "Engine/reflect/Registry.h"
 #include "Engine/core/Log.h"
 #include "Engine/reflect/ModuleBuilder.h"
+#include "support/CapturedLog.h"
 
 #include <gtest/gtest.h>
 
@@ -83,9 +84,7 @@ class RegistryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Registry::ResetForTests();
-        Engine::Log::ResetForTests();
-        Engine::Log::SetStandardOutput(false);
-        Engine::Log::SetCapture(true);
+        TestSupport::CaptureLog();
     }
     void TearDown() override {
         Registry::ResetForTests();

@@ -4,6 +4,7 @@
 #include "Engine/render/LineDrawer.h"
 #include "Engine/render/Material.h"
 #include "support/CountingAllocator.h"
+#include "support/TempFolder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -57,22 +58,17 @@ protected:
     }
 };
 
-std::filesystem::path TempFile(const char* name) {
-    return std::filesystem::temp_directory_path() /
-           (std::string("quabb-") + std::to_string(getpid()) + "-" + name);
-}
-
 TEST_F(FrameTest, AHeadlessScreenshotMatchesTheReferenceAndRedrawsTheSameBytes) {
     BuildScene();
     host->Step(0.25f);
-    const std::filesystem::path path = TempFile("frame.png");
+    const TestSupport::TempFolder folder("quabb-frame");
+    const std::filesystem::path path = folder / "frame.png";
     ASSERT_TRUE(Engine::WritePng(host->Draw().ScreenBuffer(), path.string()));
     if (const char* keep = std::getenv("QUABB_KEEP_SCREENSHOT"))
         std::filesystem::copy_file(path, keep, std::filesystem::copy_options::overwrite_existing);
 
     std::ifstream file(path, std::ios::binary);
     const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    std::filesystem::remove(path);
     Engine::DecodedImage image;
     std::string error;
     ASSERT_TRUE(Engine::DecodeImage(bytes, image, error)) << error;

@@ -3,7 +3,7 @@
 
 #include "Engine/resources/AssetPack.h"
 #include "Engine/resources/AssetPackWriter.h"
-#include "support/TemporaryFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -130,14 +130,14 @@ TEST(AssetPackTest, NoCutOrFlippedByteReachesOutsideTheFile) {
 }
 
 TEST(AssetPackTest, OpenNamesAMissingFile) {
-    TestSupport::TemporaryFolder folder("quabb-pack");
+    TestSupport::TempFolder folder("quabb-pack");
     std::string error;
-    EXPECT_FALSE(AssetPack::Open((folder / "none_bundle").string(), error));
+    EXPECT_FALSE(AssetPack::Open(folder / "none_bundle", error));
     EXPECT_NE(error.find("not found"), std::string::npos) << error;
 
     folder.Write("good_bundle", SamplePack());
     error.clear();
-    const auto pack = AssetPack::Open((folder / "good_bundle").string(), error);
+    const auto pack = AssetPack::Open(folder / "good_bundle", error);
     ASSERT_TRUE(pack) << error;
     EXPECT_EQ(String(pack->Find("Pictures/B.png")), "bravo!");
 }

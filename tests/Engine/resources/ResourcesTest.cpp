@@ -1,7 +1,9 @@
-#include "Engine/platform/Paths.h"
 #include "Engine/resources/Resources.h"
+#include "Engine/platform/Paths.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 #include <filesystem>
 #include <fstream>
@@ -19,7 +21,7 @@ protected:
     void SetUp() override {
         Resources::ResetForTests();
         Engine::Paths::ResetForTests();
-        folder = fs::temp_directory_path() / ("quabb-resources-" + std::to_string(std::random_device{}()));
+        folder = scratch.emplace("quabb-resources").Path();
         root = folder / "Resources";
         fs::create_directories(root);
         Resources::SetRoot(root.string() + "/");
@@ -27,8 +29,7 @@ protected:
     void TearDown() override {
         Resources::ResetForTests();
         Engine::Paths::ResetForTests();
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
+        scratch.reset();
     }
 
     void Write(const fs::path& file, const std::string& bytes) {
@@ -36,6 +37,7 @@ protected:
         std::ofstream(file, std::ios::binary) << bytes;
     }
 
+    std::optional<TestSupport::TempFolder> scratch;
     fs::path folder;
     fs::path root;
 };

@@ -2,6 +2,7 @@
 
 #include "Engine/core/Log.h"
 #include "Engine/routines/Routine.h"
+#include "support/CapturedLog.h"
 
 #include <gtest/gtest.h>
 
@@ -27,11 +28,7 @@ struct DestroyFlag {
 
 class RoutineTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Engine::Log::ResetForTests();
-        Engine::Log::SetStandardOutput(false);
-        Engine::Log::SetCapture(true);
-    }
+    void SetUp() override { TestSupport::CaptureLog(); }
     void TearDown() override { Engine::Log::ResetForTests(); }
 
     // One frame as the host runs it: the frame count goes up, then the routine pass.

@@ -5,6 +5,7 @@
 #include "Engine/ui/Label.h"
 #include "Engine/ui/PushButton.h"
 #include "support/CountingAllocator.h"
+#include "support/TestOutput.h"
 
 #include <filesystem>
 
@@ -61,7 +62,7 @@ TEST_F(SurfaceDrawTest, AScreenWithAPictureATextAndAButtonIsDrawnOverTheWorld) {
     Screen s = Build();
     host->Step(1.0f / 60.0f);
     const Engine::Texture& shot = host->Draw().ScreenBuffer();
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "quabb_ui_screen.png";
+    const std::filesystem::path file = TestSupport::OutputPath("quabb_ui_screen.png");
     ASSERT_TRUE(Engine::WritePng(shot, file.string()));
 
     // The world's background outside the panel, the panel over it, the picture's squares.

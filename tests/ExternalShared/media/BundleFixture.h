@@ -2,13 +2,14 @@
 
 #include "Engine/core/Log.h"
 #include "Engine/platform/Paths.h"
+#include "Engine/resources/AssetPackWriter.h"
 #include "ExternalShared/media/AssetBundles.h"
 #include "ExternalShared/media/BundleGuid.h"
 #include "ExternalShared/media/VexoBundle.h"
 #include "ExternalShared/runtime/FrameworkStatics.h"
 #include "ExternalShared/serialization/ByteSerializer.h"
-#include "support/TemporaryFolder.h"
-#include "Engine/resources/AssetPackWriter.h"
+#include "support/CapturedLog.h"
+#include "support/TempFolder.h"
 #include "tools/bundle/BundleBuilder.h"
 
 #include <gtest/gtest.h>
@@ -36,10 +37,8 @@ protected:
         FrameworkStatics::ResetForTests();
         Vexo::VexoBundle::ResetForTests();
         Engine::Paths::ResetForTests();
-        Engine::Paths::SetStreamingAssetsPath(folder.Path().string());
-        Engine::Log::ResetForTests();
-        Engine::Log::SetStandardOutput(false);
-        Engine::Log::SetCapture(true);
+        Engine::Paths::SetStreamingAssetsPath(folder.Path());
+        TestSupport::CaptureLog();
     }
     void TearDown() override {
         Vexo::VexoBundle::ResetForTests();
@@ -62,7 +61,7 @@ protected:
         return Vexo::VexoBundleObject(Vexo::BundleGuid::FromSourcePath(sourcePath));
     }
 
-    TestSupport::TemporaryFolder folder{"quabb-bundle"};
+    TestSupport::TempFolder folder{"quabb-bundle"};
 };
 
 } // namespace MediaTests

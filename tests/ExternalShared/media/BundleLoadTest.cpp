@@ -22,7 +22,7 @@ TEST_F(BundleLoadTest, EveryBundleIdLeadsToTheInternalBundleInStreamingAssets) {
     EXPECT_EQ(bundle, Vexo::AssetBundles::GetBundle(17));
     EXPECT_EQ(bundle->Name, "internal");
     EXPECT_TRUE(bundle->InBuild);
-    EXPECT_EQ(bundle->FilePath(), folder.Path().string() + "/internal_bundle");
+    EXPECT_EQ(bundle->FilePath(), folder.Path() + "/internal_bundle");
 }
 
 TEST_F(BundleLoadTest, EntryFoundByGuidAndFileIdWithItsBytes) {

@@ -1,4 +1,5 @@
 #include "ExternalShared/runtime/AssemblyTypeResolver.h"
+#include "support/CapturedLog.h"
 
 #include "Engine/core/Log.h"
 #include "Engine/reflect/ModuleBuilder.h"
@@ -92,9 +93,7 @@ protected:
     void SetUp() override {
         Registry::ResetForTests();
         AssemblyTypeResolver::ResetForTests();
-        Engine::Log::ResetForTests();
-        Engine::Log::SetStandardOutput(false);
-        Engine::Log::SetCapture(true);
+        TestSupport::CaptureLog();
         Registry::RegisterModule(AssemblyTypeResolver::NAME_EXTERNAL_SHARED, &RegisterFramework);
         Registry::RegisterModule("Tools", &RegisterTools);
         Registry::RegisterModule(AssemblyTypeResolver::NAME_GAME, &RegisterGame);
@@ -242,9 +241,7 @@ TEST(AssemblyGroupTypeHelperTest, PathsByGroup) {
 }
 
 TEST(AssemblyGroupTypeHelperTest, GroupByNameIsLogged) {
-    Engine::Log::ResetForTests();
-    Engine::Log::SetStandardOutput(false);
-    Engine::Log::SetCapture(true);
+    TestSupport::CaptureLog();
     EXPECT_EQ(AssemblyGroupTypeHelper::ToAssemblyGroupType("ExternalShared"), AssemblyGroupType::External);
     EXPECT_EQ(AssemblyGroupTypeHelper::ToAssemblyGroupType("TarvoEngine.UI"), AssemblyGroupType::External);
     EXPECT_EQ(AssemblyGroupTypeHelper::ToAssemblyGroupType("Assembly-Scripts"), AssemblyGroupType::Local);

@@ -7,6 +7,7 @@
 #include "Engine/loop/Host.h"
 #include "Engine/resources/Resources.h"
 #include "ExternalShared/runtime/FrameworkStatics.h"
+#include "support/CapturedLog.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +18,7 @@ namespace RuntimeTests {
 class FreshRuntimeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::Log::ResetForTests();
-        Engine::Log::SetStandardOutput(false);
-        Engine::Log::SetCapture(true);
+        TestSupport::CaptureLog();
         Engine::Resources::ResetForTests();
         FrameworkStatics::ResetForTests();
         host = std::make_unique<Engine::Host>();

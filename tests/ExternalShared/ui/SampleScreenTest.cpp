@@ -1,6 +1,7 @@
 // The sample screen drawn headless, as a player would see it, and played with.
 
 #include "UiFrameworkSupport.h"
+#include "support/TestOutput.h"
 
 #include "Engine/render/ImageCodec.h"
 #include "Engine/render/Texture.h"
@@ -21,7 +22,7 @@ protected:
 TEST_F(SampleScreenTest, TheScreenDrawsItsPanelPictureTimerButtonAndRanking) {
     InterfaceDemo::SampleScreen screen = InterfaceDemo::SampleScreen::Build();
     Frames(24);
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "quabb_interface_sample.png";
+    const std::filesystem::path file = TestSupport::OutputPath("quabb_interface_sample.png");
     ASSERT_TRUE(Engine::WritePng(host->Draw().ScreenBuffer(), file.string()));
     EXPECT_FALSE(screen.panel->isTransforming());
     EXPECT_EQ(Pixel(20, 20), (Engine::Color32{31, 41, 71, 255})); // the backdrop

@@ -1,6 +1,7 @@
 // The WAV recorder: a recording read back, the header fields, clipping and failure to create.
 
 #include "AudioTestSupport.h"
+#include "support/TempFolder.h"
 
 #include "Engine/audio/SoundListener.h"
 #include "Engine/objects/SceneObject.h"
@@ -8,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <system_error>
 
 namespace AudioTests {
@@ -19,16 +21,13 @@ class AudioListenerRecorderTest : public AudioTest {
 protected:
     void SetUp() override {
         AudioTest::SetUp();
-        folder = std::filesystem::temp_directory_path() /
-                 ("quabb_rec_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder);
+        folder = scratch.emplace("quabb-rec").Path();
         ear = Engine::SceneObject::Create("ear");
         ear->AddComponent<Engine::SoundListener>();
         recorder = ear->AddComponent<AudioListenerRecorder>();
     }
     void TearDown() override {
-        std::filesystem::remove_all(folder);
+        scratch.reset();
         AudioTest::TearDown();
     }
     static std::vector<std::uint8_t> Bytes(const std::filesystem::path& file) {
@@ -36,6 +35,7 @@ protected:
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
+    std::optional<TestSupport::TempFolder> scratch;
     std::filesystem::path folder;
     Engine::SceneObject* ear = nullptr;
     AudioListenerRecorder* recorder = nullptr;

@@ -2,6 +2,7 @@
 // group drawn on the screen.
 
 #include "BatchingFixture.h"
+#include "support/TestOutput.h"
 
 #include "Engine/render/Mesh.h"
 #include "Engine/render/MeshDrawer.h"
@@ -22,9 +23,8 @@ TEST_F(BatchingTest, AGroupDrawsItsSpritesFromItsAtlas) {
     EXPECT_EQ(ScreenPixel(47, 15), (Engine::Color32{0, 255, 0, 255}));
     EXPECT_EQ(ScreenPixel(30, 28), (Engine::Color32{0, 0, 0, 255})) << "nothing between them";
     EXPECT_EQ(Vexo::RuntimeAtlas::Atlases().count("Group"), 1u) << "the atlas is named after the group";
-    // Kept outside the source and build trees, for a look.
-    Engine::WritePng(host->Draw().ScreenBuffer(),
-                     (std::filesystem::temp_directory_path() / "quabb-baked-group.png").string());
+    // Kept for a look.
+    Engine::WritePng(host->Draw().ScreenBuffer(), TestSupport::OutputPath("quabb-baked-group.png"));
 }
 
 TEST_F(BatchingTest, PlaceholdersSplitBatchesAndEachBatchTakesItsLastOrder) {

@@ -83,9 +83,10 @@ TEST_F(BatchingTest, EveryCutOfAGroupRecordFailsCleanly) {
     for (std::size_t cut = 0; cut < bytes.size(); ++cut) {
         const std::vector<std::uint8_t> part(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut));
         std::shared_ptr<void> loaded;
-        S().TryLoad(Engine::Reflect::TypeOf<Vexo::RuntimeMeshCombiner>(), loaded, part);
+        EXPECT_FALSE(S().TryLoad(Engine::Reflect::TypeOf<Vexo::RuntimeMeshCombiner>(), loaded, part))
+            << "a record cut after " << cut << " of " << bytes.size() << " bytes was loaded";
+        EXPECT_EQ(loaded, nullptr) << "cut after " << cut << " bytes";
     }
-    SUCCEED();
 }
 
 } // namespace BatchingTests

@@ -10,6 +10,7 @@
 #include "Engine/render/Texture.h"
 #include "ExternalShared/media/post/PostEffectManager.h"
 #include "ExternalShared/runtime/RuntimeTestSupport.h"
+#include "support/TestOutput.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -181,10 +182,8 @@ TEST_F(PostEffectTest, BlurredBackdropBehindAPanel) {
     EXPECT_GE(between, 3);
     EXPECT_EQ(ScreenAt(160, 90), (Color32{0, 0, 0, 255}));
 
-    const char* folder = std::getenv("QUABB_SCREENSHOT_DIR");
-    const std::filesystem::path path =
-        std::filesystem::path(folder != nullptr ? folder : ::testing::TempDir()) / "post_effect_backdrop.png";
-    EXPECT_TRUE(Engine::WritePng(host->Draw().ScreenBuffer(), path.string()));
+    EXPECT_TRUE(
+        Engine::WritePng(host->Draw().ScreenBuffer(), TestSupport::OutputPath("post_effect_backdrop.png")));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/TempFolder.h"
+
 // Scene-change tests: the game's scene table on a fresh engine, a scripted loading panel,
 // preloadable components, scene singletons and data singletons that all write into one
 // journal, and a held storage object whose save is journalled too.
@@ -24,6 +26,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -138,12 +141,8 @@ protected:
         Journal().clear();
         LoadingHandler::ResetForTests();
         GameManagerLevels::ResetForTests();
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("loading-test-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-        Engine::Paths::SetPersistentDataPath(folder_.string());
+        folder_.emplace("loading-test");
+        Engine::Paths::SetPersistentDataPath(folder_->Path());
 
         Engine::Scenes::SetBuildTable({"Startup", "Logo", "Loading", "Intro", "MainMenu", "GameScene"});
         LoadingHandler::SetScenes(
@@ -178,7 +177,7 @@ protected:
         Vexo::Helpers::FileHelper::ResetForTests();
         Vexo::Helpers::PathHelper::ResetForTests();
         Engine::Paths::ResetForTests();
-        std::filesystem::remove_all(folder_);
+        folder_.reset();
     }
 
     // The menu: two preloadable components (one inactive, in a child), a scene singleton on an
@@ -255,7 +254,7 @@ protected:
     std::vector<DataProbe*> dataProbes;
 
 private:
-    std::filesystem::path folder_;
+    std::optional<TestSupport::TempFolder> folder_;
 };
 
 } // namespace LoadingTests

@@ -5,6 +5,7 @@
 #include "Engine/loop/Host.h"
 #include "Engine/loop/Time.h"
 #include "ExternalShared/runtime/FrameworkStatics.h"
+#include "support/CapturedLog.h"
 
 #include <gtest/gtest.h>
 
@@ -20,9 +21,7 @@ protected:
     static constexpr float kFrame = 0.25f;
 
     void SetUp() override {
-        Engine::Log::ResetForTests();
-        Engine::Log::SetStandardOutput(false);
-        Engine::Log::SetCapture(true);
+        TestSupport::CaptureLog();
         Engine::Input::ResetForTests();
         FrameworkStatics::ResetForTests();
         host = std::make_unique<Engine::Host>();

@@ -4,6 +4,7 @@
 #undef LOG_ENABLED
 #undef TARVO_EDITOR
 #include "ExternalShared/runtime/startup/VexoLogger.h"
+#include "support/CapturedLog.h"
 
 #include "Engine/core/Log.h"
 
@@ -18,9 +19,7 @@ int evaluations = 0;
 int Evaluate() { return ++evaluations; }
 
 TEST(LoggerDisabledTest, CallsLeaveNoTraceAndDoNotEvaluateTheirArguments) {
-    Engine::Log::ResetForTests();
-    Engine::Log::SetStandardOutput(false);
-    Engine::Log::SetCapture(true);
+    TestSupport::CaptureLog();
     ASSERT_EQ(VEXO_LOGGER_ENABLED, 0);
 
     VEXO_LOG(Evaluate());

@@ -1,10 +1,11 @@
 // The logger facade in a build with its conditions, and the console logger's lines.
 
 #include "Engine/core/Log.h"
-#include "Engine/objects/SceneObject.h"
 #include "Engine/loop/Host.h"
+#include "Engine/objects/SceneObject.h"
 #include "ExternalShared/runtime/startup/ConsoleLogger.h"
 #include "ExternalShared/runtime/startup/VexoLogger.h"
+#include "support/CapturedLog.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +17,7 @@ namespace {
 
 class LoggerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Engine::Log::ResetForTests();
-        Engine::Log::SetStandardOutput(false);
-        Engine::Log::SetCapture(true);
-    }
+    void SetUp() override { TestSupport::CaptureLog(); }
     void TearDown() override { Engine::Log::ResetForTests(); }
 };
 

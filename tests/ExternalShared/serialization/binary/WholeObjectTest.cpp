@@ -1,6 +1,7 @@
 // Loading, saving, cloning and the registry: the entry points other subsystems call.
 #include "BinaryTestSupport.h"
 #include "TestRecords.h"
+#include "support/TempFolder.h"
 
 #include "Engine/reflect/ModuleBuilder.h"
 #include "Engine/reflect/Registry.h"
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <unistd.h>
 
 using namespace BinaryTest;
@@ -144,12 +146,11 @@ class SaveTest : public BinaryFormatTest {
 protected:
     void SetUp() override {
         BinaryFormatTest::SetUp();
-        folder = std::filesystem::temp_directory_path() / ("binary-save-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
+        folder = scratch.emplace("binary-save").Path();
         file = (folder / "Record").string();
     }
     void TearDown() override {
-        std::filesystem::remove_all(folder);
+        scratch.reset();
         BinaryFormatTest::TearDown();
     }
     Bytes FileBytes() const {
@@ -157,6 +158,7 @@ protected:
         return Bytes(std::istreambuf_iterator<char>(in), {});
     }
 
+    std::optional<TestSupport::TempFolder> scratch;
     std::filesystem::path folder;
     std::string file;
 };

@@ -1,4 +1,5 @@
 #include "MapperFixtures.h"
+#include "support/TempFolder.h"
 
 #include "ExternalShared/serialization/json/JSONExtension.h"
 #include "ExternalShared/serialization/json/JsonException.h"
@@ -161,7 +162,8 @@ TEST_F(JsonMapperTest, PrettyPrintingIsSwitchedOffAfterAFailedCall) {
 }
 
 TEST_F(JsonMapperTest, FromJsonReadsAFileAndSkipsTheByteOrderMark) {
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "json_mapper_bom_test.json";
+    const TestSupport::TempFolder folder("json-mapper");
+    const std::filesystem::path file = folder / "bom_test.json";
     {
         std::ofstream out(file, std::ios::binary);
         out << "\xEF\xBB\xBF"

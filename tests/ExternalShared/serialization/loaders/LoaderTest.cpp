@@ -1,4 +1,5 @@
 #include "ExternalShared/serialization/storage/PersistenceFixture.h"
+#include "support/CapturedLog.h"
 
 #include "ExternalShared/serialization/loaders/ByteLoader.h"
 #include "ExternalShared/serialization/loaders/JsonLoader.h"
@@ -161,9 +162,7 @@ TEST_F(OverridingLoaderTest, SecondReadReturnsTheSameObjectWithoutReading) {
 TEST_F(OverridingLoaderTest, UnreadableOverrideIsLoggedAndSkipped) {
     for (const OverridingLoader& l : Loaders()) {
         SCOPED_TRACE(l.name);
-        Engine::Log::ResetForTests();
-        Engine::Log::SetStandardOutput(false);
-        Engine::Log::SetCapture(true);
+        TestSupport::CaptureLog();
         l.writeRawOverride(l.damaged);
         l.addResource(2);
         EXPECT_EQ(l.count(), 2) << "the resource stands in";

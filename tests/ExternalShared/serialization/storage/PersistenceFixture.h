@@ -1,5 +1,8 @@
 #pragma once
 
+#include "support/CapturedLog.h"
+#include "support/TempFolder.h"
+
 #include "Engine/core/Log.h"
 #include "Engine/platform/Paths.h"
 #include "Engine/reflect/Registry.h"
@@ -16,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -25,15 +29,9 @@
 class PersistenceFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::Log::ResetForTests();
-        Engine::Log::SetStandardOutput(false);
-        Engine::Log::SetCapture(true);
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("persistence-test-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-        Engine::Paths::SetPersistentDataPath(folder_.string());
+        TestSupport::CaptureLog();
+        folder_.emplace("persistence-test");
+        Engine::Paths::SetPersistentDataPath(folder_->Path());
     }
 
     void TearDown() override {
@@ -45,7 +43,7 @@ protected:
         Vexo::Helpers::PathHelper::ResetForTests();
         Engine::Paths::ResetForTests();
         Engine::Log::ResetForTests();
-        std::filesystem::remove_all(folder_);
+        folder_.reset();
     }
 
     static std::string Documents() { return Vexo::Helpers::PathHelper::Documents(); }
@@ -58,5 +56,5 @@ protected:
     }
 
 private:
-    std::filesystem::path folder_;
+    std::optional<TestSupport::TempFolder> folder_;
 };

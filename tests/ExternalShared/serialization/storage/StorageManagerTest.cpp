@@ -388,9 +388,12 @@ TEST_F(StorageManagerTest, StaleTemporaryFilesAreRemovedWhenTheStorageStartsAndN
     StorageManager::Data<EngineRecord>()->Coins = 1;
     ASSERT_TRUE(StorageManager::Save<EngineRecord>());
     const std::string file = StorageManager::GetFileName(TypeOf<EngineRecord>());
-    const Strings stale = {file + ".tmp4242_0", file + ".tmp1_17", Documents() + "Other.Type.tmp99_3"};
-    const Strings kept = {Documents() + "notes.tmp", Documents() + "Other.tmpA_1",
-                          Documents() + "Other.tmp5_"};
+    // Both namings ever used: the save's own and the six-letter form a cut-off map download left.
+    const Strings stale = {file + ".tmp4242_0", file + ".tmp1_17", Documents() + "Other.Type.tmp99_3",
+                           Documents() + "MapData_3.json.tmpAb3XyZ"};
+    const Strings kept = {Documents() + "notes.tmp",        Documents() + "Other.tmpA_1",
+                          Documents() + "Other.tmp5_",      Documents() + "Other.tmpAb3Xy",
+                          Documents() + "Other.tmpAb3XyZ7", Documents() + "Other.tmpAb-XyZ"};
     for (const std::string& path : stale)
         WriteFile(path, "{\"Coins\":9}");
     for (const std::string& path : kept)

@@ -2,6 +2,7 @@
 // opens, the key that opens it, the test overlay, and the profilers' arithmetic.
 
 #include "support/GameFixture.h"
+#include "support/TestOutput.h"
 
 #include "Engine/input/Input.h"
 #include "Engine/render/Drawing.h"
@@ -142,7 +143,7 @@ TEST_F(DebugConsoleTest, TabOpensAndClosesTheConsoleAndOpeningTellsItsHooks) {
     EXPECT_EQ(console.Find("Switch")->Text(), "True");
     // Its panel at the top left of the screen, over whatever the game drew.
     const Engine::Texture& screen = host->Draw().ScreenBuffer();
-    Engine::WritePng(screen, (std::filesystem::temp_directory_path() / "quabb_debug_console.png").string());
+    Engine::WritePng(screen, TestSupport::OutputPath("quabb_debug_console.png"));
     EXPECT_EQ(screen.GetPixel32(21, screen.Height() - 21), (Engine::Color32{120, 200, 255, 255}))
         << "its frame";
     Engine::Input::QueueKeyDown(Engine::Key::Tab);
