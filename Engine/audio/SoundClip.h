@@ -20,8 +20,8 @@ public:
     // 8/16-bit PCM and 32-bit float, mono or stereo; float samples that are no number are silence.
     static std::shared_ptr<const SoundClip> DecodeWav(std::span<const std::uint8_t> bytes, std::string name,
                                                       std::string* error = nullptr);
-    // Mono or stereo Vorbis up to 192 kHz, whole (ending on the stream's last page) and no
-    // longer than 10 minutes of stereo at its rate.
+    // One whole stream (no chains, ending on its last page) of mono or stereo Vorbis up to
+    // 192 kHz, no longer than 10 minutes of stereo at its rate.
     static std::shared_ptr<const SoundClip> DecodeOgg(std::span<const std::uint8_t> bytes, std::string name,
                                                       std::string* error = nullptr);
     // Samples made in code (tests, tones). None for a channel count other than 1 or 2, a rate

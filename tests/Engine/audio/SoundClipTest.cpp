@@ -172,6 +172,14 @@ TEST(SoundClipTest, DamagedAndCutOffOggIsRefused) {
     changed[166] = 0x6a;
     std::vector<std::uint8_t> changedWithChecksums = changed;
     RepairOggChecksums(changedWithChecksums);
+    std::vector<std::uint8_t> extended = bytes;
+    extended.insert(extended.end(), {'O', 'g', 'g', 'S', 0});
+    std::vector<std::uint8_t> twice = bytes;
+    twice.insert(twice.end(), bytes.begin(), bytes.end());
+    std::vector<std::uint8_t> chained = twice;
+    for (std::size_t page : OggPageStarts(chained))
+        if (page >= bytes.size()) chained[page + 14] ^= 0x5A; // another serial number
+    RepairOggChecksums(chained);
     const auto cut = [&](std::size_t length) {
         return std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length));
     };
@@ -183,7 +191,11 @@ TEST(SoundClipTest, DamagedAndCutOffOggIsRefused) {
     const Case cases[] = {
         {"byte 166 changed", changed, "not a readable Ogg Vorbis stream"},
         {"byte 166 changed, checksums set again", changedWithChecksums, nullptr},
-        {"cut in the headers", cut(pages[2] - 10), "not a readable Ogg Vorbis stream"},
+        {"cut in the headers", cut(pages[2] - 10), "the stream is cut off"},
+        {"cut in the first page", cut(20), "not a readable Ogg Vorbis stream"},
+        {"bytes after the last page", extended, "the stream is cut off"},
+        {"the stream twice", twice, "more than one stream (one only)"},
+        {"a second stream after the first", chained, "more than one stream (one only)"},
         {"cut after the headers", cut(pages[3]), "the stream is cut off"},
         {"cut in the middle of a page", cut(bytes.size() / 2), "the stream is cut off"},
         {"cut at a page in the middle", cut(pages[pages.size() / 2]), "the stream is cut off"},
