@@ -153,6 +153,14 @@ TEST(SoundClipTest, TheGameMusicDecodesWithItsLevel) {
     // Lossy coding moves the peak a little; a decoder that scaled or dropped samples would not.
     EXPECT_GT(Peak(*clip), 0.3f);
     EXPECT_LE(Peak(*clip), 1.05f);
+    // The other music loop is made the same way.
+    Engine::Resources::ResetForTests();
+    const auto swing = Engine::Resources::LoadBytes("Sounds/Music/full_happy-electro-swing.ogg");
+    ASSERT_TRUE(swing);
+    std::string error;
+    auto other = SoundClip::Decode(*swing, "swing", &error);
+    ASSERT_NE(other, nullptr) << error;
+    EXPECT_GT(Peak(*other), 0.3f);
     // Its first pages alone, closed as a stream, are a shorter clip of the same kind.
     auto start = SoundClip::Decode(FirstOggPages(bytes, 6), "start");
     ASSERT_NE(start, nullptr);
