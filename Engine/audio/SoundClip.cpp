@@ -1,8 +1,8 @@
 #include "Engine/audio/SoundClip.h"
 
-#include <stb/stb_vorbis.h>
+#include "Engine/audio/SoundClipParts.h"
 
-#include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -10,12 +10,9 @@ namespace Engine {
 
 namespace {
 
-constexpr int kMaxRate = 384000;
-
-std::shared_ptr<const SoundClip> Fail(std::string* error, std::string message) {
-    if (error != nullptr) *error = std::move(message);
-    return nullptr;
-}
+using SoundClipParts::Audible;
+using SoundClipParts::Fail;
+using SoundClipParts::kMaxRate;
 
 std::uint32_t Read32(const std::uint8_t* at) {
     return static_cast<std::uint32_t>(at[0]) | static_cast<std::uint32_t>(at[1]) << 8 |
@@ -102,33 +99,11 @@ std::shared_ptr<const SoundClip> SoundClip::DecodeWav(std::span<const std::uint8
             const std::uint32_t raw = Read32(in);
             float value;
             std::memcpy(&value, &raw, 4);
-            samples[i] = value;
+            samples[i] = Audible(value);
         }
     }
     return std::shared_ptr<const SoundClip>(
         new SoundClip(std::move(name), f.channels, f.rate, std::move(samples)));
-}
-
-std::shared_ptr<const SoundClip> SoundClip::DecodeOgg(std::span<const std::uint8_t> bytes, std::string name,
-                                                      std::string* error) {
-    const std::string what = "Ogg '" + name + "': ";
-    if (bytes.size() > 0x7fffffffu) return Fail(error, what + "file too large");
-    int channels = 0;
-    int rate = 0;
-    short* output = nullptr;
-    const int frames =
-        stb_vorbis_decode_memory(bytes.data(), static_cast<int>(bytes.size()), &channels, &rate, &output);
-    std::unique_ptr<short, decltype(&std::free)> owned(output, &std::free);
-    if (frames < 0 || output == nullptr) return Fail(error, what + "not a readable Ogg Vorbis stream");
-    if (channels != 1 && channels != 2)
-        return Fail(error, what + std::to_string(channels) + " channels (mono or stereo only)");
-    if (rate <= 0 || rate > kMaxRate) return Fail(error, what + "sample rate " + std::to_string(rate));
-    const std::size_t count = static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels);
-    std::vector<float> samples(count);
-    for (std::size_t i = 0; i < count; ++i)
-        samples[i] = static_cast<float>(output[i]) / 32768.0f;
-    return std::shared_ptr<const SoundClip>(
-        new SoundClip(std::move(name), channels, rate, std::move(samples)));
 }
 
 std::shared_ptr<const SoundClip> SoundClip::FromSamples(std::string name, int channels, int sampleRate,

@@ -17,9 +17,11 @@ public:
     // (when given) for anything else or anything malformed.
     static std::shared_ptr<const SoundClip> Decode(std::span<const std::uint8_t> bytes, std::string name,
                                                    std::string* error = nullptr);
-    // 8/16-bit PCM and 32-bit float, mono or stereo.
+    // 8/16-bit PCM and 32-bit float, mono or stereo; float samples that are no number are silence.
     static std::shared_ptr<const SoundClip> DecodeWav(std::span<const std::uint8_t> bytes, std::string name,
                                                       std::string* error = nullptr);
+    // One whole stream (no chains, ending on its last page) of mono or stereo Vorbis up to
+    // 192 kHz, no longer than 10 minutes of stereo at its rate.
     static std::shared_ptr<const SoundClip> DecodeOgg(std::span<const std::uint8_t> bytes, std::string name,
                                                       std::string* error = nullptr);
     // Samples made in code (tests, tones). None for a channel count other than 1 or 2, a rate

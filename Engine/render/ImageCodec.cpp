@@ -3,16 +3,63 @@
 #include "Engine/core/Log.h"
 #include "Engine/render/Texture.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <limits>
+#include <new>
 
+namespace {
+// The picture decoder takes its memory from the program's own allocator, where it is counted
+// like any other and where a failed allocation comes back as a refusal rather than an abort.
+void* PictureAllocate(std::size_t size) { return ::operator new(size, std::nothrow); }
+void PictureFree(void* block) { ::operator delete(block); }
+void* PictureReallocate(void* block, std::size_t oldSize, std::size_t newSize) {
+    void* grown = PictureAllocate(newSize);
+    if (grown == nullptr) return nullptr;
+    if (block != nullptr) {
+        std::memcpy(grown, block, std::min(oldSize, newSize));
+        PictureFree(block);
+    }
+    return grown;
+}
+} // namespace
+
+// Decoding is compiled here, for PNG and JPEG from memory only: every other format the decoder
+// knows is left out, so outside bytes never reach a reader the game has no use for.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#define STBI_NO_STDIO
+#define STBI_MALLOC(size) PictureAllocate(size)
+#define STBI_REALLOC_SIZED(block, oldSize, newSize) PictureReallocate(block, oldSize, newSize)
+#define STBI_FREE(block) PictureFree(block)
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
 namespace Engine {
 
 namespace {
-constexpr int kLargestSide = 16384;
+// The game's largest picture is 2048 pixels on a side; this leaves room and keeps a decoded
+// picture within 64 MB.
+constexpr int kLargestSide = 4096;
+
+constexpr uint8_t kPng[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+constexpr uint8_t kJpeg[] = {0xFF, 0xD8, 0xFF};
+
+bool StartsWith(std::span<const uint8_t> bytes, std::span<const uint8_t> signature) {
+    return bytes.size() >= signature.size() && std::memcmp(bytes.data(), signature.data(), signature.size()) == 0;
+}
+
+uint32_t ReadBig32(const uint8_t* at) {
+    return static_cast<uint32_t>(at[0]) << 24 | static_cast<uint32_t>(at[1]) << 16 |
+           static_cast<uint32_t>(at[2]) << 8 | static_cast<uint32_t>(at[3]);
+}
+
+std::string TooLarge(uint64_t width, uint64_t height) {
+    return "picture of " + std::to_string(width) + " x " + std::to_string(height) + " pixels is too large";
+}
 
 void AppendBytes(void* context, void* data, int size) {
     auto* out = static_cast<std::vector<uint8_t>*>(context);
@@ -26,6 +73,20 @@ bool DecodeImage(std::span<const uint8_t> bytes, DecodedImage& out, std::string&
         error = "no image bytes";
         return false;
     }
+    const bool png = StartsWith(bytes, kPng);
+    if (!png && !StartsWith(bytes, kJpeg)) {
+        error = "not a PNG or JPEG picture";
+        return false;
+    }
+    // A PNG states its size first, in its header chunk: refused here with the size it states,
+    // whatever the decoder would make of it.
+    if (png && bytes.size() >= 24 && std::memcmp(bytes.data() + 12, "IHDR", 4) == 0) {
+        const uint32_t width = ReadBig32(bytes.data() + 16), height = ReadBig32(bytes.data() + 20);
+        if (width > static_cast<uint32_t>(kLargestSide) || height > static_cast<uint32_t>(kLargestSide)) {
+            error = TooLarge(width, height);
+            return false;
+        }
+    }
     const int length = static_cast<int>(bytes.size());
     int width = 0, height = 0, channels = 0;
     if (stbi_info_from_memory(bytes.data(), length, &width, &height, &channels) == 0) {
@@ -33,8 +94,7 @@ bool DecodeImage(std::span<const uint8_t> bytes, DecodedImage& out, std::string&
         return false;
     }
     if (width < 1 || height < 1 || width > kLargestSide || height > kLargestSide) {
-        error =
-            "picture of " + std::to_string(width) + " x " + std::to_string(height) + " pixels is too large";
+        error = TooLarge(static_cast<uint64_t>(width), static_cast<uint64_t>(height));
         return false;
     }
     stbi_uc* pixels = stbi_load_from_memory(bytes.data(), length, &width, &height, &channels, 4);

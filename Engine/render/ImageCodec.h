@@ -16,8 +16,8 @@ struct DecodedImage {
     std::vector<uint8_t> rgba;
 };
 
-// PNG or JPEG bytes to RGBA8. Answers false with the reason in `error`; pictures larger than
-// 16384 pixels on a side are refused before any pixel memory is taken.
+// PNG or JPEG bytes to RGBA8. Answers false with the reason in `error`; any other format, and
+// pictures larger than 4096 pixels on a side, are refused before any pixel memory is taken.
 bool DecodeImage(std::span<const uint8_t> bytes, DecodedImage& out, std::string& error);
 
 // The texture as PNG bytes (top row first in the file).

@@ -1,7 +1,10 @@
 #pragma once
 
-// The seed corpora of the fuzz targets (tests/fuzz/corpus/<name>), which the normal tests
-// replay with and without random mutations.
+// The seed corpora of the fuzz targets (tests/fuzz/corpus/<name>, or the build's generated
+// content), which the normal tests replay with and without random mutations.
+#include "Engine/resources/Resources.h"
+
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -31,6 +34,27 @@ inline std::vector<std::vector<std::uint8_t>> FuzzCorpusSeeds(std::string_view n
     return seeds;
 }
 
+// The `count` smallest files with `extension` in a folder of the generated content (empty when
+// the content was not made): seeds of the game's own kind without copies in the tree.
+inline std::vector<std::vector<std::uint8_t>> GeneratedSeeds(std::string_view folder, std::string_view extension,
+                                                             std::size_t count) {
+    const std::filesystem::path root = std::filesystem::path(Engine::Resources::GeneratedRoot()) / folder;
+    std::error_code error;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root, error))
+        if (entry.is_regular_file() && entry.path().extension() == extension) files.push_back(entry.path());
+    std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) {
+        return std::filesystem::file_size(a) < std::filesystem::file_size(b);
+    });
+    files.resize(std::min(files.size(), count));
+    std::vector<std::vector<std::uint8_t>> seeds;
+    for (const auto& file : files) {
+        std::ifstream in(file, std::ios::binary);
+        seeds.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return seeds;
+}
+
 // One to four random edits at positions from `keep` on: a random byte, a byte of
 // `structural`, the rest cut off, or a byte of the input repeated.
 inline void MutateSeed(std::vector<std::uint8_t>& bytes, std::mt19937& random, std::string_view structural,
@@ -51,6 +75,21 @@ inline void MutateSeed(std::vector<std::uint8_t>& bytes, std::mt19937& random, s
         default:
             bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes[random() % bytes.size()]);
             break;
+        }
+    }
+}
+
+// Each seed through `run`, then `rounds` mutations of it (MutateSeed from the first byte on).
+template <class Run>
+void ReplayWithMutations(const std::vector<std::vector<std::uint8_t>>& seeds, Run run, std::string_view structural,
+                         int rounds, std::uint32_t randomSeed) {
+    std::mt19937 random(randomSeed);
+    for (const auto& seed : seeds) {
+        run(seed.data(), seed.size());
+        for (int round = 0; round < rounds; ++round) {
+            std::vector<std::uint8_t> bytes = seed;
+            MutateSeed(bytes, random, structural, 0);
+            run(bytes.data(), bytes.size());
         }
     }
 }

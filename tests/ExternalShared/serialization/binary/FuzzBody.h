@@ -18,11 +18,29 @@
 #include <memory>
 #include <span>
 #include <stdexcept>
+#include <type_traits>
 #include <vector>
 
 namespace BinaryFuzz {
 
 using Data = ByteSerializer::Data;
+
+// The kept file-id rule: a picture reference stored with file id 0 is written without it and
+// reads back with the default file id. The first read's references are given that default
+// before the round trip is compared, so the check holds every other field to the same bytes.
+inline void KeepFileIdRuleOf(Vexo::StaticRuntimeBatchingItem& item) {
+    if (item.m_TextureObj && item.m_TextureObj->FileID() == 0)
+        item.m_TextureObj->SetFileID(Vexo::VexoBundleObject::DefaultFileID);
+}
+template <class T>
+void KeepFileIdRule(T& object) {
+    if constexpr (std::is_base_of_v<Vexo::StaticRuntimeBatchingItem, T>) {
+        KeepFileIdRuleOf(object);
+    } else if constexpr (std::is_same_v<T, Vexo::RuntimeMeshCombiner>) {
+        for (const auto& item : object.Sprites)
+            if (item) KeepFileIdRuleOf(*item);
+    }
+}
 
 [[noreturn]] inline void Fail(const char* what) {
     std::fprintf(stderr, "binary record check failed: %s\n", what);
@@ -57,6 +75,7 @@ void CheckType(Data data) {
     ByteSerializer().TryLoad(Engine::Reflect::TypeOf<T>(), loaded, data);
     Engine::Log::SetEnabled(logging);
     if (!first) return;
+    KeepFileIdRule(*first);
     // Written through T's own writer: a subtype carried inside T has no key of its own.
     const auto write = [](const std::shared_ptr<T>& object) {
         ByteSerializer::Serialize(object.get(), typeid(T));

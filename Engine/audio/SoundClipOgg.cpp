@@ -1,0 +1,203 @@
+// Ogg Vorbis clips, decoded from memory by the reference library. The file's page structure
+// and headers are checked here first, so a cut-off, chained or damaged file is refused before
+// the library's open, whose failure paths keep memory.
+#include "Engine/audio/SoundClip.h"
+
+#include "Engine/audio/SoundClipParts.h"
+
+// Only the callbacks made here are used; the header's own would be unused statics.
+#define OV_EXCLUDE_STATIC_CALLBACKS
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+
+namespace Engine {
+
+namespace {
+
+using SoundClipParts::Audible;
+using SoundClipParts::Fail;
+
+// Longer music than this is no clip the game plays, and past it decoding takes memory the
+// device does not have.
+constexpr int kMaxSeconds = 600;
+// Compressed music above this rate is no sound the game ships, and it would make the length
+// limit above a matter of gigabytes.
+constexpr long kMaxRate = 192000;
+
+// Why the pages of a file are not one whole stream; none when they are.
+std::optional<std::string> PageFault(std::span<const std::uint8_t> bytes) {
+    constexpr std::size_t kHeader = 27;
+    constexpr std::uint8_t kFirstPage = 0x02, kLastPage = 0x04;
+    std::size_t at = 0;
+    std::uint32_t serial = 0;
+    bool ended = false;
+    while (at < bytes.size()) {
+        const std::uint8_t* page = bytes.data() + at;
+        const std::size_t left = bytes.size() - at;
+        const bool whole = left >= kHeader && std::memcmp(page, "OggS", 4) == 0 && left >= kHeader + page[26];
+        std::size_t size = whole ? kHeader + page[26] : 0;
+        for (std::size_t i = 0; whole && i < page[26]; ++i)
+            size += page[kHeader + i];
+        if (!whole || size > left) {
+            if (at == 0) return "not a readable Ogg Vorbis stream";
+            return "the stream is cut off";
+        }
+        const std::uint32_t pageSerial = static_cast<std::uint32_t>(page[14]) |
+                                         static_cast<std::uint32_t>(page[15]) << 8 |
+                                         static_cast<std::uint32_t>(page[16]) << 16 |
+                                         static_cast<std::uint32_t>(page[17]) << 24;
+        if (at == 0) serial = pageSerial;
+        const bool first = (page[5] & kFirstPage) != 0;
+        if (ended || pageSerial != serial || first != (at == 0))
+            return "more than one stream (one only)";
+        ended = (page[5] & kLastPage) != 0;
+        at += size;
+    }
+    if (!ended) return "the stream is cut off";
+    return std::nullopt;
+}
+
+// True when the stream's first three packets are Vorbis headers the decoder accepts.
+bool HeadersRead(std::span<const std::uint8_t> bytes) {
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    ogg_stream_state stream;
+    bool streamOpen = false;
+    vorbis_info info;
+    vorbis_info_init(&info);
+    vorbis_comment comment;
+    vorbis_comment_init(&comment);
+    int headers = 0;
+    bool bad = false;
+    constexpr std::size_t kChunk = 4096;
+    for (std::size_t at = 0; headers < 3 && !bad && at < bytes.size();) {
+        const std::size_t length = std::min(kChunk, bytes.size() - at);
+        char* buffer = ogg_sync_buffer(&sync, static_cast<long>(length));
+        if (buffer == nullptr) break;
+        std::memcpy(buffer, bytes.data() + at, length);
+        ogg_sync_wrote(&sync, static_cast<long>(length));
+        at += length;
+        ogg_page page;
+        int found;
+        while (headers < 3 && !bad && (found = ogg_sync_pageout(&sync, &page)) != 0) {
+            if (found < 0) {
+                bad = true; // bytes that are no page: a damaged checksum or header
+                break;
+            }
+            if (!streamOpen) {
+                streamOpen = ogg_stream_init(&stream, ogg_page_serialno(&page)) == 0;
+                if (!streamOpen) bad = true;
+            }
+            if (bad || ogg_stream_pagein(&stream, &page) != 0) {
+                bad = true;
+                break;
+            }
+            ogg_packet packet;
+            int out;
+            while (headers < 3 && (out = ogg_stream_packetout(&stream, &packet)) != 0) {
+                if (out < 0 || vorbis_synthesis_headerin(&info, &comment, &packet) != 0) {
+                    bad = true;
+                    break;
+                }
+                ++headers;
+            }
+        }
+    }
+    if (streamOpen) ogg_stream_clear(&stream);
+    ogg_sync_clear(&sync);
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
+    return headers == 3 && !bad;
+}
+
+// The library reads the file's bytes from memory through these.
+struct MemorySource {
+    std::span<const std::uint8_t> bytes;
+    std::size_t at;
+};
+
+std::size_t ReadMemory(void* into, std::size_t size, std::size_t count, void* from) {
+    auto* source = static_cast<MemorySource*>(from);
+    if (size == 0) return 0;
+    const std::size_t items = std::min(count, (source->bytes.size() - source->at) / size);
+    std::memcpy(into, source->bytes.data() + source->at, items * size);
+    source->at += items * size;
+    return items;
+}
+
+int SeekMemory(void* from, ogg_int64_t offset, int whence) {
+    auto* source = static_cast<MemorySource*>(from);
+    const auto size = static_cast<ogg_int64_t>(source->bytes.size());
+    ogg_int64_t base = 0;
+    if (whence == SEEK_CUR) base = static_cast<ogg_int64_t>(source->at);
+    else if (whence == SEEK_END) base = size;
+    else if (whence != SEEK_SET) return -1;
+    if (offset < -base || offset > size - base) return -1;
+    source->at = static_cast<std::size_t>(base + offset);
+    return 0;
+}
+
+long TellMemory(void* from) { return static_cast<long>(static_cast<MemorySource*>(from)->at); }
+
+ov_callbacks MemoryCallbacks() {
+    ov_callbacks callbacks{};
+    callbacks.read_func = &ReadMemory;
+    callbacks.seek_func = &SeekMemory;
+    callbacks.close_func = nullptr;
+    callbacks.tell_func = &TellMemory;
+    return callbacks;
+}
+
+} // namespace
+
+std::shared_ptr<const SoundClip> SoundClip::DecodeOgg(std::span<const std::uint8_t> bytes, std::string name,
+                                                      std::string* error) {
+    const std::string what = "Ogg '" + name + "': ";
+    if (const std::optional<std::string> fault = PageFault(bytes)) return Fail(error, what + *fault);
+    if (!HeadersRead(bytes)) return Fail(error, what + "not a readable Ogg Vorbis stream");
+    MemorySource source{bytes, 0};
+    OggVorbis_File file;
+    // A failed open clears the file itself; only an opened one is cleared here.
+    if (ov_open_callbacks(&source, &file, nullptr, 0, MemoryCallbacks()) != 0)
+        return Fail(error, what + "not a readable Ogg Vorbis stream");
+    const std::unique_ptr<OggVorbis_File, decltype(&ov_clear)> opened(&file, &ov_clear);
+    const vorbis_info* info = ov_info(&file, -1);
+    if (info == nullptr) return Fail(error, what + "not a readable Ogg Vorbis stream");
+    const int channels = info->channels;
+    const long rate = info->rate;
+    if (channels != 1 && channels != 2)
+        return Fail(error, what + std::to_string(channels) + " channels (mono or stereo only)");
+    if (rate <= 0 || rate > kMaxRate) return Fail(error, what + "sample rate " + std::to_string(rate));
+    const std::size_t limit = static_cast<std::size_t>(kMaxSeconds) * static_cast<std::size_t>(rate) * 2u;
+    const std::string tooLong =
+        what + "decodes to more than " + std::to_string(kMaxSeconds / 60) + " minutes of stereo";
+    // The stated length comes from the last page; the loop below holds the limit whatever it says.
+    const ogg_int64_t stated = ov_pcm_total(&file, -1);
+    if (stated > 0 && static_cast<std::uint64_t>(stated) > limit / static_cast<std::size_t>(channels))
+        return Fail(error, tooLong);
+    std::vector<float> samples;
+    // Room for what the file states, but never more than its bytes could plausibly hold.
+    if (stated > 0)
+        samples.reserve(std::min(static_cast<std::size_t>(stated) * static_cast<std::size_t>(channels),
+                                 bytes.size() * 64));
+    for (;;) {
+        float** pcm = nullptr;
+        int link = 0;
+        const long frames = ov_read_float(&file, &pcm, 4096, &link);
+        if (frames == 0) break;
+        if (frames < 0) return Fail(error, what + "damaged audio data");
+        const std::size_t count = static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels);
+        if (count > limit - samples.size()) return Fail(error, tooLong);
+        for (long f = 0; f < frames; ++f)
+            for (int c = 0; c < channels; ++c)
+                samples.push_back(Audible(pcm[c][f]));
+    }
+    return std::shared_ptr<const SoundClip>(
+        new SoundClip(std::move(name), channels, static_cast<int>(rate), std::move(samples)));
+}
+
+} // namespace Engine
