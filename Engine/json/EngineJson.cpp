@@ -3,6 +3,7 @@
 #include "Engine/core/NumberFormat.h"
 #include "Engine/core/NumberParse.h"
 #include "Engine/core/Utf.h"
+#include "Engine/json/JsonTreeReader.h"
 
 #include <nlohmann/json.hpp>
 
@@ -128,9 +129,13 @@ Json Write(const TypeInfo& type, const void* obj, int depth) {
         return array;
     }
     case Kind::Dictionary: {
+        // Distinct keys give distinct texts, so each entry is appended without the search
+        // that indexing the ordered object would make.
         Json object = Json::object();
+        auto& entries = *object.get_ptr<Json::object_t*>();
         type.container.for_each(obj, [&](const void* k, const void* v) {
-            object[KeyText(*type.key, k)] = Write(*type.element, v, depth + 1);
+            entries.Json::object_t::Container::emplace_back(KeyText(*type.key, k),
+                                                            Write(*type.element, v, depth + 1));
         });
         return object;
     }
@@ -342,22 +347,8 @@ void Read(const TypeInfo& type, const Json& j, void* dst, const std::string& whe
     }
 }
 
-// The whole text as one JSON value. The parser stops at a NUL as at the end of the text, so a
-// NUL anywhere (never valid JSON: not even inside a string) is refused first.
-Json Parse(std::string_view text) {
-    if (text.find('\0') != std::string_view::npos)
-        throw JsonError("malformed JSON: a NUL character in the text");
-    try {
-        // The depth check runs while parsing, before a deep tree is ever built.
-        return Json::parse(text.begin(), text.end(), [](int depth, Json::parse_event_t, Json&) {
-            if (depth > MaxDepth)
-                throw JsonError("JSON nests deeper than " + std::to_string(MaxDepth) + " levels");
-            return true;
-        });
-    } catch (const Json::exception& e) {
-        throw JsonError(std::string("malformed JSON: ") + e.what());
-    }
-}
+// The whole text as one JSON value, depth-limited and in one linear pass.
+Json Parse(std::string_view text) { return JsonTreeReader::Read(text); }
 
 } // namespace
 

@@ -1,6 +1,6 @@
 #include "Engine/json/JsonValue.h"
 
-#include "Engine/json/EngineJson.h"
+#include "Engine/json/JsonTreeReader.h"
 
 #include <nlohmann/json.hpp>
 
@@ -15,39 +15,6 @@ using Json = nlohmann::ordered_json;
 const std::string& EmptyText() {
     static const std::string empty;
     return empty;
-}
-
-JsonValue FromTree(const Json& j) {
-    switch (j.type()) {
-    case Json::value_t::boolean:
-        return JsonValue(j.get<bool>());
-    case Json::value_t::number_integer:
-        return JsonValue(j.get<std::int64_t>());
-    case Json::value_t::number_unsigned: {
-        const auto value = j.get<std::uint64_t>();
-        if (value <= static_cast<std::uint64_t>(INT64_MAX))
-            return JsonValue(static_cast<std::int64_t>(value));
-        return JsonValue(static_cast<double>(value));
-    }
-    case Json::value_t::number_float:
-        return JsonValue(j.get<double>());
-    case Json::value_t::string:
-        return JsonValue(j.get<std::string>());
-    case Json::value_t::array: {
-        JsonValue out = JsonValue::MakeArray();
-        for (const Json& item : j)
-            out.Push(FromTree(item));
-        return out;
-    }
-    case Json::value_t::object: {
-        JsonValue out = JsonValue::MakeObject();
-        for (auto it = j.begin(); it != j.end(); ++it)
-            out.Set(it.key(), FromTree(it.value()));
-        return out;
-    }
-    default:
-        return JsonValue();
-    }
 }
 
 Json ToTree(const JsonValue& v) {
@@ -65,15 +32,56 @@ Json ToTree(const JsonValue& v) {
         return out;
     }
     if (v.IsObject()) {
+        // Member names are unique in a JsonValue, so each is appended without a search.
         Json out = Json::object();
+        auto& members = *out.get_ptr<Json::object_t*>();
+        members.reserve(v.AsObject().size());
         for (const auto& [key, value] : v.AsObject())
-            out[key] = ToTree(value);
+            members.Json::object_t::Container::emplace_back(key, ToTree(value));
         return out;
     }
     return nullptr;
 }
 
 } // namespace
+
+// Builds the value from the reader's tree, whose objects already hold each name once.
+struct JsonValueFromTree {
+    static JsonValue Convert(Json& j) {
+        switch (j.type()) {
+        case Json::value_t::boolean:
+            return JsonValue(j.get<bool>());
+        case Json::value_t::number_integer:
+            return JsonValue(j.get<std::int64_t>());
+        case Json::value_t::number_unsigned: {
+            const auto value = j.get<std::uint64_t>();
+            if (value <= static_cast<std::uint64_t>(INT64_MAX))
+                return JsonValue(static_cast<std::int64_t>(value));
+            return JsonValue(static_cast<double>(value));
+        }
+        case Json::value_t::number_float:
+            return JsonValue(j.get<double>());
+        case Json::value_t::string:
+            return JsonValue(std::move(*j.get_ptr<std::string*>()));
+        case Json::value_t::array: {
+            JsonValue::Array items;
+            items.reserve(j.size());
+            for (Json& item : j)
+                items.push_back(Convert(item));
+            return JsonValue(std::move(items));
+        }
+        case Json::value_t::object: {
+            JsonValue::Object members;
+            members.reserve(j.size());
+            for (auto& [key, value] : *j.get_ptr<Json::object_t*>())
+                members.emplace_back(key, Convert(value));
+            return JsonValue(std::move(members));
+        }
+        default:
+            return JsonValue();
+        }
+    }
+};
 
 bool JsonValue::AsBool(bool fallback) const { return IsBool() ? std::get<bool>(data_) : fallback; }
 
@@ -162,24 +170,29 @@ JsonValue& JsonValue::Push(JsonValue value) {
 
 std::string JsonValue::Dump() const { return ToTree(*this).dump(); }
 
-std::optional<JsonValue> JsonValue::Parse(std::string_view text, std::string* error) {
-    bool tooDeep = false;
-    Json::parser_callback_t limit = [&](int level, Json::parse_event_t event, Json&) {
-        if (event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) {
-            if (level >= EngineJson::MaxDepth) tooDeep = true;
+std::optional<JsonValue> JsonValue::Parse(std::string_view text, std::string* error,
+                                          const JsonLimits& limits) {
+    try {
+        Json tree = JsonTreeReader::Read(text, limits);
+        return JsonValueFromTree::Convert(tree);
+    } catch (const JsonTreeReader::ReadError& e) {
+        if (error) {
+            switch (e.kind) {
+            case JsonTreeReader::Refusal::TooDeep:
+                *error = "nested too deeply";
+                break;
+            case JsonTreeReader::Refusal::TooManyMembers:
+                *error = "too many members";
+                break;
+            case JsonTreeReader::Refusal::TooManyValues:
+                *error = "too many values";
+                break;
+            default:
+                *error = "not well-formed JSON";
+            }
         }
-        return !tooDeep;
-    };
-    Json tree = Json::parse(text.begin(), text.end(), limit, false);
-    if (tooDeep) {
-        if (error) *error = "nested too deeply";
         return std::nullopt;
     }
-    if (tree.is_discarded()) {
-        if (error) *error = "not well-formed JSON";
-        return std::nullopt;
-    }
-    return FromTree(tree);
 }
 
 } // namespace Engine

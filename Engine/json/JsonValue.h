@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Engine/json/JsonLimits.h"
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -65,12 +67,15 @@ public:
 
     // Compact JSON text.
     std::string Dump() const;
-    // nullopt for text that is not one well-formed JSON value (or nests too deeply).
-    static std::optional<JsonValue> Parse(std::string_view text, std::string* error = nullptr);
+    // nullopt for text that is not one well-formed JSON value, or that goes beyond `limits`
+    // (nesting, members of one object, values in all). Linear in the text.
+    static std::optional<JsonValue> Parse(std::string_view text, std::string* error = nullptr,
+                                          const JsonLimits& limits = {});
 
     friend bool operator==(const JsonValue& a, const JsonValue& b) { return a.data_ == b.data_; }
 
 private:
+    friend struct JsonValueFromTree;
     explicit JsonValue(Array value) : data_(std::move(value)) {}
     explicit JsonValue(Object value) : data_(std::move(value)) {}
 

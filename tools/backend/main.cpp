@@ -62,6 +62,7 @@ int main(int argc, char** argv) {
     settings.apiSecret = DeploymentSettings::Get("backend.apiSecret");
     for (auto& [network, secret] : DeploymentSettings::WithPrefix("backend.network."))
         settings.networkSecrets[network] = secret;
+    settings.ReadDeploymentPolicy();
     auto service = std::make_shared<Engine::Backend::BackendService>(settings);
     std::string error;
     if (!service->Open(&error)) {

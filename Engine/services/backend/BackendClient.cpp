@@ -11,6 +11,11 @@
 #include "Engine/services/backend/DisplayName.h"
 #include "Engine/services/backend/EmbeddedTransport.h"
 #include "Engine/services/backend/HttpTransport.h"
+#include "Engine/services/backend/ValueChecks.h"
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
 
 namespace Engine::Backend {
 
@@ -103,6 +108,17 @@ void CloudCore::Pump() {
 
 // ---- calls ----
 
+namespace {
+
+// What no transport should carry: every way to the service refuses it alike, on a later frame.
+std::optional<std::string> Unsendable(const JsonValue& args) {
+    if (NestsDeeperThan(args, kMaxValueDepth + 1)) return "a value nests too deeply";
+    if (!HoldsValidUtf8(args)) return "a text is not valid UTF-8";
+    return std::nullopt;
+}
+
+} // namespace
+
 void CloudCore::Call(std::string operation, JsonValue args, Success onSuccess, ErrorCallback onError) {
     auto attempt = std::make_shared<Attempt>();
     attempt->operation = std::move(operation);
@@ -110,7 +126,64 @@ void CloudCore::Call(std::string operation, JsonValue args, Success onSuccess, E
     attempt->onSuccess = std::move(onSuccess);
     attempt->onError = std::move(onError);
     ++pending;
+    if (const std::optional<std::string> why = Unsendable(attempt->args)) {
+        Later([weak = weak_from_this(), attempt, why = *why] {
+            auto core = weak.lock();
+            if (!core) return;
+            --core->pending;
+            BackendError error;
+            error.code = ErrorCode::BadArgument;
+            error.info = why;
+            Guard([&] {
+                if (attempt->onError) attempt->onError(error);
+            });
+        });
+        return;
+    }
     Run(std::move(attempt));
+}
+
+void CloudCore::Write(std::string key, JsonValue args, Success onSuccess, ErrorCallback onError) {
+    if (Unsendable(args)) {
+        Call("gamer.value.set", std::move(args), std::move(onSuccess), std::move(onError));
+        return;
+    }
+    // Strictly increasing per client, and the wall clock's milliseconds where it is ahead, so
+    // another device's later write also counts as newer.
+    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
+    lastWritten_ = std::max<std::int64_t>(lastWritten_ + 1, now);
+    args.Set("written", lastWritten_);
+    auto attempt = std::make_shared<Attempt>();
+    attempt->operation = "gamer.value.set";
+    attempt->args = std::move(args);
+    attempt->onSuccess = std::move(onSuccess);
+    attempt->onError = std::move(onError);
+    attempt->writeKey = std::move(key);
+    ++pending;
+    KeyWrites& turn = writes_[attempt->writeKey];
+    if (!turn.sending) {
+        turn.sending = true;
+        Run(std::move(attempt));
+        return;
+    }
+    if (turn.waiting) {
+        attempt->replaced = std::move(turn.waiting->replaced);
+        attempt->replaced.emplace_back(std::move(turn.waiting->onSuccess), std::move(turn.waiting->onError));
+    }
+    turn.waiting = std::move(attempt);
+}
+
+void CloudCore::NextWrite(const std::string& key) {
+    const auto found = writes_.find(key);
+    if (found == writes_.end()) return;
+    if (!found->second.waiting) {
+        writes_.erase(found);
+        return;
+    }
+    std::shared_ptr<Attempt> next = std::move(found->second.waiting);
+    Run(std::move(next));
 }
 
 void CloudCore::Run(std::shared_ptr<Attempt> attempt) {
@@ -152,6 +225,17 @@ void CloudCore::Conclude(const std::shared_ptr<Attempt>& attempt, TransportReply
             return;
         }
     }
+    if (!attempt->writeKey.empty()) NextWrite(attempt->writeKey);
+    Answer(attempt, reply);
+    for (auto& [onSuccess, onError] : attempt->replaced) {
+        auto stand = std::make_shared<Attempt>();
+        stand->onSuccess = std::move(onSuccess);
+        stand->onError = std::move(onError);
+        Answer(stand, reply);
+    }
+}
+
+void CloudCore::Answer(const std::shared_ptr<Attempt>& attempt, const TransportReply& reply) {
     --pending;
     if (reply.reached && reply.status == 200 && reply.error.empty()) {
         Guard([&] {
@@ -192,8 +276,9 @@ ScorePage CloudCore::MakePage(const JsonValue& record) {
     page.total = record.Integer("total");
     if (const JsonValue* scores = record.Find("scores")) {
         for (const JsonValue& entry : scores->AsArray()) {
-            page.scores.push_back({entry.Integer("rank"), entry.Text("gamer_id"), PlainDisplayName(entry.Text("name")),
-                                   entry.Integer("value"), entry.Text("info")});
+            page.scores.push_back({entry.Integer("rank"), entry.Text("gamer_id"),
+                                   PlainDisplayName(entry.Text("name")), entry.Integer("value"),
+                                   entry.Text("info")});
         }
     }
     page.core_ = shared_from_this();
@@ -249,8 +334,8 @@ void Gamer::SetValue(const std::string& domain, const std::string& key, JsonValu
     args.Set("domain", domain);
     args.Set("key", key);
     args.Set("value", std::move(value));
-    core_->Call(
-        "gamer.value.set", std::move(args),
+    core_->Write(
+        domain + '\n' + key, std::move(args),
         [onSuccess = std::move(onSuccess)](const JsonValue&) {
             if (onSuccess) onSuccess();
         },
@@ -406,6 +491,9 @@ ClientSettings ClientSettings::FromDeployment() {
     settings.apiSecret = DeploymentSettings::Get("backend.apiSecret");
     for (auto& [network, secret] : DeploymentSettings::WithPrefix("backend.network."))
         settings.networkSecrets[network] = secret;
+    ServiceSettings policy;
+    policy.ReadDeploymentPolicy();
+    settings.boardLowToHigh = policy.boardLowToHigh;
     const std::string maps = DeploymentSettings::Get("backend.seed.maps");
     const std::string manifest = DeploymentSettings::Get("backend.seed.manifest");
     const std::string root = Resources::GeneratedRoot();
@@ -428,6 +516,7 @@ void BackendClient::Setup(const ClientSettings& settings, std::function<void(con
         service.apiKey = settings.apiKey;
         service.apiSecret = settings.apiSecret;
         service.networkSecrets = settings.networkSecrets;
+        service.boardLowToHigh = settings.boardLowToHigh;
         auto backend = std::make_shared<BackendService>(std::move(service));
         if (!backend->Open(&failure))
             failure = "the embedded back end could not open its database: " + failure;

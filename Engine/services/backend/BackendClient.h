@@ -26,15 +26,16 @@ struct ClientSettings {
     std::string apiSecret;
     std::string databasePath;
     std::map<std::string, std::string, std::less<>> networkSecrets; // for the embedded back end
+    std::map<std::string, bool, std::less<>> boardLowToHigh;        // for the embedded back end
     // The embedded back end puts the game's own maps in place at set-up, so the map download
     // works offline (see SeedGameValues); empty: no seeding.
     std::string seedMapsFolder;
     std::string seedManifestPath;
 
     // From the deployment settings: "backend.address", "backend.apiKey", "backend.apiSecret",
-    // "backend.network.<name>", and the seed folder and manifest "backend.seed.maps" and
-    // "backend.seed.manifest" (relative to the generated resources, where the content tool
-    // writes the built-in maps and manifest).
+    // "backend.network.<name>", "backend.board.<name>", and the seed folder and manifest "backend.seed.maps"
+    // and "backend.seed.manifest" (relative to the generated resources, where the content tool writes the
+    // built-in maps and manifest).
     static ClientSettings FromDeployment();
 };
 

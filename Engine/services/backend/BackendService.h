@@ -2,11 +2,15 @@
 
 #include "Engine/json/JsonValue.h"
 
+#include <chrono>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sqlite3;
 
@@ -23,6 +27,16 @@ struct ServiceSettings {
     // value (which every copy of the game carries) can sign in as that player. A platform
     // that issues verifiable tokens should replace it.
     std::map<std::string, std::string, std::less<>> networkSecrets;
+    // The order of each known board (true: the lowest score ranks first). A post to a listed
+    // board with the other order is refused; a board not listed takes the order of its first post.
+    std::map<std::string, bool, std::less<>> boardLowToHigh;
+    // Accounts without a network: off unless asked for, and then at most this many a minute.
+    bool anonymousAccounts = false;
+    int anonymousPerMinute = 30;
+
+    // Board orders and anonymous accounts from the deployment settings: "backend.board.<name>"
+    // ("LowToHigh" or "HighToLow"), "backend.anonymous" ("on") and "backend.anonymousPerMinute".
+    void ReadDeploymentPolicy();
 };
 
 // One answer of the service: 200 with the result, or an error status with {"name", "message"}.
@@ -35,7 +49,10 @@ struct ServiceReply {
 // The game back end: players (id, secret, network links, profile), values per player and
 // game-wide by domain, and leaderboards, kept in one SQLite database. Each operation runs in
 // one transaction with bound parameters only. The embedded client and the HTTP service both
-// answer through `Handle`; it may be called from several threads.
+// answer through `Handle`; it may be called from several threads. Writes go one at a time
+// through one connection; reads run beside them and each other on connections of their own
+// (the write-ahead log allows it). Each board's ranking is also kept in memory as an ordered
+// tree with subtree sizes, so a place and a page cost the logarithm of the board's size.
 class BackendService {
 public:
     explicit BackendService(ServiceSettings settings);
@@ -57,9 +74,17 @@ public:
 
     static constexpr std::size_t kMaxValueBytes = 1u << 20;
     static constexpr int kMaxPageSize = 100;
+    // A page may start at most this many places down a board.
+    static constexpr std::int64_t kMaxPageDepth = 1'000'000;
+    // A profile: fields, stored size, and the display name shown on every ranking row.
+    static constexpr std::size_t kMaxProfileFields = 64;
+    static constexpr std::size_t kMaxProfileBytes = 16u << 10;
+    static constexpr std::size_t kMaxDisplayNameBytes = 128;
 
 private:
     class Transaction;
+    class Reader;
+    struct Rankings;
     ServiceReply Dispatch(std::string_view operation, const JsonValue& args);
     ServiceReply Login(const JsonValue& args);
     ServiceReply Resume(const JsonValue& args);
@@ -73,11 +98,22 @@ private:
     ServiceReply Page(const std::string& board, const std::string& domain, int count, int page);
     // The signed-in player's id, or an error reply when the id and secret do not match.
     bool Authenticate(const JsonValue& args, std::string& gamerId, ServiceReply& failure);
-    JsonValue GamerRecord(const std::string& gamerId, const std::string& secret);
+    // The player's record; `db` is the connection (and transaction) to read it on.
+    JsonValue GamerRecord(sqlite3* db, const std::string& gamerId, const std::string& secret,
+                          std::string& profileText);
+    bool Migrate(std::string* error);
+    void LoadRankings();
+    bool TakeAnonymousToken();
 
     ServiceSettings settings_;
-    sqlite3* db_ = nullptr;
-    std::mutex mutex_;
+    sqlite3* db_ = nullptr; // the writer's connection
+    std::mutex writeMutex_;
+    std::mutex readersMutex_;
+    std::vector<sqlite3*> idleReaders_;
+    std::unique_ptr<Rankings> rankings_;
+    std::mutex anonymousMutex_;
+    std::chrono::steady_clock::time_point anonymousWindow_{};
+    int anonymousInWindow_ = 0;
 };
 
 // Error replies share these names.

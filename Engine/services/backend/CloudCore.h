@@ -3,7 +3,11 @@
 #include "Engine/services/backend/BackendClient.h"
 #include "Engine/services/backend/Transport.h"
 
+#include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace Engine::Backend {
@@ -18,6 +22,10 @@ public:
     // Sends the operation and answers once, later: `onSuccess` with the result object, or
     // `onError`. Failures on the way go through the failed-request hook first.
     void Call(std::string operation, JsonValue args, Success onSuccess, ErrorCallback onError);
+    // A write of one player value: at most one write per key is on its way; a newer write
+    // replaces one still waiting behind it (whose callbacks then hear the newer one's answer).
+    // Each write carries the time it was made, so the store can refuse one older than it holds.
+    void Write(std::string key, JsonValue args, Success onSuccess, ErrorCallback onError);
     // Runs `work` on a later frame, with the same guarantees as an answer.
     void Later(std::function<void()> work);
 
@@ -35,6 +43,12 @@ private:
         Success onSuccess;
         ErrorCallback onError;
         std::shared_ptr<void> userData;
+        std::string writeKey; // a player value's write: the key its turn is kept under
+        std::vector<std::pair<Success, ErrorCallback>> replaced; // writes it stands in for
+    };
+    struct KeyWrites {
+        bool sending = false;
+        std::shared_ptr<Attempt> waiting;
     };
     struct Deferred {
         int frame;      // runs on a later frame than this
@@ -44,6 +58,8 @@ private:
 
     void Run(std::shared_ptr<Attempt> attempt);
     void Conclude(const std::shared_ptr<Attempt>& attempt, TransportReply reply);
+    void Answer(const std::shared_ptr<Attempt>& attempt, const TransportReply& reply);
+    void NextWrite(const std::string& key);
     void Schedule(double delaySeconds, std::function<void()> work);
     void EnsurePump();
     void Pump();
@@ -51,6 +67,8 @@ private:
     std::unique_ptr<ITransport> transport_;
     std::vector<Deferred> deferred_;
     std::weak_ptr<int> pumpToken_; // alive while a pump is posted to a host that still runs
+    std::map<std::string, KeyWrites> writes_;
+    std::int64_t lastWritten_ = 0;
 };
 
 } // namespace Engine::Backend

@@ -22,7 +22,19 @@ void HttpTransport::Send(std::string_view operation, JsonValue args,
     request.headers = {{"Content-Type", "application/json; charset=UTF-8"},
                        {"X-Api-Key", apiKey_},
                        {"X-Api-Secret", apiSecret_}};
-    request.body = args.Dump();
+    try {
+        request.body = args.Dump();
+    } catch (const std::exception&) {
+        // The client refuses such arguments before they reach a transport; this one never throws.
+        TransportReply reply;
+        reply.reached = true;
+        reply.status = 400;
+        reply.body = JsonValue::MakeObject();
+        reply.body.Set("name", "BadArgument");
+        reply.body.Set("message", "a text is not valid UTF-8");
+        done(std::move(reply));
+        return;
+    }
     request.timeoutSeconds = kTimeoutSeconds;
     WebRequests::Send(std::move(request), [done = std::move(done)](const WebResponse& response) {
         TransportReply reply;

@@ -176,7 +176,9 @@ INSTANTIATE_TEST_SUITE_P(
         // The whole text must be JSON: a NUL does not end it.
         BadCase{"GarbageAfterNul", std::string("{\"coins\":1}\0{garbage", 19)},
         BadCase{"NulAtTheEnd", std::string("{}\0", 3)},
-        BadCase{"NulInAString", std::string("{\"name\":\"a\0b\"}", 14)}),
+        BadCase{"NulInAString", std::string("{\"name\":\"a\0b\"}", 14)},
+        BadCase{"TextAfterTheValue", R"({"coins":1} {"coins":2})"},
+        BadCase{"OneLevelTooDeep", R"({"x":)" + std::string(512, '[') + std::string(512, ']') + "}"}),
     [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
 
 // Whole numbers written with a fraction or exponent, at the edges of the integer types.
@@ -202,13 +204,14 @@ template <class I> std::function<void()> ReadList(std::string text) {
 
 INSTANTIATE_TEST_SUITE_P(
     Numbers, EngineJsonIntegerEdges,
-    testing::Values(EdgeCase{"Int64TwoToThe63", ReadList<std::int64_t>("[9223372036854775808.0]"), false},
-                    EdgeCase{"Int64MinusTwoToThe63", ReadList<std::int64_t>("[-9.223372036854775808e18]"), true},
-                    EdgeCase{"UInt64TwoToThe64", ReadList<std::uint64_t>("[1.8446744073709551616e19]"), false},
-                    EdgeCase{"UInt64Negative", ReadList<std::uint64_t>("[-1.0]"), false},
-                    EdgeCase{"Int32Max", ReadList<std::int32_t>("[2147483647.0]"), true},
-                    EdgeCase{"Int32AboveMax", ReadList<std::int32_t>("[2147483648.0]"), false},
-                    EdgeCase{"Int32Huge", ReadList<std::int32_t>("[1e300]"), false}),
+    testing::Values(
+        EdgeCase{"Int64TwoToThe63", ReadList<std::int64_t>("[9223372036854775808.0]"), false},
+        EdgeCase{"Int64MinusTwoToThe63", ReadList<std::int64_t>("[-9.223372036854775808e18]"), true},
+        EdgeCase{"UInt64TwoToThe64", ReadList<std::uint64_t>("[1.8446744073709551616e19]"), false},
+        EdgeCase{"UInt64Negative", ReadList<std::uint64_t>("[-1.0]"), false},
+        EdgeCase{"Int32Max", ReadList<std::int32_t>("[2147483647.0]"), true},
+        EdgeCase{"Int32AboveMax", ReadList<std::int32_t>("[2147483648.0]"), false},
+        EdgeCase{"Int32Huge", ReadList<std::int32_t>("[1e300]"), false}),
     [](const testing::TestParamInfo<EdgeCase>& info) { return std::string(info.param.name); });
 
 // Every key kind that is not a text is written as its value's JSON text; it must read back.
@@ -235,6 +238,16 @@ TEST_F(EngineJsonTest, MapKeysReadBackAsWritten) {
     ExpectKeysRoundTrip<std::uint64_t>({std::numeric_limits<std::uint64_t>::max()});
     ExpectKeysRoundTrip<char16_t>({u'1', u'a', u'\u00e9'});
     ExpectKeysRoundTrip<Mode>({Mode::Easy, Mode::Hard});
+}
+
+TEST_F(EngineJsonTest, ARepeatedKeyKeepsItsLastValue) {
+    const Record r = EJ::FromJson<Record>(R"({"coins":1,"name":"a","coins":7})");
+    EXPECT_EQ(r.coins, 7);
+}
+
+TEST_F(EngineJsonTest, ExactlyTheDepthLimitReads) {
+    Record r;
+    EXPECT_NO_THROW(EJ::FromJsonInto(R"({"x":)" + std::string(511, '[') + std::string(511, ']') + "}", r));
 }
 
 TEST_F(EngineJsonTest, NestingUpToTheLimitReads) {

@@ -69,6 +69,8 @@ protected:
         serviceSettings.apiKey = "key";
         serviceSettings.apiSecret = "secret";
         serviceSettings.networkSecrets["gamecenter"] = kNetworkSecret;
+        serviceSettings.boardLowToHigh["l1"] = false; // the game's board, high to low
+        settings.boardLowToHigh = serviceSettings.boardLowToHigh;
         settings.apiKey = "key";
         settings.apiSecret = "secret";
         settings.networkSecrets = serviceSettings.networkSecrets;
@@ -91,7 +93,8 @@ protected:
     // Steps frames until the answer came; fails the test after 60 s of real time (a loaded
     // machine can take many seconds for a queue of logins, each hashing its secret).
     template <class A> void Wait(const A& answer) {
-        ASSERT_TRUE(TestSupport::StepUntil(*host, [&answer] { return answer.calls > 0; }, 0.016f, 60))
+        ASSERT_TRUE(TestSupport::StepUntil(
+            *host, [&answer] { return answer.calls > 0; }, 0.016f, 60))
             << "no answer";
     }
     void Frames(int count, float dt = 0.016f) {

@@ -6,10 +6,12 @@
 #include "MapperFixtures.h"
 
 #include "Engine/json/EngineJson.h"
+#include "Engine/json/JsonValue.h"
 #include "ExternalShared/serialization/json/JsonException.h"
 #include "ExternalShared/serialization/json/JsonMapper.h"
 
 #include <cstdint>
+#include <optional>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -77,7 +79,23 @@ inline void ReadData(const std::string& text) {
     }
 }
 
+// The plain tree shares the engine JSON's reader: whatever it reads must write and read back
+// to the same tree.
+inline void PlainTree(const std::string& text) {
+    const std::optional<Engine::JsonValue> value = Engine::JsonValue::Parse(text);
+    if (!value) return;
+    std::string once;
+    try {
+        once = value->Dump();
+    } catch (const std::exception&) {
+        return; // a text the reader let through unchecked (ill-formed UTF-8) cannot be written
+    }
+    const std::optional<Engine::JsonValue> again = Engine::JsonValue::Parse(once);
+    if (!again || !(*again == *value)) Fail("a plain tree does not read back as it was");
+}
+
 inline void EngineJson(const std::string& text) {
+    PlainTree(text);
     MapperTest::Values value;
     if (!Expected([&] { Engine::EngineJson::FromJsonInto(text, value); })) return;
     const std::string once = Engine::EngineJson::ToJson(value);
