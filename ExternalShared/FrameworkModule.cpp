@@ -3,6 +3,8 @@
 #include "Engine/reflect/ModuleBuilder.h"
 #include "Engine/reflect/Registry.h"
 #include "ExternalShared/localisation/LocalisationTypes.h"
+#include "ExternalShared/media/ColorList.h"
+#include "ExternalShared/media/VexoBundleData.h"
 #include "ExternalShared/serialization/DateHelper.h"
 #include "ExternalShared/serialization/Decimal.h"
 #include "ExternalShared/serialization/storage/SyncableObject.h"
@@ -17,6 +19,8 @@ void RegisterFrameworkModule() {
         RegisterLocalisationTypes(module);
         RegisterRateHelperType(module);
         RegisterAnalyticsTypes(module);
+        RegisterVexoBundleDataType(module);
+        RegisterColorListType(module);
         // Values without fields that the serializers write as text or numbers of their own;
         // registered so that messages and element names give them plain names.
         module.Struct<Vexo::Helpers::DateTime>("DateTime", "System");

@@ -30,10 +30,12 @@ void SoundSystem::SetOutputRate(int rate) {
     if (device_) {
         CloseDevice();
         outputRate_ = rate;
+        limiter_.SetRate(outputRate_);
         OpenDevice();
         return;
     }
     outputRate_ = rate;
+    limiter_.SetRate(outputRate_);
 }
 
 void SoundSystem::SetVolume(float volume) {
@@ -81,6 +83,7 @@ void SoundSystem::Mix(std::span<float> out) {
         }
         for (SoundSource* source : sources_)
             MixSource(*source, out.data(), frames, listener);
+        limiter_.Process(out.first(frames * kChannels), kChannels);
     }
     framesMixed_ += frames;
     mixing_ = true;
@@ -195,6 +198,7 @@ bool SoundSystem::OpenDevice() {
     device_ = SoundDevice::Open(outputRate_, kChannels);
     if (!device_) return false;
     outputRate_ = device_->Rate();
+    limiter_.SetRate(outputRate_);
     return true;
 }
 

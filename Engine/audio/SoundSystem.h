@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Engine/audio/Limiter.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -49,12 +51,13 @@ public:
     bool Paused() const { return paused_; }
     void SetPaused(bool paused) { paused_ = paused; }
 
-    // Taps see every mixed block after the master volume, on the mixing thread. A tap may
+    // Taps see every mixed block after the master volume and the limiter, on the mixing thread. A tap may
     // remove itself.
     int AddTap(Tap tap);
     void RemoveTap(int id);
 
-    // Mixes out.size() / 2 stereo frames into `out` (overwritten). Allocates nothing.
+    // Mixes out.size() / 2 stereo frames into `out` (overwritten), through the master limiter,
+    // so no sample passes `Limiter::kCeiling`. Allocates nothing.
     void Mix(std::span<float> out);
     // Mixes `seconds` of output (headless), or refills the device's queue when it is open.
     void Pump(double seconds);
@@ -100,6 +103,7 @@ private:
     std::vector<TapEntry> taps_;
     int nextTapId_ = 1;
     std::vector<float> scratch_;
+    Limiter limiter_{kDefaultRate};
 
     std::unique_ptr<SoundDevice> device_;
     std::map<std::string, std::shared_ptr<const SoundClip>, std::less<>> clips_;

@@ -77,6 +77,10 @@ void EventRouter::RaycastAll(const PointerData& data, std::vector<HitRecord>& re
     for (std::size_t i = 0; i < raycasters.size(); ++i) {
         Raycaster* raycaster = raycasters[i].Get();
         if (raycaster == nullptr || !raycaster->IsActiveAndEnabled()) continue;
+        // A camera delivers pointer events only to the layers of its event mask.
+        if (const Camera* camera = raycaster->EventCamera();
+            camera != nullptr && (camera->EventMask() & (1u << raycaster->Owner().Layer())) == 0)
+            continue;
         raycaster->Raycast(data, results);
     }
     StableSortInPlace(results, &EventRouter::Before);

@@ -1,7 +1,9 @@
 #include "ExternalShared/runtime/AssemblyTypeResolver.h"
 
 #include "Engine/core/Log.h"
+#include "ExternalShared/serialization/PathHelper.h"
 
+#include <filesystem>
 #include <optional>
 
 using Engine::Reflect::Kind;
@@ -17,10 +19,12 @@ std::vector<std::string> DefaultCoreNames() {
 }
 
 struct ResolverState {
-    std::optional<AssemblyTypeResolver::Modules> assemblies;
-    std::optional<AssemblyTypeResolver::Modules> core;
+    std::optional<AssemblyTypeResolver::Modules> s_Assemblies;
+    std::optional<AssemblyTypeResolver::Modules> s_CoreAssemblies;
     std::unordered_map<const Engine::Reflect::Module*, std::vector<const Engine::Reflect::TypeInfo*>>
-        cached_types;
+        CachedTypes;
+    const Engine::Reflect::Module* s_EditorAssembly = nullptr;
+    std::optional<std::vector<AssemblyTypeResolver::AssemblyDefInfo>> s_AsmDefAssemblies;
 };
 
 ResolverState& State() {
@@ -45,13 +49,13 @@ std::vector<std::string> AssemblyTypeResolver::CoreAssembliesNames = DefaultCore
 
 const AssemblyTypeResolver::Modules& AssemblyTypeResolver::Assemblies() {
     ResolverState& s = State();
-    if (!s.assemblies) s.assemblies = Registry::Modules();
-    return *s.assemblies;
+    if (!s.s_Assemblies) s.s_Assemblies = Registry::Modules();
+    return *s.s_Assemblies;
 }
 
 const AssemblyTypeResolver::Modules& AssemblyTypeResolver::CoreAssemblies() {
     ResolverState& s = State();
-    if (!s.core) {
+    if (!s.s_CoreAssemblies) {
         Modules core;
         for (const Module* module : Assemblies()) {
             for (const std::string& fragment : CoreAssembliesNames) {
@@ -61,14 +65,14 @@ const AssemblyTypeResolver::Modules& AssemblyTypeResolver::CoreAssemblies() {
                 }
             }
         }
-        s.core = std::move(core);
+        s.s_CoreAssemblies = std::move(core);
     }
-    return *s.core;
+    return *s.s_CoreAssemblies;
 }
 
 const std::vector<const AssemblyTypeResolver::TypeInfo*>&
 AssemblyTypeResolver::TryToGetTypes(const Module& module) {
-    auto& cache = State().cached_types;
+    auto& cache = State().CachedTypes;
     auto it = cache.find(&module);
     if (it == cache.end()) it = cache.emplace(&module, module.types).first;
     return it->second;
@@ -151,8 +155,10 @@ std::shared_ptr<void> AssemblyTypeResolver::InitializeGenericField(std::shared_p
 }
 
 const AssemblyTypeResolver::Module* AssemblyTypeResolver::EditorAssembly() {
+    ResolverState& s = State();
+    if (s.s_EditorAssembly) return s.s_EditorAssembly;
     for (const Module* module : Assemblies()) {
-        if (Contains(module->name, "TarvoEditor,")) return module;
+        if (Contains(module->name, "TarvoEditor,")) return s.s_EditorAssembly = module;
     }
     return nullptr;
 }
@@ -182,6 +188,37 @@ bool AssemblyTypeResolver::IsAsmDefPath(std::string_view path,
         if (Contains(d.AbsolutePath, path)) return true;
     }
     return false;
+}
+
+const std::vector<AssemblyTypeResolver::AssemblyDefInfo>& AssemblyTypeResolver::AsmDefAssemblies() {
+    ResolverState& s = State();
+    if (!s.s_AsmDefAssemblies) {
+        std::vector<AssemblyDefInfo> found;
+        const std::string assets = Vexo::Helpers::PathHelper::AssetFolder();
+        std::error_code ec;
+        // A build without a source tree beside it has no definition files to find.
+        if (std::filesystem::is_directory(assets, ec)) {
+            try {
+                const std::string projectDir = Vexo::Helpers::PathHelper::ProjectDir();
+                for (Vexo::Helpers::FileEntry& file : Vexo::Helpers::DirectoryHelper::GetFiles(assets, "*.asmdef")) {
+                    AssemblyDefInfo info = MakeAssemblyDefInfo(file.FullName, projectDir);
+                    info.Info = std::move(file);
+                    found.push_back(std::move(info));
+                }
+            } catch (const std::exception& error) {
+                found.clear();
+                Engine::Log::Warning(std::string("Module definition files not scanned: ") + error.what());
+            }
+        }
+        s.s_AsmDefAssemblies = std::move(found);
+    }
+    return *s.s_AsmDefAssemblies;
+}
+
+bool AssemblyTypeResolver::IsAsmDefPath(std::string_view path) { return IsAsmDefPath(path, AsmDefAssemblies()); }
+
+std::string AssemblyTypeResolver::AssemblyRelativePath(const Module& module) {
+    return AssemblyRelativePath(module.name, AsmDefAssemblies());
 }
 
 std::string AssemblyTypeResolver::AssemblyRelativePath(std::string_view moduleName,

@@ -2,6 +2,7 @@
 
 #include "Engine/reflect/Registry.h"
 #include "Engine/reflect/TypeInfo.h"
+#include "ExternalShared/serialization/DirectoryHelper.h"
 
 #include <cstdint>
 #include <functional>
@@ -51,6 +52,7 @@ public:
 
     // One project module-definition file.
     struct AssemblyDefInfo {
+        Vexo::Helpers::FileEntry Info; // the file itself
         std::string FileName;     // file name without extension = the module's name
         std::string AbsolutePath; // folder of the file, "\" turned into "/"
         std::string RelativePath; // that folder without the project folder, with a trailing "/"
@@ -98,10 +100,17 @@ public:
     // Module-definition entry of a file found under the project: pure path arithmetic.
     static AssemblyDefInfo MakeAssemblyDefInfo(std::string_view filePath, std::string_view projectDir);
     static bool IsAsmDefPath(std::string_view path, const std::vector<AssemblyDefInfo>& definitions);
+    // Every "*.asmdef" file under the asset folder, at any depth, in the order found; scanned
+    // on first use and kept.
+    static const std::vector<AssemblyDefInfo>& AsmDefAssemblies();
+    // True when the folder of any of those files contains `path`.
+    static bool IsAsmDefPath(std::string_view path);
     // The project folder of a module's sources: its definition file's folder when one has its
     // name, else the fixed folders by "Assembly", "firstpass" and "Editor" in the name.
     static std::string AssemblyRelativePath(std::string_view moduleName,
                                             const std::vector<AssemblyDefInfo>& definitions = {});
+    // The same over the project's own definition files (AsmDefAssemblies).
+    static std::string AssemblyRelativePath(const Module& module);
 
     static void ResetForTests();
 

@@ -11,8 +11,8 @@ namespace {
 
 struct HelperState {
     bool setUp = false;
-    std::optional<InterfaceHelper::Types> allTypes;
-    InterfaceHelper::Mapping mapping;
+    std::optional<InterfaceHelper::Types> _allTypes;
+    InterfaceHelper::Mapping _interfaceToComponentMapping;
 };
 
 HelperState& State() {
@@ -51,10 +51,10 @@ InterfaceHelper::Types CollectAllTypes() {
 
 InterfaceHelper::Types InheritedFrom(const InterfaceHelper::TypeInfo& type) {
     HelperState& s = State();
-    if (!s.allTypes) s.allTypes = CollectAllTypes();
+    if (!s._allTypes) s._allTypes = CollectAllTypes();
     const InterfaceHelper::TypeInfo& component = Engine::Reflect::TypeOf<Engine::Component>();
     InterfaceHelper::Types found;
-    for (const InterfaceHelper::TypeInfo* t : *s.allTypes) {
+    for (const InterfaceHelper::TypeInfo* t : *s._allTypes) {
         if (t->IsAssignableTo(type) && t->IsSubclassOf(component)) found.push_back(t);
     }
     return found;
@@ -75,9 +75,9 @@ InterfaceHelper::Types InterfaceHelper::GetTypesInheritedFromInterface(const Typ
 void InterfaceHelper::InitInterfaceToComponentMapping() {
     HelperState& s = State();
     s.setUp = true;
-    s.mapping.clear();
-    s.allTypes = CollectAllTypes();
-    for (const TypeInfo* type : *s.allTypes) {
+    s._interfaceToComponentMapping.clear();
+    s._allTypes = CollectAllTypes();
+    for (const TypeInfo* type : *s._allTypes) {
         if (!type->IsInterface() || IsSkipped(*type)) continue;
         const Types inherited = InheritedFrom(*type);
         if (inherited.empty()) continue;
@@ -88,18 +88,18 @@ void InterfaceHelper::InitInterfaceToComponentMapping() {
                 components.push_back(t);
             }
         }
-        s.mapping.emplace_back(type, std::move(components));
+        s._interfaceToComponentMapping.emplace_back(type, std::move(components));
     }
 }
 
 const InterfaceHelper::Mapping& InterfaceHelper::InterfaceToComponentMapping() {
     EnsureSetUp();
-    return State().mapping;
+    return State()._interfaceToComponentMapping;
 }
 
 const InterfaceHelper::Types* InterfaceHelper::ComponentTypesOf(const TypeInfo& interfaceType) {
     EnsureSetUp();
-    for (const auto& [key, types] : State().mapping) {
+    for (const auto& [key, types] : State()._interfaceToComponentMapping) {
         if (key == &interfaceType) return &types;
     }
     return nullptr;

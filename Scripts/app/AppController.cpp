@@ -5,6 +5,7 @@
 #include "Engine/loop/Time.h"
 #include "Engine/objects/SceneObject.h"
 #include "Engine/objects/Templates.h"
+#include "ExternalShared/media/audio/AudioManager.h"
 #include "ExternalShared/runtime/loading/LoadingHandler.h"
 #include "ExternalShared/runtime/routines/CoroutineHandler.h"
 #include "ExternalShared/runtime/routines/GameManager.h"
@@ -35,6 +36,10 @@ void AppController::Initialize() {
     EventQueue::AfterSceneChangeListeners().Add(app);
     EventQueue::SoundChangedListeners().Add(app);
     EventQueue::MusicChangedListeners().Add(app);
+    // The stored record's volumes (a new record's defaults) hold from the first sound on; later
+    // changes arrive through the two handlers.
+    AudioManager::SetMusicVolume(QuabbDataController::Music());
+    AudioManager::SetSoundEffectsVolume(QuabbDataController::Sound());
     // A desktop display has no sleep time-out to lift.
     CoroutineHandler::OnApplicationPauseEvent().Add(&AppController::OnApplicationPaused);
     CoroutineHandler::OnApplicationQuitEvent().Add(&AppController::OnApplicationQuitting);
@@ -44,9 +49,11 @@ void AppController::Initialize() {
     }
     CurrentLevel = -1;
     app->TimeOfLastAd = static_cast<int>(Engine::Time::UnscaledTime());
-    FrameRateManager::Initialize();
+    RegisterApplicationServices();
     QuabbAnalytics::Init();
 }
+
+void AppController::RegisterApplicationServices() { FrameRateManager::Initialize(); }
 
 void AppController::LoadScene(int sceneIndex) {
     InputController::isPaused = true;
@@ -121,9 +128,8 @@ void AppController::ResetForTests() {
     Game().reset();
 }
 
-// The audio manager takes the volumes once the media layer exists.
-void AppController::OnSoundChanged(float) {}
-void AppController::OnMusicChanged(float) {}
+void AppController::OnSoundChanged(float value) { AudioManager::SetSoundEffectsVolume(value); }
+void AppController::OnMusicChanged(float value) { AudioManager::SetMusicVolume(value); }
 
 void AppController::OnApplicationPaused(bool paused) {
     if (!paused || !GameState::IsInGame) return;

@@ -35,6 +35,8 @@ public:
     static void Initialize();
     // The template the singleton is made from.
     static void RegisterTemplate();
+    // The application-wide services the start-up sets up.
+    static void RegisterApplicationServices();
 
     static void LoadScene(int sceneIndex);
     // Both are dropped while a scene change runs.

@@ -1,5 +1,6 @@
 #include "Scripts/app/LoadingHandlerGenerated.h"
 
+#include "ExternalShared/localisation/LanguageManager.h"
 #include "Scripts/data/ImageContainer.h"
 #include "Scripts/data/MapManifest.h"
 #include "Scripts/data/PlatformData.h"
@@ -12,10 +13,11 @@ const std::vector<std::string>& LoadingHandlerGenerated::Scenes() {
     return scenes;
 }
 
-// The colour database and language table join the list with their assets.
+// The colour database joins the front of the list once its asset is generated.
 const LoadingHandler::PreloadTable& LoadingHandlerGenerated::IPreloadSingletons() {
     static LoadingHandler::PreloadTable table;
-    table = {DefaultMapManifest::Instance(), ImageContainer::Instance(), PlatformData::Instance()};
+    table = {DefaultMapManifest::Instance(), ImageContainer::Instance(), LanguageManager::Instance(),
+             PlatformData::Instance()};
     return table;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Engine/core/Log.h"
 #include "ExternalShared/collections/text/IntExtension.h"
+#include "ExternalShared/media/audio/AudioManager.h"
 #include "ExternalShared/serialization/storage/StorageManager.h"
 #include "Scripts/events/EventQueue.h"
 #include "Scripts/services/LoginFeatures.h"
@@ -43,6 +44,8 @@ void QuabbDataController::Replace(std::shared_ptr<QuabbData> value) {
     // The storage rebuilds the new record, which brings outside values into range.
     Current() = value;
     StorageManager::Set<QuabbData>(value, true);
+    AudioManager::SetMusicVolume(value->Music);
+    AudioManager::SetSoundEffectsVolume(value->Sound);
     LoginFeatures::PostPendingEndlessBest(*value);
 }
 

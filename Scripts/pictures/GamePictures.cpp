@@ -347,6 +347,22 @@ void GamePictures::AddFlag(Engine::SceneObject& root, float x) {
     Draw(*flag, Standing(), Engine::Color(0.95f, 0.2f, 0.25f), 2);
 }
 
+Engine::SpriteDrawer* GamePictures::AddFinishButton(Engine::SceneObject& root, float x, Engine::Sprite*& pressed) {
+    Engine::SceneObject* button = Child(root, "Button", {x, 0.0f, 0.0f}, {0.35f, 0.35f, 1.0f});
+    if (BundlePictures::Available()) {
+        Engine::Sprite* up = BundlePictures::Sprite("Pictures/UI/RoundButtonRed.png");
+        Engine::Sprite* down = BundlePictures::Sprite("Pictures/UI/RoundButtonGreen.png");
+        if (up && down) {
+            pressed = down;
+            return Draw(*button, up, Engine::Color::White(), 3);
+        }
+    }
+    // Without the bundle: a raised red block that lies flat and green once pressed.
+    button->GetTransform().SetLocalScale(Engine::Vector3(0.6f, 0.3f, 1.0f));
+    pressed = Block();
+    return Draw(*button, Standing(), Engine::Color(0.9f, 0.25f, 0.2f), 3);
+}
+
 Engine::Material* GamePictures::DotMaterial() {
     static Engine::Ref<Engine::Material> slot;
     if (Engine::Material* live = slot.Get()) return live;

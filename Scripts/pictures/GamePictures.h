@@ -43,6 +43,9 @@ public:
     static std::string FormPath(PlayerForms form);
     // A flag standing at local x on the finish platform.
     static void AddFlag(Engine::SceneObject& root, float x);
+    // The finish button lying at local x on the finish platform, drawn up; `pressed` gets its
+    // pressed picture.
+    static Engine::SpriteDrawer* AddFinishButton(Engine::SceneObject& root, float x, Engine::Sprite*& pressed);
 
     // A soft round dot for particles.
     static Engine::Material* DotMaterial();

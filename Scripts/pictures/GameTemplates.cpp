@@ -90,6 +90,21 @@ void AddDecoration(Engine::SceneObject& root, PlatformTypes kind) {
     root.AddComponent<PlatformParticleController>();
 }
 
+// Where a mark's bubbling sound comes from: the platform's own start.
+Engine::SceneObject& SoundPlace(Engine::SceneObject& root) {
+    return *Engine::SceneObject::Create("SoundTransform", root.GetTransform());
+}
+
+// The flag and the button ride on the end piece, which the lay-out moves with the size.
+void AddFinishParts(Engine::SceneObject& root, PlatformCPEnd& finish) {
+    Engine::SceneObject& endPiece = root.GetComponentInChildren<PlatformEnd>(true)->Owner();
+    GamePictures::AddFlag(endPiece, 0.0f);
+    Engine::Sprite* pressed = nullptr;
+    finish.butt = GamePictures::AddFinishButton(endPiece, -0.3f, pressed);
+    finish.ButtActive = pressed;
+    finish.SoundTransform = &SoundPlace(root).GetTransform();
+}
+
 void BuildSplash(Engine::SceneObject& root) {
     root.AddComponent<WaterSplashEffect>();
     GamePictures::AddSplash(root);
@@ -110,7 +125,8 @@ void BuildTerrain(Engine::SceneObject& root, int id) {
     platform->ID = id;
     platform->PlatformType = entry.kind;
     if (entry.kind == PlatformTypes::ElectricField) root.AddComponent<LightningParticleController>();
-    if (id == TerrainTemplates::StartID) root.AddComponent<PlatformCPStart>();
+    if (id == TerrainTemplates::StartID)
+        root.AddComponent<PlatformCPStart>()->SoundTransform = &SoundPlace(root).GetTransform();
     if (entry.kind == PlatformTypes::Wall) {
         HazardTemplates::BuildWall(root);
         return;
@@ -120,8 +136,7 @@ void BuildTerrain(Engine::SceneObject& root, int id) {
     AddPiece<PlatformEnd>(root, "End", 2.5f, entry.kind);
     HazardTemplates::AddToPieces(root, entry.kind);
     // The flag rides on the end piece, which the lay-out moves with the size.
-    if (id == TerrainTemplates::FinishID)
-        GamePictures::AddFlag(root.GetComponentInChildren<PlatformEnd>(true)->Owner(), 0.0f);
+    if (id == TerrainTemplates::FinishID) AddFinishParts(root, static_cast<PlatformCPEnd&>(*platform));
     if (auto* water = dynamic_cast<PlatformWater*>(platform)) AddWaterParts(root, *water);
     if (entry.kind == PlatformTypes::Water || entry.kind == PlatformTypes::GasField ||
         entry.kind == PlatformTypes::Ice)

@@ -55,12 +55,28 @@ const char* Platform::LoopSoundOf(PlatformTypes kind) {
     }
 }
 
+namespace {
+
+// Refills `kept` from the scratch list; its room stays, so a platform laid out again and
+// again allocates nothing once it has held its largest size.
+void KeepPieces(const std::vector<PlatformMiddle*>& found, std::vector<Engine::Ref<PlatformMiddle>>& kept) {
+    kept.clear();
+    for (PlatformMiddle* piece : found)
+        kept.emplace_back(piece);
+}
+
+} // namespace
+
 void Platform::LayOutPieces() {
     Engine::SceneObject& self = cachedGameObject();
     PlatformStart* start = self.GetComponentInChildren<PlatformStart>(true);
     PlatformEnd* end = self.GetComponentInChildren<PlatformEnd>(true);
     std::vector<PlatformMiddle*>& middles = MiddleScratch();
     self.GetComponentsInChildren<PlatformMiddle>(true, middles);
+    startPlatform = start ? &start->Owner() : nullptr;
+    endPlatform = end ? &end->Owner() : nullptr;
+    KeepPieces(middles, middlePlatforms);
+    activeMiddlePlatforms.clear();
     if (start == nullptr || end == nullptr || middles.empty()) return;
 
     const int size = _Size < 0 ? 0 : _Size;
@@ -76,6 +92,12 @@ void Platform::LayOutPieces() {
         middles[static_cast<std::size_t>(i)]->Owner().SetActive(false);
 
     self.GetComponentsInChildren<PlatformMiddle>(false, middles);
+    KeepPieces(middles, activeMiddlePlatforms);
+    if (count < size) {
+        self.GetComponentsInChildren<PlatformMiddle>(true, middles);
+        KeepPieces(middles, middlePlatforms);
+        self.GetComponentsInChildren<PlatformMiddle>(false, middles);
+    }
     const float s = start->GetTransform().Position().x;
     if (middles.empty()) {
         // No middle piece: the end piece follows the start piece at one unit.

@@ -39,6 +39,12 @@ public:
     Engine::Vector3 StartOfPlatform;
     Engine::Vector3 EndOfPlatform;
     int CollisionMask = 0;
+    // The pieces as the last lay-out found them: every middle piece (inactive ones too), the
+    // active ones in order, and the two ends. A copy finds its own at its first lay-out.
+    std::vector<Engine::Ref<PlatformMiddle>> middlePlatforms;
+    std::vector<Engine::Ref<PlatformMiddle>> activeMiddlePlatforms;
+    Engine::Ref<Engine::SceneObject> startPlatform;
+    Engine::Ref<Engine::SceneObject> endPlatform;
 
     int Size() const { return _Size; }
     // Stores the size and lays the platform out again.

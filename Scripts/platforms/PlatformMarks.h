@@ -1,18 +1,32 @@
 #pragma once
 
+#include "Engine/objects/Ref.h"
 #include "ExternalShared/media/audio/AudioSourceComp.h"
 #include "Scripts/events/EventListeners.h"
 #include "Scripts/platforms/Platform.h"
 
+namespace Engine {
+class Sprite;
+class SpriteDrawer;
+class Transform;
+} // namespace Engine
+
 namespace Quabb {
 
-// The finish platform: reaching its end finishes the map once per arming; its bubbling sound
-// starts 10 units before its start.
+// The finish platform: reaching its end finishes the map once per arming and presses its
+// button; its bubbling sound starts 10 units before its start.
 class PlatformCPEnd : public Platform, public IOnPlayerPositionChangedListener {
 public:
     PlatformCPEnd() = default;
-    PlatformCPEnd(const PlatformCPEnd& other) : Platform(other), IOnPlayerPositionChangedListener() {}
+    PlatformCPEnd(const PlatformCPEnd& other);
+    void RemapReferences(const Engine::CloneMap& map) override;
 
+    // The finish button, its pressed picture, and where the sound plays (the platform itself
+    // when unset).
+    Engine::Ref<Engine::SpriteDrawer> butt;
+    Engine::Ref<Engine::Sprite> ButtActive;
+    Engine::Ref<Engine::Transform> SoundTransform;
+    bool active = true;
     bool hasFired = false;
     bool hasSound = false;
     const AudioPlayHandle& Sound() const { return sound; }
@@ -25,6 +39,8 @@ protected:
 
 private:
     AudioPlayHandle sound;
+    // The button's picture before it is pressed, shown again when the platform is re-armed.
+    Engine::Ref<Engine::Sprite> buttIdle;
 };
 
 // The start checkpoint on the start platform: bubbles from the level start until the
@@ -33,6 +49,12 @@ class PlatformCPStart : public BaseBehaviour,
                         public IOnCurrentPlatformIndexChangedListener,
                         public IOnLevelStartedListener {
 public:
+    PlatformCPStart() = default;
+    PlatformCPStart(const PlatformCPStart& other);
+    void RemapReferences(const Engine::CloneMap& map) override;
+
+    // Where the sound plays (the object itself when unset).
+    Engine::Ref<Engine::Transform> SoundTransform;
     const AudioPlayHandle& Sound() const { return sound; }
 
     void OnCurrentPlatformIndexChanged(int index) override;

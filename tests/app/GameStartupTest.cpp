@@ -13,6 +13,7 @@
 #include "Engine/services/console/DebugConsole.h"
 #include "Scripts/services/LoginFeatures.h"
 #include "Scripts/services/LogoWaitFlags.h"
+#include "ExternalShared/media/audio/AudioManager.h"
 #include "ExternalShared/services/social/GameCenterProxy.h"
 
 namespace AppTests {
@@ -215,6 +216,42 @@ TEST_F(GameStartupTest, UnknownMapInTheGameSceneIsLoggedAndBuildsNothing) {
     EXPECT_TRUE(Engine::Log::Contains("there is no map 4242", Engine::LogLevel::Error));
     EXPECT_EQ(MapController::PlatformList().Length, 0);
     EXPECT_FALSE(Quabb::GameState::IsInGame);
+}
+
+TEST_F(GameStartupTest, TheRecordsVolumesReachTheAudioManager) {
+    using Quabb::QuabbDataController;
+    host->Boot();
+    EXPECT_FLOAT_EQ(AudioManager::MusicVolume(), 0.5f) << "a new record's music volume applies at start";
+    EXPECT_FLOAT_EQ(AudioManager::SoundEffectsVolume(), 1.0f);
+
+    QuabbDataController::Sound(0.3f);
+    EXPECT_FLOAT_EQ(AudioManager::SoundEffectsVolume(), 0.3f);
+    QuabbDataController::Music(0.75f);
+    EXPECT_FLOAT_EQ(AudioManager::MusicVolume(), 0.75f);
+    EXPECT_FLOAT_EQ(AudioManager::SoundEffectsVolume(), 0.3f) << "the music setter leaves the effects";
+
+    auto replacement = std::make_shared<Quabb::QuabbData>();
+    replacement->Sound = 0.25f;
+    replacement->Music = 0.125f;
+    QuabbDataController::SetData(replacement);
+    EXPECT_FLOAT_EQ(AudioManager::SoundEffectsVolume(), 0.25f);
+    EXPECT_FLOAT_EQ(AudioManager::MusicVolume(), 0.125f);
+
+    QuabbDataController::ResetQuabbData();
+    EXPECT_FLOAT_EQ(AudioManager::SoundEffectsVolume(), 1.0f) << "a fresh record brings its defaults";
+    EXPECT_FLOAT_EQ(AudioManager::MusicVolume(), 0.5f);
+}
+
+TEST_F(GameStartupTest, StoredVolumesApplyAtStart) {
+    auto stored = std::make_shared<Quabb::QuabbData>();
+    stored->Sound = 0.5f;
+    stored->Music = 0.25f;
+    StorageManager::Set<Quabb::QuabbData>(stored, true);
+    Quabb::QuabbDataController::ResetForTests();
+    FrameworkStatics::ResetForTests();
+    host->Boot();
+    EXPECT_FLOAT_EQ(AudioManager::SoundEffectsVolume(), 0.5f);
+    EXPECT_FLOAT_EQ(AudioManager::MusicVolume(), 0.25f);
 }
 
 } // namespace

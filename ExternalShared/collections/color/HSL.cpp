@@ -6,12 +6,6 @@ namespace Tesquil::GFX::Conversion {
 
 namespace {
 
-double ClampUnit(double v) {
-    if (v > 1.0) return 1.0;
-    if (v < 0.0) return 0.0;
-    return v;
-}
-
 double Channel(double p, double q, double t) {
     if (t < 0.0) t += 1.0;
     if (t > 1.0) t -= 1.0;
@@ -25,21 +19,36 @@ int ToByte(double value) { return Engine::Math::TruncateToInt(value * 255.0); }
 
 } // namespace
 
+double HSL::SetHelper(double value) {
+    if (value > 1.0) return 1.0;
+    if (value < 0.0) return 0.0;
+    return value;
+}
+
 HSL::HSL(double hue, double saturation, double luminance)
-    : h_(ClampUnit(hue)), s_(ClampUnit(saturation)), l_(ClampUnit(luminance)) {}
+    : _h(SetHelper(hue)), _s(SetHelper(saturation)), _l(SetHelper(luminance)) {}
 
 HSL::HSL(const ByteColor& color) : HSL(color.GetHue(), color.GetSaturation(), color.GetBrightness()) {}
 
+HSL::HSL(std::uint8_t R, std::uint8_t G, std::uint8_t B) : HSL(ByteColor::FromArgb(R, G, B)) {}
+
+HSL HSL::Brightness(double factor) {
+    _l = SetHelper(_l * factor);
+    return HSL(_h, _s, _l);
+}
+
+ByteColor HSL::BrightnessC(double factor) { return Brightness(factor).Color(); }
+
 ByteColor HSL::Color() const {
-    if (s_ == 0.0) {
-        const int grey = ToByte(l_);
+    if (_s == 0.0) {
+        const int grey = ToByte(_l);
         return ByteColor::FromArgb(grey, grey, grey);
     }
-    const double q = l_ < 0.5 ? l_ * (1.0 + s_) : l_ + s_ - l_ * s_;
-    const double p = 2.0 * l_ - q;
-    const int r = ToByte(Channel(p, q, h_ + 1.0 / 3.0));
-    const int g = ToByte(Channel(p, q, h_));
-    const int b = ToByte(Channel(p, q, h_ - 1.0 / 3.0));
+    const double q = _l < 0.5 ? _l * (1.0 + _s) : _l + _s - _l * _s;
+    const double p = 2.0 * _l - q;
+    const int r = ToByte(Channel(p, q, _h + 1.0 / 3.0));
+    const int g = ToByte(Channel(p, q, _h));
+    const int b = ToByte(Channel(p, q, _h - 1.0 / 3.0));
     return ByteColor::FromArgb(r, g, b);
 }
 

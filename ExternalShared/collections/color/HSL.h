@@ -2,6 +2,7 @@
 
 #include "ExternalShared/collections/color/ByteColor.h"
 
+#include <cstdint>
 #include <exception>
 #include <stdexcept>
 #include <string>
@@ -23,22 +24,37 @@ private:
 // Construction and conversion are plain arithmetic and cannot fail.
 class HSL {
 public:
+    HSL() : HSL(0.0, 0.0, 0.0) {}
     HSL(double hue, double saturation, double luminance);
     // Takes the colour's hue, saturation and brightness as they are: its hue is already a
     // fraction of a turn.
     explicit HSL(const ByteColor& color);
+    // The opaque byte colour of these channels, taken as above.
+    HSL(std::uint8_t R, std::uint8_t G, std::uint8_t B);
 
-    double H() const { return h_; }
-    double S() const { return s_; }
-    double L() const { return l_; }
+    double H() const { return _h; }
+    double S() const { return _s; }
+    double L() const { return _l; }
+    // Each setter keeps the value in 0..1.
+    void H(double value) { _h = SetHelper(value); }
+    void S(double value) { _s = SetHelper(value); }
+    void L(double value) { _l = SetHelper(value); }
 
     // The colour with alpha 255; channels are truncated toward zero.
     ByteColor Color() const;
 
+    // Scales this colour's luminance by `factor` (kept in 0..1) and returns a copy of the result.
+    HSL Brightness(double factor);
+    // The same, returning the copy's colour.
+    ByteColor BrightnessC(double factor);
+
+    // `value` kept in 0..1.
+    static double SetHelper(double value);
+
 private:
-    double h_;
-    double s_;
-    double l_;
+    double _h;
+    double _s;
+    double _l;
 };
 
 } // namespace Tesquil::GFX::Conversion

@@ -12,7 +12,7 @@ using CallbackManagement::CallbackManager;
 using CallbackManagement::CallbackMethod;
 
 AudioSourceComp::AudioSourceComp(const AudioSourceComp& other)
-    : CallbackBehaviour(other), originVolume(other.originVolume), doDestroyOnLoad_(other.doDestroyOnLoad_) {}
+    : CallbackBehaviour(other), originVolume(other.originVolume), doDestroyOnLoad(other.doDestroyOnLoad) {}
 
 std::span<const CallbackMethod<AudioSourceComp>> AudioSourceComp::CallbackMethods() {
     static const CallbackMethod<AudioSourceComp> methods[] = {
@@ -77,7 +77,7 @@ float AudioSourceComp::length() const {
 }
 
 void AudioSourceComp::SetDoDestroyOnLoad(bool value) {
-    doDestroyOnLoad_ = value;
+    doDestroyOnLoad = value;
     if (!value && GetTransform().Parent() == nullptr) Engine::Scenes::KeepAcrossLoads(Owner());
 }
 
@@ -129,7 +129,7 @@ void AudioSourceComp::ApplySettingsToAudioSource(const AudioItem& playItem,
 void AudioSourceComp::_InternalPlay() {
     UpdateVolumeToken.Cancel();
     FinishStopAction();
-    volumeModifier_ = 1.0f;
+    volumeModifier = 1.0f;
     UpdateVolume(1.0f);
     if (Engine::SoundSource* s = source.Get()) s->Play();
     isPaused_ = false;
@@ -141,7 +141,7 @@ void AudioSourceComp::UpdateVolume(float delta) {
     const float overlay = disableOverlay ? 1.0f : manager.Settings.OverlayVolumeModifier;
     const float typeVolume =
         item->Type == SoundType::Music ? manager.Settings.MusicVolume : manager.Settings.SoundEffectsVolume;
-    setVolume(overlay * delta * typeVolume * originVolume * volumeModifier_);
+    setVolume(overlay * delta * typeVolume * originVolume * volumeModifier);
 }
 
 void AudioSourceComp::Mute() {
@@ -167,7 +167,7 @@ void AudioSourceComp::InternalStop() {
 }
 
 void AudioSourceComp::InternalStop(float fadeDuration) {
-    volumeModifier_ = 1.0f;
+    volumeModifier = 1.0f;
     UpdateVolumeToken.Cancel();
     UpdateVolumeToken =
         CallbackManager::PeriodicCallbackInverse(this, MID_UPDATE_VOLUME, MID_INTERNAL_STOP, fadeDuration);
@@ -180,7 +180,7 @@ void AudioSourceComp::Pause() {
 }
 
 void AudioSourceComp::Pause(float fadeDuration) {
-    volumeModifier_ = 1.0f;
+    volumeModifier = 1.0f;
     UpdateVolumeToken.Cancel();
     UpdateVolumeToken =
         CallbackManager::PeriodicCallbackInverse(this, MID_UPDATE_VOLUME, MID_PAUSE, fadeDuration);
@@ -188,7 +188,7 @@ void AudioSourceComp::Pause(float fadeDuration) {
 
 void AudioSourceComp::Resume() {
     UpdateVolumeToken.Cancel();
-    volumeModifier_ = 1.0f;
+    volumeModifier = 1.0f;
     UpdateVolume(1.0f);
     if (Engine::SoundSource* s = source.Get()) s->UnPause();
     isPaused_ = false;
@@ -196,7 +196,7 @@ void AudioSourceComp::Resume() {
 
 void AudioSourceComp::Resume(float fadeDuration) {
     UpdateVolumeToken.Cancel();
-    volumeModifier_ = 1.0f;
+    volumeModifier = 1.0f;
     if (Engine::SoundSource* s = source.Get()) s->UnPause();
     isPaused_ = false;
     UpdateVolumeToken = CallbackManager::PeriodicCallback(this, MID_UPDATE_VOLUME, fadeDuration);
@@ -204,15 +204,15 @@ void AudioSourceComp::Resume(float fadeDuration) {
 
 void AudioSourceComp::FadeIn(float fadeDuration, float vm) {
     FinishStopAction();
-    volumeModifier_ = vm;
+    volumeModifier = vm;
     UpdateVolumeToken.Cancel();
     UpdateVolumeToken = CallbackManager::PeriodicCallback(this, MID_UPDATE_VOLUME, fadeDuration);
 }
 
 void AudioSourceComp::FinishStopAction() {
-    if (!stopAction_) return;
-    Action action = std::move(stopAction_);
-    stopAction_ = nullptr;
+    if (!stopAction) return;
+    Action action = std::move(stopAction);
+    stopAction = nullptr;
     action();
 }
 
@@ -250,7 +250,7 @@ Engine::Routine AudioSourceComp::WaitForEnd(Engine::Ref<AudioSourceComp> self, s
     if (comp == nullptr) {
         co_return;
     }
-    comp->stopAction_ = std::move(action);
+    comp->stopAction = std::move(action);
     for (;;) {
         comp = self.Get();
         if (comp == nullptr || comp->playSerial != serial) co_return;

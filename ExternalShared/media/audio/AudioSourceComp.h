@@ -62,8 +62,8 @@ public:
     void setPanLevel(float value);
     float length() const;
     bool isPaused() const { return isPaused_; }
-    float VolumeModifier() const { return volumeModifier_; }
-    bool DoDestroyOnLoad() const { return doDestroyOnLoad_; }
+    float VolumeModifier() const { return volumeModifier; }
+    bool DoDestroyOnLoad() const { return doDestroyOnLoad; }
     // False moves the object into the scene kept across loads.
     void SetDoDestroyOnLoad(bool value);
     void setPitchToTimescale(bool value) { SetEnabled(value); }
@@ -85,8 +85,8 @@ public:
     // disabled or destroyed first).
     void WaitForMusicEnd(Action action);
     void FinishStopAction();
-    void SetStopAction(Action action) { stopAction_ = std::move(action); }
-    bool HasStopAction() const { return static_cast<bool>(stopAction_); }
+    void SetStopAction(Action action) { stopAction = std::move(action); }
+    bool HasStopAction() const { return static_cast<bool>(stopAction); }
     std::shared_ptr<const Engine::SoundClip> GetRandomClip() const;
     void PreInitialize();
     void SetSource(Engine::SoundSource* audioSource) { source = audioSource; }
@@ -104,10 +104,10 @@ private:
     static Engine::Routine RandomLooping(Engine::Ref<AudioSourceComp> self);
     static Engine::Routine WaitForEnd(Engine::Ref<AudioSourceComp> self, std::uint64_t serial, Action action);
 
-    bool doDestroyOnLoad_ = true;
-    Action stopAction_;
+    bool doDestroyOnLoad = true;
+    Action stopAction;
     bool isPaused_ = false;
-    float volumeModifier_ = 1.0f;
+    float volumeModifier = 1.0f;
     Engine::RoutineHandle randomLooping_;
 };
 

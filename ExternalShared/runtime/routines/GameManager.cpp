@@ -20,10 +20,10 @@ constexpr int MODIFIER_BULLET_TIME = -1;
 
 struct TimeState {
     GameManager::Factors factors;
-    int lerpTimeID = 0;
-    float lerpTimeFrom = 0.0f;
-    float lerpTimeTo = 0.0f;
-    GameManager::Callback lerpTimeFinishAction;
+    int LerpTimeID = 0;
+    float LerpTimeFrom = 0.0f;
+    float LerpTimeTo = 0.0f;
+    GameManager::Callback LerpTimeFinishAction;
     Engine::RoutineHandle bulletCoroutine;
     std::function<bool()> saveAll;
 
@@ -126,17 +126,17 @@ void GameManager::Resume(float time) {
 void GameManager::LerpTimeModifier(int id, float from, float to, float delay, Callback onFinish) {
     TimeState& state = State();
     GameManager& instance = Instance();
-    state.lerpTimeID = id;
-    state.lerpTimeFrom = from;
-    state.lerpTimeTo = to;
+    state.LerpTimeID = id;
+    state.LerpTimeFrom = from;
+    state.LerpTimeTo = to;
     instance.LerpTimeInternalToken.Cancel();
     if (onFinish) {
-        state.lerpTimeFinishAction = std::move(onFinish);
+        state.LerpTimeFinishAction = std::move(onFinish);
         instance.LerpTimeInternalToken = CallbackManager::PeriodicCallbackPersistent(
             &instance, MID_LERP_TIME_INTERNAL, MID_ON_LERP_TIME_END, delay, true,
             CallbackManager::RUNNER_TYPE_UPDATE);
     } else {
-        state.lerpTimeFinishAction = nullptr;
+        state.LerpTimeFinishAction = nullptr;
         instance.LerpTimeInternalToken = CallbackManager::PeriodicCallbackPersistent(
             &instance, MID_LERP_TIME_INTERNAL, delay, true, CallbackManager::RUNNER_TYPE_UPDATE);
     }
@@ -307,12 +307,12 @@ void GameManager::FreeTokens() {
 
 void GameManager::LerpTimeInternal(float progress) {
     const TimeState& state = State();
-    ChangeTimeScaleModifier(state.lerpTimeID,
-                            Engine::Math::Lerp(state.lerpTimeFrom, state.lerpTimeTo, progress));
+    ChangeTimeScaleModifier(state.LerpTimeID,
+                            Engine::Math::Lerp(state.LerpTimeFrom, state.LerpTimeTo, progress));
 }
 
 void GameManager::OnLerpTimeEnd() {
-    if (State().lerpTimeFinishAction) State().lerpTimeFinishAction();
+    if (State().LerpTimeFinishAction) State().LerpTimeFinishAction();
 }
 
 void GameManager::SetPauseModifier(float progress) { ChangeTimeScaleModifier(MODIFIER_PAUSE, progress); }

@@ -1,6 +1,8 @@
 // The pull mixer: sample values for volume, pan, pitch and loop, the play states, distance
-// roll-off, the listener's volume, pause and tap, the frame pump, and no allocation.
+// roll-off, the listener's volume, pause and tap, the frame pump, the master limiter, and no
+// allocation.
 
+#include "Engine/audio/Limiter.h"
 #include "Engine/audio/SoundClip.h"
 #include "Engine/audio/SoundListener.h"
 #include "Engine/audio/SoundSource.h"
@@ -14,7 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <numbers>
 #include <vector>
 
 namespace {
@@ -89,16 +94,16 @@ TEST_F(MixerTest, TwoSourcesSumWithVolumePanPitchAndLoop) {
 }
 
 TEST_F(MixerTest, SlowPitchInterpolatesBetweenFrames) {
-    SoundSource& s = Source({0.0f, 1.0f});
+    SoundSource& s = Source({0.0f, 0.8f});
     s.pitch = 0.5f;
     s.Play();
     // Past the last frame a clip that does not loop fades towards silence, then ends.
-    ExpectSamples(Left(Mix(5)), {0.0f, 0.5f, 1.0f, 0.5f, 0.0f}, "half speed");
+    ExpectSamples(Left(Mix(5)), {0.0f, 0.4f, 0.8f, 0.4f, 0.0f}, "half speed");
     EXPECT_FALSE(s.IsPlaying());
 
     s.loop = true;
     s.Play();
-    ExpectSamples(Left(Mix(5)), {0.0f, 0.5f, 1.0f, 0.5f, 0.0f}, "looping half speed");
+    ExpectSamples(Left(Mix(5)), {0.0f, 0.4f, 0.8f, 0.4f, 0.0f}, "looping half speed");
     EXPECT_TRUE(s.IsPlaying());
 }
 
@@ -164,13 +169,14 @@ TEST_F(MixerTest, LinearRollOffBetweenMinimumAndMaximumDistance) {
         {20.0f, 1.0f, 0.0f}, {5.5f, 0.5f, 0.75f}, {20.0f, 0.0f, 1.0f},
     };
     for (const Case& c : cases) {
-        SoundSource& s = Source({1.0f, 1.0f}, 1.0f, {100.0f, c.distance, 0.0f});
+        // At half scale, under the master limiter's ceiling.
+        SoundSource& s = Source({0.5f, 0.5f}, 1.0f, {100.0f, c.distance, 0.0f});
         s.spatialBlend = c.blend;
         s.minDistance = 1.0f;
         s.maxDistance = 10.0f;
         s.Play();
         const std::vector<float> mix = Mix(1);
-        EXPECT_NEAR(mix[0], c.gain, 1e-6f) << "distance " << c.distance << " blend " << c.blend;
+        EXPECT_NEAR(mix[0], 0.5f * c.gain, 1e-6f) << "distance " << c.distance << " blend " << c.blend;
         s.Stop();
     }
     EXPECT_FLOAT_EQ(SoundSource::RollOff(3.0f, 5.0f, 5.0f), 1.0f);
@@ -255,6 +261,80 @@ TEST_F(MixerTest, MixingAllocatesNothing) {
     }
     EXPECT_EQ(scope.Count(), 0u);
     EXPECT_GT(tapped, 0u);
+}
+
+// A loud effect: a tone at 0.9 of full scale, its phase and pitch set apart per effect.
+std::vector<float> LoudTone(int rate, int index) {
+    std::vector<float> tone(static_cast<std::size_t>(rate / 2));
+    const double hertz = 220.0 + 37.0 * index;
+    for (std::size_t i = 0; i < tone.size(); ++i)
+        tone[i] = static_cast<float>(0.9 * std::sin(2.0 * std::numbers::pi * hertz * static_cast<double>(i) / rate +
+                                                    0.3 * index));
+    return tone;
+}
+
+float Peak(const std::vector<float>& mix) {
+    float peak = 0.0f;
+    for (float sample : mix)
+        peak = std::max(peak, std::fabs(sample));
+    return peak;
+}
+
+TEST_F(MixerTest, FortyLoudEffectsAtOnceNeverReachFullScale) {
+    constexpr int rate = 8000;
+    sound().SetOutputRate(rate);
+    for (int i = 0; i < 40; ++i) {
+        SceneObject* object = SceneObject::Create("shot");
+        auto* s = object->AddComponent<SoundSource>();
+        s->SetClip(SoundClip::FromSamples("shot", 1, rate, LoudTone(rate, i)));
+        s->pan = i % 3 == 0 ? -0.5f : (i % 3 == 1 ? 0.5f : 0.0f);
+        s->Play();
+    }
+    std::vector<float> mix(static_cast<std::size_t>(rate), 0.0f); // half a second of stereo
+    sound().Mix(mix); // warms the limiter up; the block is checked too
+    float peak = Peak(mix);
+    float tapped = 0.0f;
+    sound().AddTap([&](std::span<const float> samples, int) {
+        for (float sample : samples)
+            tapped = std::max(tapped, std::fabs(sample));
+    });
+    std::vector<float> block(512 * 2);
+    TestSupport::AllocationScope scope;
+    for (int i = 0; i < 8; ++i) {
+        sound().Mix(block);
+        peak = std::max(peak, Peak(block));
+    }
+    EXPECT_EQ(scope.Count(), 0u) << "the limiter allocates nothing";
+    EXPECT_LE(peak, Limiter::kCeiling);
+    EXPECT_LT(peak, 1.0f) << "no sample at full scale";
+    EXPECT_LE(tapped, Limiter::kCeiling) << "the taps hear the limited mix";
+    EXPECT_GT(peak, 0.5f) << "the mix is limited, not silenced";
+}
+
+TEST_F(MixerTest, AQuietSoundPassesTheLimiterUnchanged) {
+    sound().SetOutputRate(4);
+    const std::vector<float> quiet = {0.1f, -0.3f, 0.5f, -0.2f};
+    SoundSource& s = Source(quiet);
+    s.Play();
+    ExpectSamples(Left(Mix(4)), quiet, "before anything loud");
+
+    // A loud moment lowers the gain; once it has passed the gain comes all the way back.
+    SoundSource& loud = Source({3.0f, -3.0f});
+    loud.Play();
+    const std::vector<float> limited = Mix(2);
+    EXPECT_LE(Peak(limited), Limiter::kCeiling);
+    EXPECT_NEAR(std::fabs(limited[0]), Limiter::kCeiling, 1e-6f) << "the loudest sample meets the ceiling";
+    Mix(40);
+    s.Play();
+    ExpectSamples(Left(Mix(4)), quiet, "after the loud moment has passed");
+}
+
+TEST_F(MixerTest, NonFiniteSamplesBecomeSilence) {
+    Limiter limiter(4);
+    std::vector<float> samples = {std::nanf(""), 0.25f, INFINITY, -INFINITY};
+    limiter.Process(samples, 2);
+    EXPECT_EQ(samples, (std::vector<float>{0.0f, 0.25f, 0.0f, 0.0f}));
+    EXPECT_EQ(limiter.Gain(), 1.0f);
 }
 
 TEST_F(MixerTest, SourcesLeaveTheMixWhenDestroyed) {

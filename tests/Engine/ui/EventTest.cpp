@@ -1,4 +1,5 @@
 #include "Engine/UiTestSupport.h"
+#include "Engine/render/Camera.h"
 #include "Engine/ui/EventTargets.h"
 #include "Engine/ui/InterfaceGroup.h"
 #include "Engine/ui/PushButton.h"
@@ -152,6 +153,41 @@ TEST_F(EventTest, HitsSortByRaycasterPriorityFirst) {
     ASSERT_EQ(hits.size(), 2u);
     EXPECT_EQ(hits[0].gameObject.Get()->Name(), "OnUpper");
     EXPECT_EQ(hits[0].sortingOrder, 10);
+}
+
+// A raycaster seen through a camera that hits its own object wherever the pointer is.
+class CameraRaycaster : public Engine::Raycaster {
+public:
+    Engine::Ref<Engine::Camera> camera;
+    void Raycast(const Engine::PointerData&, std::vector<Engine::HitRecord>& results) override {
+        Engine::HitRecord hit;
+        hit.gameObject = &Owner();
+        hit.module = this;
+        results.push_back(hit);
+    }
+    Engine::Camera* EventCamera() const override { return camera.Get(); }
+};
+
+TEST_F(EventTest, ACameraDeliversPointersOnlyToTheLayersOfItsEventMask) {
+    surface->Owner().SetActive(false);
+    Engine::Camera* camera = SceneObject::Create("Camera")->AddComponent<Engine::Camera>();
+    SceneObject* object = SceneObject::Create("Seen");
+    object->SetLayer(5);
+    object->AddComponent<CameraRaycaster>()->camera = camera;
+    SceneObject::Create("Unseen")->AddComponent<CameraRaycaster>(); // no camera: never masked
+    Engine::PointerData data;
+    std::vector<Engine::HitRecord> hits;
+
+    struct Case {
+        std::uint32_t mask;
+        std::size_t hits;
+    };
+    const Case cases[] = {{0xFFFFFFFFu, 2}, {1u << 5, 2}, {1u << 4, 1}, {0u, 1}};
+    for (const Case& c : cases) {
+        camera->SetEventMask(c.mask);
+        router->RaycastAll(data, hits);
+        EXPECT_EQ(hits.size(), c.hits) << std::hex << c.mask;
+    }
 }
 
 TEST_F(EventTest, ThePointerIsOverTheInterfaceByFingerIdWhileItsTouchLasts) {

@@ -2,9 +2,15 @@
 #include "support/CapturedLog.h"
 
 #include "Engine/core/Log.h"
+#include "Engine/platform/Paths.h"
 #include "Engine/reflect/ModuleBuilder.h"
+#include "ExternalShared/serialization/PathHelper.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include <optional>
 #include <string>
@@ -222,6 +228,48 @@ TEST(AssemblyPathsTest, DefinitionFilesDecideFirst) {
               "Assets/Assembly-Scripts/");
     EXPECT_TRUE(AssemblyTypeResolver::IsAsmDefPath("Assets/Tools", definitions));
     EXPECT_FALSE(AssemblyTypeResolver::IsAsmDefPath("Assets/Other", definitions));
+}
+
+// The project's own definition files: found at any depth under the asset folder, once.
+TEST(AssemblyPathsTest, DefinitionFilesOfTheProjectAreScannedOnce) {
+    TestSupport::TempFolder project("asmdef");
+    const auto write = [&](const std::string& relative) {
+        const std::filesystem::path file = std::filesystem::path(project.Path()) / relative;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << "{}";
+    };
+    write("Assets/Tools/Tools.asmdef");
+    write("Assets/Deep/Inner/Inner.asmdef");
+    write("Assets/Deep/notes.txt");
+    Engine::Paths::SetApplicationDataPath(project / "Assets");
+    Vexo::Helpers::PathHelper::ResetForTests();
+    AssemblyTypeResolver::ResetForTests();
+
+    const auto& found = AssemblyTypeResolver::AsmDefAssemblies();
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].FileName, "Inner");
+    EXPECT_EQ(found[0].RelativePath, "Assets/Deep/Inner/");
+    EXPECT_EQ(found[0].Info.Name, "Inner.asmdef");
+    EXPECT_EQ(found[1].FileName, "Tools");
+    EXPECT_EQ(found[1].AbsolutePath, std::filesystem::absolute(project / "Assets/Tools").string());
+
+    EXPECT_TRUE(AssemblyTypeResolver::IsAsmDefPath("Assets/Deep"));
+    EXPECT_FALSE(AssemblyTypeResolver::IsAsmDefPath("Assets/Other"));
+    const Module tools{"Tools", {}, false};
+    const Module game{"Assembly-Scripts", {}, false};
+    EXPECT_EQ(AssemblyTypeResolver::AssemblyRelativePath(tools), "Assets/Tools/");
+    EXPECT_EQ(AssemblyTypeResolver::AssemblyRelativePath(game), "Assets/Scripts/");
+
+    write("Assets/Later/Later.asmdef");
+    EXPECT_EQ(AssemblyTypeResolver::AsmDefAssemblies().size(), 2u) << "scanned once";
+
+    AssemblyTypeResolver::ResetForTests();
+    Engine::Paths::SetApplicationDataPath(project / "Missing");
+    EXPECT_TRUE(AssemblyTypeResolver::AsmDefAssemblies().empty()) << "no asset folder, no files";
+
+    AssemblyTypeResolver::ResetForTests();
+    Vexo::Helpers::PathHelper::ResetForTests();
+    Engine::Paths::ResetForTests();
 }
 
 TEST(AssemblyGroupTypeHelperTest, PathsByGroup) {

@@ -4,6 +4,7 @@
 #include "Engine/objects/SceneObject.h"
 #include "Engine/physics/Shapes2D.h"
 #include "Engine/render/Camera.h"
+#include "Engine/render/SpriteDrawer.h"
 #include "ExternalShared/media/audio/AudioManager.h"
 #include "ExternalShared/runtime/callbacks/CallbackManager.h"
 #include "Scripts/ScriptsModule.h"
@@ -247,6 +248,62 @@ TEST_F(RunPartsTest, TheFinishFiresOnceUntilItIsArmedAgain) {
     finish->Owner().SetActive(false);
     finish->Owner().SetActive(true);
     EXPECT_FALSE(mark->hasFired);
+}
+
+TEST_F(RunPartsTest, ALayOutKeepsItsPieces) {
+    Quabb::Platform* platform = AddPlatform(IdOf(PlatformTypes::Standard), 0.0f, 0.0f, 2);
+    platform->Size(4);
+    ASSERT_NE(platform->startPlatform.Get(), nullptr);
+    ASSERT_NE(platform->endPlatform.Get(), nullptr);
+    EXPECT_NE(platform->startPlatform->GetComponent<Quabb::PlatformStart>(), nullptr);
+    EXPECT_NE(platform->endPlatform->GetComponent<Quabb::PlatformEnd>(), nullptr);
+    EXPECT_EQ(platform->middlePlatforms.size(), 4u);
+    EXPECT_EQ(platform->activeMiddlePlatforms.size(), 4u);
+
+    platform->Size(1);
+    EXPECT_EQ(platform->middlePlatforms.size(), 4u) << "inactive pieces count among all";
+    ASSERT_EQ(platform->activeMiddlePlatforms.size(), 1u);
+    EXPECT_EQ(platform->activeMiddlePlatforms[0].Get(), platform->middlePlatforms[0].Get());
+    for (const auto& piece : platform->activeMiddlePlatforms)
+        EXPECT_TRUE(piece->Owner().ActiveInTree());
+}
+
+TEST_F(RunPartsTest, TheFinishPressesItsButtonAndTheMarksSoundAtTheirPlace) {
+    Quabb::Platform* finish = AddPlatform(Quabb::TerrainTemplates::FinishID, 0.0f);
+    auto* mark = static_cast<Quabb::PlatformCPEnd*>(finish);
+    Engine::SpriteDrawer* button = mark->butt.Get();
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(mark->ButtActive.Get(), nullptr);
+    EXPECT_TRUE(button->Owner().GetTransform().IsChildOf(finish->Owner().GetTransform())) << "the clone's own";
+    Engine::Sprite* up = button->GetSprite();
+    EXPECT_NE(up, mark->ButtActive.Get());
+
+    ASSERT_NE(mark->SoundTransform.Get(), nullptr);
+    mark->SoundTransform->SetLocalPosition(Engine::Vector3(0.5f, 0.25f, 0.0f));
+    Quabb::EventQueue::NotifyOnPlayerPositionChanged(Engine::Vector3(-10.0f, 0.0f, 0.0f));
+    ASSERT_TRUE(mark->Sound());
+    const Engine::Vector3 heard = mark->Sound()->GetTransform().Position();
+    const Engine::Vector3 place = mark->SoundTransform->Position();
+    EXPECT_FLOAT_EQ(heard.x, place.x);
+    EXPECT_FLOAT_EQ(heard.y, place.y);
+    EXPECT_EQ(button->GetSprite(), up) << "not pressed before the end";
+
+    Quabb::EventQueue::NotifyOnPlayerPositionChanged(Engine::Vector3(3.0f, 0.0f, 0.0f));
+    EXPECT_EQ(button->GetSprite(), mark->ButtActive.Get());
+    finish->Owner().SetActive(false);
+    finish->Owner().SetActive(true);
+    EXPECT_EQ(button->GetSprite(), up) << "re-armed with the button up";
+
+    Quabb::Platform* start = AddPlatform(Quabb::TerrainTemplates::StartID, 20.0f);
+    auto* checkpoint = start->Owner().GetComponent<Quabb::PlatformCPStart>();
+    ASSERT_NE(checkpoint, nullptr);
+    ASSERT_NE(checkpoint->SoundTransform.Get(), nullptr);
+    EXPECT_TRUE(checkpoint->SoundTransform->IsChildOf(start->Owner().GetTransform()));
+    checkpoint->SoundTransform->SetLocalPosition(Engine::Vector3(1.0f, 0.5f, 0.0f));
+    Quabb::EventQueue::NotifyOnLevelStarted(0);
+    ASSERT_TRUE(checkpoint->Sound());
+    EXPECT_FLOAT_EQ(checkpoint->Sound()->GetTransform().Position().x, checkpoint->SoundTransform->Position().x);
+    EXPECT_FLOAT_EQ(checkpoint->Sound()->GetTransform().Position().y, checkpoint->SoundTransform->Position().y);
 }
 
 TEST(ActivityWindowTest, WakesAtTheLeftEdgeAndSleepsAtTheRight) {

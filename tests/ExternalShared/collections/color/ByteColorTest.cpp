@@ -96,6 +96,31 @@ TEST(HSLTest, FromByteColourKeepsHueAsFractionOfTurn) {
     EXPECT_NEAR(blue.H(), 2.0 / 3.0, 1e-6);
 }
 
+TEST(HSLTest, ByteChannelsDefaultsSettersAndBrightness) {
+    const HSL none;
+    EXPECT_EQ(none.H(), 0.0);
+    EXPECT_EQ(none.L(), 0.0);
+    const HSL blue(std::uint8_t{0}, std::uint8_t{0}, std::uint8_t{255});
+    EXPECT_NEAR(blue.H(), 2.0 / 3.0, 1e-6);
+
+    HSL red(0.0, 1.0, 0.5);
+    red.S(1.5);
+    red.L(-0.25);
+    EXPECT_EQ(red.S(), 1.0) << "setters keep 0..1";
+    EXPECT_EQ(red.L(), 0.0);
+    red.L(0.5);
+    const HSL lighter = red.Brightness(1.5);
+    EXPECT_EQ(red.L(), 0.75) << "the object itself changes";
+    EXPECT_EQ(lighter.L(), 0.75);
+    EXPECT_EQ(lighter.H(), red.H());
+    const ByteColor white = red.BrightnessC(4.0);
+    EXPECT_EQ(red.L(), 1.0) << "luminance is kept at most 1";
+    EXPECT_EQ(white.R, 255);
+    EXPECT_EQ(white.G, 255);
+    EXPECT_EQ(HSL::SetHelper(-3.0), 0.0);
+    EXPECT_EQ(HSL::SetHelper(0.25), 0.25);
+}
+
 TEST(ColorHelperTest, GradientOverEvenlySpacedStops) {
     const std::vector<Engine::Color> redGreen{Engine::Color::Red(), Engine::Color::Green()};
     const Engine::Color mid = Vexo::Helpers::ColorHelper::Lerp(redGreen, 0.5f);

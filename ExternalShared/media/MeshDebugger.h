@@ -1,0 +1,24 @@
+#pragma once
+
+#include "Engine/objects/Behaviour.h"
+#include "Engine/objects/Ref.h"
+
+namespace Engine {
+class Drawer;
+class MeshDrawer;
+} // namespace Engine
+
+// A debugging hook on a mesh object: its mesh holder and its drawer, looked up once. The
+// engine keeps a mesh and its drawing in one component, so both may be the same object.
+class MeshDebugger : public Engine::Behaviour {
+public:
+    MeshDebugger() = default;
+    MeshDebugger(const MeshDebugger& other) : Behaviour(other) {}
+
+    Engine::MeshDrawer* MeshFiler();
+    Engine::Drawer* Renderer();
+
+private:
+    Engine::Ref<Engine::MeshDrawer> m_MeshFiler;
+    Engine::Ref<Engine::Drawer> m_Renderer;
+};
