@@ -186,6 +186,8 @@ void Interface::DrawTree(Transform& node, const Matrix4x4& parentMatrix, float a
     float ownAlpha = alpha;
     PixelRect ownClip = clip;
     Visual* visual = nullptr;
+    // A renderer without a visual on its object draws what another object's visual gave it.
+    SurfaceRenderer* renderer = nullptr;
     const Camera* camera = surface.EventCamera();
     for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
         Component* component = object.ComponentAt(i);
@@ -195,6 +197,7 @@ void Interface::DrawTree(Transform& node, const Matrix4x4& parentMatrix, float a
                 ownAlpha = group->IgnoreParentGroups() ? group->Alpha() : ownAlpha * group->Alpha();
         }
         if (auto* v = dynamic_cast<Visual*>(component); v && v->IsActiveAndEnabled()) visual = v;
+        if (auto* r = dynamic_cast<SurfaceRenderer*>(component)) renderer = r;
         if (auto* c = dynamic_cast<ClipRect*>(component); c && c->IsActiveAndEnabled()) {
             if (const RectangleTransform* rect = object.GetRectangleTransform()) {
                 const Engine::Rect r = rect->GetRect();
@@ -216,31 +219,32 @@ void Interface::DrawTree(Transform& node, const Matrix4x4& parentMatrix, float a
     // A nested surface with its own sort order draws in its own turn.
     if (!top && nested != nullptr && nested->OverrideSorting()) return;
 
-    if (visual != nullptr && ownAlpha > 0.0f) {
-        SurfaceRenderer& renderer = visual->Renderer();
-        renderer.depth_ = nextDepth_++;
-        const float a = ownAlpha * renderer.alpha_;
-        const PixelRect& cut = visual->Maskable() ? ownClip : clip;
-        if (!renderer.cull_ && !renderer.indices_.empty() && a > 0.0f && cut.width > 0 && cut.height > 0) {
+    if (visual != nullptr) renderer = &visual->Renderer();
+    const bool maskable = visual == nullptr || visual->Maskable();
+    if (renderer != nullptr && ownAlpha > 0.0f) {
+        renderer->depth_ = nextDepth_++;
+        const float a = ownAlpha * renderer->alpha_;
+        const PixelRect& cut = maskable ? ownClip : clip;
+        if (!renderer->cull_ && !renderer->indices_.empty() && a > 0.0f && cut.width > 0 && cut.height > 0) {
             scratch_.Clear();
-            const Color tint = renderer.color_;
-            for (const UiVertex& v : renderer.vertices_) {
+            const Color tint = renderer->color_;
+            for (const UiVertex& v : renderer->vertices_) {
                 Vector3 p = matrix.MapPoint(v.position);
                 if (camera) p = camera->WorldToScreenPoint(p);
                 const Color32 c{Channel(v.color.r, tint.r), Channel(v.color.g, tint.g),
                                 Channel(v.color.b, tint.b), Channel(v.color.a, tint.a * a)};
                 scratch_.AddVertex({p.x, p.y, 0.0f}, v.uv, c);
             }
-            scratch_.indices.insert(scratch_.indices.end(), renderer.indices_.begin(),
-                                    renderer.indices_.end());
-            Texture* texture = renderer.texture_.Get();
+            scratch_.indices.insert(scratch_.indices.end(), renderer->indices_.begin(),
+                                    renderer->indices_.end());
+            Texture* texture = renderer->texture_.Get();
             if (texture == nullptr) texture = &White();
-            const Material* material = renderer.material_.Get();
+            const Material* material = renderer->material_.Get();
             if (material == nullptr) material = &host_.Draw().DefaultMaterial();
             host_.Draw().DrawPixels(screen, scratch_, material, 0, &cut, texture);
         }
-    } else if (visual != nullptr) {
-        visual->Renderer().depth_ = nextDepth_++;
+    } else if (renderer != nullptr) {
+        renderer->depth_ = nextDepth_++;
     }
     for (std::size_t i = 0; i < node.ChildCount(); ++i)
         DrawTree(*node.GetChild(i), matrix, ownAlpha, ownClip, surface, screen, false);

@@ -94,16 +94,18 @@ void VisualRaycaster::Raycast(const PointerData& data, std::vector<HitRecord>& r
     sorted.clear();
     Candidates(*surface, data.position, camera, sorted);
     StableSortInPlace(sorted, [](Visual* a, Visual* b) { return a->Depth() > b->Depth(); });
-    AppendResults(*surface, data, camera, sorted, results);
+    AppendVisualHits(*this, *surface, data, camera, sorted.data(), sorted.size(), ignoreReversed_, results);
 }
 
-void VisualRaycaster::AppendResults(Surface& surface, const PointerData& data, const Camera* camera,
-                                    std::vector<Visual*>& sorted, std::vector<HitRecord>& results) {
-    for (Visual* visual : sorted) {
+void AppendVisualHits(Raycaster& module, Surface& surface, const PointerData& data, const Camera* camera,
+                      Visual* const* sorted, std::size_t count, bool ignoreReversed,
+                      std::vector<HitRecord>& results) {
+    for (std::size_t i = 0; i < count; ++i) {
+        Visual* visual = sorted[i];
         const Transform& transform = visual->GetTransform();
         const Vector3 forward = transform.Forward();
         const Vector3 viewForward = camera ? camera->GetTransform().Forward() : Vector3{0.0f, 0.0f, 1.0f};
-        if (ignoreReversed_ && Vector3::Dot(forward, viewForward) <= 0.0f) continue;
+        if (ignoreReversed && Vector3::Dot(forward, viewForward) <= 0.0f) continue;
         float distance = 0.0f;
         Vector3 world = transform.Position();
         if (camera && surface.Mode() != SurfaceMode::Overlay) {
@@ -116,7 +118,7 @@ void VisualRaycaster::AppendResults(Surface& surface, const PointerData& data, c
         }
         HitRecord hit;
         hit.gameObject = &visual->Owner();
-        hit.module = this;
+        hit.module = &module;
         hit.distance = distance;
         hit.index = static_cast<int>(results.size());
         hit.depth = visual->Depth();

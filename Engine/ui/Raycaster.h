@@ -52,15 +52,18 @@ public:
 protected:
     // The candidates under the point, in any order (the caller sorts them by depth).
     virtual void Candidates(Surface& surface, Vector2 point, const Camera* camera, std::vector<Visual*>& out);
-    // Appends a result for each candidate, already sorted deepest first.
-    void AppendResults(Surface& surface, const PointerData& data, const Camera* camera,
-                       std::vector<Visual*>& sorted, std::vector<HitRecord>& results);
-
 private:
     bool ignoreReversed_ = true;
     std::vector<Visual*> scratch_;
     std::vector<Visual*> sorted_;
 };
+
+// Appends `module`'s hit for each of `count` visuals, already sorted deepest first: with
+// `ignoreReversed` a visual turned away from the viewer is skipped; seen through a camera (not
+// on an overlay), the distance is along the pointer's ray and a visual behind it is skipped.
+void AppendVisualHits(Raycaster& module, Surface& surface, const PointerData& data, const Camera* camera,
+                      Visual* const* sorted, std::size_t count, bool ignoreReversed,
+                      std::vector<HitRecord>& results);
 
 // Whether the raycast-blocking groups above `visual`'s object let hits through.
 bool GroupsBlockRaycasts(const Visual& visual);

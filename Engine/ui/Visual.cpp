@@ -27,7 +27,7 @@ void Visual::SetColor(Color color) {
 
 void Visual::SetMaterial(Material* material) {
     material_ = material;
-    SetVerticesDirty();
+    SetMaterialDirty();
 }
 
 void Visual::SetVerticesDirty() {
@@ -84,8 +84,20 @@ void Visual::BuildMesh(VertexStream& stream) {
 void Visual::Rebuild() {
     queued_ = false;
     dirty_ = false;
+    FillRenderer();
+}
+
+void Visual::FillRenderer() {
     stream_.Clear();
     BuildMesh(stream_);
+    RewriteMesh(stream_);
+    SurfaceRenderer& renderer = Renderer();
+    renderer.SetMesh(stream_);
+    renderer.SetTexture(MainTexture());
+    renderer.SetMaterial(MaterialForRendering());
+}
+
+void Visual::RewriteMesh(VertexStream& stream) {
     SceneObject& object = Owner();
     for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
         Component* component = object.ComponentAt(i);
@@ -94,12 +106,8 @@ void Visual::Rebuild() {
         if (auto* behaviour = dynamic_cast<Behaviour*>(component);
             behaviour && !behaviour->IsActiveAndEnabled())
             continue;
-        rewriter->RewriteMesh(stream_);
+        rewriter->RewriteMesh(stream);
     }
-    SurfaceRenderer& renderer = Renderer();
-    renderer.SetMesh(stream_);
-    renderer.SetTexture(MainTexture());
-    renderer.SetMaterial(material_.Get());
 }
 
 bool ScreenToLocal(const RectangleTransform& rect, Vector2 screenPoint, const Camera* camera,

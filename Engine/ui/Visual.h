@@ -36,12 +36,14 @@ public:
     bool Maskable() const { return maskable_; }
     void SetMaskable(bool value) { maskable_ = value; }
     Material* GetMaterial() const { return material_.Get(); }
-    void SetMaterial(Material* material);
+    virtual void SetMaterial(Material* material);
+    // What the renderer draws with (by default the visual's own material).
+    virtual Material* MaterialForRendering() const { return material_.Get(); }
     // The picture the mesh samples; nullptr draws plain colour.
     virtual Texture* MainTexture() const { return nullptr; }
 
-    void SetVerticesDirty();
-    void SetMaterialDirty() { SetVerticesDirty(); }
+    virtual void SetVerticesDirty();
+    virtual void SetMaterialDirty() { Visual::SetVerticesDirty(); }
     void SetAllDirty() { SetVerticesDirty(); }
     bool IsDirty() const { return dirty_; }
 
@@ -69,6 +71,11 @@ protected:
     void OnDisable() override;
     // Fills the stream with the mesh in local space; by default a quad over the rectangle.
     virtual void BuildMesh(VertexStream& stream);
+    // Builds, rewrites and hands the mesh, texture and material to the renderer; a visual that
+    // draws through another object's renderer replaces this.
+    virtual void FillRenderer();
+    // Lets the mesh rewriters on the object rewrite the stream, in component order.
+    void RewriteMesh(VertexStream& stream);
     // A visual's own say in a hit at a local point (an image can refuse transparent parts).
     virtual bool AcceptsHit(Vector2 local) const {
         (void)local;

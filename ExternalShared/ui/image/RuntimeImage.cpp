@@ -3,6 +3,8 @@
 #include "Engine/objects/RectangleTransform.h"
 #include "Engine/objects/SceneObject.h"
 #include "Engine/objects/Transform.h"
+#include "Engine/render/Material.h"
+#include "Engine/ui/ClipRect.h"
 #include "Engine/ui/LayoutBase.h"
 #include "Engine/ui/Surface.h"
 #include "ExternalShared/media/ColorExtension.h"
@@ -15,6 +17,7 @@
 #include "ExternalShared/media/atlas/RuntimeAtlas.h"
 #include "ExternalShared/runtime/callbacks/CallbackManager.h"
 #include "ExternalShared/ui/image/PictureSource.h"
+#include "ExternalShared/ui/image/RuntimeImageShaders.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,9 +28,26 @@ using CallbackManagement::CallbackManager;
 
 namespace {
 
-struct Hsb {
-    float h = 0.0f, s = 0.0f, b = 0.0f, a = 1.0f;
+using Hsb = RuntimeImage::ColorHSB;
+
+// Made on first use from the two interface shaders (again once a host has gone).
+struct DefaultMaterials {
+    Engine::Ref<Engine::Material> premultiplied;
+    Engine::Ref<Engine::Material> premultipliedFast;
 };
+
+Engine::Material* DefaultMaterial(bool masked) {
+    static DefaultMaterials materials;
+    Engine::Ref<Engine::Material>& slot = masked ? materials.premultiplied : materials.premultipliedFast;
+    if (!slot) {
+        RuntimeImageShaders::Register();
+        const char* name = masked ? RuntimeImageShaders::Premultiplied : RuntimeImageShaders::PremultipliedFast;
+        Engine::Material* made = Engine::Material::Create(name);
+        made->SetName(name);
+        slot = made;
+    }
+    return slot.Get();
+}
 
 Hsb ToHsb(Engine::Color c) {
     const float mx = std::max({c.r, c.g, c.b}), mn = std::min({c.r, c.g, c.b});
@@ -110,7 +130,7 @@ private:
 void RuntimeImage::OnDirectLoad(const VexoAsset& asset, const AtlasPicture& picture) {
     if (Destroyed()) return;
     const bool current =
-        requestedTexture_ && *requestedTexture_ == m_TextureObj && requestedMaterial_.Get() == GetMaterial();
+        requestedTexture && *requestedTexture == m_TextureObj && requestedMaterial.Get() == GetMaterial();
     const auto texture = asset.As<Engine::Ref<Engine::Texture>>();
     if (!texture || !texture->Get()) {
         // A failed load must not leave the old picture drawn in the new one's geometry.
@@ -128,18 +148,20 @@ void RuntimeImage::OnDirectLoad(const VexoAsset& asset, const AtlasPicture& pict
 
 RuntimeImage::RuntimeImage(const RuntimeImage& other)
     : Engine::Visual(other), Vexo::IRuntimeAtlasElement(), CallbackManagement::ICallbackReceiver(),
-      Engine::ILayoutSizes(), eventAlphaThreshold(other.eventAlphaThreshold),
-      overridePixelsPerUnit(other.overridePixelsPerUnit), customPixelsPerUnit(other.customPixelsPerUnit),
-      m_TextureObj(other.m_TextureObj), m_UseAtlas(other.m_UseAtlas), m_UseCustomMaterial(other.m_UseCustomMaterial),
+      Engine::ILayoutSizes(), m_TextureObj(other.m_TextureObj), m_UseAtlas(other.m_UseAtlas), m_UseCustomMaterial(other.m_UseCustomMaterial),
       m_UseStencil(other.m_UseStencil), m_Type(other.m_Type), m_PreserveAspect(other.m_PreserveAspect),
       m_FillCenter(other.m_FillCenter), m_FillMethod(other.m_FillMethod), m_FillAmount(other.m_FillAmount),
-      m_FillSliced(other.m_FillSliced), m_FillClockwise(other.m_FillClockwise), m_FillOrigin(other.m_FillOrigin) {}
+      m_FillSliced(other.m_FillSliced), m_FillClockwise(other.m_FillClockwise), m_FillOrigin(other.m_FillOrigin),
+      m_EventAlphaThreshold(other.m_EventAlphaThreshold), m_OverridePixelsPerUnit(other.m_OverridePixelsPerUnit),
+      m_CustomPixelsPerUnit(other.m_CustomPixelsPerUnit) {}
 
 RuntimeImage::~RuntimeImage() { FreeTokens(); }
 
 void RuntimeImage::FreeTokens() {
     FadeinToken.Cancel();
     LerpColorToken.Cancel();
+    LerpColorHSBToken.Cancel();
+    LerpColorWhiteToken.Cancel();
 }
 
 // ---- settings
@@ -149,7 +171,7 @@ void RuntimeImage::Forget() {
     m_MaterialRequested = nullptr;
 }
 
-bool RuntimeImage::CurrentPicture(AtlasPicture& picture) {
+bool RuntimeImage::CurrentPicture(AtlasPicture& picture) const {
     // Made once per reference, so a rebuild (a timer's fill every frame) allocates nothing.
     if (!pictureMade_) {
         pictureMade_ = true;
@@ -168,6 +190,45 @@ void RuntimeImage::textureObj(const VexoBundleObject& value) {
     Forget();
     m_SpriteEntry.reset();
     SetVerticesDirty();
+}
+
+bool RuntimeImage::ManifestGeometry(RuntimeImageMesh::Picture& out, float& ppu) const {
+    AtlasPicture picture;
+    return CurrentPicture(picture) && PictureGeometry(picture, out, ppu);
+}
+
+Engine::Material* RuntimeImage::material() const {
+    Engine::Material* own = GetMaterial();
+    if (own != nullptr && (!m_UseAtlas || m_UseCustomMaterial)) return own;
+    return defaultMaterial();
+}
+
+Engine::Material* RuntimeImage::defaultMaterial() const {
+    bool masked = m_UseStencil || m_Type == RuntimeImageMesh::Filled;
+    for (const Engine::Transform* at = &GetTransform(); at != nullptr && !masked; at = at->Parent())
+        if (const auto* clip = at->Owner().GetComponent<Engine::ClipRect>(); clip && clip->IsActiveAndEnabled())
+            masked = true;
+    return DefaultMaterial(masked);
+}
+
+void RuntimeImage::SetMaterial(Engine::Material* value) {
+    if (value == GetMaterial()) return;
+    Engine::Visual::SetMaterial(value);
+    if (!m_UseAtlas) return;
+    // The atlas picture was drawn through the old material: ask for it again.
+    Forget();
+    m_SpriteEntry.reset();
+    SetVerticesDirty();
+}
+
+void RuntimeImage::SetVerticesDirty() {
+    m_VertsDirty = true;
+    Engine::Visual::SetVerticesDirty();
+}
+
+void RuntimeImage::SetMaterialDirty() {
+    m_MaterialDirty = true;
+    Engine::Visual::SetMaterialDirty();
 }
 
 void RuntimeImage::UseAtlas(bool value) {
@@ -215,10 +276,11 @@ Engine::Texture* RuntimeImage::MainTexture() const {
 
 float RuntimeImage::pixelsPerUnit() const {
     float sprite = 100.0f;
-    if (overridePixelsPerUnit) {
-        sprite = customPixelsPerUnit;
-    } else if (m_SpriteEntry) {
-        sprite = spritePixelsPerUnit_;
+    RuntimeImageMesh::Picture geometry;
+    if (m_OverridePixelsPerUnit) {
+        sprite = m_CustomPixelsPerUnit;
+    } else if (float ppu = 100.0f; ManifestGeometry(geometry, ppu)) {
+        sprite = ppu;
     }
     float reference = 100.0f;
     if (const Engine::Surface* canvas = Engine::Surface::Enclosing(Owner())) reference = canvas->ReferencePixelsPerUnit();
@@ -242,13 +304,15 @@ void RuntimeImage::SetNativeSize() {
 }
 
 float RuntimeImage::PreferredSize(int axis) const {
-    if (!m_SpriteEntry) return 0.0f;
+    RuntimeImageMesh::Picture entry;
+    float spritePpu = 100.0f;
+    if (!ManifestGeometry(entry, spritePpu)) return 0.0f;
     const float ppu = pixelsPerUnit();
     if (m_Type == RuntimeImageMesh::Sliced || m_Type == RuntimeImageMesh::Tiled) {
-        const Engine::Vector4& b = m_SpriteEntry->border;
+        const Engine::Vector4& b = entry.border;
         return (axis == 0 ? b.x + b.z : b.y + b.w) / ppu;
     }
-    return (axis == 0 ? m_SpriteEntry->rect.width : m_SpriteEntry->rect.height) / ppu;
+    return (axis == 0 ? entry.rect.width : entry.rect.height) / ppu;
 }
 
 // ---- the request and its answers
@@ -290,8 +354,8 @@ void RuntimeImage::RequestStep() {
             OnImageLoaded(picture, m_MaterialRequested.Get(), {0.0f, 0.0f, 1.0f, 1.0f}, false);
         }
     } else if (const auto* bundle = dynamic_cast<const BundleAtlasPicture*>(picture.get())) {
-        requestedTexture_ = m_TextureObj;
-        requestedMaterial_ = GetMaterial();
+        requestedTexture = m_TextureObj;
+        requestedMaterial = GetMaterial();
         bundle->Object().LoadAssetAsync<Engine::Ref<Engine::Texture>>(std::make_shared<DirectAnswer>(this, picture));
     } else {
         // A picture from elsewhere has no texture of its own to load.
@@ -309,7 +373,6 @@ void RuntimeImage::OnImageLoaded(const AtlasPicture& requestedObj, Engine::Mater
     float ppu = 100.0f;
     if (PictureGeometry(requestedObj, geometry, ppu)) {
         m_SpriteEntry = geometry;
-        spritePixelsPerUnit_ = ppu;
     } else {
         m_SpriteEntry.reset();
     }
@@ -371,9 +434,14 @@ void RuntimeImage::SetAlpha(float f) {
 void RuntimeImage::BuildMesh(Engine::VertexStream& stream) {
     stream.Clear();
     if (Renderer().Cull()) return;
-    building_ = true;
-    RequestStep();
-    building_ = false;
+    if (m_VertsDirty) {
+        m_VertsDirty = false;
+        building_ = true;
+        RequestStep();
+        building_ = false;
+    }
+    // The material goes to the renderer with the mesh.
+    m_MaterialDirty = false;
     const Engine::RectangleTransform* rect = Frame();
     if (rect == nullptr || !m_SpriteEntry) return;
     RuntimeImageMesh::Settings settings;
@@ -415,6 +483,8 @@ void RuntimeImage::StartCrossFade(int methodID, Engine::Color target, float dura
     mode = useAlpha && useRGB ? ColorTweenMode::All : (useRGB ? ColorTweenMode::RGB : ColorTweenMode::Alpha);
     startColor = m_crossFadeColor;
     endColor = target;
+    startColorHSB = ToHsb(startColor);
+    endColorHSB = ToHsb(endColor);
     if (duration <= 0.0f) {
         OnCallback(methodID, 1.0f);
         return;
@@ -449,7 +519,7 @@ void RuntimeImage::ColorStep(float t) {
 }
 
 void RuntimeImage::ColorStepHSB(float t) {
-    const Engine::Color mixed = FromHsb(LerpHsb(ToHsb(startColor), ToHsb(endColor), t));
+    const Engine::Color mixed = FromHsb(LerpHsb(startColorHSB, endColorHSB, t));
     if (mode != ColorTweenMode::Alpha) m_crossFadeColor = {mixed.r, mixed.g, mixed.b, startColor.a};
     if (mode != ColorTweenMode::RGB) m_crossFadeColor.a = mixed.a;
     ApplyAlpha();

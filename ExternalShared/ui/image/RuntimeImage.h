@@ -31,6 +31,10 @@ class RuntimeImage : public Engine::Visual,
                      public Engine::ILayoutSizes {
 public:
     enum class ColorTweenMode { All = 0, RGB = 1, Alpha = 2 };
+    // A colour as hue, saturation and brightness (each 0..1) with its alpha.
+    struct ColorHSB {
+        float h = 0.0f, s = 0.0f, b = 0.0f, a = 1.0f;
+    };
     static constexpr int MID_FADEIN = 0;
     static constexpr int MID_LERP_COLOR = 1;
     static constexpr int MID_LERP_COLOR_HSB = 2;
@@ -49,6 +53,19 @@ public:
     void UseCustomMaterial(bool value) { m_UseCustomMaterial = value; }
     bool UseStencil() const { return m_UseStencil; }
 
+    // What it renders with: its own material when one is set and it either keeps out of the
+    // atlas or asks for its own material; otherwise the default material, since the atlas
+    // picture was already drawn through the own material.
+    Engine::Material* material() const;
+    // A change with the atlas in use forgets the atlas answer, so the picture is asked for
+    // again through the new material.
+    void material(Engine::Material* value) { SetMaterial(value); }
+    void SetMaterial(Engine::Material* value) override;
+    Engine::Material* MaterialForRendering() const override { return material(); }
+    // "UI/Default-Premultiplied" for masked, stencilled or filled images, else
+    // "UI/Default-PremultipliedFast".
+    Engine::Material* defaultMaterial() const;
+
     int type() const { return m_Type; }
     void type(int value) { SetField(m_Type, value); }
     bool preserveAspect() const { return m_PreserveAspect; }
@@ -66,9 +83,13 @@ public:
     void fillMethod(int value);
     float fillAmount() const { return m_FillAmount; }
     void fillAmount(float value);
-    float eventAlphaThreshold = 1.0f;
-    bool overridePixelsPerUnit = false;
-    float customPixelsPerUnit = 100.0f;
+    // Kept and settable; every point of the rectangle counts as a hit whatever its value.
+    float eventAlphaThreshold() const { return m_EventAlphaThreshold; }
+    void eventAlphaThreshold(float value) { m_EventAlphaThreshold = value; }
+    bool overridePixelsPerUnit() const { return m_OverridePixelsPerUnit; }
+    void overridePixelsPerUnit(bool value) { SetField(m_OverridePixelsPerUnit, value); }
+    float customPixelsPerUnit() const { return m_CustomPixelsPerUnit; }
+    void customPixelsPerUnit(float value) { SetField(m_CustomPixelsPerUnit, value); }
 
     // Checks the fill settings as read from data: origins out of range become 0, the amount
     // is clamped.
@@ -84,13 +105,15 @@ public:
     void SetClipRect(Engine::Rect rect, bool valid);
 
     Engine::Texture* MainTexture() const override;
+    Engine::Texture* mainTexture() const { return MainTexture(); }
     Engine::Rect uvRect() const { return m_uvRect; }
     float pixelsPerUnit() const;
     bool hasBorder() const;
     bool HasPicture() const { return m_SpriteEntry.has_value(); }
     void SetNativeSize();
 
-    // ILayoutSizes
+    // ILayoutSizes: the preferred size comes from the picture's manifest entry, so it is
+    // right before the picture arrives.
     float PreferredSize(int axis) const override;
 
     // IRuntimeAtlasElement
@@ -105,6 +128,8 @@ public:
     void FreeTokens();
     void OnGroupsChanged() override { SetVerticesDirty(); }
     void OnRectChanged() override;
+    void SetVerticesDirty() override;
+    void SetMaterialDirty() override;
 
 protected:
     void OnEnable() override;
@@ -132,12 +157,14 @@ private:
     void ColorStepWhite(float t);
     std::shared_ptr<Vexo::RuntimeAtlas> Atlas();
     // The atlas picture of the current reference; false when it names no picture.
-    bool CurrentPicture(AtlasPicture& picture);
+    bool CurrentPicture(AtlasPicture& picture) const;
+    // The current picture's manifest geometry and pixels per unit; false without a picture.
+    bool ManifestGeometry(RuntimeImageMesh::Picture& out, float& ppu) const;
     bool Destroyed() const { return callbackDisabled; }
 
     VexoBundleObject m_TextureObj;
-    AtlasPicture m_Picture;
-    bool pictureMade_ = false;
+    mutable AtlasPicture m_Picture;
+    mutable bool pictureMade_ = false;
     bool m_UseAtlas = true;
     bool m_UseCustomMaterial = false;
     bool m_UseStencil = false;
@@ -149,27 +176,37 @@ private:
     bool m_FillSliced = false;
     bool m_FillClockwise = true;
     int m_FillOrigin = 0;
+    float m_EventAlphaThreshold = 1.0f;
+    bool m_OverridePixelsPerUnit = false;
+    float m_CustomPixelsPerUnit = 100.0f;
 
     std::weak_ptr<Vexo::RuntimeAtlas> s_atlas;
     bool atlasLooked_ = false;
     std::optional<RuntimeImageMesh::Picture> m_SpriteEntry;
-    float spritePixelsPerUnit_ = 100.0f;
     Engine::Ref<Engine::Texture> m_mainTexture;
     Engine::Rect m_uvRect{0.0f, 0.0f, 1.0f, 1.0f};
     bool isLayoutElement = false;
+    bool m_VertsDirty = true;
+    bool m_MaterialDirty = true;
     std::optional<VexoBundleObject> m_ObjectRequested;
     // The direct load in flight: the picture and material it was asked for.
-    std::optional<VexoBundleObject> requestedTexture_;
-    Engine::Ref<Engine::Material> requestedMaterial_;
+    std::optional<VexoBundleObject> requestedTexture;
+    Engine::Ref<Engine::Material> requestedMaterial;
     Engine::Ref<Engine::Material> m_MaterialRequested;
     ColorTweenMode mode = ColorTweenMode::All;
     Engine::Color startColor = Engine::Color::White();
     Engine::Color endColor = Engine::Color::White();
+    ColorHSB startColorHSB;
+    ColorHSB endColorHSB;
     Engine::Color m_crossFadeColor = Engine::Color::White();
     float externalAlpha = 1.0f;
     float m_internalAlpha = 1.0f;
     CallbackManagement::JobCancellationToken FadeinToken;
+    // Every cross-fade runs under LerpColorToken, so a new one of any kind ends the last;
+    // the other two are cancelled with it.
     CallbackManagement::JobCancellationToken LerpColorToken;
+    CallbackManagement::JobCancellationToken LerpColorHSBToken;
+    CallbackManagement::JobCancellationToken LerpColorWhiteToken;
     bool callbackDisabled = false;
     bool building_ = false;
 };

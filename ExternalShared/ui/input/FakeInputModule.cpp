@@ -29,6 +29,10 @@ Engine::PointerData& CursorInputModule::BuildMouseState() {
         other.pointerCurrentRaycast = left.pointerCurrentRaycast;
         other.button = buttons[i];
     }
+    for (ButtonState* state : {&m_MouseState.left, &m_MouseState.right, &m_MouseState.middle}) {
+        state->pressed = false;
+        state->released = false;
+    }
     return left;
 }
 
@@ -40,7 +44,9 @@ void CursorInputModule::Process() {
 
 void FakeInputModule::SimulateClick() {
     Engine::PointerData& left = BuildMouseState();
-    ProcessPress(left, true, true);
+    m_MouseState.left.pressed = true;
+    m_MouseState.left.released = true;
+    ProcessPress(left, m_MouseState.left.pressed, m_MouseState.left.released);
 }
 
 } // namespace Vexo::UI

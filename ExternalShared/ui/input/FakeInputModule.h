@@ -21,10 +21,27 @@ public:
     // Moves the cursor's pointers and sends enter, exit and drag events.
     void Process() override;
 
+    // The three buttons' pointers and what each did this frame, as the last build left them.
+    struct ButtonState {
+        int pointerId = 0;
+        bool pressed = false;
+        bool released = false;
+    };
+    struct MouseState {
+        ButtonState left{kLeftId};
+        ButtonState right{kRightId};
+        ButtonState middle{kMiddleId};
+    };
+    const MouseState& GetMouseState() const { return m_MouseState; }
+
 protected:
     // The left pointer (made at the cursor on first use) moved to the cursor and raycast; the
     // right and middle pointers copy it.
+    // The buttons' states come from the device, which reports no mouse of its own here (the
+    // window gives the mouse as a touch): they neither press nor release.
     Engine::PointerData& BuildMouseState();
+
+    MouseState m_MouseState;
 
 private:
     Engine::Vector2 m_cursorPos{};

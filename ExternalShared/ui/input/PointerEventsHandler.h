@@ -6,6 +6,11 @@
 
 namespace Vexo::UI {
 
+// The three parameterless pointer events, each a type of its own so templates bind the right one.
+class PointerDownEvent : public Vexo::Event<> {};
+class PointerUpEvent : public Vexo::Event<> {};
+class PointerClickEvent : public Vexo::Event<> {};
+
 // A selectable that tells listeners of pointer down, up and click while it is interactable.
 class PointerEventsHandler : public Engine::Control, public Engine::IPointerClickTarget {
 public:
@@ -14,9 +19,9 @@ public:
         : Engine::Control(other), Engine::IPointerClickTarget(other), onPointerDown(other.onPointerDown),
           onPointerUp(other.onPointerUp), onPointerClick(other.onPointerClick) {}
 
-    Vexo::Event<> onPointerDown;
-    Vexo::Event<> onPointerUp;
-    Vexo::Event<> onPointerClick;
+    PointerDownEvent onPointerDown;
+    PointerUpEvent onPointerUp;
+    PointerClickEvent onPointerClick;
 
     void OnPointerDown(Engine::PointerData& data) override;
     void OnPointerUp(Engine::PointerData& data) override;

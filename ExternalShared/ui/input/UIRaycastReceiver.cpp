@@ -7,14 +7,24 @@ namespace Vexo::UI {
 
 void UIRaycastReceiver::Awake() { m_Target = Owner().GetComponent<Engine::Visual>(); }
 
+Engine::SurfaceRenderer* UIRaycastReceiver::CanvasRenderer() const {
+    if (!isCanvasRendererCached) {
+        Engine::Visual* target = m_Target.Get();
+        if (target == nullptr) return nullptr;
+        m_CanvasRender = &target->Renderer();
+        isCanvasRendererCached = true;
+    }
+    return m_CanvasRender.Get();
+}
+
 int UIRaycastReceiver::Depth() const {
-    Engine::Visual* target = m_Target.Get();
-    return target ? target->Depth() : -1;
+    const Engine::SurfaceRenderer* renderer = CanvasRenderer();
+    return renderer ? renderer->AbsoluteDepth() : -1;
 }
 
 bool UIRaycastReceiver::Culled() const {
-    Engine::Visual* target = m_Target.Get();
-    return target == nullptr || target->Renderer().Cull();
+    const Engine::SurfaceRenderer* renderer = CanvasRenderer();
+    return renderer == nullptr || renderer->Cull();
 }
 
 void UIRaycastReceiver::Register() {

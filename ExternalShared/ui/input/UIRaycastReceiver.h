@@ -4,6 +4,7 @@
 #include "Engine/objects/RectWatcher.h"
 #include "Engine/objects/Ref.h"
 #include "Engine/ui/Surface.h"
+#include "Engine/ui/SurfaceRenderer.h"
 #include "Engine/ui/Visual.h"
 
 namespace Vexo::UI {
@@ -31,11 +32,15 @@ protected:
     void OnDisable() override;
 
 private:
+    // The canvas renderer of the target, looked up once.
+    Engine::SurfaceRenderer* CanvasRenderer() const;
     void Register();
     void Unregister();
 
     Engine::Ref<Engine::Visual> m_Target;
     Engine::Ref<Engine::Surface> m_Canvas;
+    mutable Engine::Ref<Engine::SurfaceRenderer> m_CanvasRender;
+    mutable bool isCanvasRendererCached = false;
 };
 
 } // namespace Vexo::UI

@@ -73,7 +73,7 @@ void ButtonGroup::SelectCurrent() {
 void ButtonGroup::Refresh() {
     Engine::EventRouter* router = Engine::EventRouter::Current();
     if (router != nullptr && router->AlreadySelecting()) {
-        selectionPending_ = true;
+        selectionCoroutine = true;
         return;
     }
     SelectCurrent();
@@ -82,9 +82,9 @@ void ButtonGroup::Refresh() {
 void ButtonGroup::Update() {
     Engine::EventRouter* router = Engine::EventRouter::Current();
     if (router == nullptr) return;
-    if (selectionPending_) {
+    if (selectionCoroutine) {
         if (router->AlreadySelecting()) return;
-        selectionPending_ = false;
+        selectionCoroutine = false;
         SelectCurrent();
         return;
     }

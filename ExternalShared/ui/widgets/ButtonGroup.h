@@ -46,7 +46,7 @@ private:
     std::vector<Engine::Ref<Engine::PushButton>> m_container;
     bool built_ = false;
     // A selection waiting for the event system to finish the one it is making.
-    bool selectionPending_ = false;
+    bool selectionCoroutine = false;
 };
 
 } // namespace Vexo::UI

@@ -5,9 +5,14 @@
 
 namespace Vexo::UI {
 
+Engine::RectangleTransform* ProgressBar::rectTransform() {
+    if (!_rectTransform) _rectTransform = Owner().GetRectangleTransform();
+    return _rectTransform.Get();
+}
+
 void ProgressBar::Percentage(float value) {
     percentage = value;
-    Engine::RectangleTransform* rect = Owner().GetRectangleTransform();
+    Engine::RectangleTransform* rect = rectTransform();
     if (rect == nullptr) return;
     rect->SetAnchors({value, rect->AnchorMin().y}, {value, rect->AnchorMax().y});
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Engine/objects/Behaviour.h"
+#include "Engine/objects/RectangleTransform.h"
+#include "Engine/objects/Ref.h"
 
 namespace Vexo::UI {
 
@@ -8,12 +10,17 @@ namespace Vexo::UI {
 class ProgressBar : public Engine::Behaviour {
 public:
     ProgressBar() = default;
-    ProgressBar(const ProgressBar&) = default;
+    // A copy looks its own rectangle up.
+    ProgressBar(const ProgressBar& other) : Engine::Behaviour(other), percentage(other.percentage) {}
 
     float Percentage() const { return percentage; }
     void Percentage(float value);
 
 private:
+    // Its rectangle, looked up once.
+    Engine::RectangleTransform* rectTransform();
+
+    Engine::Ref<Engine::RectangleTransform> _rectTransform;
     float percentage = 0.0f;
 };
 

@@ -46,8 +46,8 @@ TEST_F(CanvasTest, RequestsShareACanvasPerDistinctRequest) {
     Engine::Surface* c = OverlayCanvas::Get(1000, false, false);
     EXPECT_EQ(a, b);
     EXPECT_NE(a, c);
-    EXPECT_NE(a->Owner().GetComponent<Engine::VisualRaycaster>(), nullptr);
-    EXPECT_EQ(c->Owner().GetComponent<Engine::VisualRaycaster>(), nullptr);
+    EXPECT_NE(a->Owner().GetComponent<Vexo::UI::UIGraphicRaycaster>(), nullptr);
+    EXPECT_EQ(c->Owner().GetComponent<Vexo::UI::UIGraphicRaycaster>(), nullptr);
     EXPECT_EQ(a->Owner().Layer(), 5);
     EXPECT_EQ(a->SortOrder(), 1000);
     EXPECT_EQ(a->Mode(), Engine::SurfaceMode::Overlay);

@@ -2,6 +2,7 @@
 
 #include "UiFrameworkSupport.h"
 
+#include "Engine/render/Camera.h"
 #include "Engine/render/Texture.h"
 #include "Engine/ui/EventRouter.h"
 #include "Engine/ui/InterfaceGroup.h"
@@ -179,6 +180,50 @@ TEST_F(InputTest, ASimulatedTapBeginsNextFrameAndEndsTheFrameAfter) {
     Frame();
     EXPECT_TRUE(Vexo::UI::VexoInput::GetMouseButtonDown(1));
     EXPECT_FALSE(Vexo::UI::VexoInput::GetMouseButtonDown(0));
+}
+
+TEST_F(InputTest, TheRaycasterKeepsTheEventCameraItFirstFound) {
+    Engine::SceneObject* first = Engine::SceneObject::Create("First");
+    Engine::SceneObject* second = Engine::SceneObject::Create("Second");
+    Engine::Camera* a = first->AddComponent<Engine::Camera>();
+    Engine::Camera* b = second->AddComponent<Engine::Camera>();
+    Engine::SceneObject* world = Engine::SceneObject::Create("World", Engine::TransformKind::Rect);
+    auto* surface = world->AddComponent<Engine::Surface>();
+    surface->SetMode(Engine::SurfaceMode::WorldSpace);
+    surface->SetWorldCamera(a);
+    auto* raycaster = world->AddComponent<Vexo::UI::UIGraphicRaycaster>();
+    EXPECT_EQ(raycaster->eventCamera(), a);
+    surface->SetWorldCamera(b);
+    EXPECT_EQ(raycaster->eventCamera(), a);
+    EXPECT_EQ(raycaster->EventCamera(), a);
+    // A camera-space canvas without a camera has none, and keeps having none.
+    Engine::SceneObject* spaced = Engine::SceneObject::Create("Spaced", Engine::TransformKind::Rect);
+    auto* cameraSpace = spaced->AddComponent<Engine::Surface>();
+    cameraSpace->SetMode(Engine::SurfaceMode::CameraSpace);
+    auto* spacedRaycaster = spaced->AddComponent<Vexo::UI::UIGraphicRaycaster>();
+    EXPECT_EQ(spacedRaycaster->eventCamera(), nullptr);
+    cameraSpace->SetWorldCamera(a);
+    EXPECT_EQ(spacedRaycaster->eventCamera(), nullptr);
+}
+
+TEST_F(InputTest, AnOverlayRanksByItsSortOrderAndAnotherDisplayIsNeverHit) {
+    Engine::Image* image = ImageBox(canvas->GetTransform(), 100, 100, 50, 50);
+    image->Owner().AddComponent<UIRaycastReceiver>();
+    Frame();
+    auto* raycaster = canvas->Owner().GetComponent<Vexo::UI::UIGraphicRaycaster>();
+    ASSERT_NE(raycaster, nullptr);
+    EXPECT_EQ(raycaster->sortOrderPriority(), 1000);
+    EXPECT_EQ(raycaster->renderOrderPriority(), 1000);
+    Engine::PointerData data;
+    data.position = {120, 120};
+    std::vector<Engine::HitRecord> hits;
+    raycaster->Raycast(data, hits);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].module.Get(), raycaster);
+    canvas->SetTargetDisplay(1);
+    hits.clear();
+    raycaster->Raycast(data, hits);
+    EXPECT_TRUE(hits.empty());
 }
 
 TEST_F(InputTest, TheClickMarkerIsARedDiscInsideItsTexture) {

@@ -73,6 +73,19 @@ TEST_F(RuntimeImageBundleTest, APictureOfItsOwnArrivesThroughTheBundlesLoads) {
     EXPECT_EQ(image->Owner().GetRectangleTransform()->SizeDelta(), (Engine::Vector2{16.0f, 8.0f}));
 }
 
+TEST_F(RuntimeImageBundleTest, ThePreferredSizeIsTheManifestSpritesBeforeThePictureArrives) {
+    for (const bool atlas : {true, false}) {
+        SCOPED_TRACE(atlas);
+        Vexo::UI::RuntimeImage* image = Image(atlas);
+        ASSERT_FALSE(image->HasPicture());
+        EXPECT_FLOAT_EQ(image->PreferredSize(0), 16.0f);
+        EXPECT_FLOAT_EQ(image->PreferredSize(1), 8.0f);
+        Frames(3);
+        ASSERT_TRUE(image->HasPicture());
+        EXPECT_FLOAT_EQ(image->PreferredSize(1), 8.0f);
+    }
+}
+
 TEST_F(RuntimeImageBundleTest, AFailedPictureOfItsOwnClearsTheOldOneInsteadOfShowingItInTheNewShape) {
     Vexo::UI::RuntimeImage* image = Image(false);
     Frames(3);

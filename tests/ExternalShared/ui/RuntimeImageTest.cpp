@@ -2,12 +2,20 @@
 
 #include "UiFrameworkSupport.h"
 
+#include "Engine/objects/Lifetime.h"
+#include "Engine/render/Material.h"
+#include "Engine/ui/ClipRect.h"
+#include "Engine/render/Shader.h"
 #include "Engine/render/Texture.h"
 #include "ExternalShared/media/atlas/AtlasNodeAsyncLoader.h"
 #include "ExternalShared/media/atlas/RuntimeAtlas.h"
 #include "ExternalShared/ui/image/PictureSource.h"
 #include "ExternalShared/ui/image/RuntimeImage.h"
+#include "ExternalShared/ui/image/RuntimeImageGroup.h"
 #include "ExternalShared/ui/image/RuntimeImageMesh.h"
+#include "ExternalShared/ui/image/RuntimeImageShaders.h"
+#include "ExternalShared/ui/image/RuntimeImageSwitcher.h"
+#include "ExternalShared/ui/image/RuntimeRawImagePool.h"
 
 #include <cmath>
 #include <map>
@@ -218,6 +226,8 @@ protected:
         image->textureObj(Vexo::VexoBundleObject(guid));
         return image;
     }
+    // The screen pixel at the middle of an image made by `Image`.
+    Engine::Color32 Middle() { return host->Draw().ScreenBuffer().GetPixel32(132, 132); }
     std::map<std::string, std::shared_ptr<SolidPicture>> pictures;
     Engine::Surface* canvas = nullptr;
 };
@@ -307,6 +317,166 @@ TEST_F(RuntimeImageTest, CrossFadesAndTheExternalAlphaMultiply) {
     Frames(20);
     EXPECT_FLOAT_EQ(image->crossFadeColor().a, 1.0f);
     EXPECT_NEAR(image->crossFadeColor().b, 1.0f, 1e-3f);
+}
+
+// Custom shaders that change one channel, so a second pass through one shows in the pixel.
+Engine::Color32 HalveRed(const Engine::PassContext&, const Engine::PixelInput& pixel) {
+    Engine::Color32 c = pixel.texel;
+    c.r = static_cast<uint8_t>(c.r / 2);
+    return c;
+}
+Engine::Color32 InvertRed(const Engine::PassContext&, const Engine::PixelInput& pixel) {
+    Engine::Color32 c = pixel.texel;
+    c.r = static_cast<uint8_t>(255 - c.r);
+    return c;
+}
+
+Engine::Material* CustomMaterial(const char* name, Engine::PixelProgram program) {
+    Engine::Shader::Register(name, {{program}});
+    Engine::Material* material = Engine::Material::Create(name);
+    material->SetName(name);
+    return material;
+}
+
+TEST_F(RuntimeImageTest, AnAtlasImagesCustomMaterialIsAppliedOnceWhetherBakedOrDrawnWith) {
+    for (const bool useCustomMaterial : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "custom material " << useCustomMaterial);
+        Picture("a1", true, {200, 40, 40, 255});
+        RuntimeImage* image = Image("a1");
+        image->UseCustomMaterial(useCustomMaterial);
+        Engine::Material* halve = CustomMaterial("Tests/HalveRed", &HalveRed);
+        image->material(halve);
+        // Baked into the atlas picture, the image itself draws with a default material.
+        EXPECT_EQ(image->material() == halve, useCustomMaterial);
+        Frames(12);
+        ASSERT_TRUE(image->HasPicture());
+        EXPECT_EQ(image->Renderer().GetMaterial(), image->material());
+        EXPECT_EQ(Middle(), (Engine::Color32{100, 40, 40, 255}));
+        Engine::Destroy(&image->Owner());
+        Frame();
+        Vexo::RuntimeAtlas::ResetForTests();
+    }
+}
+
+TEST_F(RuntimeImageTest, AMaterialChangeAsksTheAtlasAgainThroughTheNewMaterial) {
+    Picture("a1", true, {200, 40, 40, 255});
+    RuntimeImage* image = Image("a1");
+    image->material(CustomMaterial("Tests/HalveRed", &HalveRed));
+    Frames(12);
+    ASSERT_EQ(Middle(), (Engine::Color32{100, 40, 40, 255}));
+    image->material(CustomMaterial("Tests/InvertRed", &InvertRed));
+    EXPECT_FALSE(image->HasPicture());
+    EXPECT_TRUE(image->IsDirty());
+    Frames(12);
+    ASSERT_TRUE(image->HasPicture());
+    EXPECT_EQ(Middle(), (Engine::Color32{55, 40, 40, 255}));
+}
+
+TEST_F(RuntimeImageTest, TheDefaultMaterialIsTheMaskedOneForFilledStencilledOrClippedImages) {
+    Picture("a1");
+    RuntimeImage* image = Image("a1");
+    const std::string fast = Vexo::UI::RuntimeImageShaders::PremultipliedFast;
+    const std::string masked = Vexo::UI::RuntimeImageShaders::Premultiplied;
+    EXPECT_EQ(image->material()->Name(), fast);
+    image->type(RuntimeImageMesh::Filled);
+    EXPECT_EQ(image->material()->Name(), masked);
+    image->type(RuntimeImageMesh::Simple);
+    image->SetClipRect({0, 0, 10, 10}, true);
+    EXPECT_EQ(image->material()->Name(), masked);
+    image->SetClipRect({0, 0, 10, 10}, false);
+    canvas->Owner().AddComponent<Engine::ClipRect>();
+    EXPECT_EQ(image->material()->Name(), masked);
+}
+
+TEST_F(RuntimeImageTest, ThePreferredSizeIsTheSpritesBeforeThePictureArrives) {
+    auto slow = Picture("a1", false);
+    RuntimeImage* image = Image("a1");
+    Frame();
+    ASSERT_FALSE(image->HasPicture());
+    EXPECT_FLOAT_EQ(image->PreferredSize(0), 32.0f);
+    EXPECT_FLOAT_EQ(image->PreferredSize(1), 32.0f);
+    slow->Finish();
+    Frame();
+    EXPECT_FLOAT_EQ(image->PreferredSize(0), 32.0f);
+    EXPECT_FLOAT_EQ(Image("nothing")->PreferredSize(0), 0.0f);
+}
+
+TEST_F(RuntimeImageTest, ASwitcherShowsItsOnAndOffPictures) {
+    Picture("on", true, {40, 200, 40, 255});
+    Picture("off", true, {200, 40, 40, 255});
+    RuntimeImage* image = Image("off");
+    auto* switcher = image->Owner().AddComponent<Vexo::UI::RuntimeImageSwitcher>();
+    switcher->OnSprite = Vexo::VexoBundleObject("on");
+    switcher->OffSprite = Vexo::VexoBundleObject("off");
+    EXPECT_EQ(switcher->Graphic(), image);
+    switcher->IsOn(true);
+    EXPECT_TRUE(switcher->IsOn());
+    EXPECT_EQ(image->textureObj(), switcher->OnSprite);
+    Frames(12);
+    EXPECT_EQ(Middle(), (Engine::Color32{40, 200, 40, 255}));
+    switcher->IsOn(false);
+    Frames(12);
+    EXPECT_EQ(Middle(), (Engine::Color32{200, 40, 40, 255}));
+}
+
+TEST_F(RuntimeImageTest, AnImageGroupSwitchesOnTheFirstCountSwitchersUpToItsCapacity) {
+    Picture("on");
+    Picture("off");
+    Engine::SceneObject* row = &Box(canvas->GetTransform(), 0, 0, 300, 50, "Row")->Owner();
+    RuntimeImage* first = Box(row->GetTransform(), 0, 0, 50, 50, "Star")->Owner().AddComponent<RuntimeImage>();
+    auto* prefab = first->Owner().AddComponent<Vexo::UI::RuntimeImageSwitcher>();
+    prefab->OnSprite = Vexo::VexoBundleObject("on");
+    prefab->OffSprite = Vexo::VexoBundleObject("off");
+    auto* group = row->AddComponent<Vexo::UI::RuntimeImageGroup>();
+    group->Prefab = prefab;
+    group->Count(2);
+    group->Capacity(3);
+    struct Case {
+        int count;
+        std::vector<bool> on;
+    };
+    for (const Case& c : {Case{2, {true, true, false}}, Case{5, {true, true, true}}, Case{-1, {false, false, false}}}) {
+        SCOPED_TRACE(c.count);
+        group->Count(c.count);
+        ASSERT_EQ(group->AllElements().size(), 3u);
+        for (std::size_t i = 0; i < 3; ++i) {
+            Vexo::UI::RuntimeImageSwitcher* switcher = group->Item(static_cast<int>(i));
+            EXPECT_EQ(switcher->IsOn(), c.on[i]);
+            EXPECT_EQ(switcher->Graphic()->textureObj().GUID(), c.on[i] ? "on" : "off");
+        }
+    }
+}
+
+TEST_F(RuntimeImageTest, ARawImagePoolHandsOutImagesAndTakesThemBack) {
+    Picture("a1");
+    Engine::SceneObject* row = &Box(canvas->GetTransform(), 0, 0, 300, 50, "Row")->Owner();
+    auto* prefab = Box(row->GetTransform(), 0, 0, 50, 50, "Raw")->Owner().AddComponent<Vexo::UI::RuntimeRawImage>();
+    prefab->textureObj(Vexo::VexoBundleObject("a1"));
+    auto* pool = row->AddComponent<Vexo::UI::RuntimeRawImagePool>();
+    pool->Prefab = prefab;
+    pool->Capacity(3);
+    ASSERT_EQ(pool->AllElements().size(), 3u);
+    std::vector<Vexo::UI::RuntimeRawImage*> handed;
+    for (int i = 0; i < 3; ++i) handed.push_back(pool->next());
+    EXPECT_EQ(handed[0], prefab);
+    EXPECT_NE(handed[1], handed[2]);
+    EXPECT_EQ(pool->next(), handed[0]);
+    for (Vexo::UI::RuntimeRawImage* image : handed) {
+        EXPECT_TRUE(image->Owner().ActiveInTree());
+        // A clone is a runtime image with the template's picture.
+        EXPECT_EQ(image->textureObj().GUID(), "a1");
+    }
+    Frame();
+    EXPECT_TRUE(handed[2]->HasPicture());
+    // Taken back: hidden and kept, and handed out again as the same objects.
+    pool->Capacity(1);
+    EXPECT_TRUE(handed[0]->Owner().ActiveInTree());
+    EXPECT_FALSE(handed[1]->Owner().ActiveInTree());
+    EXPECT_FALSE(handed[2]->Owner().ActiveInTree());
+    pool->Capacity(3);
+    EXPECT_EQ(pool->Item(1), handed[1]);
+    EXPECT_EQ(pool->Item(2), handed[2]);
+    EXPECT_TRUE(handed[2]->Owner().ActiveInTree());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "UiFrameworkSupport.h"
 
 #include "Engine/objects/Transform.h"
+#include "Engine/render/Drawing.h"
 #include "Engine/ui/EventRouter.h"
 #include "Engine/ui/InterfaceGroup.h"
 #include "Engine/ui/PushButton.h"
@@ -11,6 +12,8 @@
 #include "ExternalShared/ui/widgets/ButtonAnimator.h"
 #include "ExternalShared/ui/widgets/ButtonGroup.h"
 #include "ExternalShared/ui/widgets/MultiHorizontalLayoutGroup.h"
+#include "ExternalShared/ui/widgets/OpaqueImage.h"
+#include "ExternalShared/ui/widgets/OpaqueRendererPool.h"
 #include "ExternalShared/ui/widgets/PopUpButton.h"
 #include "ExternalShared/ui/widgets/ProgressBar.h"
 #include "ExternalShared/ui/widgets/UIExtension.h"
@@ -173,6 +176,60 @@ TEST_F(WidgetsTest, RowsOfCopiesCountAcrossTheRows) {
     EXPECT_EQ(rows->Groups[1].Get()->GetTransform().ChildCount(), 2u);
     Frame();
     EXPECT_TRUE(rows->Groups[1].Get()->GetTransform().GetChild(1)->Owner().ActiveInTree());
+}
+
+class OpaqueImageTest : public WidgetsTest {
+protected:
+    // A pool covering the whole canvas, so a renderer placed like an image draws where it is.
+    Vexo::UI::OpaqueRendererPool* Pool() {
+        Engine::SceneObject* object = Engine::SceneObject::Create("Pool", canvas->GetTransform(), Engine::TransformKind::Rect);
+        Engine::RectangleTransform* rect = object->GetRectangleTransform();
+        rect->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+        rect->SetSizeDelta({0.0f, 0.0f});
+        rect->SetAnchoredPosition({0.0f, 0.0f});
+        return object->AddComponent<Vexo::UI::OpaqueRendererPool>();
+    }
+    Vexo::UI::OpaqueImage* Opaque(float x, float y, Engine::Color color) {
+        auto* image = Box(canvas->GetTransform(), x, y, 40, 40, "Opaque")->Owner().AddComponent<Vexo::UI::OpaqueImage>();
+        image->SetColor(color);
+        return image;
+    }
+    Engine::Color32 Pixel(int x, int y) { return host->Draw().ScreenBuffer().GetPixel32(x, y); }
+};
+
+TEST_F(OpaqueImageTest, AnImageDrawsThroughItsPooledRenderer) {
+    Vexo::UI::OpaqueRendererPool* pool = Pool();
+    Vexo::UI::OpaqueImage* red = Opaque(100, 100, {1, 0, 0, 1});
+    Vexo::UI::OpaqueImage* blue = Opaque(300, 100, {0, 0, 1, 1});
+    Frame();
+    ASSERT_EQ(pool->UsedRenderers.size(), 2u);
+    EXPECT_TRUE(pool->UnusedRenderers.empty());
+    Engine::SurfaceRenderer* pooled = red->canvasRenderer();
+    ASSERT_NE(pooled, nullptr);
+    EXPECT_EQ(pooled, pool->UsedRenderers[0].Get());
+    EXPECT_EQ(pooled->Owner().Name(), "opaquerenderer");
+    EXPECT_EQ(pooled->GetTransform().Parent(), &pool->GetTransform());
+    EXPECT_EQ(pooled->Owner().GetRectangleTransform()->AnchoredPosition(), (Engine::Vector2{100.0f, 100.0f}));
+    EXPECT_EQ(pooled->Vertices().size(), 4u);
+    // The image's own renderer draws nothing; the pooled one draws the picture in its place.
+    EXPECT_TRUE(red->Renderer().Vertices().empty());
+    EXPECT_EQ(Pixel(120, 120), (Engine::Color32{255, 0, 0, 255}));
+    EXPECT_EQ(Pixel(320, 120), (Engine::Color32{0, 0, 255, 255}));
+    EXPECT_NE(blue->canvasRenderer(), pooled);
+    // Giving a renderer back changes nothing.
+    EXPECT_EQ(pool->Release(pooled), nullptr);
+    EXPECT_EQ(pool->UsedRenderers.size(), 2u);
+    // Off: the pooled renderer is cleared.
+    red->SetEnabled(false);
+    Frame();
+    EXPECT_TRUE(pooled->Vertices().empty());
+}
+
+TEST_F(OpaqueImageTest, WithoutAPoolOnItsCanvasAnImageDrawsNothing) {
+    Vexo::UI::OpaqueImage* red = Opaque(100, 100, {1, 0, 0, 1});
+    Frame();
+    EXPECT_EQ(red->canvasRenderer(), nullptr);
+    EXPECT_NE(Pixel(120, 120), (Engine::Color32{255, 0, 0, 255}));
 }
 
 } // namespace
