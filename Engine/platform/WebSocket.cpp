@@ -229,6 +229,8 @@ std::unique_ptr<WebSocket> WebSocket::Connect(const std::string& url, std::strin
         while (!c.stopping && !c.over) {
             if (lws_service(c.context, 0) < 0) break;
         }
+        // A service loop that broke down still ends the connection with an event.
+        if (!c.stopping) c.End(WebSocketEvent::Kind::Failed, "the web socket stopped");
     });
     return socket;
 }
