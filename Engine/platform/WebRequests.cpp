@@ -27,6 +27,8 @@ namespace {
 
 constexpr std::size_t kMaxHeaderCount = 200;
 
+class Worker;
+
 struct Transfer {
     std::uint64_t id = 0;
     WebRequest request;
@@ -34,7 +36,23 @@ struct Transfer {
     CURL* easy = nullptr;
     curl_slist* headerList = nullptr;
     bool tooLarge = false;
+    bool wantsProgress = false;
+    Worker* worker = nullptr;
+    curl_off_t reported = 0; // downloaded bytes already reported (worker thread only)
 };
+
+struct ProgressReport {
+    std::int64_t received = 0;
+    std::int64_t total = 0;
+};
+
+void ReportProgress(Transfer& transfer, curl_off_t now, curl_off_t total);
+
+int OnProgress(void* user, curl_off_t downloadTotal, curl_off_t downloadNow, curl_off_t, curl_off_t) {
+    auto* transfer = static_cast<Transfer*>(user);
+    ReportProgress(*transfer, downloadNow, downloadTotal);
+    return 0;
+}
 
 std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
     auto* transfer = static_cast<Transfer*>(user);
@@ -109,10 +127,22 @@ public:
         curl_multi_wakeup(multi_);
     }
 
-    // Finished transfers, handed over to the main thread.
-    std::vector<std::unique_ptr<Transfer>> TakeFinished() {
+    // Progress since the last hand-over and the finished transfers, taken together so that no
+    // report of a transfer comes after its answer.
+    void Take(std::map<std::uint64_t, ProgressReport>& progress, std::vector<std::unique_ptr<Transfer>>& finished) {
         std::lock_guard<std::mutex> lock(mutex_);
-        return std::exchange(finished_, {});
+        progress = std::exchange(progress_, {});
+        finished = std::exchange(finished_, {});
+    }
+
+    // Worker thread: adds the bytes that came in since the transfer's last report.
+    void Progress(Transfer& transfer, curl_off_t now, curl_off_t total) {
+        if (!transfer.wantsProgress || now <= transfer.reported) return;
+        std::lock_guard<std::mutex> lock(mutex_);
+        ProgressReport& report = progress_[transfer.id];
+        report.received += now - transfer.reported;
+        report.total = total;
+        transfer.reported = now;
     }
 
 private:
@@ -162,6 +192,13 @@ private:
         curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeader);
         curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
         curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
+        if (request.decompress) curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip");
+        if (transfer->wantsProgress) {
+            transfer->worker = this;
+            curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+            curl_easy_setopt(easy, CURLOPT_XFERINFODATA, transfer.get());
+            curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+        }
         if (request.timeoutSeconds > 0.0)
             curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutSeconds * 1000.0));
         switch (request.method) {
@@ -209,6 +246,9 @@ private:
         curl_off_t length = -1;
         if (curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK)
             response.contentLength = length;
+        curl_off_t downloaded = 0;
+        if (curl_easy_getinfo(easy, CURLINFO_SIZE_DOWNLOAD_T, &downloaded) == CURLE_OK)
+            Progress(*transfer, downloaded, length);
         if (result == CURLE_OK) {
             response.completed = true;
         } else if (transfer->tooLarge) {
@@ -254,13 +294,19 @@ private:
     std::vector<std::unique_ptr<Transfer>> submitted_;
     std::vector<std::uint64_t> aborts_;
     std::vector<std::unique_ptr<Transfer>> finished_;
+    std::map<std::uint64_t, ProgressReport> progress_; // by request id, merged until taken
     std::map<CURL*, std::unique_ptr<Transfer>> active_; // worker thread only
 };
+
+void ReportProgress(Transfer& transfer, curl_off_t now, curl_off_t total) {
+    if (transfer.worker != nullptr) transfer.worker->Progress(transfer, now, total);
+}
 
 // Main-thread state: the callbacks wait here, never on the worker.
 struct Pending {
     WebCallback callback;
     bool aborted = false;
+    WebProgressCallback onProgress;
 };
 
 struct State {
@@ -278,12 +324,17 @@ State& Shared() {
 } // namespace
 
 std::uint64_t WebRequests::Send(WebRequest request, WebCallback callback) {
+    return Send(std::move(request), std::move(callback), nullptr);
+}
+
+std::uint64_t WebRequests::Send(WebRequest request, WebCallback callback, WebProgressCallback onProgress) {
     State& state = Shared();
     const std::uint64_t id = state.nextId++;
-    state.pending.emplace(id, Pending{std::move(callback), false});
     auto transfer = std::make_unique<Transfer>();
     transfer->id = id;
     transfer->request = std::move(request);
+    transfer->wantsProgress = static_cast<bool>(onProgress);
+    state.pending.emplace(id, Pending{std::move(callback), false, std::move(onProgress)});
     if (!NetworkReachability::IsReachable()) {
         transfer->response.error = "network not reachable";
         state.refused.push_back(std::move(transfer));
@@ -309,9 +360,23 @@ std::size_t WebRequests::InFlightCount() { return Shared().pending.size(); }
 void WebRequests::DeliverFinished() {
     State& state = Shared();
     std::vector<std::unique_ptr<Transfer>> finished = std::exchange(state.refused, {});
+    std::map<std::uint64_t, ProgressReport> progress;
     if (state.worker) {
-        for (auto& transfer : state.worker->TakeFinished())
+        std::vector<std::unique_ptr<Transfer>> done;
+        state.worker->Take(progress, done);
+        for (auto& transfer : done)
             finished.push_back(std::move(transfer));
+    }
+    for (const auto& [id, report] : progress) {
+        auto it = state.pending.find(id);
+        if (it == state.pending.end() || it->second.aborted || !it->second.onProgress) continue;
+        // A copy: the report may send or abort requests, which changes the table.
+        WebProgressCallback onProgress = it->second.onProgress;
+        try {
+            onProgress(report.received, report.total);
+        } catch (const std::exception& error) {
+            Log::Exception(error);
+        }
     }
     for (auto& transfer : finished) {
         auto it = state.pending.find(transfer->id);

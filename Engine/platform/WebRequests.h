@@ -21,6 +21,9 @@ struct WebRequest {
     // The transfer is stopped after this many seconds of real time; 0 lets it run until it
     // ends or is aborted.
     double timeoutSeconds = 0.0;
+    // Asks for a gzip-compressed answer and hands back its unpacked bytes. The size cap counts
+    // the unpacked bytes, so a small packed answer cannot unpack past it.
+    bool decompress = false;
 };
 
 struct WebResponse {
@@ -41,6 +44,10 @@ struct WebResponse {
 };
 
 using WebCallback = std::function<void(const WebResponse&)>;
+// A download's progress: the bytes that came in since the last report (as they travel, so
+// packed bytes for a compressed answer) and the length the server announced (0 or less when
+// it gave none). Reports come on the main thread, each before the answer, at the end of a frame.
+using WebProgressCallback = std::function<void(std::int64_t receivedBytes, std::int64_t totalBytes)>;
 
 // Web requests over libcurl on one worker thread. `Send` returns at once; the answer reaches
 // the callback exactly once, on the main thread, in the end-of-frame step that hands back the
@@ -53,13 +60,16 @@ public:
 
     // An id for `Abort`; never 0.
     static std::uint64_t Send(WebRequest request, WebCallback callback);
+    // The same, with reports of the download's progress.
+    static std::uint64_t Send(WebRequest request, WebCallback callback, WebProgressCallback onProgress);
     // Stops the transfer; the callback still comes once, with `aborted` set. Unknown or
     // finished ids are ignored.
     static void Abort(std::uint64_t id);
     static bool InFlight(std::uint64_t id);
     static std::size_t InFlightCount();
 
-    // Main thread: calls back every request that has finished. The host runs it once per frame.
+    // Main thread: reports progress, then calls back every request that has finished. The host
+    // runs it once per frame.
     static void DeliverFinished();
     // Stops the worker and drops every request without calling back.
     static void Shutdown();

@@ -10,4 +10,7 @@ public:
     std::optional<std::string> Port;
 
     WebSocketEntry() = default;
+
+    // Both the address and the port are given.
+    bool IsValid() const { return URL && !URL->empty() && Port && !Port->empty(); }
 };

@@ -1,7 +1,9 @@
 #include "support/LoopbackServer.h"
 
 #include <httplib.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 
@@ -45,6 +47,32 @@ LoopbackServer::LoopbackServer() : server_(std::make_unique<httplib::Server>()) 
         }
         res.set_content("", "image/gif");
     });
+    server_->Get("/packed", [this](const httplib::Request& req, httplib::Response& res) {
+        Count("/packed");
+        if (req.get_header_value("Accept-Encoding").find("gzip") == std::string::npos) {
+            res.set_content(PackedText(), "text/plain");
+            return;
+        }
+        Count("/packed:gzip");
+        res.set_header("Content-Encoding", "gzip");
+        res.set_content(Gzip(PackedText()), "text/plain");
+    });
+    server_->Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+        Count("/slow");
+        res.set_content_provider(kSlowBytes, "application/octet-stream",
+                                 [](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                     constexpr std::size_t kPiece = 64u << 10;
+                                     const std::string piece(std::min(length, kPiece), 's');
+                                     std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                                     (void)offset;
+                                     return sink.write(piece.data(), piece.size());
+                                 });
+    });
+    server_->Get("/bomb", [this](const httplib::Request&, httplib::Response& res) {
+        Count("/bomb");
+        res.set_header("Content-Encoding", "gzip");
+        res.set_content(Gzip(std::string((64u << 20) + (1u << 20), '\0')), "application/octet-stream");
+    });
     port_ = server_->bind_to_any_port("127.0.0.1");
     if (port_ <= 0) throw std::runtime_error("the loopback test server could not bind");
     thread_ = std::thread([this] { server_->listen_after_bind(); });
@@ -58,6 +86,29 @@ LoopbackServer::~LoopbackServer() {
     ReleaseHanging();
     server_->stop();
     thread_.join();
+}
+
+std::string LoopbackServer::PackedText() {
+    std::string text;
+    for (int i = 0; i < 2000; ++i)
+        text += "line " + std::to_string(i) + " of a packed answer\n";
+    return text;
+}
+
+std::string LoopbackServer::Gzip(const std::string& bytes) {
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw std::runtime_error("gzip could not start");
+    std::string out(deflateBound(&stream, bytes.size()), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    const int result = deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    if (result != Z_STREAM_END) throw std::runtime_error("gzip did not finish");
+    return out;
 }
 
 std::string LoopbackServer::Url(const std::string& path) const {

@@ -73,20 +73,24 @@ Engine::Routine NetworkController::Run(std::shared_ptr<Job> job) {
     entry->www = Engine::WebTransfer::Send(job->request);
     state.requests[key] = entry;
 
-    float elapsed = 0.0f;
-    while (!entry->disposed && !entry->www->IsDone()) {
-        if (elapsed >= WaitThreshold) {
-            entry->www->Stop();
-            break;
-        }
-        co_await Engine::NextFrame{};
-        elapsed += Engine::Host::Current().UnscaledDeltaTime();
-    }
+    co_await WaitTillFinish(entry);
     // Only this request's own entry: a newer one under the same key stays.
     if (auto it = state.requests.find(key); it != state.requests.end() && it->second == entry)
         state.requests.erase(it);
     const bool success = !entry->disposed && entry->www->IsDone() && entry->www->Error().empty();
     job->Answer(success, entry->www);
+}
+
+Engine::Routine NetworkController::WaitTillFinish(std::shared_ptr<DisposableWWW> entry) {
+    float elapsed = 0.0f;
+    while (!entry->disposed && !entry->www->IsDone()) {
+        if (elapsed >= WaitThreshold) {
+            entry->www->Stop();
+            co_return;
+        }
+        co_await Engine::NextFrame{};
+        elapsed += Engine::Host::Current().UnscaledDeltaTime();
+    }
 }
 
 void NetworkController::GET(const std::string& url, Callback callback) {

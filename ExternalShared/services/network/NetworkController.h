@@ -78,4 +78,7 @@ private:
     struct Job;
     static void Start(std::shared_ptr<Job> job);
     static Engine::Routine Run(std::shared_ptr<Job> job);
+    // Waits a frame at a time until the request is done or cancelled; one still running after
+    // WaitThreshold seconds of real time is stopped.
+    static Engine::Routine WaitTillFinish(std::shared_ptr<DisposableWWW> entry);
 };

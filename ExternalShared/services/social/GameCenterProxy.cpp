@@ -4,6 +4,7 @@
 #include "Engine/platform/DeploymentSettings.h"
 #include "Engine/services/social/SocialPlatform.h"
 #include "ExternalShared/runtime/FrameworkStatics.h"
+#include "ExternalShared/runtime/routines/CoroutineHandler.h"
 
 namespace {
 
@@ -11,10 +12,11 @@ constexpr std::size_t kShortestUsableId = 6;
 
 struct ProxyState {
     std::function<void(bool)> onLoggedIn;
-    bool isLoggingIn = false;
+    bool s_IsLoggingIn = false;
     bool isAuthenticationSuccess = false;
     bool alreadyAuthenticated = false;
     bool editor = false;
+    int pauseHandler = 0; // the application-pause subscription, 0 when none
 };
 
 ProxyState& State() {
@@ -47,17 +49,17 @@ void GameCenterProxy::OverrideDefaultSocialInterface() {
 
 void GameCenterProxy::Login(bool silent) {
     ProxyState& state = State();
-    if (state.isLoggingIn) return;
+    if (state.s_IsLoggingIn) return;
     if (IsAuthenticated()) {
         if (state.onLoggedIn) state.onLoggedIn(true);
         return;
     }
     if (!state.alreadyAuthenticated) {
-        state.isLoggingIn = true;
+        state.s_IsLoggingIn = true;
         Engine::Social::Active().Authenticate([](bool success) {
             ProxyState& s = State();
             s.isAuthenticationSuccess = s.editor ? true : success;
-            s.isLoggingIn = false;
+            s.s_IsLoggingIn = false;
             std::function<void(bool)> callback = std::move(s.onLoggedIn);
             s.onLoggedIn = nullptr;
             s.alreadyAuthenticated = true;
@@ -72,7 +74,7 @@ void GameCenterProxy::Login(std::function<void(bool)> onFinish) {
     Engine::Social::Active().Authenticate([onFinish = std::move(onFinish)](bool success) {
         ProxyState& s = State();
         s.isAuthenticationSuccess = s.editor ? true : success;
-        s.isLoggingIn = false;
+        s.s_IsLoggingIn = false;
         if (onFinish) onFinish(s.isAuthenticationSuccess && !UserID().empty());
     });
 }
@@ -95,7 +97,7 @@ bool GameCenterProxy::Underage() {
     return State().editor ? GameCenterProxySettings::EditorUnderage : Engine::Social::Active().Underage();
 }
 
-bool GameCenterProxy::IsLoggingIn() { return State().isLoggingIn; }
+bool GameCenterProxy::IsLoggingIn() { return State().s_IsLoggingIn; }
 bool GameCenterProxy::IsAuthenticationSuccess() { return State().isAuthenticationSuccess; }
 bool GameCenterProxy::AlreadyAuthenticated() { return State().alreadyAuthenticated; }
 std::function<void(bool)>& GameCenterProxy::OnLoggedIn() { return State().onLoggedIn; }
@@ -114,13 +116,27 @@ void GameCenterProxy::ReportProgress(std::string_view achievementID, float progr
     Engine::Social::Active().ReportProgress(achievementID, progress, std::move(callback));
 }
 
+void GameCenterProxy::OnApplicationPause(bool paused) {
+    if (paused) return;
+    Login(true);
+    CoroutineHandler::OnApplicationPauseEvent().Remove(State().pauseHandler);
+    State().pauseHandler = 0;
+}
+
+void GameCenterProxy::SubscribeOnApplicationPause() {
+    ProxyState& state = State();
+    if (state.pauseHandler != 0) return;
+    state.pauseHandler = CoroutineHandler::OnApplicationPauseEvent().Add(&GameCenterProxy::OnApplicationPause);
+}
+
 void GameCenterProxy::ResetForTests() {
     ProxyState& state = State();
     state.onLoggedIn = nullptr;
-    state.isLoggingIn = false;
+    state.s_IsLoggingIn = false;
     state.isAuthenticationSuccess = false;
     state.alreadyAuthenticated = false;
     state.editor = false;
+    state.pauseHandler = 0;
 }
 
 #ifdef DEVELOPMENT_BUILD

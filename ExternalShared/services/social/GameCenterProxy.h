@@ -33,6 +33,10 @@ public:
     static constexpr std::string_view PluginPlatformName = "LocalGamesPlatform";
     static constexpr std::string_view ProviderName = "Google Play";
     static constexpr std::string_view DeviceType = "Android";
+    // The build symbols that switch the two game-services plugins on; nothing reads them at run
+    // time.
+    static constexpr std::string_view GooglePlayGamesSymbol = "QUABB_GOOGLE_PLAY_GAMES";
+    static constexpr std::string_view AmazonGamesSymbol = "QUABB_AMAZON_GAMES";
 
     // Start-up entry after the first scene: activate the platform, then sign in silently.
     static void InitializePlugin();
@@ -61,6 +65,12 @@ public:
                             std::function<void(bool)> callback);
     static void ReportProgress(std::string_view achievementID, float progress,
                                std::function<void(bool)> callback);
+
+    // On a resume (not paused) signs in silently, then leaves the application-pause event.
+    // Nothing subscribes it in the game.
+    static void OnApplicationPause(bool paused);
+    // Puts OnApplicationPause on the routine host's application-pause event.
+    static void SubscribeOnApplicationPause();
 
     static void ResetForTests();
 #ifdef DEVELOPMENT_BUILD

@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <thread>
+#include <vector>
 
 using Engine::WebMethod;
 using Engine::WebRequest;
@@ -140,6 +141,74 @@ TEST_F(WebRequestsTest, RequestsStillRunningWhenTheHostEndsAreDroppedWithoutACal
     host.reset();
     EXPECT_EQ(hang.calls, 0);
     EXPECT_EQ(WebRequests::InFlightCount(), 0u);
+}
+
+TEST_F(WebRequestsTest, ProgressComesInPiecesOnTheMainThreadAndAllBeforeTheAnswer) {
+    struct Report {
+        std::int64_t received;
+        std::int64_t total;
+        int frame;
+        std::thread::id thread;
+    };
+    std::vector<Report> reports;
+    Answer slow;
+    int answeredAfterReports = -1;
+    WebRequests::Send(
+        {WebMethod::Get, server.Url("/slow"), {}, {}, 0.0},
+        [&](const WebResponse& response) {
+            ++slow.calls;
+            slow.response = response;
+            answeredAfterReports = static_cast<int>(reports.size());
+        },
+        [&](std::int64_t received, std::int64_t total) {
+            reports.push_back({received, total, host->FrameCount(), std::this_thread::get_id()});
+        });
+    ASSERT_TRUE(StepUntil([&] { return slow.calls > 0; }));
+    host->Step(0.016f);
+    ASSERT_TRUE(slow.response->Succeeded());
+    EXPECT_EQ(slow.response->body.size(), TestSupport::LoopbackServer::kSlowBytes);
+    // The download spans frames, so it is told more than once, and every report is before the answer.
+    ASSERT_GE(reports.size(), 2u);
+    EXPECT_EQ(answeredAfterReports, static_cast<int>(reports.size()));
+    std::int64_t sum = 0;
+    for (const Report& report : reports) {
+        EXPECT_GT(report.received, 0);
+        EXPECT_EQ(report.total, static_cast<std::int64_t>(TestSupport::LoopbackServer::kSlowBytes));
+        EXPECT_EQ(report.thread, std::this_thread::get_id());
+        sum += report.received;
+    }
+    EXPECT_EQ(sum, static_cast<std::int64_t>(TestSupport::LoopbackServer::kSlowBytes));
+    EXPECT_LT(reports.front().frame, reports.back().frame);
+}
+
+TEST_F(WebRequestsTest, ACompressedAnswerIsAskedForAndUnpacked) {
+    Answer packed, plain;
+    WebRequest asking{WebMethod::Get, server.Url("/packed"), {}, {}, 0.0};
+    asking.decompress = true;
+    Send(asking, packed);
+    ASSERT_TRUE(StepUntil([&] { return packed.calls > 0; }));
+    ASSERT_TRUE(packed.response->Succeeded());
+    EXPECT_EQ(server.Calls("/packed:gzip"), 1);
+    EXPECT_EQ(packed.response->body, TestSupport::LoopbackServer::PackedText());
+    // What travelled was the packed form.
+    EXPECT_LT(packed.response->contentLength,
+              static_cast<std::int64_t>(TestSupport::LoopbackServer::PackedText().size()) / 4);
+
+    Send({WebMethod::Get, server.Url("/packed"), {}, {}, 0.0}, plain);
+    ASSERT_TRUE(StepUntil([&] { return plain.calls > 0; }));
+    EXPECT_EQ(server.Calls("/packed:gzip"), 1);
+    EXPECT_EQ(plain.response->body, TestSupport::LoopbackServer::PackedText());
+}
+
+TEST_F(WebRequestsTest, AnAnswerThatUnpacksBeyondTheCapIsRefused) {
+    Answer bomb;
+    WebRequest request{WebMethod::Get, server.Url("/bomb"), {}, {}, 0.0};
+    request.decompress = true;
+    Send(request, bomb);
+    ASSERT_TRUE(StepUntil([&] { return bomb.calls > 0; }));
+    EXPECT_FALSE(bomb.response->completed);
+    EXPECT_EQ(bomb.response->error, "the answer is larger than allowed");
+    EXPECT_TRUE(bomb.response->body.empty() || bomb.response->body.size() <= WebRequests::kMaxResponseBytes);
 }
 
 } // namespace

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <string>
+
+// A named address.
+struct URLEntry {
+    std::string Name;
+    std::string URL;
+};
