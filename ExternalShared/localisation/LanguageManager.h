@@ -21,6 +21,9 @@ public:
     static constexpr std::string_view TypeName = "LanguageManager";
     static constexpr const char* DefaultLanguage = "English";
     static constexpr int DefaultLanguageID = 10;
+    // A table always holds the default language's texts, so an override too short to hold a
+    // row is a damaged file (a full disk, a cut copy): logged and skipped.
+    static constexpr bool EmptyOverrideHoldsNothing = true;
 
     using Table = Engine::OrderedDictionary<std::string, std::string>;
 

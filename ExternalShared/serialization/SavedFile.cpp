@@ -25,8 +25,10 @@ Content Read(const std::string& fileName) {
     } catch (const std::exception& e) {
         return {{LoadOutcome::ReadFailed, fileName + " could not be read: " + e.what()}, {}};
     }
-    // An empty file is what clearing a save leaves.
-    content.result.outcome = content.bytes.empty() ? LoadOutcome::NoSave : LoadOutcome::Loaded;
+    // No format writes an empty save, and a cleared save is no file: an empty one is what a
+    // full disk or a kill during the first write leaves.
+    if (content.bytes.empty()) return {{LoadOutcome::Corrupt, fileName + " is empty"}, {}};
+    content.result.outcome = LoadOutcome::Loaded;
     return content;
 }
 
@@ -35,11 +37,11 @@ std::optional<std::vector<std::uint8_t>> Bytes(const std::string& fileName) {
     switch (content.result.outcome) {
     case LoadOutcome::Loaded:
         return std::move(content.bytes);
-    case LoadOutcome::NoSave: {
-        std::error_code error;
-        if (std::filesystem::is_regular_file(fileName, error)) return std::vector<std::uint8_t>();
+    case LoadOutcome::NoSave:
         return std::nullopt;
-    }
+    case LoadOutcome::Corrupt:
+        // Read finds a file corrupt only when it is empty.
+        return std::vector<std::uint8_t>();
     default:
         Report(content.result);
         return std::nullopt;

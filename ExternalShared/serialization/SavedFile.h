@@ -13,7 +13,7 @@
 #include <vector>
 
 // The steps that every storage format shares when it reads or writes a saved file. Reading
-// first takes the bytes (a missing or empty file is no save; anything that stops the read is a
+// first takes the bytes (a missing file is no save, an empty one corrupt; anything that stops the read is a
 // read failure, and the file is left alone), then the format parses them (a parse that raises
 // or gives no object means the file is corrupt; running out of memory does not, the file may
 // be sound). Writing reports its reason once in the log.

@@ -9,10 +9,14 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <span>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace Vexo::Extensions {
@@ -432,14 +436,93 @@ std::string Position(std::string_view text, std::ptrdiff_t offset) {
     return "(" + std::to_string(line) + ", " + std::to_string(column) + ")";
 }
 
+[[noreturn]] void FailAt(std::string_view text, std::size_t offset, const std::string& what) {
+    throw XmlDocumentError("There is an error in the XML document " +
+                           Position(text, static_cast<std::ptrdiff_t>(offset)) + ": " + what);
+}
+
+// The offset of the first ill-formed UTF-8 sequence, or npos. Decoding turns one into U+FFFD,
+// which is then not the three bytes of a real U+FFFD.
+std::size_t FirstIllFormed(std::string_view text) {
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t at = pos;
+        if (Engine::Utf::DecodeNext(text, pos) == Engine::Utf::ReplacementCharacter &&
+            text.substr(at, pos - at) != "\xEF\xBF\xBD")
+            return at;
+    }
+    return std::string_view::npos;
+}
+
+bool IsDigitOf(char c, bool hex) {
+    if (c >= '0' && c <= '9') return true;
+    return hex && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'));
+}
+
+// Refuses a character reference to a character XML cannot carry (&#0; would end the text where
+// it stands, a lone surrogate would become ill-formed UTF-8). Comments, CDATA sections and
+// processing instructions hold no references.
+void CheckCharacterReferences(std::string_view text) {
+    static constexpr std::pair<std::string_view, std::string_view> literal[] = {
+        {"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?", "?>"}};
+    for (std::size_t pos = 0; pos < text.size(); ++pos) {
+        if (text[pos] == '<') {
+            for (const auto& [open, close] : literal) {
+                if (text.substr(pos, open.size()) != open) continue;
+                const std::size_t end = text.find(close, pos + open.size());
+                if (end == std::string_view::npos) return; // the parser refuses it
+                pos = end + close.size() - 1;
+                break;
+            }
+            continue;
+        }
+        if (text[pos] != '&' || text.substr(pos + 1, 1) != "#") continue;
+        std::size_t at = pos + 2;
+        const bool hex = at < text.size() && text[at] == 'x';
+        if (hex) ++at;
+        char32_t value = 0;
+        const std::size_t digits = at;
+        for (; at < text.size() && IsDigitOf(text[at], hex); ++at) {
+            const char c = text[at];
+            const char32_t digit = c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
+            // Past the last code point the value only has to stay past it.
+            value = value > 0x10FFFF ? value : value * (hex ? 16 : 10) + digit;
+        }
+        if (at == digits || at >= text.size() || text[at] != ';') continue; // the parser's to judge
+        if (!IsXmlChar(value))
+            FailAt(text, pos,
+                   "'" + std::string(text.substr(pos, at + 1 - pos)) +
+                       "' refers to a character XML cannot carry.");
+        pos = at;
+    }
+}
+
+bool IsUnicodeEncoding(std::string name) {
+    for (char& c : name)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (std::string_view known :
+         {"utf-8", "utf-16", "utf-16le", "utf-16be", "utf-32", "utf-32le", "utf-32be"})
+        if (name == known) return true;
+    return false;
+}
+
 std::shared_ptr<void> Deserialize(std::string_view bytes, const TypeInfo& type) {
+    std::size_t markLength = 0;
+    const Engine::Utf::TextEncoding encoding = Engine::Utf::DetectEncoding(
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), markLength);
+    if (encoding == Engine::Utf::TextEncoding::Utf8) {
+        // Decoding would hide ill-formed bytes behind U+FFFD.
+        const std::string_view raw = bytes.substr(markLength);
+        if (const std::size_t bad = FirstIllFormed(raw); bad != std::string_view::npos)
+            FailAt(raw, bad, "the text is not well-formed UTF-8.");
+    }
     const std::string text = Engine::Utf::DecodeText(bytes);
+    CheckCharacterReferences(text);
     pugi::xml_document doc;
     // Document type declarations are parsed only to be refused: no entity is ever expanded
     // and nothing outside the text is read. Parsed as a fragment so that text beside the root
     // element is seen (and refused below) instead of dropped.
-    const unsigned options =
-        pugi::parse_default | pugi::parse_doctype | pugi::parse_ws_pcdata_single | pugi::parse_fragment;
+    const unsigned options = pugi::parse_default | pugi::parse_doctype | pugi::parse_ws_pcdata_single |
+                             pugi::parse_fragment | pugi::parse_declaration;
     const pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size(), options, pugi::encoding_utf8);
     if (!parsed) {
         throw XmlDocumentError("There is an error in the XML document " + Position(text, parsed.offset) + ": " +
@@ -448,6 +531,19 @@ std::shared_ptr<void> Deserialize(std::string_view bytes, const TypeInfo& type) 
     pugi::xml_node root;
     for (pugi::xml_node child : doc.children()) {
         switch (child.type()) {
+        case pugi::node_declaration: {
+            // The text is already decoded by its byte-order mark; a declaration naming another
+            // encoding would mean it was read as the wrong characters.
+            const pugi::xml_attribute declared = child.attribute("encoding");
+            // The parser places a declaration at its name, just after "<?".
+            const std::size_t name =
+                static_cast<std::size_t>(std::max<std::ptrdiff_t>(child.offset_debug(), 0));
+            if (declared && !IsUnicodeEncoding(declared.value()))
+                FailAt(text, name >= 2 ? name - 2 : name,
+                       "the encoding '" + std::string(declared.value()) +
+                           "' is not supported; the text must be UTF-8, UTF-16 or UTF-32.");
+            break;
+        }
         case pugi::node_doctype:
             throw XmlDocumentError("There is an error in the XML document: a document type declaration is not "
                                    "allowed.");

@@ -23,7 +23,9 @@ public:
 // ignored on reading and missing ones keep the new object's defaults.
 //
 // Reading never expands entities or fetches anything: a document type declaration is refused,
-// and nesting is limited to MaxDepth levels. Writing refuses what XML cannot carry (ill-formed
+// and nesting is limited to MaxDepth levels. Ill-formed UTF-8, a character reference to a
+// character XML cannot carry (&#0;, a lone surrogate) and a declared encoding other than UTF-8,
+// UTF-16 or UTF-32 are refused with their position. Writing refuses what XML cannot carry (ill-formed
 // UTF-8, control characters) and an object whose run-time type is not the declared one.
 class XMLExtension {
 public:

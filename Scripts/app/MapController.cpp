@@ -35,6 +35,11 @@ MapState& State() {
 
 // The map in `text`, or none with the reason in `problem`.
 std::shared_ptr<MapData> Parse(const std::string& text, int expectedId, std::string& problem) {
+    std::vector<std::string> problems;
+    if (!MapValidator::CheckText(text, problems)) {
+        problem = problems.front();
+        return nullptr;
+    }
     auto map = std::make_shared<MapData>();
     try {
         Engine::EngineJson::FromJsonInto(text, *map);
@@ -42,7 +47,6 @@ std::shared_ptr<MapData> Parse(const std::string& text, int expectedId, std::str
         problem = std::string("it does not parse: ") + error.what();
         return nullptr;
     }
-    std::vector<std::string> problems;
     if (!MapValidator::CheckStructure(*map, problems)) {
         problem = problems.front();
         return nullptr;
@@ -147,6 +151,15 @@ MapObject MapController::SaveMapObject(Engine::SceneObject& object) {
 }
 
 int MapController::TotalMapCount() { return StorageManager::Data<MapManifest>()->DistinctMapCount(); }
+
+std::unordered_set<int> MapController::KnownMapIds() {
+    const Engine::Reflect::TypeInfo& type = Engine::Reflect::TypeOf<MapManifest>();
+    // Asking the storage for a manifest it does not have would make an empty one and keep the
+    // built-in manifest from being stored at start-up.
+    const bool stored = StorageManager::IsHeld(type) || StorageManager::HasLocalSave(type);
+    return stored ? StorageManager::Data<MapManifest>()->DistinctIds()
+                  : DefaultMapManifest::Instance()->MapManifest().DistinctIds();
+}
 
 void MapController::GetPossiblePlatformsTypes(int fromIndex, int amountToCheck,
                                               BufferedList<PlatformTypes>& buffer) {

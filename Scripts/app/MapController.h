@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_set>
 
 namespace Engine {
 class SceneObject;
@@ -43,6 +44,9 @@ public:
     static MapObject SaveMapObject(Engine::SceneObject& object);
     // The number of distinct maps in the stored manifest.
     static int TotalMapCount();
+    // The map ids of the stored manifest (of the built-in one while none is stored), at most
+    // MapManifest::MaxMaps of them.
+    static std::unordered_set<int> KnownMapIds();
     // The distinct kinds of platforms fromIndex .. fromIndex + amountToCheck - 1 (all from
     // fromIndex on when amountToCheck is negative), in order of first appearance.
     static void GetPossiblePlatformsTypes(int fromIndex, int amountToCheck,

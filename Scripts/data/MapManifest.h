@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace Quabb {
@@ -30,6 +31,8 @@ public:
     static std::string CreateKeyFromID(int id);
     // The number of distinct map ids, at most MaxMaps.
     int DistinctMapCount() const;
+    // The distinct map ids, the first MaxMaps of them.
+    std::unordered_set<int> DistinctIds() const;
 };
 
 // The manifest of the maps built into the application, a read-only data asset (key a).

@@ -8,6 +8,8 @@
 #include "Scripts/player/StorySpeed.h"
 #include "Scripts/pictures/TerrainTemplates.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 #include <cstddef>
 
@@ -22,7 +24,94 @@ PlatformTypes KindOf(const MapObject& object) { return TerrainTemplates::Get(obj
 float StartX(const MapObject& object) { return object.Position.x; }
 float EndX(const MapObject& object) { return object.Position.x + Platform::PlainLength(object.Size); }
 
+std::string TooMany() {
+    return "the map has more than " + std::to_string(MapValidator::MaxPlatforms) + " platforms";
+}
+
+// Follows the text's nesting just far enough to know the platform list (key a of the top
+// object), each platform (an object in it) and its position (the platform's key a).
+class MapTextScan : public nlohmann::json_sax<nlohmann::json> {
+public:
+    explicit MapTextScan(std::vector<std::string>& problems) : problems_(problems) {}
+
+    bool null() override {
+        const Role role = Current();
+        if (role == Role::Platform && key_ == "a") return Refuse("position is null");
+        if (role == Role::Position && (key_ == "x" || key_ == "y"))
+            return Refuse("coordinate " + key_ + " is null");
+        return true;
+    }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override {
+        const Role parent = Current();
+        Role role = Role::Other;
+        if (stack_.empty()) {
+            role = Role::Top;
+        } else if (parent == Role::Platforms) {
+            if (++platforms_ > MapValidator::MaxPlatforms) {
+                problems_.push_back(TooMany());
+                return false;
+            }
+            role = Role::Platform;
+        } else if (parent == Role::Platform && key_ == "a") {
+            role = Role::Position;
+        }
+        return Push(role);
+    }
+    bool key(string_t& name) override {
+        key_ = name;
+        return true;
+    }
+    bool end_object() override { return Pop(); }
+    bool start_array(std::size_t) override {
+        return Push(Current() == Role::Top && key_ == "a" ? Role::Platforms : Role::Other);
+    }
+    bool end_array() override { return Pop(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;
+    }
+
+private:
+    enum class Role { None, Top, Platforms, Platform, Position, Other };
+
+    Role Current() const { return stack_.empty() ? Role::None : stack_.back(); }
+    bool Push(Role role) {
+        // The reader refuses deep nesting itself; the scan only must not grow without bound.
+        if (stack_.size() >= 1024) return false;
+        stack_.push_back(role);
+        key_.clear();
+        return true;
+    }
+    bool Pop() {
+        if (!stack_.empty()) stack_.pop_back();
+        key_.clear();
+        return true;
+    }
+    bool Refuse(const std::string& what) {
+        problems_.push_back(At(static_cast<std::size_t>(platforms_ - 1)) + what);
+        return false;
+    }
+
+    std::vector<std::string>& problems_;
+    std::vector<Role> stack_;
+    std::string key_;
+    int platforms_ = 0;
+};
+
 } // namespace
+
+bool MapValidator::CheckText(std::string_view text, std::vector<std::string>& problems) {
+    const std::size_t before = problems.size();
+    MapTextScan scan(problems);
+    // The scan stops at a NUL as the reader does, which refuses it.
+    nlohmann::json::sax_parse(text.substr(0, text.find('\0')), &scan);
+    return problems.size() == before;
+}
 
 bool MapValidator::CheckStructure(const MapData& map, std::vector<std::string>& problems) {
     const std::size_t before = problems.size();
@@ -30,6 +119,10 @@ bool MapValidator::CheckStructure(const MapData& map, std::vector<std::string>& 
     const std::size_t count = objects.size();
     if (count < 2) {
         problems.push_back("a map needs a start and a finish platform");
+        return false;
+    }
+    if (count > static_cast<std::size_t>(MaxPlatforms)) {
+        problems.push_back(TooMany());
         return false;
     }
     bool idsValid = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Quabb {
@@ -23,10 +24,18 @@ public:
     // the first map leave this much more room before the landing.
     static constexpr float TutorialSlowdownTime = 0.5f;
     static constexpr float TutorialMargin = 1.0f;
+    // The most platforms a map may have: far beyond any playable map, well below what would
+    // make building one stall the game.
+    static constexpr int MaxPlatforms = 10000;
 
-    // Platform ids inside the terrain table, a start platform first and a finish platform last
-    // (and nowhere else), no wall second-to-last or twice in a row, at least one phase with
-    // strictly ascending last indices inside the list, star thresholds 0..100 in order, finite
+    // The map text before it is read, in one pass that stops at the first problem: at most
+    // MaxPlatforms platforms, and no platform whose position or coordinate is null (which the
+    // reader would take as 0). Text that is not JSON is left to the reader to refuse.
+    static bool CheckText(std::string_view text, std::vector<std::string>& problems);
+
+    // At most MaxPlatforms platforms, platform ids inside the terrain table, a start platform first and a
+    // finish platform last (and nowhere else), no wall second-to-last or twice in a row, at least one phase
+    // with strictly ascending last indices inside the list, star thresholds 0..100 in order, finite
     // positions.
     static bool CheckStructure(const MapData& map, std::vector<std::string>& problems);
 

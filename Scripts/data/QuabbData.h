@@ -43,8 +43,11 @@ public:
     // user id to the framework and resets the version.
     void OnReBuild() override;
 
-    // Volumes 0..1, balancer 0..100, cosmetic choices not below their "none" value, stars
-    // 1..3, and a user id in the 8-4-4-4-12 hexadecimal form (a new one otherwise).
+    // Volumes 0..1, balancer 0..100, cosmetic choices inside their picture tables (their
+    // defaults otherwise, also while a table is empty), stars 1..3, one completed entry per map
+    // id (the best score and stars of its repeats), and a user id in the 8-4-4-4-12 hexadecimal
+    // form (a new one otherwise). Entries of maps the manifest does not list are kept, so a
+    // later manifest still finds them; the controller does not count them.
     void Sanitize();
 
     static std::string NewUserId();

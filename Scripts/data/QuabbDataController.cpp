@@ -4,10 +4,12 @@
 #include "ExternalShared/collections/text/IntExtension.h"
 #include "ExternalShared/media/audio/AudioManager.h"
 #include "ExternalShared/serialization/storage/StorageManager.h"
+#include "Scripts/app/MapController.h"
 #include "Scripts/events/EventQueue.h"
 #include "Scripts/services/LoginFeatures.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace Quabb {
 
@@ -18,6 +20,15 @@ using Vexo::Extensions::IntExtension;
 std::shared_ptr<QuabbData>& Current() {
     static std::shared_ptr<QuabbData> current;
     return current;
+}
+
+// The completed maps that count: one per map id, only maps the manifest lists (a record from
+// outside may repeat an entry or name a map that does not exist).
+template <class Visit> void ForEachCountedLevel(const QuabbData& data, Visit visit) {
+    if (!data.CompletedLevels || data.CompletedLevels->empty()) return;
+    std::unordered_set<int> known = MapController::KnownMapIds();
+    for (const QuabbLevel& level : *data.CompletedLevels)
+        if (known.erase(level.ID) != 0) visit(level);
 }
 
 } // namespace
@@ -91,18 +102,16 @@ const std::optional<std::string>& QuabbDataController::CloudID() { return Data()
 void QuabbDataController::CloudID(std::optional<std::string> value) { Data().CloudID = std::move(value); }
 
 int QuabbDataController::CompletedLevelCount() {
-    const auto& levels = Data().CompletedLevels;
-    return levels ? static_cast<int>(levels->size()) : 0;
+    int count = 0;
+    ForEachCountedLevel(Data(), [&count](const QuabbLevel&) { ++count; });
+    return count;
 }
 
 bool QuabbDataController::IsEndlessModeUnlocked() { return CompletedLevelCount() > 30; }
 
 int QuabbDataController::LastLevelID() {
     int last = -1;
-    if (const auto& levels = Data().CompletedLevels) {
-        for (const QuabbLevel& level : *levels)
-            last = std::max(last, level.ID);
-    }
+    ForEachCountedLevel(Data(), [&last](const QuabbLevel& level) { last = std::max(last, level.ID); });
     return last;
 }
 

@@ -37,10 +37,12 @@ public:
     static const std::optional<std::string>& CloudID();
     static void CloudID(std::optional<std::string> value);
 
+    // Completed maps counted once per map id and only for maps the manifest lists
+    // (MapController::KnownMapIds).
     static int CompletedLevelCount();
     // More than 30 completed maps.
     static bool IsEndlessModeUnlocked();
-    // The highest completed map id; -1 when none.
+    // The highest counted completed map id; -1 when none.
     static int LastLevelID();
     // The entry of that map, or none.
     static const QuabbLevel* GetCompletedLevel(int id);

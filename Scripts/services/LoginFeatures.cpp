@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <unordered_map>
 
 namespace Quabb {
 
@@ -284,14 +285,20 @@ std::shared_ptr<QuabbData> LoginFeatures::MergeRecords(const QuabbData& cloud, c
     const QuabbData& other = cloudWins ? local : cloud;
     if (other.CompletedLevels) {
         if (!kept->CompletedLevels) kept->CompletedLevels = std::vector<QuabbLevel>{};
+        std::vector<QuabbLevel>& levels = *kept->CompletedLevels;
+        // Each id's place in the kept list, so two long records merge in one pass each.
+        std::unordered_map<int, std::size_t> placeOf;
+        placeOf.reserve(levels.size() + other.CompletedLevels->size());
+        for (std::size_t i = 0; i < levels.size(); ++i)
+            placeOf.try_emplace(levels[i].ID, i);
         for (const QuabbLevel& level : *other.CompletedLevels) {
-            auto found = std::find_if(kept->CompletedLevels->begin(), kept->CompletedLevels->end(),
-                                      [&level](const QuabbLevel& mine) { return mine.ID == level.ID; });
-            if (found == kept->CompletedLevels->end()) {
-                kept->CompletedLevels->push_back(level);
+            auto [found, added] = placeOf.try_emplace(level.ID, levels.size());
+            if (added) {
+                levels.push_back(level);
             } else {
-                found->Score = std::max(found->Score, level.Score);
-                found->Stars = std::max(found->Stars, level.Stars);
+                QuabbLevel& mine = levels[found->second];
+                mine.Score = std::max(mine.Score, level.Score);
+                mine.Stars = std::max(mine.Stars, level.Stars);
             }
         }
     }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -41,13 +42,17 @@ std::optional<bool> ParseBool(std::string_view text) {
 
 // Applies one key; the fault when the key or value is not understood.
 std::optional<std::string> Apply(AudioItem& item, std::string_view key, std::string_view value) {
-    auto number = [&](float& field) -> std::optional<std::string> {
-        if (auto v = ParseFloat(value)) {
-            field = *v;
-            return std::nullopt;
-        }
-        return Join({"'", key, "' needs a number, not '", value, "'"});
+    // A number in [low, high]; `above` makes low itself a fault.
+    auto ranged = [&](float& field, float low, float high, bool above,
+                      std::string_view range) -> std::optional<std::string> {
+        const std::optional<float> v = ParseFloat(value);
+        if (!v) return Join({"'", key, "' needs a number, not '", value, "'"});
+        if (*v < low || *v > high || (above && *v == low))
+            return Join({"'", key, "' must be ", range, ", not '", value, "'"});
+        field = *v;
+        return std::nullopt;
     };
+    constexpr float any = 3.4e38f;
     auto flag = [&](bool& field) -> std::optional<std::string> {
         if (auto v = ParseBool(value)) {
             field = *v;
@@ -76,21 +81,21 @@ std::optional<std::string> Apply(AudioItem& item, std::string_view key, std::str
         else
             return Join({"unknown mode '", value, "'"});
     } else if (key == "volume") {
-        return number(item.Volume);
+        return ranged(item.Volume, 0.0f, 1.0f, false, "0 to 1");
     } else if (key == "pitch") {
-        return number(item.Pitch);
+        return ranged(item.Pitch, 0.0f, any, true, "above 0");
     } else if (key == "randomPitch") {
-        return number(item.RandomPitch);
+        return ranged(item.RandomPitch, 0.0f, any, false, "0 or more");
     } else if (key == "randomVolume") {
-        return number(item.RandomVolume);
+        return ranged(item.RandomVolume, 0.0f, 1.0f, false, "0 to 1");
     } else if (key == "pan") {
-        return number(item.Pan2D);
+        return ranged(item.Pan2D, -1.0f, 1.0f, false, "-1 to 1");
     } else if (key == "minDistance") {
         item.Is3DDistanceOverridden = true;
-        return number(item.MinVolumeDistance);
+        return ranged(item.MinVolumeDistance, 0.0f, any, false, "0 or more");
     } else if (key == "maxDistance") {
         item.Is3DDistanceOverridden = true;
-        return number(item.MaxVolumeDistance);
+        return ranged(item.MaxVolumeDistance, 0.0f, any, false, "0 or more");
     } else if (key == "priority") {
         if (auto v = ParseInt(value))
             item.Priority = *v;
@@ -118,10 +123,23 @@ std::optional<std::string> Apply(AudioItem& item, std::string_view key, std::str
     return std::nullopt;
 }
 
+// The faults of a whole item, once every key of its line is applied.
+std::optional<std::string> CheckItem(const AudioItem& item) {
+    if (item.Name.empty()) return "an item without a name";
+    if (item.AudioClips.Length() == 0) return "an item without clips";
+    // The spread is taken off the pitch at random; it must never reach a standstill.
+    if (item.RandomPitch >= item.Pitch) return "'randomPitch' must be below 'pitch'";
+    if (item.Is3DDistanceOverridden && item.MinVolumeDistance > item.MaxVolumeDistance)
+        return "'minDistance' must not be above 'maxDistance'";
+    return std::nullopt;
+}
+
 } // namespace
 
 std::vector<AudioItem> ParseSoundTable(std::string_view text, std::vector<std::string>* errors) {
     std::vector<AudioItem> items;
+    // Each name's line, since a repeated name would hide the earlier item.
+    std::unordered_map<std::string, int> lineOfName;
     int lineNumber = 0;
     std::size_t at = 0;
     while (at < text.size()) {
@@ -153,7 +171,13 @@ std::vector<AudioItem> ParseSoundTable(std::string_view text, std::vector<std::s
             fault = Apply(item, word.substr(0, equals), word.substr(equals + 1));
         }
         if (!any && !fault) continue;
-        if (!fault && item.Name.empty()) fault = "an item without a name";
+        if (!fault) fault = CheckItem(item);
+        if (!fault) {
+            const auto [earlier, added] = lineOfName.try_emplace(item.Name, lineNumber);
+            if (!added)
+                fault = Join(
+                    {"the name '", item.Name, "' is already used on line ", std::to_string(earlier->second)});
+        }
         if (fault) {
             if (errors != nullptr) errors->push_back(Join({"line ", std::to_string(lineNumber), ": ", *fault}));
             continue;

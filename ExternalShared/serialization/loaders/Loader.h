@@ -19,9 +19,14 @@ template <class T> struct SerializedAsset {
     static std::string Extension() { return T::LoaderExtension; }
     static ISerializer& Serializer() { return T::LoaderSerializer(); }
 
-    // An empty or one-byte file leaves the new object as it was constructed.
+    // An empty or one-byte file leaves the new object as it was constructed, unless T declares
+    // `static constexpr bool EmptyOverrideHoldsNothing = true` (an asset that is never valid
+    // empty): then such a file holds no object and is skipped with the others.
     static std::shared_ptr<T> ReadOverride(const std::string& path) {
         const std::vector<std::uint8_t> bytes = Vexo::Helpers::FileHelper::ReadAllBytes(path);
+        if constexpr (requires { T::EmptyOverrideHoldsNothing; }) {
+            if (T::EmptyOverrideHoldsNothing && bytes.size() < 2) return nullptr;
+        }
         return Serializer().template DeserializeObject<T>(ISerializer::Bytes(bytes), std::make_shared<T>());
     }
     static std::shared_ptr<T> ReadResource(const std::string& path, const std::shared_ptr<T>& fresh) {

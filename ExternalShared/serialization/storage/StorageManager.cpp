@@ -245,6 +245,13 @@ bool StorageManager::SaveAll() {
 void StorageManager::Clear(const TypeInfo& type) {
     Set(type, nullptr, true);
     Remove(type);
+    // An empty file reads as a damaged save, so a format whose empty form has no bytes leaves
+    // no file: the next load makes a new object all the same.
+    std::error_code error;
+    const std::string& file = GetFileName(type);
+    if (std::filesystem::is_regular_file(file, error) && std::filesystem::file_size(file, error) == 0 &&
+        !error)
+        std::filesystem::remove(file, error);
 }
 
 void StorageManager::ClearAll() {

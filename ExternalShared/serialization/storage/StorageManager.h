@@ -21,7 +21,7 @@ class Host;
 // The format is chosen once per type: the binary record format for types registered there,
 // the engine's field-name JSON for types marked ITarvoJsonSerializable, the JSON mapper for
 // the rest. A load that fails hands out a new object and says why in the log: a file that does
-// not parse, or holds no object, is first kept aside as "<file>.corrupt" (then ".corrupt.1",
+// not parse, is empty or holds no object is first kept aside as "<file>.corrupt" (then ".corrupt.1",
 // ".corrupt.2": no copy is replaced); a file that could not be read stays where it is, and the
 // first save of the type keeps it as "<file>.unread" before writing. Writes are crash-safe, so
 // a failed save leaves the previous file as it was; the temporary files of saves cut off by the
@@ -67,7 +67,8 @@ public:
     static bool SaveAll();
 
     template <class T> static void Clear() { Clear(Engine::Reflect::TypeOf<T>()); }
-    // Writes the format's empty form into the type's file and stops holding the type.
+    // Writes the format's empty form into the type's file (removed when that form has no
+    // bytes, since an empty file reads as a damaged one) and stops holding the type.
     static void Clear(const TypeInfo& type);
     // Lets go of every held object (OnInvalidate); files stay.
     static void ClearAll();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -250,6 +251,27 @@ TEST_F(LanguageManagerTest, AnUnreadableTableShowsKeysAndSaysSo) {
     Engine::Resources::AddForTests("Generated/LanguageManager_bs", {0x0A, 0x7F, 0x01});
     EXPECT_EQ(LanguageManager::Get("play"), "play");
     EXPECT_EQ(LogLinesWith("language table could not be read"), 1);
+}
+
+// An override too short to hold a row is damaged like any other unreadable override: it says so
+// and the shipped table stands in, where it used to give an empty table without a word.
+TEST_F(LanguageManagerTest, OverridesTooShortOrDamagedAreLoggedAndTheShippedTableStandsIn) {
+    const std::vector<std::pair<const char*, std::string>> overrides = {
+        {"empty", ""},
+        {"one byte", "\x08"},
+        {"two bytes", "\x0A\x7F"},
+        {"a cut row", "\x0A\x7F\x01"},
+    };
+    std::filesystem::create_directories(Documents());
+    const std::string file = Documents() + "LanguageManager_bs.bytes";
+    for (const auto& [name, bytes] : overrides) {
+        SCOPED_TRACE(name);
+        Engine::Log::ClearCaptured();
+        WriteFile(file, bytes);
+        FrameworkStatics::ResetForTests(); // the table and its loaded asset
+        EXPECT_EQ(LanguageManager::Get("play"), "Play");
+        EXPECT_EQ(LogLinesWith("Data override " + file), 1);
+    }
 }
 
 } // namespace

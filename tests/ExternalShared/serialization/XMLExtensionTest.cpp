@@ -159,16 +159,30 @@ TEST_F(XMLExtensionTest, NilRootGivesNone) {
     EXPECT_EQ(XMLExtension::FromXmlString<Leaf>(xml), nullptr);
 }
 
+// A document that must be refused, and a piece of the error it must give.
+struct RefusedDocument {
+    const char* name;
+    std::string xml;
+    const char* message;
+};
+
+void ExpectRefused(const std::vector<RefusedDocument>& cases) {
+    for (const RefusedDocument& c : cases) {
+        try {
+            XMLExtension::FromXmlString<Leaf>(c.xml);
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const XmlDocumentError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.name << ": " << e.what();
+        }
+    }
+}
+
 TEST_F(XMLExtensionTest, BadDocumentsAreClearErrors) {
     const std::string deep = "<Leaf>" + std::string(200000, '\0') + "</Leaf>";
     std::string nested;
     for (int i = 0; i < 100000; ++i)
         nested += "<a>";
-    const struct {
-        const char* name;
-        std::string xml;
-        const char* message;
-    } cases[] = {
+    ExpectRefused({
         {"empty", "", "no root element"},
         {"only a declaration", "<?xml version=\"1.0\"?>", "no root element"},
         {"not XML", "hello", "text outside the root"},
@@ -177,12 +191,14 @@ TEST_F(XMLExtensionTest, BadDocumentsAreClearErrors) {
         {"mismatched", "<Leaf><name>x</count></Leaf>", "error in the XML document"},
         {"two roots", "<Leaf/><Leaf/>", "more than one root"},
         {"wrong root", "<Tree/>", "<Tree> was not expected"},
-        {"bad number", "<Leaf><count>12abc</count></Leaf>", "/Leaf/count: '12abc' is not a valid System.Int32"},
+        {"bad number", "<Leaf><count>12abc</count></Leaf>",
+         "/Leaf/count: '12abc' is not a valid System.Int32"},
         {"out of range", "<Leaf><count>3000000000</count></Leaf>", "is not a valid System.Int32"},
         {"nil value", "<Leaf><count nil=\"true\"/></Leaf>", "null cannot be assigned"},
         {"internal entity", "<!DOCTYPE Leaf [<!ENTITY x \"boom\">]><Leaf><name>&x;</name></Leaf>",
          "document type declaration"},
-        {"external entity", "<!DOCTYPE Leaf [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><Leaf><name>&x;</name></Leaf>",
+        {"external entity",
+         "<!DOCTYPE Leaf [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><Leaf><name>&x;</name></Leaf>",
          "document type declaration"},
         {"entity bomb",
          "<!DOCTYPE Leaf [<!ENTITY a \"aaaa\"><!ENTITY b \"&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;\">]>"
@@ -192,14 +208,50 @@ TEST_F(XMLExtensionTest, BadDocumentsAreClearErrors) {
          "error in the XML document"},
         {"NUL bytes", deep, "error in the XML document"},
         {"deep unclosed nesting", nested, "error in the XML document"},
+    });
+}
+
+// What XML cannot carry is refused where it stands instead of cutting or damaging the text.
+TEST_F(XMLExtensionTest, ReadingRefusesCharactersXmlCannotCarry) {
+    ExpectRefused({
+        {"a reference to NUL", "<Leaf><name>a&#0;b</name></Leaf>", "(1, 14): '&#0;' refers to a character"},
+        {"a hexadecimal NUL", "<Leaf><name>&#x0000;</name></Leaf>", "(1, 13): '&#x0000;' refers"},
+        {"a NUL in an attribute", "<Leaf a=\"&#0;\"/>", "(1, 10): '&#0;' refers"},
+        {"a lone high surrogate", "<Leaf><name>&#xD800;</name></Leaf>", "'&#xD800;' refers"},
+        {"a lone low surrogate in decimal", "<Leaf><name>&#57343;</name></Leaf>", "'&#57343;' refers"},
+        {"a control character", "<Leaf><name>&#1;</name></Leaf>", "'&#1;' refers"},
+        {"past the last code point", "<Leaf><name>&#x110000;</name></Leaf>", "'&#x110000;' refers"},
+        {"a huge number", "<Leaf><name>&#99999999999999999999;</name></Leaf>", "refers to a character"},
+        {"a stray byte", "<Leaf><name>x\xFF</name></Leaf>", "(1, 14): the text is not well-formed UTF-8"},
+        {"an overlong form", "<Leaf><name>\xC0\xAF</name></Leaf>", "(1, 13): the text is not well-formed"},
+        {"an encoded surrogate", "<Leaf>\n<name>\xED\xA0\x80</name></Leaf>",
+         "(2, 7): the text is not well-formed"},
+        {"a cut sequence", "<Leaf><name>\xE2\x82</name></Leaf>", "not well-formed UTF-8"},
+        {"after a mark", "\xEF\xBB\xBF<Leaf><name>\xFF</name></Leaf>",
+         "(1, 13): the text is not well-formed"},
+        {"another encoding declared", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Leaf/>",
+         "(1, 1): the encoding 'ISO-8859-1' is not supported"},
+        {"an unknown encoding declared", "<?xml version='1.0' encoding='koi8-r'?><Leaf/>",
+         "'koi8-r' is not supported"},
+    });
+
+    const struct {
+        const char* name;
+        std::string xml;
+        std::string text;
+    } kept[] = {
+        {"a tab and a new line", "<Leaf><name>&#9;&#xA;</name></Leaf>", "\t\n"},
+        {"a character beyond the first plane", "<Leaf><name>&#x1F389;</name></Leaf>", "\xF0\x9F\x8E\x89"},
+        {"the replacement character itself", "<Leaf><name>\xEF\xBF\xBD</name></Leaf>", "\xEF\xBF\xBD"},
+        {"no reference inside CDATA", "<Leaf><name><![CDATA[&#0;]]></name></Leaf>", "&#0;"},
+        {"no reference inside a comment", "<Leaf><!-- &#0; --><name>x</name></Leaf>", "x"},
+        {"a declared UTF-8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Leaf><name>x</name></Leaf>", "x"},
+        {"a declared UTF-16", "<?xml version=\"1.0\" encoding=\"utf-16\"?><Leaf><name>x</name></Leaf>", "x"},
     };
-    for (const auto& c : cases) {
-        try {
-            XMLExtension::FromXmlString<Leaf>(c.xml);
-            ADD_FAILURE() << c.name << ": no error";
-        } catch (const XmlDocumentError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.name << ": " << e.what();
-        }
+    for (const auto& c : kept) {
+        const std::shared_ptr<Leaf> leaf = XMLExtension::FromXmlString<Leaf>(c.xml);
+        ASSERT_NE(leaf, nullptr) << c.name;
+        EXPECT_EQ(leaf->name, c.text) << c.name;
     }
 }
 

@@ -6,8 +6,11 @@
 #include "Engine/json/EngineJson.h"
 #include "Engine/objects/Transform.h"
 #include "Scripts/data/MapManifest.h"
-#include "Scripts/platforms/Platform.h"
+#include "Scripts/data/MapValidator.h"
 #include "Scripts/pictures/TerrainTemplates.h"
+#include "Scripts/platforms/Platform.h"
+
+#include <tuple>
 
 namespace GameTests {
 
@@ -55,6 +58,15 @@ protected:
     static void Downloaded(int id, const std::string& text) {
         WriteFile(MapController::DownloadedMapPath(id), text);
     }
+    // Map 3 downloaded as `text` gives the built-in map of three platforms, with a warning.
+    static void ExpectTheBuiltInMapFor(const std::string& text) {
+        Engine::Log::ClearCaptured();
+        Downloaded(3, text);
+        const std::shared_ptr<MapData> map = MapController::GetMap(3);
+        ASSERT_NE(map, nullptr);
+        EXPECT_EQ(map->Objects.size(), 3u) << "the built-in map";
+        EXPECT_TRUE(Engine::Log::Contains("downloaded map 3 is not usable", Engine::LogLevel::Warning));
+    }
 
     struct Progress : Quabb::IOnMapLoadProgressListener {
         std::string seen;
@@ -94,13 +106,48 @@ TEST_F(MapControllerTest, UnusableDownloadFallsBackToTheBuiltInMapWithALogLine) 
     BuiltIn(MapOf(3, {PlatformTypes::Standard}));
     for (const auto& [name, text] : downloads) {
         SCOPED_TRACE(name);
-        Engine::Log::ClearCaptured();
-        Downloaded(3, text);
-        const std::shared_ptr<MapData> map = MapController::GetMap(3);
-        ASSERT_NE(map, nullptr);
-        EXPECT_EQ(map->Objects.size(), 3u) << "the built-in map";
-        EXPECT_TRUE(Engine::Log::Contains("downloaded map 3 is not usable", Engine::LogLevel::Warning));
+        ExpectTheBuiltInMapFor(text);
     }
+}
+
+// A download that the reader would take wrongly (a null coordinate as 0) or that no one could
+// play (more platforms than a map may have) falls back like any bad download, with its reason.
+TEST_F(MapControllerTest, DownloadsWithNullCoordinatesOrTooManyPlatformsFallBackWithTheirReason) {
+    const std::string start = std::to_string(TerrainTemplates::StartID);
+    const std::string finish = std::to_string(TerrainTemplates::FinishID);
+    auto twoPlatforms = [&](const std::string& firstPosition, const std::string& secondPosition) {
+        return "{\"a\":[{\"a\":" + firstPosition + ",\"b\":" + start + ",\"c\":1},{\"a\":" + secondPosition +
+               ",\"b\":" + finish + ",\"c\":1}],\"b\":3,\"g\":[1]}";
+    };
+    const std::string many = Engine::EngineJson::ToJson(
+        MapOf(3, std::vector<PlatformTypes>(Quabb::MapValidator::MaxPlatforms - 1, PlatformTypes::Standard)));
+    const std::vector<std::tuple<const char*, std::string, const char*>> downloads = {
+        {"x null", twoPlatforms("{\"x\":0,\"y\":0}", "{\"x\":null,\"y\":0}"),
+         "platform 1: coordinate x is null"},
+        {"y null", twoPlatforms("{\"x\":0,\"y\":null}", "{\"x\":9,\"y\":0}"),
+         "platform 0: coordinate y is null"},
+        {"position null", twoPlatforms("{\"x\":0,\"y\":0}", "null"), "platform 1: position is null"},
+        {"one platform past the limit", many, "the map has more than 10000 platforms"},
+    };
+    BuiltIn(MapOf(3, {PlatformTypes::Standard}));
+    for (const auto& [name, text, reason] : downloads) {
+        SCOPED_TRACE(name);
+        ExpectTheBuiltInMapFor(text);
+        EXPECT_TRUE(Engine::Log::Contains(reason, Engine::LogLevel::Warning));
+        std::string problem;
+        EXPECT_EQ(MapController::ParseMap(text, 3, problem), nullptr);
+        EXPECT_EQ(problem, reason);
+    }
+    // Up to the limit, and with a null anywhere else, a map still reads.
+    std::string problem;
+    const std::string atLimit = Engine::EngineJson::ToJson(
+        MapOf(3, std::vector<PlatformTypes>(Quabb::MapValidator::MaxPlatforms - 2, PlatformTypes::Standard)));
+    const std::shared_ptr<MapData> full = MapController::ParseMap(atLimit, 3, problem);
+    ASSERT_NE(full, nullptr) << problem;
+    EXPECT_EQ(full->Objects.size(), static_cast<std::size_t>(Quabb::MapValidator::MaxPlatforms));
+    const std::string nullElsewhere =
+        "{\"d\":null," + twoPlatforms("{\"x\":0,\"y\":0,\"z\":null}", "{\"x\":9,\"y\":0}").substr(1);
+    EXPECT_NE(MapController::ParseMap(nullElsewhere, 3, problem), nullptr) << problem;
 }
 
 TEST_F(MapControllerTest, UnknownMapIsAnErrorTheCallerCanHandle) {

@@ -5,9 +5,13 @@
 
 #include "Engine/json/EngineJson.h"
 #include "ExternalShared/runtime/startup/Global.h"
+#include "Scripts/data/MapManifest.h"
 #include "Scripts/data/QuabbData.h"
+#include "Scripts/pictures/Images.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <initializer_list>
 
 namespace GameTests {
 
@@ -52,6 +56,23 @@ class QuabbDataTest : public GameFixture {
 protected:
     std::string RecordFile() const {
         return StorageManager::GetFileName(Engine::Reflect::TypeOf<QuabbData>());
+    }
+    // Picture tables of four skins, two backgrounds and three accessories.
+    static void GiveCosmeticTables() {
+        Quabb::Images& images = Quabb::Images::Instance();
+        images.QuabbTextures.resize(4);
+        images.IngameBackgroundTextures.resize(2);
+        images.AccessoryNeedsHair = [](int index) -> std::optional<bool> {
+            if (index < 0 || index >= 3) return std::nullopt;
+            return index == 1;
+        };
+    }
+    // A stored manifest listing exactly these maps.
+    static void StoreManifest(std::initializer_list<int> ids) {
+        auto manifest = std::make_shared<Quabb::MapManifest>();
+        for (int id : ids)
+            manifest->Info.push_back({"0.11", 1, id});
+        StorageManager::Set<Quabb::MapManifest>(manifest, true);
     }
 };
 
@@ -157,6 +178,7 @@ TEST_F(QuabbDataTest, SettersRaiseTheirEventOnEveryWrite) {
 // A record from outside (a cloud copy) is brought into range and announces every cosmetic
 // choice and both volumes, so nothing that shows them stays stale.
 TEST_F(QuabbDataTest, ReplacingTheRecordInstallsSafeValuesAndTellsEveryone) {
+    GiveCosmeticTables();
     QuabbDataController::Data();
     ChangeJournal journal;
     auto incoming = std::make_shared<QuabbData>();
@@ -182,8 +204,9 @@ TEST_F(QuabbDataTest, ReplacingTheRecordInstallsSafeValuesAndTellsEveryone) {
 }
 
 TEST_F(QuabbDataTest, StoredAsOneLetterJsonAndReadBack) {
+    GiveCosmeticTables();
     QuabbDataController::MarkLevelCompleted(6, 1234, 2);
-    QuabbDataController::AccessoriesIndex(3);
+    QuabbDataController::AccessoriesIndex(2);
     QuabbDataController::Sound(0.75f);
     QuabbDataController::CloudID(std::string("cloud-7"));
     QuabbDataController::MarkTutorialCompleted(2);
@@ -199,12 +222,117 @@ TEST_F(QuabbDataTest, StoredAsOneLetterJsonAndReadBack) {
     StorageManager::ResetForTests();
     const QuabbData& back = QuabbDataController::Data();
     EXPECT_EQ(back.UserID, userId);
-    EXPECT_EQ(back.AccessoriesIndex, 3);
+    EXPECT_EQ(back.AccessoriesIndex, 2);
     EXPECT_EQ(back.Sound, 0.75f);
     EXPECT_EQ(back.CloudID, std::optional<std::string>("cloud-7"));
     EXPECT_TRUE(QuabbDataController::IsTutorialCompleted(2));
     ASSERT_NE(QuabbDataController::GetCompletedLevel(6), nullptr);
     EXPECT_EQ(QuabbDataController::GetCompletedLevel(6)->Score, 1234);
+}
+
+// A record from outside (a stored file, the cloud copy) names its cosmetic choices by index: an
+// index stays only when its table has it, and without a table it is the default.
+TEST_F(QuabbDataTest, CosmeticIndicesFromOutsideStayInsideTheirTables) {
+    struct Case {
+        const char* name;
+        bool tables;
+        int hair, body, background, accessory;
+        int hairAfter, bodyAfter, backgroundAfter, accessoryAfter;
+    };
+    const std::vector<Case> cases = {
+        {"inside every table", true, 3, 1, 1, 2, 3, 1, 1, 2},
+        {"no accessory stays none", true, 0, 0, 0, -1, 0, 0, 0, -1},
+        {"a billion is past every table", true, 1000000000, 1000000000, 1000000000, 1000000000, 0, 0, 0, -1},
+        {"just past the end", true, 4, 4, 2, 3, 0, 0, 0, -1},
+        {"below the first entry", true, -1, -7, -2, -5, 0, 0, 0, -1},
+        {"no tables yet: the defaults", false, 3, 1, 1, 2, 0, 0, 0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameworkStatics::ResetForTests();
+        if (c.tables) GiveCosmeticTables();
+        QuabbData record;
+        record.HairIndex = c.hair;
+        record.BodyIndex = c.body;
+        record.BackgroundTextureIndex = c.background;
+        record.AccessoriesIndex = c.accessory;
+        record.Sanitize();
+        EXPECT_EQ(record.HairIndex, c.hairAfter);
+        EXPECT_EQ(record.BodyIndex, c.bodyAfter);
+        EXPECT_EQ(record.BackgroundTextureIndex, c.backgroundAfter);
+        EXPECT_EQ(record.AccessoriesIndex, c.accessoryAfter);
+    }
+}
+
+// Completed maps from outside count once per map and only for maps the manifest lists, so a
+// hand-made record cannot open endless mode or the last map.
+TEST_F(QuabbDataTest, CompletedMapsFromOutsideCountOncePerKnownMap) {
+    using Levels = std::vector<Quabb::QuabbLevel>;
+    Levels sameMapOften;
+    for (int i = 0; i < 31; ++i)
+        sameMapOften.push_back({3, 100 * i, 1 + i % 3});
+    Levels thirtyOneMaps;
+    for (int id = 0; id < 31; ++id)
+        thirtyOneMaps.push_back({id, 10, 1});
+    Levels unknownMaps = {{2147483647, 10, 3}, {-4, 10, 3}, {999, 10, 3}, {1, 50, 2}};
+    struct Case {
+        const char* name;
+        Levels levels;
+        int count;
+        bool endless;
+        int last;
+    };
+    const std::vector<Case> cases = {
+        {"31 entries of one map are one map", sameMapOften, 1, false, 3},
+        {"31 different known maps open endless mode", thirtyOneMaps, 31, true, 30},
+        {"maps the manifest does not list do not count", unknownMaps, 1, false, 1},
+    };
+    std::initializer_list<int> manifest = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
+                                           16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30};
+    StoreManifest(manifest);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto incoming = std::make_shared<QuabbData>();
+        incoming->CompletedLevels = c.levels;
+        QuabbDataController::SetData(incoming);
+        EXPECT_EQ(QuabbDataController::CompletedLevelCount(), c.count);
+        EXPECT_EQ(QuabbDataController::IsEndlessModeUnlocked(), c.endless);
+        EXPECT_EQ(QuabbDataController::LastLevelID(), c.last);
+    }
+    // The repeats of one map become one entry with their best score and stars.
+    auto incoming = std::make_shared<QuabbData>();
+    incoming->CompletedLevels = sameMapOften;
+    incoming->CompletedLevels->insert(incoming->CompletedLevels->begin(), {7, 5, 1});
+    QuabbDataController::SetData(incoming);
+    const Levels& kept = *QuabbDataController::Data().CompletedLevels;
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].ID, 7) << "the first entry keeps its place";
+    EXPECT_EQ(kept[1].ID, 3);
+    EXPECT_EQ(kept[1].Score, 3000);
+    EXPECT_EQ(kept[1].Stars, 3);
+    // A map the manifest does not list yet is kept for a later manifest that does.
+    incoming = std::make_shared<QuabbData>();
+    incoming->CompletedLevels = unknownMaps;
+    QuabbDataController::SetData(incoming);
+    EXPECT_EQ(QuabbDataController::Data().CompletedLevels->size(), unknownMaps.size());
+    StoreManifest({1, 999});
+    EXPECT_EQ(QuabbDataController::CompletedLevelCount(), 2);
+    EXPECT_EQ(QuabbDataController::LastLevelID(), 999);
+}
+
+TEST_F(QuabbDataTest, EmptyStoredRecordIsWarnedAboutAndKeptAside) {
+    std::filesystem::create_directories(Documents());
+    WriteFile(RecordFile(), "");
+    const QuabbData& data = QuabbDataController::Data();
+    EXPECT_TRUE(QuabbData::IsUserId(data.UserID)) << "a new record";
+    EXPECT_TRUE(std::filesystem::exists(RecordFile() + ".corrupt"));
+    const auto& lines = Engine::Log::Captured();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const Engine::LogEntry& line) {
+                                return line.level == Engine::LogLevel::Warning &&
+                                       line.message.find("is empty") != std::string::npos;
+                            }),
+              1);
 }
 
 TEST_F(QuabbDataTest, CorruptStoredRecordIsKeptAsideAndANewOneStarts) {

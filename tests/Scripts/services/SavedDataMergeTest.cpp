@@ -2,6 +2,7 @@
 
 #include "Engine/json/EngineJson.h"
 #include "ExternalShared/services/backend/CotcLeaderboardHelper.h"
+#include "Scripts/pictures/Images.h"
 
 using namespace LoginTests;
 using Quabb::LoginFeatures;
@@ -85,6 +86,11 @@ TEST(SavedDataMergeTest, TheMergedRecordKeepsTheProgressOfBoth) {
 
 class SavedDataLoginTest : public LoginFixture {
 public:
+    // The body choice tells which record was kept, so its table must have those entries.
+    void SetUp() override {
+        LoginFixture::SetUp();
+        Quabb::Images::Instance().QuabbTextures.resize(4);
+    }
     void StoreLocal(const QuabbData& record) {
         StorageManager::Set<QuabbData>(std::make_shared<QuabbData>(record), true);
         Quabb::QuabbDataController::ResetForTests();

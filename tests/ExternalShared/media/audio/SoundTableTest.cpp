@@ -13,16 +13,17 @@ namespace AudioTests {
 namespace {
 
 TEST(SoundTableTextTest, ReadsItemsAndReportsFaultyLinesByNumber) {
-    const char* text = "# a comment\n"
-                       "name=a type=Music volume=0.5 loop=1 clips=x.wav;y.wav mode=Reverse\n"
-                       "\n"
-                       "name=b volume=loud\n"
-                       "name=c type=Sfx\n"
-                       "name=d colour=red\n"
-                       "volume=1\n"
-                       "name=e is3d=2\n"
-                       "justaword\n"
-                       "name=f minDistance=2 maxDistance=9 priority=3 pitch=1.5 # trailing comment\n";
+    const char* text =
+        "# a comment\n"
+        "name=a type=Music volume=0.5 loop=1 clips=x.wav;y.wav mode=Reverse\n"
+        "\n"
+        "name=b volume=loud\n"
+        "name=c type=Sfx\n"
+        "name=d colour=red\n"
+        "volume=1\n"
+        "name=e is3d=2\n"
+        "justaword\n"
+        "name=f minDistance=2 maxDistance=9 priority=3 pitch=1.5 clips=z.wav # trailing comment\n";
     std::vector<std::string> errors;
     const std::vector<AudioItem> items = ParseSoundTable(text, &errors);
     ASSERT_EQ(items.size(), 2u);
@@ -44,6 +45,53 @@ TEST(SoundTableTextTest, ReadsItemsAndReportsFaultyLinesByNumber) {
         "line 9: 'justaword' is not key=value",
     };
     EXPECT_EQ(errors, expected);
+}
+
+// Values that would play wrongly or not at all are refused like every other fault of a line;
+// the line before and after each is still read.
+TEST(SoundTableTextTest, RefusesValuesOutsideTheirRanges) {
+    struct Case {
+        const char* line;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"name=p pitch=0 clips=x.wav", "'pitch' must be above 0, not '0'"},
+        {"name=p pitch=-2 clips=x.wav", "'pitch' must be above 0, not '-2'"},
+        {"name=p volume=-3 clips=x.wav", "'volume' must be 0 to 1, not '-3'"},
+        {"name=p volume=1e30 clips=x.wav", "'volume' must be 0 to 1, not '1e30'"},
+        {"name=p randomVolume=2 clips=x.wav", "'randomVolume' must be 0 to 1, not '2'"},
+        {"name=p randomPitch=-0.1 clips=x.wav", "'randomPitch' must be 0 or more, not '-0.1'"},
+        {"name=p randomPitch=50 clips=x.wav", "'randomPitch' must be below 'pitch'"},
+        {"name=p pitch=0.5 randomPitch=0.5 clips=x.wav", "'randomPitch' must be below 'pitch'"},
+        {"name=p pan=7 clips=x.wav", "'pan' must be -1 to 1, not '7'"},
+        {"name=p pan=-1.5 clips=x.wav", "'pan' must be -1 to 1, not '-1.5'"},
+        {"name=p minDistance=-1 maxDistance=3 clips=x.wav", "'minDistance' must be 0 or more, not '-1'"},
+        {"name=p minDistance=30 maxDistance=4 clips=x.wav", "'minDistance' must not be above 'maxDistance'"},
+        {"name=p minDistance=4 clips=x.wav", "'minDistance' must not be above 'maxDistance'"},
+        {"name=p volume=0.5", "an item without clips"},
+        {"name=p clips=;;", "an item without clips"},
+        {"name=first clips=y.wav", "the name 'first' is already used on line 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string text =
+            std::string("name=first clips=a.wav\n") + c.line + "\nname=last clips=b.wav\n";
+        std::vector<std::string> errors;
+        const std::vector<AudioItem> items = ParseSoundTable(text, &errors);
+        ASSERT_EQ(items.size(), 2u);
+        EXPECT_EQ(items[0].Name, "first");
+        EXPECT_EQ(items[0].AudioClips.bundleObjects[0].Path, "a.wav") << "the first of a repeated name stays";
+        EXPECT_EQ(items[1].Name, "last");
+        EXPECT_EQ(errors, std::vector<std::string>{std::string("line 2: ") + c.fault});
+    }
+    // The edges of each range are values of the table.
+    std::vector<std::string> errors;
+    const std::vector<AudioItem> items = ParseSoundTable(
+        "name=e volume=0 randomVolume=1 pitch=0.01 randomPitch=0 pan=-1 minDistance=0 maxDistance=0 clips=x\n"
+        "name=f volume=1 pan=1 pitch=3 randomPitch=2.9 minDistance=5 maxDistance=5 clips=y\n",
+        &errors);
+    EXPECT_EQ(items.size(), 2u);
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 class ShippedSoundsTest : public RuntimeTests::FreshRuntimeTest {

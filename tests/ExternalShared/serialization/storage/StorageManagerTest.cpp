@@ -324,6 +324,26 @@ TEST_F(StorageManagerTest, EveryCorruptFileIsKeptAsideUnderItsOwnNumber) {
     }
 }
 
+// No format writes an empty save (a cleared one leaves "{}" or no file), so an empty file is
+// what a full disk or a kill during the first write leaves: damaged, said once, kept aside.
+TEST_F(StorageManagerTest, EmptyFileIsWarnedAboutOnceAndKeptAside) {
+    for (const Format& f : kFormats) {
+        SCOPED_TRACE(f.name);
+        Engine::Log::ClearCaptured();
+        const std::string file = StorageManager::GetFileName(f.type());
+        WriteFile(file, "");
+        StorageManager::ResetForTests();
+        Calls().clear();
+
+        EXPECT_EQ(f.data()->Coins, 0);
+        EXPECT_EQ(Calls(), (Strings{"new.OnCreateNew", "new.OnReBuild"}));
+        EXPECT_TRUE(std::filesystem::exists(file + ".corrupt"));
+        EXPECT_FALSE(std::filesystem::exists(file)) << "nothing is written until a save";
+        EXPECT_EQ(LogLines(file + " is empty"), 1);
+        EXPECT_TRUE(Engine::Log::Contains(file + " is empty", Engine::LogLevel::Warning));
+    }
+}
+
 // A file that cannot be read, rather than one that does not parse: reading the process's own
 // memory file from its start fails with an input/output error.
 TEST_F(StorageManagerTest, AFileThatCannotBeReadStaysAndIsKeptAsideBeforeTheFirstSave) {
