@@ -179,7 +179,8 @@ BackendServer::BackendServer(std::shared_ptr<Engine::Backend::BackendService> se
     core_->set_logger([this](const httplib::Request& request, const httplib::Response& response) {
         if (current == nullptr) return;
         current->answered = true;
-        WriteAccess(AccessLine(current->peer, request.method, request.path, response.status, current->start));
+        const int status = current->stream->HeaderTooLarge() ? 431 : response.status;
+        WriteAccess(AccessLine(current->peer, request.method, request.path, status, current->start));
     });
 }
 
@@ -279,13 +280,13 @@ void BackendServer::AcceptLoop() {
         bool admitted = false;
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            std::size_t& fromPeer = perAddress_[connection.peer];
-            if (open_ < settings_.maxConnections && fromPeer < settings_.maxConnectionsPerAddress) {
+            Peer& fromPeer = perAddress_[connection.peer];
+            if (open_ < settings_.maxConnections && fromPeer.open < settings_.maxConnectionsPerAddress) {
                 ++open_;
-                ++fromPeer;
+                ++fromPeer.open;
                 queue_.push_back(connection);
                 admitted = true;
-            } else if (fromPeer == 0) {
+            } else if (fromPeer.open == 0) {
                 perAddress_.erase(connection.peer);
             }
         }
@@ -308,10 +309,24 @@ void BackendServer::TurnAway(int socket, const std::string& peer) {
 }
 
 void BackendServer::Release(const std::string& peer) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    --open_;
-    auto found = perAddress_.find(peer);
-    if (found != perAddress_.end() && --found->second == 0) perAddress_.erase(found);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        --open_;
+        auto found = perAddress_.find(peer);
+        if (found != perAddress_.end()) {
+            --found->second.serving;
+            if (--found->second.open == 0) perAddress_.erase(found);
+        }
+    }
+    // A connection held back for its address's share may go now.
+    ready_.notify_all();
+}
+
+std::deque<BackendServer::Pending>::iterator BackendServer::NextServable() {
+    return std::find_if(queue_.begin(), queue_.end(), [this](const Pending& waiting) {
+        const auto found = perAddress_.find(waiting.peer);
+        return found == perAddress_.end() || found->second.serving < settings_.maxWorkersPerAddress;
+    });
 }
 
 void BackendServer::WorkerLoop() {
@@ -319,10 +334,12 @@ void BackendServer::WorkerLoop() {
         Pending connection;
         {
             std::unique_lock<std::mutex> lock(mutex_);
-            ready_.wait(lock, [this] { return stopping_.load() || !queue_.empty(); });
+            ready_.wait(lock, [this] { return stopping_.load() || NextServable() != queue_.end(); });
             if (stopping_.load()) return;
-            connection = queue_.front();
-            queue_.pop_front();
+            const auto next = NextServable();
+            connection = *next;
+            queue_.erase(next);
+            ++perAddress_[connection.peer].serving;
         }
         if (Serve(connection)) Linger(connection.socket);
         ::close(connection.socket);

@@ -29,14 +29,19 @@ struct ApplicationCredentials {
 };
 
 // How much any one client can take of the service. Connections are served by a fixed set of
-// workers; the ones waiting for a worker are bounded in total and per client address, and a
-// connection past either bound is answered 503 at once.
+// workers, each address by a bounded share of them; open connections are bounded in total and
+// per client address, and a connection past either bound is answered 503 at once.
 struct ServerSettings {
     // When set, a request without them is refused before its body is read.
     std::optional<ApplicationCredentials> credentials;
-    std::size_t workers = 64;
-    std::size_t maxConnections = 512;
-    std::size_t maxConnectionsPerAddress = 16;
+    std::size_t workers = 128;
+    std::size_t maxConnections = 1024;
+    // Open (served or waiting) from one address: enough for a client's parallel calls and for
+    // players behind one shared address.
+    std::size_t maxConnectionsPerAddress = 128;
+    // Served at once for one address, well below the workers, so no one address (slow clients
+    // included) can hold them all; its other connections wait their turn.
+    std::size_t maxWorkersPerAddress = 16;
     int listenBacklog = 512;
     // Headers and body of one request must arrive within this.
     std::chrono::milliseconds requestDeadline{10000};
@@ -84,6 +89,8 @@ private:
     };
     void AcceptLoop();
     void WorkerLoop();
+    // The first waiting connection whose address is below its share of workers.
+    std::deque<Pending>::iterator NextServable();
     // True when a request was refused with its rest unread.
     bool Serve(const Pending& connection);
     void Linger(int socket);
@@ -103,7 +110,11 @@ private:
     std::condition_variable ready_;
     std::deque<Pending> queue_;
     std::size_t open_ = 0;
-    std::map<std::string, std::size_t, std::less<>> perAddress_;
+    struct Peer {
+        std::size_t open = 0;
+        std::size_t serving = 0;
+    };
+    std::map<std::string, Peer, std::less<>> perAddress_;
     std::mutex logMutex_;
     std::string bind_;
     int port_ = 0;

@@ -103,7 +103,13 @@ ssize_t RequestStream::read(char* ptr, size_t size) {
     const std::size_t count = std::min(size, end_ - begin_);
     if (inHeader_) {
         CountHeader(buffer_ + begin_, count);
-        if (headerTooLarge_) return -1;
+        if (headerTooLarge_) {
+            // Told here with its own status; what the library then writes is dropped.
+            static constexpr std::string_view kTooLarge = "HTTP/1.1 431 Request Header Fields Too Large\r\n"
+                                                          "Content-Length: 0\r\nConnection: close\r\n\r\n";
+            write(kTooLarge.data(), kTooLarge.size());
+            return -1;
+        }
     }
     std::memcpy(ptr, buffer_ + begin_, count);
     begin_ += count;
@@ -111,6 +117,8 @@ ssize_t RequestStream::read(char* ptr, size_t size) {
 }
 
 ssize_t RequestStream::write(const char* ptr, size_t size) {
+    if (answered_) return static_cast<ssize_t>(size);
+    answered_ = headerTooLarge_;
     std::size_t sent = 0;
     const auto until = Clock::now() + limits_.writeTimeout;
     while (sent < size) {

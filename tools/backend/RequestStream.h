@@ -31,7 +31,7 @@ public:
     // Waits for the first byte of a following request, at most `idle`; gives up early when
     // `yield` says another connection waits for this worker.
     bool AwaitNext(std::chrono::milliseconds idle, const std::function<bool()>& yield);
-    // The header block broke a bound, or the deadline passed.
+    // The header block broke a bound (answered 431 by the stream itself), or the deadline passed.
     bool HeaderTooLarge() const { return headerTooLarge_; }
     bool TimedOut() const { return timedOut_; }
 
@@ -62,6 +62,7 @@ private:
     std::size_t headerLines_ = 0;
     std::size_t lineLength_ = 0;
     bool headerTooLarge_ = false;
+    bool answered_ = false; // the refusal of a header block is out: nothing more is written
     bool timedOut_ = false;
 };
 

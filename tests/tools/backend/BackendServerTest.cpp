@@ -30,7 +30,8 @@ protected:
         ASSERT_TRUE(service->Open());
         settings.credentials = QuabbBackend::ApplicationCredentials{"key", "app-secret-value"};
         settings.workers = 4;
-        settings.maxConnectionsPerAddress = 3;
+        settings.maxWorkersPerAddress = 3;
+        settings.maxConnectionsPerAddress = 5;
         settings.requestDeadline = 1500ms;
         settings.idleKeepAlive = 300ms;
         settings.accessLog = [this](std::string_view line) {
@@ -208,15 +209,15 @@ TEST_F(BackendServerTest, RefusesAnOversizedHeaderBlock) {
         RawConnection connection(server->Port());
         connection.Send(request);
         const std::string answer = connection.ReadAnswer();
-        EXPECT_EQ(RawConnection::Status(answer), 400) << name << ": " << answer;
+        EXPECT_EQ(RawConnection::Status(answer), 431) << name << ": " << answer;
         EXPECT_TRUE(connection.ClosedWithin(3000ms)) << name;
     }
 }
 
 TEST_F(BackendServerTest, SlowClientsHoldOnlyTheirOwnShare) {
     Start();
-    // Three connections from one address dribble a request a byte at a time: they may take
-    // three of the four workers until the deadline, no more.
+    // Three connections from one address dribble a request a byte at a time: they take that
+    // address's share, three of the four workers, until the deadline.
     std::vector<std::unique_ptr<RawConnection>> slow;
     for (int i = 0; i < 3; ++i) {
         slow.push_back(std::make_unique<RawConnection>(server->Port()));
@@ -232,7 +233,12 @@ TEST_F(BackendServerTest, SlowClientsHoldOnlyTheirOwnShare) {
         }
     });
     std::this_thread::sleep_for(100ms);
-    // A fourth from the same address is turned away at once.
+    // A fourth from the same address waits for its address's share; with a fifth open, a sixth
+    // is turned away at once.
+    RawConnection waiting(server->Port());
+    ASSERT_TRUE(waiting.Send(Post("ping", "{}")));
+    RawConnection fifth(server->Port());
+    std::this_thread::sleep_for(100ms);
     EXPECT_EQ(RawConnection::Status(Ask(Post("ping", "{}"))), 503);
     // Another client is answered while the slow ones still dribble.
     for (int i = 0; i < 5; ++i) {
@@ -241,6 +247,8 @@ TEST_F(BackendServerTest, SlowClientsHoldOnlyTheirOwnShare) {
         const std::string answer = normal.ReadAnswer(1000ms);
         EXPECT_EQ(RawConnection::Status(answer), 200) << answer;
     }
+    // The waiting one is served once the deadline has cut a slow one.
+    EXPECT_EQ(RawConnection::Status(waiting.ReadAnswer(settings.requestDeadline + 2000ms)), 200);
     // The deadline ends each slow request.
     for (auto& connection : slow)
         EXPECT_TRUE(connection->ClosedWithin(settings.requestDeadline + 2000ms));
