@@ -20,7 +20,7 @@
 namespace {
 QuabbBackend::BackendServer* running = nullptr;
 void OnSignal(int) {
-    if (running != nullptr) running->Stop();
+    if (running != nullptr) running->RequestStop();
 }
 
 int Usage() {
@@ -74,7 +74,9 @@ int main(int argc, char** argv) {
         std::cout << "quabb-backend: seeded " << result.maps.size() << " maps\n";
         if (!result.manifestStored) return 1;
     }
-    QuabbBackend::BackendServer server(service);
+    QuabbBackend::ServerSettings serverSettings;
+    serverSettings.credentials = QuabbBackend::ApplicationCredentials{settings.apiKey, settings.apiSecret};
+    QuabbBackend::BackendServer server(service, serverSettings);
     running = &server;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
