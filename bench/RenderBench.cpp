@@ -38,7 +38,7 @@ void BM_FrameOf2000Sprites(benchmark::State& state) {
                                         {static_cast<uint8_t>(x * 8), static_cast<uint8_t>(y * 8), 128,
                                          static_cast<uint8_t>((x + y) % 2 ? 255 : 160)});
     }
-    textures[0]->SetFilter(Engine::FilterMode::Point);
+    textures[0]->SetFilter(Engine::Sampling::Nearest);
     Engine::Sprite* sprites[2] = {Engine::Sprite::Create(textures[0], {0, 0, 32, 32}, {0.5f, 0.5f}, 1.0f),
                                   Engine::Sprite::Create(textures[1], {0, 0, 32, 32}, {0.5f, 0.5f}, 1.0f)};
     for (int i = 0; i < 2000; ++i) {
@@ -75,7 +75,7 @@ void BM_ShrunkUprightPictures(benchmark::State& state) {
             picture->SetPixel32(x, y,
                                 {static_cast<uint8_t>(x * 2), static_cast<uint8_t>(y * 2), 90,
                                  static_cast<uint8_t>((x < 8 || x > 119) && (y < 8 || y > 119) ? 0 : 255)});
-    picture->SetFilter(Engine::FilterMode::Bilinear);
+    picture->SetFilter(Engine::Sampling::Smooth);
     Engine::Material* material = Engine::Material::Create(Engine::Shader::Find(Engine::Shader::kAlphaBlend));
     Engine::DrawGeometry geometry;
     for (int i = 0; i < 60; ++i) {

@@ -1,11 +1,14 @@
 #include "Engine/core/Log.h"
 
 #include <cstdio>
+#include <mutex>
 
 namespace Engine {
 
 namespace {
+// The back-end service logs from its server's worker threads, so every access takes the lock.
 struct LogState {
+    std::mutex mutex;
     bool enabled = true;
     bool standardOutput = true;
     bool capture = false;
@@ -30,6 +33,7 @@ std::string_view Log::LevelName(LogLevel level) {
 
 void Log::Write(LogLevel level, std::string_view message, const Object* context) {
     LogState& s = State();
+    const std::lock_guard<std::mutex> lock(s.mutex);
     if (!s.enabled) return;
     if (s.standardOutput) {
         std::FILE* out = level == LogLevel::Information ? stdout : stderr;
@@ -46,29 +50,54 @@ void Log::Error(std::string_view message, const Object* context) { Write(LogLeve
 void Log::Exception(const std::exception& error, const Object* context) { Write(LogLevel::Exception, error.what(), context); }
 void Log::Exception(std::string_view message, const Object* context) { Write(LogLevel::Exception, message, context); }
 
-void Log::SetEnabled(bool enabled) { State().enabled = enabled; }
-bool Log::Enabled() { return State().enabled; }
-void Log::SetStandardOutput(bool enabled) { State().standardOutput = enabled; }
+namespace {
+template <class Fn> auto Locked(Fn&& fn) {
+    LogState& s = State();
+    const std::lock_guard<std::mutex> lock(s.mutex);
+    return fn(s);
+}
+} // namespace
 
-void Log::SetCapture(bool enabled) { State().capture = enabled; }
+void Log::SetEnabled(bool enabled) {
+    Locked([enabled](LogState& s) { s.enabled = enabled; });
+}
+bool Log::Enabled() {
+    return Locked([](LogState& s) { return s.enabled; });
+}
+void Log::SetStandardOutput(bool enabled) {
+    Locked([enabled](LogState& s) { s.standardOutput = enabled; });
+}
+
+void Log::SetCapture(bool enabled) {
+    Locked([enabled](LogState& s) { s.capture = enabled; });
+}
+// Read by tests on the main thread once the writers are done.
 const std::vector<LogEntry>& Log::Captured() { return State().captured; }
-void Log::ClearCaptured() { State().captured.clear(); }
+void Log::ClearCaptured() {
+    Locked([](LogState& s) { s.captured.clear(); });
+}
 
 bool Log::Contains(std::string_view fragment, LogLevel level) {
+    const std::lock_guard<std::mutex> lock(State().mutex);
     for (const LogEntry& e : State().captured)
         if (e.level == level && e.message.find(fragment) != std::string::npos) return true;
     return false;
 }
 
 bool Log::Contains(std::string_view fragment) {
+    const std::lock_guard<std::mutex> lock(State().mutex);
     for (const LogEntry& e : State().captured)
         if (e.message.find(fragment) != std::string::npos) return true;
     return false;
 }
 
 void Log::ResetForTests() {
-    LogState& s = State();
-    s = LogState{};
+    Locked([](LogState& s) {
+        s.enabled = true;
+        s.standardOutput = true;
+        s.capture = false;
+        s.captured.clear();
+    });
 }
 
 } // namespace Engine

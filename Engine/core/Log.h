@@ -18,7 +18,8 @@ struct LogEntry {
 };
 
 // The engine's log: lines go to standard output when enabled, and to an in-memory
-// capture that tests read. One shared state per process, reset between tests.
+// capture that tests read. One shared state per process (the log is process-wide: every host and
+// thread writes to it), reset between tests.
 class Log {
 public:
     static void Write(LogLevel level, std::string_view message, const Object* context = nullptr);

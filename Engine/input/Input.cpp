@@ -72,10 +72,10 @@ void Input::NewFrame() {
 
     // Fingers that lifted last frame are gone; the others stand still unless moved.
     std::erase_if(state.touches, [](const Touch& t) {
-        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+        return t.phase == TouchPhase::Released || t.phase == TouchPhase::Cancelled;
     });
     for (Touch& touch : state.touches) {
-        touch.phase = TouchPhase::Stationary;
+        touch.phase = TouchPhase::Holding;
         touch.deltaPosition = {0.0f, 0.0f};
     }
     std::size_t used = 0;
@@ -83,19 +83,19 @@ void Input::NewFrame() {
         const InputState::QueuedTouch& queued = state.queuedTouches[used];
         auto it = std::find_if(state.touches.begin(), state.touches.end(),
                                [&](const Touch& t) { return t.fingerId == queued.fingerId; });
-        if (queued.phase == TouchPhase::Began) {
+        if (queued.phase == TouchPhase::Pressed) {
             if (it != state.touches.end()) break; // down again after an up: next frame
-            state.touches.push_back({queued.fingerId, queued.position, {0.0f, 0.0f}, TouchPhase::Began});
+            state.touches.push_back({queued.fingerId, queued.position, {0.0f, 0.0f}, TouchPhase::Pressed});
             continue;
         }
         if (it == state.touches.end()) continue; // moves or lifts of a finger never seen down
-        if (it->phase == TouchPhase::Began &&
-            (queued.phase == TouchPhase::Ended || queued.phase == TouchPhase::Canceled))
+        if (it->phase == TouchPhase::Pressed &&
+            (queued.phase == TouchPhase::Released || queued.phase == TouchPhase::Cancelled))
             break; // seen down this frame, up the next
         it->deltaPosition = it->deltaPosition + (queued.position - it->position);
         it->position = queued.position;
-        if (queued.phase == TouchPhase::Moved) {
-            if (it->phase != TouchPhase::Began) it->phase = TouchPhase::Moved;
+        if (queued.phase == TouchPhase::Moving) {
+            if (it->phase != TouchPhase::Pressed) it->phase = TouchPhase::Moving;
         } else {
             it->phase = queued.phase;
         }

@@ -35,7 +35,7 @@ enum class Key {
     Count // not a key: the number of keys
 };
 
-enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+enum class TouchPhase { Pressed, Moving, Holding, Released, Cancelled };
 
 // One finger on the screen this frame, in screen pixels from the bottom-left; the delta is
 // the movement since the previous frame. The window turns the mouse into finger 0.
@@ -43,7 +43,7 @@ struct Touch {
     int fingerId = 0;
     Vector2 position{};
     Vector2 deltaPosition{};
-    TouchPhase phase = TouchPhase::Began;
+    TouchPhase phase = TouchPhase::Pressed;
 };
 
 // What the player did, one frame at a time. A driver (tests, the window's event loop) queues

@@ -61,14 +61,14 @@ Matrix4x4 Camera::ProjectionMatrix() const {
     return Matrix4x4::Perspective(fieldOfView_, aspect, near_, far_);
 }
 
-Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
+Vector3 Camera::ViewPointOf(Vector3 world) const {
     const Vector4 view = WorldToCameraMatrix() * Vector4{world.x, world.y, world.z, 1.0f};
     const Vector4 clip = ProjectionMatrix() * view;
     const float w = clip.w == 0.0f ? 1.0f : clip.w;
     return {clip.x / w * 0.5f + 0.5f, clip.y / w * 0.5f + 0.5f, -view.z};
 }
 
-Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {
+Vector3 Camera::WorldPointAtView(Vector3 viewport) const {
     const float distance = viewport.z;
     const float nx = viewport.x * 2.0f - 1.0f, ny = viewport.y * 2.0f - 1.0f;
     float halfHeight = orthographicSize_;
@@ -77,35 +77,31 @@ Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {
     return WorldToCameraMatrix().Inverse().MapPointAffine(view);
 }
 
-Vector3 Camera::ScreenToViewportPoint(Vector3 screen) const {
+Vector3 Camera::ViewPointAtScreen(Vector3 screen) const {
     const Rect rect = PixelRect();
     return {rect.width != 0.0f ? (screen.x - rect.x) / rect.width : 0.0f,
             rect.height != 0.0f ? (screen.y - rect.y) / rect.height : 0.0f, screen.z};
 }
 
-Vector3 Camera::ViewportToScreenPoint(Vector3 viewport) const {
+Vector3 Camera::ScreenPointAtView(Vector3 viewport) const {
     const Rect rect = PixelRect();
     return {rect.x + viewport.x * rect.width, rect.y + viewport.y * rect.height, viewport.z};
 }
 
-Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
-    return ViewportToScreenPoint(WorldToViewportPoint(world));
+Vector3 Camera::ScreenPointOf(Vector3 world) const { return ScreenPointAtView(ViewPointOf(world)); }
+
+Vector3 Camera::WorldPointAtScreen(Vector3 screen) const {
+    return WorldPointAtView(ViewPointAtScreen(screen));
 }
 
-Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
-    return ViewportToWorldPoint(ScreenToViewportPoint(screen));
-}
-
-Ray Camera::ViewportPointToRay(Vector3 viewport) const {
-    const Vector3 origin = ViewportToWorldPoint({viewport.x, viewport.y, near_});
+Ray Camera::RayAtView(Vector3 viewport) const {
+    const Vector3 origin = WorldPointAtView({viewport.x, viewport.y, near_});
     if (orthographic_) return Ray(origin, GetTransform().Forward());
-    const Vector3 further = ViewportToWorldPoint({viewport.x, viewport.y, far_});
+    const Vector3 further = WorldPointAtView({viewport.x, viewport.y, far_});
     return Ray(origin, further - origin);
 }
 
-Ray Camera::ScreenPointToRay(Vector3 screen) const {
-    return ViewportPointToRay(ScreenToViewportPoint(screen));
-}
+Ray Camera::RayAtScreen(Vector3 screen) const { return RayAtView(ViewPointAtScreen(screen)); }
 
 void Camera::Render() { Host::Current().Draw().RenderCamera(*this); }
 

@@ -81,15 +81,15 @@ public:
     Matrix4x4 ProjectionMatrix() const;
     Matrix4x4 WorldToClipMatrix() const { return ProjectionMatrix() * WorldToCameraMatrix(); }
 
-    Vector3 WorldToViewportPoint(Vector3 world) const;
-    Vector3 ViewportToWorldPoint(Vector3 viewport) const;
-    Vector3 WorldToScreenPoint(Vector3 world) const;
-    Vector3 ScreenToWorldPoint(Vector3 screen) const;
-    Vector3 ScreenToViewportPoint(Vector3 screen) const;
-    Vector3 ViewportToScreenPoint(Vector3 viewport) const;
+    Vector3 ViewPointOf(Vector3 world) const;
+    Vector3 WorldPointAtView(Vector3 viewport) const;
+    Vector3 ScreenPointOf(Vector3 world) const;
+    Vector3 WorldPointAtScreen(Vector3 screen) const;
+    Vector3 ViewPointAtScreen(Vector3 screen) const;
+    Vector3 ScreenPointAtView(Vector3 viewport) const;
     // From the near plane through the point: along forward for an orthographic camera.
-    Ray ViewportPointToRay(Vector3 viewport) const;
-    Ray ScreenPointToRay(Vector3 screen) const;
+    Ray RayAtView(Vector3 viewport) const;
+    Ray RayAtScreen(Vector3 screen) const;
 
     // Draws this camera now, also when it is disabled.
     void Render();

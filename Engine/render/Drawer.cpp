@@ -33,7 +33,7 @@ Material* Drawer::OwnMaterial() {
     return own;
 }
 
-void Drawer::SetSortingLayerName(std::string_view name) {
+void Drawer::SetDrawLayerName(std::string_view name) {
     sortingLayer_ = Host::Current().Draw().Layers().IdOf(name);
 }
 

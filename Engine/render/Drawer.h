@@ -30,10 +30,10 @@ public:
     // A material of this drawer's own, copied from the shared one the first time it is asked for.
     Material* OwnMaterial();
 
-    // A sorting layer id (see SortingLayers); unknown ids sort as the default layer.
-    int SortingLayerId() const { return sortingLayer_; }
-    void SetSortingLayerId(int id) { sortingLayer_ = id; }
-    void SetSortingLayerName(std::string_view name);
+    // A sorting layer id (see DrawLayers); unknown ids sort as the default layer.
+    int DrawLayerId() const { return sortingLayer_; }
+    void SetDrawLayerId(int id) { sortingLayer_ = id; }
+    void SetDrawLayerName(std::string_view name);
     int SortingOrder() const { return sortingOrder_; }
     void SetSortingOrder(int order) { sortingOrder_ = order; }
 

@@ -220,7 +220,7 @@ void Drawing::RenderCamera(Camera& camera) {
         drawer.seen_ = true;
         const Material* material = drawer.SharedMaterial();
         if (material == nullptr) material = &DefaultMaterial();
-        queue_.push_back({layers_.ValueOf(drawer.SortingLayerId()), drawer.SortingOrder(),
+        queue_.push_back({layers_.ValueOf(drawer.DrawLayerId()), drawer.SortingOrder(),
                           material->RenderQueue(), Vector3::Dot(drawer.bounds_.center - eye, forward),
                           drawer.sequence_, &drawer});
     }
@@ -314,7 +314,7 @@ void Drawing::DrawPixels(Texture& target, const DrawGeometry& geometry, const Ma
     rasterizer_.Draw({&target, whole, scissor ? *scissor : whole}, toClip, geometry, material, pass, source);
 }
 
-RenderTarget* Drawing::GetTemporary(int width, int height, int depthBits, FilterMode filter) {
+RenderTarget* Drawing::TakeTemporary(int width, int height, int depthBits, Sampling filter) {
     width = std::max(1, width);
     height = std::max(1, height);
     std::erase_if(temporaries_, [](const Temporary& t) { return t.target.Get() == nullptr; });
@@ -333,7 +333,7 @@ RenderTarget* Drawing::GetTemporary(int width, int height, int depthBits, Filter
     return target;
 }
 
-void Drawing::ReleaseTemporary(RenderTarget& target) {
+void Drawing::ReturnTemporary(RenderTarget& target) {
     for (Temporary& each : temporaries_) {
         if (each.target.Get() == &target) {
             each.inUse = false;

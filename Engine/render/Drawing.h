@@ -2,8 +2,8 @@
 
 #include "Engine/core/Rect.h"
 #include "Engine/objects/Ref.h"
+#include "Engine/render/DrawLayers.h"
 #include "Engine/render/Rasterizer.h"
-#include "Engine/render/SortingLayers.h"
 #include "Engine/render/Texture.h"
 
 #include <cstdint>
@@ -57,7 +57,7 @@ public:
     Rect SafeArea() const;
     void SetSafeArea(Rect area) { safeArea_ = area; }
 
-    SortingLayers& Layers() { return layers_; }
+    DrawLayers& Layers() { return layers_; }
     // Alpha blend, used by drawers without a material.
     Material& DefaultMaterial();
 
@@ -88,8 +88,8 @@ public:
     void DrawPixels(Texture& target, const DrawGeometry& geometry, const Material* material, int pass = 0,
                     const PixelRect* scissor = nullptr, const Texture* source = nullptr);
 
-    RenderTarget* GetTemporary(int width, int height, int depthBits, FilterMode filter);
-    void ReleaseTemporary(RenderTarget& target);
+    RenderTarget* TakeTemporary(int width, int height, int depthBits, Sampling filter);
+    void ReturnTemporary(RenderTarget& target);
     std::size_t TemporaryCount() const { return temporaries_.size(); }
 
     // Frames drawn, and pixels the rasteriser wrote so far.
@@ -135,7 +135,7 @@ private:
     int screenWidth_ = kDefaultWidth;
     int screenHeight_ = kDefaultHeight;
     Rect safeArea_{0.0f, 0.0f, -1.0f, -1.0f};
-    SortingLayers layers_;
+    DrawLayers layers_;
     Ref<Material> defaultMaterial_;
 
     std::vector<Registered> cameras_;

@@ -45,35 +45,35 @@ Material::Property& Material::Slot(int id, Kind kind) {
     return added;
 }
 
-float Material::GetFloat(int id) const {
+float Material::FloatProperty(int id) const {
     const Property* property = Find(id);
     return property ? property->value.x : 0.0f;
 }
 
-void Material::SetFloat(int id, float value) {
+void Material::SetFloatProperty(int id, float value) {
     Slot(id, Kind::Float).value = Vector4{value, 0.0f, 0.0f, 0.0f};
 }
 
-Vector4 Material::GetVector(int id) const {
+Vector4 Material::VectorProperty(int id) const {
     const Property* property = Find(id);
     return property ? property->value : Vector4{};
 }
 
-void Material::SetVector(int id, Vector4 value) { Slot(id, Kind::Vector).value = value; }
+void Material::SetVectorProperty(int id, Vector4 value) { Slot(id, Kind::Vector).value = value; }
 
-Color Material::GetColor(int id) const {
+Color Material::ColorProperty(int id) const {
     const Property* property = Find(id);
     return property ? Color(property->value) : Color::White();
 }
 
-void Material::SetColor(int id, Color value) { Slot(id, Kind::Vector).value = value.ToVector4(); }
+void Material::SetColorProperty(int id, Color value) { Slot(id, Kind::Vector).value = value.ToVector4(); }
 
-Texture* Material::GetTexture(int id) const {
+Texture* Material::TextureProperty(int id) const {
     const Property* property = Find(id);
     return property ? property->texture.Get() : nullptr;
 }
 
-void Material::SetTexture(int id, Texture* texture) { Slot(id, Kind::Texture).texture = texture; }
+void Material::SetTextureProperty(int id, Texture* texture) { Slot(id, Kind::Texture).texture = texture; }
 
 Vector2 Material::GetTextureOffset(int id) const {
     const Property* property = Find(id);

@@ -36,26 +36,26 @@ public:
     void SetRenderQueue(int queue) { renderQueue_ = queue; }
 
     bool HasProperty(int id) const { return Find(id) != nullptr; }
-    float GetFloat(int id) const;
-    void SetFloat(int id, float value);
-    int GetInt(int id) const { return static_cast<int>(GetFloat(id)); }
-    void SetInt(int id, int value) { SetFloat(id, static_cast<float>(value)); }
-    Vector4 GetVector(int id) const;
-    void SetVector(int id, Vector4 value);
+    float FloatProperty(int id) const;
+    void SetFloatProperty(int id, float value);
+    int GetInt(int id) const { return static_cast<int>(FloatProperty(id)); }
+    void SetInt(int id, int value) { SetFloatProperty(id, static_cast<float>(value)); }
+    Vector4 VectorProperty(int id) const;
+    void SetVectorProperty(int id, Vector4 value);
     // Colours default to white.
-    Color GetColor(int id) const;
-    void SetColor(int id, Color value);
-    Texture* GetTexture(int id) const;
-    void SetTexture(int id, Texture* texture);
+    Color ColorProperty(int id) const;
+    void SetColorProperty(int id, Color value);
+    Texture* TextureProperty(int id) const;
+    void SetTextureProperty(int id, Texture* texture);
     Vector2 GetTextureOffset(int id) const;
     void SetTextureOffset(int id, Vector2 offset);
     Vector2 GetTextureScale(int id) const;
     void SetTextureScale(int id, Vector2 scale);
 
-    Texture* MainTexture() const { return GetTexture(kMainTexture); }
-    void SetMainTexture(Texture* texture) { SetTexture(kMainTexture, texture); }
-    Color MainColor() const { return GetColor(kColor); }
-    void SetMainColor(Color color) { SetColor(kColor, color); }
+    Texture* MainTexture() const { return TextureProperty(kMainTexture); }
+    void SetMainTexture(Texture* texture) { SetTextureProperty(kMainTexture, texture); }
+    Color MainColor() const { return ColorProperty(kColor); }
+    void SetMainColor(Color color) { SetColorProperty(kColor, color); }
 
 protected:
     Material(const Shader* shader, std::string name);

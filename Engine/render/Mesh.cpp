@@ -19,7 +19,7 @@ void Mesh::Clear() {
 
 void Mesh::SetVertices(std::span<const Vector3> positions) {
     positions_.assign(positions.begin(), positions.end());
-    RecalculateBounds();
+    UpdateBounds();
 }
 
 void Mesh::SetUVs(std::span<const Vector2> uvs) { uvs_.assign(uvs.begin(), uvs.end()); }
@@ -58,7 +58,7 @@ bool Mesh::SetTriangles(std::span<const uint16_t> indices) {
     return CheckIndices();
 }
 
-void Mesh::RecalculateBounds() {
+void Mesh::UpdateBounds() {
     if (positions_.empty()) {
         bounds_ = Bounds{};
         return;

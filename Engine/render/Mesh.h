@@ -37,9 +37,9 @@ public:
     const std::vector<uint32_t>& Triangles() const { return indices_; }
     std::size_t VertexCount() const { return positions_.size(); }
 
-    // Of the positions, recomputed by RecalculateBounds (and by SetVertices).
+    // Of the positions, recomputed by UpdateBounds (and by SetVertices).
     const Bounds& GetBounds() const { return bounds_; }
-    void RecalculateBounds();
+    void UpdateBounds();
 
 protected:
     explicit Mesh(std::string name) : Asset(std::move(name)) {}

@@ -97,7 +97,7 @@ void PoseMixer::Apply(SceneObject& root) {
         }
         case CurveProperty::MaterialFloat:
             if (auto* drawer = object->GetComponent<Drawer>())
-                drawer->OwnMaterial()->SetFloat(entry.materialProperty, value);
+                drawer->OwnMaterial()->SetFloatProperty(entry.materialProperty, value);
             break;
         case CurveProperty::MaterialColorR:
         case CurveProperty::MaterialColorG:
@@ -105,11 +105,11 @@ void PoseMixer::Apply(SceneObject& root) {
         case CurveProperty::MaterialColorA:
             if (auto* drawer = object->GetComponent<Drawer>()) {
                 Material* material = drawer->OwnMaterial();
-                Color color = material->GetColor(entry.materialProperty);
+                Color color = material->ColorProperty(entry.materialProperty);
                 SetChannel(color,
                            static_cast<int>(entry.property) - static_cast<int>(CurveProperty::MaterialColorR),
                            value);
-                material->SetColor(entry.materialProperty, color);
+                material->SetColorProperty(entry.materialProperty, color);
             }
             break;
         case CurveProperty::SpriteColorR:

@@ -914,7 +914,7 @@ void Rasterizer::Draw(const Target& target, const Matrix4x4& toClip, const DrawG
     state.fill.target = target.texture;
     state.fill.scissor = Intersect(Intersect(target.scissor, whole), target.viewport);
     state.fill.source = main;
-    state.fill.bilinear = main != nullptr && main->Filter() == FilterMode::Bilinear;
+    state.fill.bilinear = main != nullptr && main->Filter() == Sampling::Smooth;
     state.fill.columns = &columns_;
     state.pass = &shader->Pass(pass);
     state.context.material = material;

@@ -50,21 +50,21 @@ StateAnimator::Parameter* StateAnimator::Writable(int id, ParameterKind kind) {
     return p;
 }
 
-void StateAnimator::SetFloat(int id, float value) {
+void StateAnimator::SetFloatParameter(int id, float value) {
     if (Parameter* p = Writable(id, ParameterKind::Float)) p->value = value;
 }
-float StateAnimator::GetFloat(int id) const {
+float StateAnimator::FloatParameter(int id) const {
     const Parameter* p = FindParameter(id);
     return p ? p->value : 0.0f;
 }
 void StateAnimator::SetInteger(int id, int value) {
     if (Parameter* p = Writable(id, ParameterKind::Int)) p->value = static_cast<float>(value);
 }
-int StateAnimator::GetInteger(int id) const { return static_cast<int>(GetFloat(id)); }
+int StateAnimator::GetInteger(int id) const { return static_cast<int>(FloatParameter(id)); }
 void StateAnimator::SetBool(int id, bool value) {
     if (Parameter* p = Writable(id, ParameterKind::Bool)) p->value = value ? 1.0f : 0.0f;
 }
-bool StateAnimator::GetBool(int id) const { return GetFloat(id) != 0.0f; }
+bool StateAnimator::GetBool(int id) const { return FloatParameter(id) != 0.0f; }
 void StateAnimator::SetTrigger(int id) {
     if (Parameter* p = Writable(id, ParameterKind::Trigger)) p->value = 1.0f;
 }
@@ -80,7 +80,7 @@ const std::string& StateAnimator::CurrentStateName() const {
 float StateAnimator::StateNormalizedTime() const {
     if (current_ < 0) return 0.0f;
     const AnimatorState& state = states_[static_cast<std::size_t>(current_)];
-    if (state.timeParameter != 0) return GetFloat(state.timeParameter);
+    if (state.timeParameter != 0) return FloatParameter(state.timeParameter);
     return state.clip.length > 0.0f ? time_ / state.clip.length : 0.0f;
 }
 
@@ -161,7 +161,7 @@ void StateAnimator::Advance(float seconds) {
     const ClipInfo& clip = state.clip;
     float sampleTime = time_;
     if (state.timeParameter != 0) {
-        sampleTime = GetFloat(state.timeParameter) * clip.length;
+        sampleTime = FloatParameter(state.timeParameter) * clip.length;
     } else if (seconds > 0.0f) {
         const float before = time_;
         time_ += seconds * speed_ * state.speed;

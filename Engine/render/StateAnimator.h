@@ -62,8 +62,8 @@ public:
 
     // Setting an unknown parameter or one of another kind is logged and ignored; reading
     // one answers 0 / false.
-    void SetFloat(int id, float value);
-    float GetFloat(int id) const;
+    void SetFloatParameter(int id, float value);
+    float FloatParameter(int id) const;
     void SetInteger(int id, int value);
     int GetInteger(int id) const;
     void SetBool(int id, bool value);
@@ -71,7 +71,9 @@ public:
     void SetTrigger(int id);
     void ResetTrigger(int id);
     bool HasParameter(int id) const { return FindParameter(id) != nullptr; }
-    void SetFloat(std::string_view name, float value) { SetFloat(ParameterId(name), value); }
+    void SetFloatParameter(std::string_view name, float value) {
+        SetFloatParameter(ParameterId(name), value);
+    }
     void SetBool(std::string_view name, bool value) { SetBool(ParameterId(name), value); }
     void SetTrigger(std::string_view name) { SetTrigger(ParameterId(name)); }
 

@@ -106,12 +106,12 @@ RenderTarget* RenderTarget::Create(int width, int height, int depthBits, std::st
         std::unique_ptr<RenderTarget>(new RenderTarget(width, height, depthBits, std::move(name))));
 }
 
-RenderTarget* RenderTarget::GetTemporary(int width, int height, int depthBits, FilterMode filter) {
-    return CurrentDrawing().GetTemporary(width, height, depthBits, filter);
+RenderTarget* RenderTarget::TakeTemporary(int width, int height, int depthBits, Sampling filter) {
+    return CurrentDrawing().TakeTemporary(width, height, depthBits, filter);
 }
 
-void RenderTarget::ReleaseTemporary(RenderTarget* target) {
-    if (target != nullptr) CurrentDrawing().ReleaseTemporary(*target);
+void RenderTarget::ReturnTemporary(RenderTarget* target) {
+    if (target != nullptr) CurrentDrawing().ReturnTemporary(*target);
 }
 
 void RenderTarget::Clear(Color color) { Fill(ToColor32(color)); }

@@ -12,7 +12,7 @@
 
 namespace Engine {
 
-enum class FilterMode { Point, Bilinear };
+enum class Sampling { Nearest, Smooth };
 enum class WrapMode { Clamp, Repeat };
 
 // An RGBA8 picture in memory. Pixel (0, 0) is the bottom-left corner and uv (0, 0) its
@@ -31,8 +31,8 @@ public:
         return {1.0f / static_cast<float>(width_), 1.0f / static_cast<float>(height_)};
     }
 
-    FilterMode Filter() const { return filter_; }
-    void SetFilter(FilterMode mode) { filter_ = mode; }
+    Sampling Filter() const { return filter_; }
+    void SetFilter(Sampling mode) { filter_ = mode; }
     WrapMode Wrap() const { return wrap_; }
     void SetWrap(WrapMode mode) { wrap_ = mode; }
 
@@ -51,7 +51,7 @@ public:
     // The colour at uv by the texture's filter and wrap mode. Inline: the rasteriser calls
     // these for every pixel.
     Color32 Sample(float u, float v) const {
-        return filter_ == FilterMode::Point ? SampleNearest(u, v) : SampleBilinear(u, v);
+        return filter_ == Sampling::Nearest ? SampleNearest(u, v) : SampleBilinear(u, v);
     }
     Color32 SampleNearest(float u, float v) const { return ReadNearest(NearestFootprint(u, v)); }
     Color32 SampleBilinear(float u, float v) const { return ReadBilinear(BilinearFootprint(u, v)); }
@@ -164,7 +164,7 @@ private:
 
     int width_ = 1;
     int height_ = 1;
-    FilterMode filter_ = FilterMode::Bilinear;
+    Sampling filter_ = Sampling::Smooth;
     WrapMode wrap_ = WrapMode::Clamp;
     std::vector<Color32> pixels_;
     enum class Opacity : uint8_t { Unknown, Opaque, NotOpaque };
@@ -179,10 +179,10 @@ public:
     // A new target of the current host, transparent black.
     static RenderTarget* Create(int width, int height, int depthBits = 0, std::string name = "RenderTarget");
     // A pooled target of that size (and depth bits and filter), reused when one was released;
-    // its pixels are whatever the last user left. Give it back with ReleaseTemporary.
-    static RenderTarget* GetTemporary(int width, int height, int depthBits = 0,
-                                      FilterMode filter = FilterMode::Bilinear);
-    static void ReleaseTemporary(RenderTarget* target);
+    // its pixels are whatever the last user left. Give it back with ReturnTemporary.
+    static RenderTarget* TakeTemporary(int width, int height, int depthBits = 0,
+                                       Sampling filter = Sampling::Smooth);
+    static void ReturnTemporary(RenderTarget* target);
 
     int DepthBits() const { return depthBits_; }
     void Clear(Color color);

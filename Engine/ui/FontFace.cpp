@@ -100,7 +100,7 @@ const GlyphInfo& FontFace::Glyph(uint32_t codepoint, int pixelSize) {
         s.rowHeight = 0;
         Texture* atlas = Texture::Create(kAtlasSize, kAtlasSize, "FontAtlas");
         atlas->Fill({255, 255, 255, 0});
-        atlas->SetFilter(FilterMode::Bilinear);
+        atlas->SetFilter(Sampling::Smooth);
         s.atlas = atlas;
     }
     const uint64_t key = (static_cast<uint64_t>(codepoint) << 16) | static_cast<uint64_t>(pixelSize);

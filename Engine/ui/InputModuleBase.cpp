@@ -69,8 +69,8 @@ PointerData* InputModuleBase::TouchPointerData(const Touch& touch, bool& pressed
     bool created = false;
     PointerData* data = GetPointerData(touch.fingerId, true, &created);
     data->Reset();
-    pressed = created || touch.phase == TouchPhase::Began;
-    released = touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled;
+    pressed = created || touch.phase == TouchPhase::Pressed;
+    released = touch.phase == TouchPhase::Released || touch.phase == TouchPhase::Cancelled;
     data->delta = created ? Vector2{} : touch.position - data->position;
     if (pressed) data->delta = Vector2{};
     data->position = touch.position;

@@ -206,7 +206,7 @@ void Interface::DrawTree(Transform& node, const Matrix4x4& parentMatrix, float a
                      {Vector3{r.XMin(), r.YMin(), 0.0f}, Vector3{r.XMax(), r.YMax(), 0.0f},
                       Vector3{r.XMin(), r.YMax(), 0.0f}, Vector3{r.XMax(), r.YMin(), 0.0f}}) {
                     Vector3 p = matrix.MapPoint(corner);
-                    if (camera) p = camera->WorldToScreenPoint(p);
+                    if (camera) p = camera->ScreenPointOf(p);
                     x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x),
                     y1 = std::max(y1, p.y);
                 }
@@ -230,7 +230,7 @@ void Interface::DrawTree(Transform& node, const Matrix4x4& parentMatrix, float a
             const Color tint = renderer->color_;
             for (const UiVertex& v : renderer->vertices_) {
                 Vector3 p = matrix.MapPoint(v.position);
-                if (camera) p = camera->WorldToScreenPoint(p);
+                if (camera) p = camera->ScreenPointOf(p);
                 const Color32 c{Channel(v.color.r, tint.r), Channel(v.color.g, tint.g),
                                 Channel(v.color.b, tint.b), Channel(v.color.a, tint.a * a)};
                 scratch_.AddVertex({p.x, p.y, 0.0f}, v.uv, c);

@@ -5,7 +5,7 @@
 
 namespace Engine {
 
-void LayoutBase::SetLayoutDirty() {
+void LayoutBase::MarkLayoutChanged() {
     // A layout placing its own children is not marked again by the notifications it causes.
     if (queued_ || building_ || !IsActiveAndEnabled()) return;
     queued_ = true;

@@ -13,14 +13,14 @@ public:
     LayoutBase() = default;
     LayoutBase(const LayoutBase& other) : Behaviour(other), RectWatcher(other) {}
 
-    void SetLayoutDirty();
+    void MarkLayoutChanged();
     virtual void RebuildLayout() = 0;
 
-    void OnRectChanged() override { SetLayoutDirty(); }
-    void OnParentChanged() override { SetLayoutDirty(); }
+    void OnRectChanged() override { MarkLayoutChanged(); }
+    void OnParentChanged() override { MarkLayoutChanged(); }
 
 protected:
-    void OnEnable() override { SetLayoutDirty(); }
+    void OnEnable() override { MarkLayoutChanged(); }
     void OnDisable() override { queued_ = false; }
 
 private:

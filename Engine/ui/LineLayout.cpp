@@ -22,25 +22,25 @@ template <class Each> void ForChildren(const Transform& node, Each each) {
 
 void LineLayout::SetPadding(Padding padding) {
     padding_ = padding;
-    SetLayoutDirty();
+    MarkLayoutChanged();
 }
 
 void LineLayout::SetAlignment(Align along, Align across) {
     along_ = along;
     across_ = across;
-    SetLayoutDirty();
+    MarkLayoutChanged();
 }
 
 void LineLayout::SetControlSize(bool width, bool height) {
     controlWidth_ = width;
     controlHeight_ = height;
-    SetLayoutDirty();
+    MarkLayoutChanged();
 }
 
 void LineLayout::SetExpand(bool width, bool height) {
     expandWidth_ = width;
     expandHeight_ = height;
-    SetLayoutDirty();
+    MarkLayoutChanged();
 }
 
 float LineLayout::Total(int axis, bool preferred) const {

@@ -41,7 +41,7 @@ private:
     template <class T> void Change(T& field, T value) {
         if (field == value) return;
         field = value;
-        SetLayoutDirty();
+        MarkLayoutChanged();
     }
     float Total(int axis, bool preferred) const;
     float Place(float size, float room, Align align) const;

@@ -86,7 +86,7 @@ void VisualRaycaster::Raycast(const PointerData& data, std::vector<HitRecord>& r
     Vector2 viewport{data.position.x / static_cast<float>(drawing.ScreenWidth()),
                      data.position.y / static_cast<float>(drawing.ScreenHeight())};
     if (camera) {
-        const Vector3 v = camera->ScreenToViewportPoint({data.position.x, data.position.y, 0.0f});
+        const Vector3 v = camera->ViewPointAtScreen({data.position.x, data.position.y, 0.0f});
         viewport = {v.x, v.y};
     }
     if (viewport.x < 0.0f || viewport.x > 1.0f || viewport.y < 0.0f || viewport.y > 1.0f) return;
@@ -109,7 +109,7 @@ void AppendVisualHits(Raycaster& module, Surface& surface, const PointerData& da
         float distance = 0.0f;
         Vector3 world = transform.Position();
         if (camera && surface.Mode() != SurfaceMode::Overlay) {
-            const Ray ray = camera->ScreenPointToRay({data.position.x, data.position.y, 0.0f});
+            const Ray ray = camera->RayAtScreen({data.position.x, data.position.y, 0.0f});
             const float along = Vector3::Dot(forward, ray.direction);
             distance =
                 along != 0.0f ? Vector3::Dot(forward, transform.Position() - ray.origin) / along : 0.0f;
@@ -122,7 +122,7 @@ void AppendVisualHits(Raycaster& module, Surface& surface, const PointerData& da
         hit.distance = distance;
         hit.index = static_cast<int>(results.size());
         hit.depth = visual->Depth();
-        hit.sortingLayer = surface.SortingLayer();
+        hit.sortingLayer = surface.DrawLayer();
         hit.sortingOrder = surface.SortOrder();
         hit.worldPosition = world;
         hit.screenPosition = data.position;

@@ -8,12 +8,12 @@ namespace Engine {
 
 void SizeFitter::SetHorizontalFit(FitMode mode) {
     horizontal_ = mode;
-    SetLayoutDirty();
+    MarkLayoutChanged();
 }
 
 void SizeFitter::SetVerticalFit(FitMode mode) {
     vertical_ = mode;
-    SetLayoutDirty();
+    MarkLayoutChanged();
 }
 
 float SizeFitter::FitSize(int axis, FitMode mode) const {

@@ -29,8 +29,8 @@ public:
     void SetMode(SurfaceMode mode) { mode_ = mode; }
     int SortOrder() const;
     void SetSortOrder(int order) { sortOrder_ = order; }
-    int SortingLayer() const { return sortingLayer_; }
-    void SetSortingLayer(int layer) { sortingLayer_ = layer; }
+    int DrawLayer() const { return sortingLayer_; }
+    void SetDrawLayer(int layer) { sortingLayer_ = layer; }
     // For a nested surface: whether it draws in its own sort order instead of in its parent's tree.
     bool OverrideSorting() const { return overrideSorting_; }
     void SetOverrideSorting(bool value) { overrideSorting_ = value; }

@@ -8,9 +8,9 @@
 
 namespace Engine {
 
-void TouchScript::Down(Vector2 at, int finger) { Input::QueueTouch(finger, TouchPhase::Began, at); }
-void TouchScript::Move(Vector2 to, int finger) { Input::QueueTouch(finger, TouchPhase::Moved, to); }
-void TouchScript::Up(Vector2 at, int finger) { Input::QueueTouch(finger, TouchPhase::Ended, at); }
+void TouchScript::Down(Vector2 at, int finger) { Input::QueueTouch(finger, TouchPhase::Pressed, at); }
+void TouchScript::Move(Vector2 to, int finger) { Input::QueueTouch(finger, TouchPhase::Moving, to); }
+void TouchScript::Up(Vector2 at, int finger) { Input::QueueTouch(finger, TouchPhase::Released, at); }
 
 void TouchScript::Step(int count) {
     for (int i = 0; i < count; ++i)

@@ -118,7 +118,7 @@ bool ScreenToLocal(const RectangleTransform& rect, Vector2 screenPoint, const Ca
         local = {p.x, p.y};
         return true;
     }
-    const Ray ray = camera->ScreenPointToRay({screenPoint.x, screenPoint.y, 0.0f});
+    const Ray ray = camera->RayAtScreen({screenPoint.x, screenPoint.y, 0.0f});
     const Vector3 origin = toLocal.MapPoint(ray.origin);
     const Vector3 direction = toLocal.MapVector(ray.direction);
     if (std::fabs(direction.z) < 1e-9f) return false;

@@ -44,7 +44,7 @@ public:
 
     virtual void SetVerticesDirty();
     virtual void SetMaterialDirty() { Visual::SetVerticesDirty(); }
-    void SetAllDirty() { SetVerticesDirty(); }
+    void MarkAllChanged() { SetVerticesDirty(); }
     bool IsDirty() const { return dirty_; }
 
     // Builds the mesh now (the interface calls this for each dirty visual).

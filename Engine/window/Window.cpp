@@ -181,35 +181,35 @@ bool Window::PumpEvents(Host& host) {
             mouseDown_ = true;
             Input::SetPointerPosition(mouse(event.button.x, event.button.y));
             Input::QueuePointerDown();
-            Input::QueueTouch(0, TouchPhase::Began, mouse(event.button.x, event.button.y));
+            Input::QueueTouch(0, TouchPhase::Pressed, mouse(event.button.x, event.button.y));
             break;
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID) break;
             Input::SetPointerPosition(mouse(event.motion.x, event.motion.y));
-            if (mouseDown_) Input::QueueTouch(0, TouchPhase::Moved, mouse(event.motion.x, event.motion.y));
+            if (mouseDown_) Input::QueueTouch(0, TouchPhase::Moving, mouse(event.motion.x, event.motion.y));
             break;
         case SDL_MOUSEBUTTONUP:
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT ||
                 !mouseDown_)
                 break;
             mouseDown_ = false;
-            Input::QueueTouch(0, TouchPhase::Ended, mouse(event.button.x, event.button.y));
+            Input::QueueTouch(0, TouchPhase::Released, mouse(event.button.x, event.button.y));
             break;
         case SDL_FINGERDOWN: {
             const int id = FingerFor(static_cast<int64_t>(event.tfinger.fingerId));
             if (id < 0) break;
-            Input::QueueTouch(id, TouchPhase::Began, finger(event.tfinger.x, event.tfinger.y));
+            Input::QueueTouch(id, TouchPhase::Pressed, finger(event.tfinger.x, event.tfinger.y));
             break;
         }
         case SDL_FINGERMOTION: {
             const int id = FingerFor(static_cast<int64_t>(event.tfinger.fingerId));
-            if (id >= 0) Input::QueueTouch(id, TouchPhase::Moved, finger(event.tfinger.x, event.tfinger.y));
+            if (id >= 0) Input::QueueTouch(id, TouchPhase::Moving, finger(event.tfinger.x, event.tfinger.y));
             break;
         }
         case SDL_FINGERUP: {
             const int id = FingerFor(static_cast<int64_t>(event.tfinger.fingerId));
             if (id < 0) break;
-            Input::QueueTouch(id, TouchPhase::Ended, finger(event.tfinger.x, event.tfinger.y));
+            Input::QueueTouch(id, TouchPhase::Released, finger(event.tfinger.x, event.tfinger.y));
             fingerUsed_[id - 1] = false;
             break;
         }

@@ -120,7 +120,7 @@ void VertexHelper::FillMesh(Engine::Mesh& mesh) const {
             std::span<const std::uint32_t>(reinterpret_cast<const std::uint32_t*>(m_Indicies->Buffer.Data()),
                                            static_cast<std::size_t>(indices)));
     if (uvs > 0) mesh.SetUVs(std::span<const Engine::Vector2>(m_Uv0S->Buffer.Data(), uvs));
-    mesh.RecalculateBounds();
+    mesh.UpdateBounds();
 }
 
 void VertexHelper::Dispose() {

@@ -63,7 +63,8 @@ std::optional<std::string> ReadDownloaded(const std::string& path) {
     if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
     try {
         return Vexo::Helpers::FileHelper::ReadAllText(path);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        Engine::Log::Warning("The downloaded map " + path + " cannot be read: " + error.what());
         return std::string();
     }
 }

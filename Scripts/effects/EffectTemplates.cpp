@@ -39,7 +39,7 @@ Engine::Texture* DotTexture() {
             texture->SetPixel32(x, y, Engine::Color32(255, 255, 255, static_cast<std::uint8_t>(a * 255.0f)));
         }
     }
-    texture->SetFilter(Engine::FilterMode::Bilinear);
+    texture->SetFilter(Engine::Sampling::Smooth);
     slot = texture;
     return texture;
 }

@@ -38,9 +38,9 @@ Engine::Texture* BundlePictures::Texture(std::string_view path) {
     return texture ? texture->Get() : nullptr;
 }
 
-Engine::Sprite* BundlePictures::Sprite(std::string_view path) { return Part(path, 0, -1, -1.0f, -1.0f); }
+Engine::Sprite* BundlePictures::Sprite(std::string_view path) { return Slice(path, 0, -1, -1.0f, -1.0f); }
 
-Engine::Sprite* BundlePictures::Part(std::string_view path, int x, int width, float pivotX, float pivotY) {
+Engine::Sprite* BundlePictures::Slice(std::string_view path, int x, int width, float pivotX, float pivotY) {
     const PartKey key{std::string(path), x, width, pivotX, pivotY};
     auto& sprites = Sprites();
     if (const auto found = sprites.find(key); found != sprites.end()) {

@@ -19,7 +19,7 @@ public:
     static Engine::Sprite* Sprite(std::string_view path);
     // A part of the picture, in its pixels from the bottom left; the pivot is a fraction of
     // that part, and the bundle's pixels per unit are kept.
-    static Engine::Sprite* Part(std::string_view path, int x, int width, float pivotX, float pivotY);
+    static Engine::Sprite* Slice(std::string_view path, int x, int width, float pivotX, float pivotY);
     // Whether the bundle holds the game's pictures at all (looked up once per host).
     static bool Available();
 };

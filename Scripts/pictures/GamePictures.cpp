@@ -34,7 +34,7 @@ Engine::Texture* BlockTexture() {
             texture->SetPixel32(x, y, Engine::Color32(shade, shade, shade, 255));
         }
     }
-    texture->SetFilter(Engine::FilterMode::Point);
+    texture->SetFilter(Engine::Sampling::Nearest);
     return texture;
 }
 
@@ -59,7 +59,7 @@ Engine::Texture* SkyTexture() {
         }
     }
     texture->SetWrap(Engine::WrapMode::Repeat);
-    texture->SetFilter(Engine::FilterMode::Point);
+    texture->SetFilter(Engine::Sampling::Nearest);
     return texture;
 }
 
@@ -124,7 +124,7 @@ Engine::Texture* DrawnSkyTexture() {
     for (int y = 0; y < at(150); ++y)
         for (int x = 0; x < size; ++x) texture->SetPixel32(x, y, GroundColour(*near, x * near->Width() / size));
     texture->SetWrap(Engine::WrapMode::Repeat);
-    texture->SetFilter(Engine::FilterMode::Point);
+    texture->SetFilter(Engine::Sampling::Nearest);
     return texture;
 }
 
@@ -275,7 +275,7 @@ bool AddDrawnPiece(Engine::SceneObject& piece, PlatformTypes kind, PieceSide sid
     } else {
         const bool start = side == PieceSide::Start;
         Engine::Sprite* cap = BundlePictures::Sprite(GamePictures::PiecePath(kind, side));
-        Engine::Sprite* half = BundlePictures::Part(middle, start ? 0 : 64, 64, 0.5f, -1.0f);
+        Engine::Sprite* half = BundlePictures::Slice(middle, start ? 0 : 64, 64, 0.5f, -1.0f);
         if (cap == nullptr || half == nullptr) return false;
         Draw(*Child(piece, "Cap", {start ? -0.25f : 0.25f, 0.0f, 0.0f}, scale), cap, Engine::Color::White(),
              0);
@@ -377,7 +377,7 @@ Engine::Material* GamePictures::DotMaterial() {
             texture->SetPixel32(x, y, Engine::Color32(255, 255, 255, static_cast<std::uint8_t>(a * 255.0f)));
         }
     }
-    texture->SetFilter(Engine::FilterMode::Bilinear);
+    texture->SetFilter(Engine::Sampling::Smooth);
     Engine::Material* material = Engine::Material::Create(Engine::Shader::kAlphaBlend);
     material->SetName("Dot");
     material->SetMainTexture(texture);
@@ -388,8 +388,8 @@ Engine::Material* GamePictures::DotMaterial() {
 namespace {
 
 // A block of `color` under `parent` at local (x, y) with scale (w, h), standing on its origin.
-Engine::SceneObject* Part(Engine::SceneObject& parent, const char* name, float x, float y, float w, float h,
-                          Engine::Color color, int order) {
+Engine::SceneObject* ModelPiece(Engine::SceneObject& parent, const char* name, float x, float y, float w,
+                                float h, Engine::Color color, int order) {
     Engine::SceneObject* part = Engine::SceneObject::Create(name, parent.GetTransform());
     // x is the left edge; the picture stands centred on its origin.
     part->GetTransform().SetLocalPosition(Engine::Vector3(x + w * 0.5f, y, 0.0f));
@@ -406,47 +406,47 @@ void AddMarks(Engine::SceneObject& model, PlayerForms form, Engine::Color body) 
     const Engine::Color dark(0.15f, 0.15f, 0.2f);
     switch (form) {
     case PlayerForms::Humanoid:
-        Part(model, "Hair", -0.4f, 0.78f, 0.8f, 0.2f, Engine::Color(0.35f, 0.2f, 0.1f), 12);
+        ModelPiece(model, "Hair", -0.4f, 0.78f, 0.8f, 0.2f, Engine::Color(0.35f, 0.2f, 0.1f), 12);
         break;
     case PlayerForms::Balloon:
-        Part(model, "Knot", 0.0f, -0.12f, 0.14f, 0.12f, Darker(body, 0.7f), 9);
-        Part(model, "Shine", -0.25f, 0.55f, 0.14f, 0.22f, Engine::Color(1.0f, 1.0f, 1.0f, 0.7f), 12);
+        ModelPiece(model, "Knot", 0.0f, -0.12f, 0.14f, 0.12f, Darker(body, 0.7f), 9);
+        ModelPiece(model, "Shine", -0.25f, 0.55f, 0.14f, 0.22f, Engine::Color(1.0f, 1.0f, 1.0f, 0.7f), 12);
         break;
     case PlayerForms::Spiked:
         for (int i = 0; i < 4; ++i)
-            Part(model, "Spike", -0.4f + 0.2f * static_cast<float>(i) + 0.03f, 0.9f, 0.14f, 0.22f,
-                 Engine::Color(0.9f, 0.9f, 0.95f), 12);
+            ModelPiece(model, "Spike", -0.4f + 0.2f * static_cast<float>(i) + 0.03f, 0.9f, 0.14f, 0.22f,
+                       Engine::Color(0.9f, 0.9f, 0.95f), 12);
         break;
     case PlayerForms::Fish:
-        Part(model, "Tail", -0.62f, 0.2f, 0.25f, 0.5f, Engine::Color(1.0f, 0.7f, 0.26f), 9);
-        Part(model, "Fin", -0.15f, 0.9f, 0.3f, 0.15f, Engine::Color(1.0f, 0.7f, 0.26f), 9);
+        ModelPiece(model, "Tail", -0.62f, 0.2f, 0.25f, 0.5f, Engine::Color(1.0f, 0.7f, 0.26f), 9);
+        ModelPiece(model, "Fin", -0.15f, 0.9f, 0.3f, 0.15f, Engine::Color(1.0f, 0.7f, 0.26f), 9);
         break;
     case PlayerForms::Skate:
-        Part(model, "Board", -0.55f, -0.08f, 1.1f, 0.1f, Engine::Color(0.88f, 0.44f, 0.33f), 12);
-        Part(model, "Cap", -0.4f, 0.8f, 0.95f, 0.16f, Engine::Color(0.22f, 0.4f, 0.84f), 12);
+        ModelPiece(model, "Board", -0.55f, -0.08f, 1.1f, 0.1f, Engine::Color(0.88f, 0.44f, 0.33f), 12);
+        ModelPiece(model, "Cap", -0.4f, 0.8f, 0.95f, 0.16f, Engine::Color(0.22f, 0.4f, 0.84f), 12);
         break;
     case PlayerForms::Spider:
         for (int i = 0; i < 3; ++i) {
             const float y = 0.1f + 0.22f * static_cast<float>(i);
-            Part(model, "Leg", -0.62f, y, 0.24f, 0.06f, dark, 9);
-            Part(model, "Leg", 0.38f, y, 0.24f, 0.06f, dark, 9);
+            ModelPiece(model, "Leg", -0.62f, y, 0.24f, 0.06f, dark, 9);
+            ModelPiece(model, "Leg", 0.38f, y, 0.24f, 0.06f, dark, 9);
         }
         break;
     case PlayerForms::Mole:
-        Part(model, "Nose", 0.36f, 0.42f, 0.18f, 0.14f, Engine::Color(1.0f, 0.56f, 0.67f), 12);
-        Part(model, "Helmet", -0.42f, 0.78f, 0.84f, 0.2f, Engine::Color(1.0f, 0.83f, 0.19f), 12);
+        ModelPiece(model, "Nose", 0.36f, 0.42f, 0.18f, 0.14f, Engine::Color(1.0f, 0.56f, 0.67f), 12);
+        ModelPiece(model, "Helmet", -0.42f, 0.78f, 0.84f, 0.2f, Engine::Color(1.0f, 0.83f, 0.19f), 12);
         break;
     case PlayerForms::Bulletproof:
-        Part(model, "Shield", 0.32f, 0.1f, 0.16f, 0.7f, Engine::Color(0.92f, 0.23f, 0.35f), 12);
-        Part(model, "Plate", -0.4f, 0.3f, 0.6f, 0.14f, Engine::Color(0.65f, 0.69f, 0.76f), 12);
+        ModelPiece(model, "Shield", 0.32f, 0.1f, 0.16f, 0.7f, Engine::Color(0.92f, 0.23f, 0.35f), 12);
+        ModelPiece(model, "Plate", -0.4f, 0.3f, 0.6f, 0.14f, Engine::Color(0.65f, 0.69f, 0.76f), 12);
         break;
     case PlayerForms::GasMask:
-        Part(model, "Mask", 0.05f, 0.25f, 0.38f, 0.3f, Engine::Color(0.34f, 0.38f, 0.44f), 12);
-        Part(model, "Lens", 0.16f, 0.57f, 0.2f, 0.14f, Engine::Color(0.5f, 0.9f, 0.98f), 13);
+        ModelPiece(model, "Mask", 0.05f, 0.25f, 0.38f, 0.3f, Engine::Color(0.34f, 0.38f, 0.44f), 12);
+        ModelPiece(model, "Lens", 0.16f, 0.57f, 0.2f, 0.14f, Engine::Color(0.5f, 0.9f, 0.98f), 13);
         break;
     case PlayerForms::LightningRod:
-        Part(model, "Rod", -0.04f, 0.9f, 0.08f, 0.45f, Engine::Color(0.7f, 0.75f, 0.77f), 12);
-        Part(model, "Tip", -0.08f, 1.32f, 0.16f, 0.1f, Engine::Color(0.45f, 0.73f, 1.0f), 12);
+        ModelPiece(model, "Rod", -0.04f, 0.9f, 0.08f, 0.45f, Engine::Color(0.7f, 0.75f, 0.77f), 12);
+        ModelPiece(model, "Tip", -0.08f, 1.32f, 0.16f, 0.1f, Engine::Color(0.45f, 0.73f, 1.0f), 12);
         break;
     default:
         break;
@@ -465,28 +465,28 @@ void GamePictures::AddFormModel(Engine::SceneObject& model, PlayerForms form,
         drawer->SetFlipX(form == PlayerForms::Fish);
     } else {
         const Engine::Color body = FormColor(form);
-        Part(model, "Body", -0.4f, 0.0f, 0.8f, 0.9f, body, 10);
-        Part(model, "Eye", 0.2f, 0.54f, 0.18f, 0.18f, Engine::Color(0.1f, 0.1f, 0.15f), 11);
+        ModelPiece(model, "Body", -0.4f, 0.0f, 0.8f, 0.9f, body, 10);
+        ModelPiece(model, "Eye", 0.2f, 0.54f, 0.18f, 0.18f, Engine::Color(0.1f, 0.1f, 0.15f), 11);
         AddMarks(model, form, body);
     }
     // The six accessories, one group each, hidden until one is chosen.
     const Engine::Color gold(1.0f, 0.82f, 0.2f);
     Engine::SceneObject* hat = Engine::SceneObject::Create("Accessory0", model.GetTransform());
-    Part(*hat, "Brim", -0.5f, 0.9f, 1.0f, 0.08f, Engine::Color(0.2f, 0.2f, 0.25f), 14);
-    Part(*hat, "Crown", -0.3f, 0.98f, 0.6f, 0.35f, Engine::Color(0.2f, 0.2f, 0.25f), 14);
+    ModelPiece(*hat, "Brim", -0.5f, 0.9f, 1.0f, 0.08f, Engine::Color(0.2f, 0.2f, 0.25f), 14);
+    ModelPiece(*hat, "Crown", -0.3f, 0.98f, 0.6f, 0.35f, Engine::Color(0.2f, 0.2f, 0.25f), 14);
     Engine::SceneObject* glasses = Engine::SceneObject::Create("Accessory1", model.GetTransform());
-    Part(*glasses, "Glasses", -0.05f, 0.5f, 0.5f, 0.16f, Engine::Color(0.05f, 0.05f, 0.05f), 14);
+    ModelPiece(*glasses, "Glasses", -0.05f, 0.5f, 0.5f, 0.16f, Engine::Color(0.05f, 0.05f, 0.05f), 14);
     Engine::SceneObject* crown = Engine::SceneObject::Create("Accessory2", model.GetTransform());
     for (int i = 0; i < 3; ++i)
-        Part(*crown, "Point", -0.3f + 0.22f * static_cast<float>(i), 0.9f, 0.16f, 0.28f, gold, 14);
-    Part(*crown, "Band", -0.32f, 0.9f, 0.64f, 0.12f, gold, 14);
+        ModelPiece(*crown, "Point", -0.3f + 0.22f * static_cast<float>(i), 0.9f, 0.16f, 0.28f, gold, 14);
+    ModelPiece(*crown, "Band", -0.32f, 0.9f, 0.64f, 0.12f, gold, 14);
     Engine::SceneObject* bow = Engine::SceneObject::Create("Accessory3", model.GetTransform());
-    Part(*bow, "Bow", -0.1f, 0.2f, 0.3f, 0.16f, Engine::Color(0.9f, 0.15f, 0.3f), 14);
+    ModelPiece(*bow, "Bow", -0.1f, 0.2f, 0.3f, 0.16f, Engine::Color(0.9f, 0.15f, 0.3f), 14);
     Engine::SceneObject* band = Engine::SceneObject::Create("Accessory4", model.GetTransform());
-    Part(*band, "Headband", -0.41f, 0.7f, 0.82f, 0.1f, Engine::Color(0.95f, 0.95f, 0.95f), 14);
+    ModelPiece(*band, "Headband", -0.41f, 0.7f, 0.82f, 0.1f, Engine::Color(0.95f, 0.95f, 0.95f), 14);
     Engine::SceneObject* scarf = Engine::SceneObject::Create("Accessory5", model.GetTransform());
-    Part(*scarf, "Scarf", -0.42f, 0.28f, 0.84f, 0.12f, Engine::Color(0.2f, 0.6f, 0.9f), 14);
-    Part(*scarf, "End", -0.55f, 0.12f, 0.14f, 0.26f, Engine::Color(0.2f, 0.6f, 0.9f), 14);
+    ModelPiece(*scarf, "Scarf", -0.42f, 0.28f, 0.84f, 0.12f, Engine::Color(0.2f, 0.6f, 0.9f), 14);
+    ModelPiece(*scarf, "End", -0.55f, 0.12f, 0.14f, 0.26f, Engine::Color(0.2f, 0.6f, 0.9f), 14);
     // The drawn figures stand taller than the plain body; the accessories grow with them.
     const float fit = drawn != nullptr ? 1.3f : 1.0f;
     for (Engine::SceneObject* accessory : {hat, glasses, crown, bow, band, scarf}) {

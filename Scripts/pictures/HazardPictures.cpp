@@ -48,7 +48,7 @@ public:
         for (int y = 0; y < height_; ++y)
             for (int x = 0; x < width_; ++x)
                 texture->SetPixel(x, y, pixels_[Index(x, y)]);
-        texture->SetFilter(Engine::FilterMode::Bilinear);
+        texture->SetFilter(Engine::Sampling::Smooth);
         return texture;
     }
 

@@ -29,7 +29,8 @@ Engine::Texture* Images::At(const std::vector<Engine::Ref<Engine::Texture>>& lis
 void Images::PutTexture(const std::vector<Engine::Ref<Engine::Material>>& materials,
                         Engine::Texture* texture) {
     for (const auto& material : materials)
-        if (Engine::Material* target = material.Get()) target->SetTexture(ShaderCommon::MAIN_TEX_ID, texture);
+        if (Engine::Material* target = material.Get())
+            target->SetTextureProperty(ShaderCommon::MAIN_TEX_ID, texture);
 }
 
 void Images::OnHairIndexChanged(int to) {
@@ -43,7 +44,7 @@ void Images::OnBodyIndexChanged(int to) {
 void Images::OnBackgroundTextureIndexChanged(int to) {
     Engine::Texture* texture = At(IngameBackgroundTextures, to);
     Engine::Material* material = IngameBackgroundMaterial.Get();
-    if (texture && material) material->SetTexture(ShaderCommon::MAIN_TEX_ID, texture);
+    if (texture && material) material->SetTextureProperty(ShaderCommon::MAIN_TEX_ID, texture);
 }
 
 void Images::OnAccessoriesIndexChanged(int to) {
@@ -55,7 +56,7 @@ void Images::OnAccessoriesIndexChanged(int to) {
     }
     for (const auto& material : QuabbHairMaterial)
         if (Engine::Material* target = material.Get())
-            target->SetFloat(ShaderCommon::CULL_ID, needsHair ? CULL_OFF : CULL_ON);
+            target->SetFloatProperty(ShaderCommon::CULL_ID, needsHair ? CULL_OFF : CULL_ON);
 }
 
 void Images::OnPlayerDied(const Engine::Vector3&, PlatformTypes platform, PlayerForms) {

@@ -47,14 +47,16 @@ void InputController::ProcessInput() {
         isGUIHit[static_cast<std::size_t>(i)] = router != nullptr && router->IsPointerOverObject(touch.fingerId);
         const Engine::Vector3 position{touch.position.x, touch.position.y, 0.0f};
         switch (touch.phase) {
-        case Engine::TouchPhase::Began:
+        case Engine::TouchPhase::Pressed:
             EventQueue::NotifyOnPointerPress(i, isGUIHit[static_cast<std::size_t>(i)], position);
             break;
-        case Engine::TouchPhase::Moved:
+        case Engine::TouchPhase::Moving:
             EventQueue::NotifyOnPointerMove(i, isGUIHit[static_cast<std::size_t>(i)], position);
             break;
-        case Engine::TouchPhase::Ended:
-        case Engine::TouchPhase::Canceled: EventQueue::NotifyOnPointerRelease(i, position); break;
+        case Engine::TouchPhase::Released:
+        case Engine::TouchPhase::Cancelled:
+            EventQueue::NotifyOnPointerRelease(i, position);
+            break;
         default: break;
         }
     }

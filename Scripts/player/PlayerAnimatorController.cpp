@@ -110,7 +110,8 @@ void PlayerAnimatorController::OnDisablePartial() {
 
 void PlayerAnimatorController::OnPlayerJumpTimeChanged(float percentile) {
     jumpTime = percentile;
-    if (Engine::StateAnimator* animator = LiveAnimator()) animator->SetFloat(JumpTimeHash(), percentile);
+    if (Engine::StateAnimator* animator = LiveAnimator())
+        animator->SetFloatParameter(JumpTimeHash(), percentile);
 }
 
 void PlayerAnimatorController::SetAnimationSpeedMult(float value) {
@@ -121,7 +122,7 @@ void PlayerAnimatorController::SetAnimationSpeedMult(float value) {
         if (animator != nullptr) animator->SetEnabled(true);
     }
     if ((animator = LiveAnimator()) != nullptr) {
-        animator->SetFloat(AnimationSpeedMultHash(), value);
+        animator->SetFloatParameter(AnimationSpeedMultHash(), value);
         animator->SetSpeed(value);
     }
     if (value <= 0.0f) {

@@ -249,7 +249,9 @@ void LoginFeatures::OnSavedData(const Gamer& loggedIn, const Engine::JsonValue& 
     if (readable) {
         try {
             Engine::EngineJson::FromJsonInto(ValueText(value), *cloud);
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
+            DebugLogs::LogWarning(std::string("The cloud copy of the saved record does not read: ") +
+                                  error.what());
             readable = false;
         }
     }
@@ -349,7 +351,8 @@ void LoginFeatures::DownloadMaps(std::function<void(int)> onMapDownload, std::fu
                 try {
                     Engine::EngineJson::FromJsonInto(text, *online);
                     usable = true;
-                } catch (const std::exception&) {
+                } catch (const std::exception& error) {
+                    DebugLogs::LogError(std::string("Invalid online manifest: ") + error.what());
                 }
             }
             // A manifest that cannot be used changes nothing: the local one keeps its maps.

@@ -50,7 +50,7 @@ protected:
     Engine::Texture* Solid(Engine::Color32 color, int width = 1, int height = 1) {
         Engine::Texture* texture = Engine::Texture::Create(width, height);
         texture->Fill(color);
-        texture->SetFilter(Engine::FilterMode::Point);
+        texture->SetFilter(Engine::Sampling::Nearest);
         return texture;
     }
 

@@ -8,7 +8,8 @@ namespace QuabbBackend {
 // What a request body may look like before it reaches the JSON reader: bounded nesting and
 // element count, one value and nothing but white space after it.
 struct JsonShapeLimits {
-    std::size_t maxDepth = 128;
+    // The reader's own limit: a stored value may be nested up to it inside its request.
+    std::size_t maxDepth = 512;
     std::size_t maxElements = 100000;
 };
 

@@ -170,11 +170,11 @@ std::shared_ptr<PlatformData> ParseCollisionMatrix(std::string_view text,
     return problems.size() == before ? data : nullptr;
 }
 
-std::vector<MapSpec> ParseStoryMaps(std::string_view text, std::vector<std::string>& problems) {
-    std::vector<MapSpec> plans;
+std::vector<MapRecipe> ParseStoryMaps(std::string_view text, std::vector<std::string>& problems) {
+    std::vector<MapRecipe> plans;
     for (const auto& [number, line] : Lines(text)) {
         const std::vector<std::string_view> words = Split(line, ' ');
-        MapSpec plan;
+        MapRecipe plan;
         bool ok = words.size() >= 6 && words[0] == "map" && words[2] == "stars";
         std::optional<int> id, two, three;
         if (ok) {
@@ -219,7 +219,7 @@ std::vector<MapSpec> ParseStoryMaps(std::string_view text, std::vector<std::stri
     return plans;
 }
 
-MapData GenerateMap(const MapSpec& plan, int mapCount) {
+MapData GenerateMap(const MapRecipe& plan, int mapCount) {
     Draw draw(plan.id + 1);
     MapData map;
     map.MapID = plan.id;
@@ -297,9 +297,9 @@ MapData GenerateMap(const MapSpec& plan, int mapCount) {
     return map;
 }
 
-MapManifest BuildManifest(const std::vector<MapSpec>& plans) {
+MapManifest BuildManifest(const std::vector<MapRecipe>& plans) {
     MapManifest manifest;
-    for (const MapSpec& plan : plans)
+    for (const MapRecipe& plan : plans)
         manifest.Info.push_back(MapManifestInfo{ComponentSettings::AppVersion, 1, plan.id});
     return manifest;
 }
@@ -342,14 +342,14 @@ int Generate(const std::string& assets, const std::string& outRoot) {
     }
     std::vector<std::string> problems;
     const std::shared_ptr<PlatformData> matrix = ParseCollisionMatrix(*matrixText, problems);
-    const std::vector<MapSpec> plans = ParseStoryMaps(*mapsText, problems);
+    const std::vector<MapRecipe> plans = ParseStoryMaps(*mapsText, problems);
     if (matrix) MapValidator::CheckMatrix(*matrix, problems);
     if (!problems.empty() || !matrix) {
         Print(problems);
         return 1;
     }
     std::vector<MapData> maps;
-    for (const MapSpec& plan : plans) {
+    for (const MapRecipe& plan : plans) {
         maps.push_back(GenerateMap(plan, static_cast<int>(plans.size())));
         std::vector<std::string> mapProblems;
         if (!MapValidator::CheckPlay(maps.back(), static_cast<int>(plans.size()), *matrix, mapProblems)) {

@@ -19,7 +19,7 @@
 namespace Quabb::Content {
 
 // One line of the story-map source.
-struct MapSpec {
+struct MapRecipe {
     int id = 0;
     int twoStars = 0;
     int threeStars = 0;
@@ -35,11 +35,11 @@ std::optional<PlayerForms> FormNamed(std::string_view name);
 // "Kind: Form, Form" lines; '#' starts a comment. None on any problem (each one listed).
 std::shared_ptr<PlatformData> ParseCollisionMatrix(std::string_view text, std::vector<std::string>& problems);
 // "map ..." lines, ids 0, 1, 2, ... in order.
-std::vector<MapSpec> ParseStoryMaps(std::string_view text, std::vector<std::string>& problems);
+std::vector<MapRecipe> ParseStoryMaps(std::string_view text, std::vector<std::string>& problems);
 
 // The map of `plan`, one of `mapCount` maps: the same every time for the same plan.
-MapData GenerateMap(const MapSpec& plan, int mapCount);
-MapManifest BuildManifest(const std::vector<MapSpec>& plans);
+MapData GenerateMap(const MapRecipe& plan, int mapCount);
+MapManifest BuildManifest(const std::vector<MapRecipe>& plans);
 
 // The image container: the forms' pictures and the two stars of the content bundle, by the
 // GUIDs the bundle builder gives their paths.

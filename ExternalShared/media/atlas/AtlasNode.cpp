@@ -241,13 +241,15 @@ void AtlasNode::Build(const Engine::Texture* image, Engine::Rect sourceUv, bool 
     Engine::Drawing& drawing = Engine::Host::Current().Draw();
     Engine::Material& copy = RuntimeAtlas::CopyMaterial();
     const Engine::Vector2 size = atlas->Size();
-    copy.SetVector(RuntimeAtlasBuildImage::UV_ID, {sourceUv.x, sourceUv.y, sourceUv.width, sourceUv.height});
-    copy.SetVector(RuntimeAtlasBuildImage::RECT_ID, {m_XMin, m_YMin, m_Width, m_Height});
-    copy.SetVector(
+    copy.SetVectorProperty(RuntimeAtlasBuildImage::UV_ID,
+                           {sourceUv.x, sourceUv.y, sourceUv.width, sourceUv.height});
+    copy.SetVectorProperty(RuntimeAtlasBuildImage::RECT_ID, {m_XMin, m_YMin, m_Width, m_Height});
+    copy.SetVectorProperty(
         RuntimeAtlasBuildImage::ATLAS_RECT_ID,
         {size.x, size.y, static_cast<float>(TEXTURE_PADDING), static_cast<float>(TEXTURE_PADDING)});
-    copy.SetVector(RuntimeAtlasBuildImage::TEXT_SIZE_ID,
-                   {static_cast<float>(image->Width()), static_cast<float>(image->Height()), 0.0f, 0.0f});
+    copy.SetVectorProperty(
+        RuntimeAtlasBuildImage::TEXT_SIZE_ID,
+        {static_cast<float>(image->Width()), static_cast<float>(image->Height()), 0.0f, 0.0f});
     // Only the node's place (with its margin) is visited; the shader keeps everything else.
     const int half = TEXTURE_PADDING / 2;
     const int left = static_cast<int>(m_XMin);
@@ -266,11 +268,11 @@ void AtlasNode::Build(const Engine::Texture* image, Engine::Rect sourceUv, bool 
         drawing.DrawFull(image, target, &copy, 0, &area);
     } else {
         Engine::RenderTarget* temporary =
-            drawing.GetTemporary(image->Width(), image->Height(), 0, Engine::FilterMode::Bilinear);
+            drawing.TakeTemporary(image->Width(), image->Height(), 0, Engine::Sampling::Smooth);
         temporary->Clear(Engine::Color{0.0f, 0.0f, 0.0f, 0.0f});
         drawing.DrawFull(image, temporary, own);
         drawing.DrawFull(temporary, target, &copy, 0, &area);
-        drawing.ReleaseTemporary(*temporary);
+        drawing.ReturnTemporary(*temporary);
     }
     RecalculateUvRect(false);
 }

@@ -109,7 +109,7 @@ RuntimeAtlas::~RuntimeAtlas() {
 
 Engine::RenderTarget* RuntimeAtlas::NewTexture(int size) {
     Engine::RenderTarget* texture =
-        Engine::RenderTarget::GetTemporary(size, size, 0, Engine::FilterMode::Bilinear);
+        Engine::RenderTarget::TakeTemporary(size, size, 0, Engine::Sampling::Smooth);
     texture->Clear(Engine::Color{0.0f, 0.0f, 0.0f, 0.0f});
     return texture;
 }
@@ -124,7 +124,7 @@ void RuntimeAtlas::Destroy() {
     }
     nodes_.clear();
     if (Engine::RenderTarget* texture = renderTexture_.Get(); texture && Engine::Host::CurrentOrNull())
-        Engine::RenderTarget::ReleaseTemporary(texture);
+        Engine::RenderTarget::ReturnTemporary(texture);
     renderTexture_.Reset();
 }
 
@@ -289,7 +289,7 @@ void RuntimeAtlas::IncreaseAtlasSize(AtlasNode* request) {
     }
 
     oldRoot->Release();
-    if (Engine::RenderTarget* texture = oldTexture.Get()) Engine::RenderTarget::ReleaseTemporary(texture);
+    if (Engine::RenderTarget* texture = oldTexture.Get()) Engine::RenderTarget::ReturnTemporary(texture);
     Vexo::Helpers::ListPool<AtlasNode*>::Release(&valid);
     Vexo::Helpers::ListPool<AtlasNode*>::Release(&leaves);
     RaiseTextureChanged();
@@ -315,7 +315,7 @@ void AtlasNodeAsyncLoader::OnVexoAsyncRequestFinished(Engine::Texture* texture) 
     AtlasNode* target = node;
     if (!target) return;
     if (texture) {
-        texture->SetFilter(Engine::FilterMode::Bilinear);
+        texture->SetFilter(Engine::Sampling::Smooth);
         texture->SetWrap(Engine::WrapMode::Clamp);
         target->Build(texture, RuntimeAtlas::FullRect, false);
         target->imageLoaded = true;

@@ -36,7 +36,7 @@ void FastTexture2DLoader::OnVexoAsyncRequestFinished(const VexoAsset& asset) {
     Engine::Material* target = material.Get();
     if (target == nullptr) return;
     const auto texture = asset.As<Engine::Ref<Engine::Texture>>();
-    target->SetTexture(Engine::PropertyId(TextureProperties), texture ? texture->Get() : nullptr);
+    target->SetTextureProperty(Engine::PropertyId(TextureProperties), texture ? texture->Get() : nullptr);
 }
 
 void FastTexture2DLoader::OnDestroy() {

@@ -37,7 +37,7 @@ Engine::Color32 Average(const Engine::PassContext& context, Engine::Vector2 uv, 
 
 float Spacing(const Engine::PassContext& context, bool across) {
     if (context.material == nullptr) return 1.0f;
-    const Engine::Vector4 parameter = context.material->GetVector(kParameter);
+    const Engine::Vector4 parameter = context.material->VectorProperty(kParameter);
     const float value = across ? parameter.x : -parameter.y;
     return std::isfinite(value) ? std::fabs(value) : 1.0f;
 }

@@ -27,7 +27,7 @@ void SetObjectActive(const Engine::Ref<Engine::SceneObject>& ref, bool active) {
 }
 
 void ReleaseTarget(Engine::Ref<Engine::RenderTarget>& ref) {
-    if (Engine::RenderTarget* texture = ref.Get()) Engine::RenderTarget::ReleaseTemporary(texture);
+    if (Engine::RenderTarget* texture = ref.Get()) Engine::RenderTarget::ReturnTemporary(texture);
     ref.Reset();
 }
 
@@ -186,7 +186,7 @@ void PostEffectManager::RenderBlur(const PostEffectSetting&, int imageIndex) {
     SetCameraEnabled(RenderCamera, false);
     const int width = std::max(1, Engine::Screen::Width() / 2);
     const int height = std::max(1, Engine::Screen::Height() / 2);
-    source = Engine::RenderTarget::GetTemporary(width, height, PostEffectDepth, Engine::FilterMode::Bilinear);
+    source = Engine::RenderTarget::TakeTemporary(width, height, PostEffectDepth, Engine::Sampling::Smooth);
     for (const Engine::Ref<Engine::Camera>& camera : DisableCameras)
         SetCameraEnabled(camera, false);
     for (const Engine::Ref<Engine::Camera>& ref : SourceCameras) {
@@ -217,11 +217,10 @@ void PostEffectManager::ApplyBlur(const PostEffectSetting& setting, int sourceIn
     const int width = Shifted(Engine::Screen::Width(), setting.downsample);
     const int height = Shifted(Engine::Screen::Height(), setting.downsample);
     const auto temporary = [width, height] {
-        return Engine::RenderTarget::GetTemporary(width, height, PostEffectDepth,
-                                                  Engine::FilterMode::Bilinear);
+        return Engine::RenderTarget::TakeTemporary(width, height, PostEffectDepth, Engine::Sampling::Smooth);
     };
     Engine::Drawing& drawing = Engine::Host::Current().Draw();
-    material->SetVector(kParameter, {setting.blurSize, -setting.blurSize, 0.0f, 0.0f});
+    material->SetVectorProperty(kParameter, {setting.blurSize, -setting.blurSize, 0.0f, 0.0f});
     ReleaseTarget(target);
     Engine::RenderTarget* current = temporary();
     drawing.DrawFull(BackgroundTextures[static_cast<std::size_t>(sourceIndex)].texture.Get(), current,
@@ -230,13 +229,13 @@ void PostEffectManager::ApplyBlur(const PostEffectSetting& setting, int sourceIn
     const int iterations = std::clamp(setting.iterations, 0, 32);
     for (int i = 0; i < iterations; ++i) {
         const float size = setting.blurSize + static_cast<float>(i);
-        material->SetVector(kParameter, {size, -size, 0.0f, 0.0f});
+        material->SetVectorProperty(kParameter, {size, -size, 0.0f, 0.0f});
         Engine::RenderTarget* across = temporary();
         drawing.DrawFull(current, across, material, 1);
-        Engine::RenderTarget::ReleaseTemporary(current);
+        Engine::RenderTarget::ReturnTemporary(current);
         Engine::RenderTarget* up = temporary();
         drawing.DrawFull(across, up, material, 2);
-        Engine::RenderTarget::ReleaseTemporary(across);
+        Engine::RenderTarget::ReturnTemporary(across);
         current = up;
     }
     target = current;

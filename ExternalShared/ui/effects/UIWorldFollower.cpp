@@ -14,7 +14,7 @@ void UIWorldFollower::LateUpdate() {
     Engine::Camera* camera = Engine::Camera::Main();
     Engine::Transform* target = followTransform.Get();
     if (camera == nullptr || target == nullptr) return;
-    const Engine::Vector3 p = camera->WorldToScreenPoint(target->Position());
+    const Engine::Vector3 p = camera->ScreenPointOf(target->Position());
     const Engine::Surface* surface = Engine::Surface::Enclosing(Owner());
     const float s = surface != nullptr && surface->ScaleFactor() > 0.0f ? surface->ScaleFactor() : 1.0f;
     anchoredPosition3D = {p.x / s, p.y / s, 0.0f};

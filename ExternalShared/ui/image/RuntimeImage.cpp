@@ -300,7 +300,7 @@ void RuntimeImage::SetNativeSize() {
     const float ppu = pixelsPerUnit();
     rect->SetAnchorMax(rect->AnchorMin());
     rect->SetSizeDelta({m_SpriteEntry->textureRect.width / ppu, m_SpriteEntry->textureRect.height / ppu});
-    SetAllDirty();
+    MarkAllChanged();
 }
 
 float RuntimeImage::PreferredSize(int axis) const {
@@ -468,7 +468,8 @@ void RuntimeImage::OnRectChanged() {
     SetVerticesDirty();
     if (isLayoutElement)
         if (Engine::Transform* parent = GetTransform().Parent())
-            if (auto* layout = parent->Owner().GetComponent<Engine::LayoutBase>()) layout->SetLayoutDirty();
+            if (auto* layout = parent->Owner().GetComponent<Engine::LayoutBase>())
+                layout->MarkLayoutChanged();
 }
 
 // ---- colour cross-fades

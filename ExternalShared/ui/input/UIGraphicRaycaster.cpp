@@ -92,7 +92,7 @@ void UIGraphicRaycaster::Raycast(const Engine::PointerData& eventData,
         }
         viewport = {eventPosition.x / width, eventPosition.y / height};
     } else {
-        const Engine::Vector3 v = camera->ScreenToViewportPoint({eventPosition.x, eventPosition.y, 0.0f});
+        const Engine::Vector3 v = camera->ViewPointAtScreen({eventPosition.x, eventPosition.y, 0.0f});
         viewport = {v.x, v.y};
     }
     if (viewport.x < 0.0f || viewport.x > 1.0f || viewport.y < 0.0f || viewport.y > 1.0f) return;

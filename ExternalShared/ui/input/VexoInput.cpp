@@ -31,7 +31,8 @@ Engine::Touch VexoInput::GetTouch(int index) {
         Engine::Touch touch;
         touch.fingerId = 0;
         touch.position = s.simulatedTouchPoint;
-        touch.phase = frame == s.simulateNextTouchPressFrame ? Engine::TouchPhase::Began : Engine::TouchPhase::Ended;
+        touch.phase = frame == s.simulateNextTouchPressFrame ? Engine::TouchPhase::Pressed
+                                                             : Engine::TouchPhase::Released;
         return touch;
     }
     if (index < 0 || index >= Engine::Input::TouchCount()) return Engine::Touch{};

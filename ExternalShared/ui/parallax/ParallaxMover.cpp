@@ -46,7 +46,7 @@ void ParallaxMover::Update() {
     } else if (ParallaxTilt::PointerOnScreen()) {
         if (Engine::Camera* camera = Engine::Camera::Main()) {
             const Engine::Vector2 pointer = Engine::Input::PointerPosition();
-            const Engine::Vector3 viewport = camera->ScreenToViewportPoint({pointer.x, pointer.y, 0.0f});
+            const Engine::Vector3 viewport = camera->ViewPointAtScreen({pointer.x, pointer.y, 0.0f});
             const Engine::Vector2 o{viewport.x - 0.5f, viewport.y - 0.5f};
             currentPosition =
                 Engine::Vector2::Lerp(currentPosition, currentPosition + prevPosition - o, 10.0f * delta);

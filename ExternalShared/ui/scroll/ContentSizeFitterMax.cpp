@@ -6,12 +6,12 @@ namespace Vexo::UI {
 
 void ContentSizeFitterMax::SetMaxWidth(int value) {
     maxWidth = value;
-    SetLayoutDirty();
+    MarkLayoutChanged();
 }
 
 void ContentSizeFitterMax::SetMaxHeight(int value) {
     maxHeight = value;
-    SetLayoutDirty();
+    MarkLayoutChanged();
 }
 
 float ContentSizeFitterMax::FitSize(int axis, FitMode mode) const {

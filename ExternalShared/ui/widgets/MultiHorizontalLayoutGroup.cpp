@@ -25,7 +25,7 @@ void MultiHorizontalLayoutGroup::VexoAwake() {
             OnNewElement(*copy, static_cast<int>(r), c, counter++);
             copy->SetActive(true);
         }
-        group->SetLayoutDirty();
+        group->MarkLayoutChanged();
     }
 }
 

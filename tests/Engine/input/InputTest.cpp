@@ -72,38 +72,38 @@ protected:
 };
 
 TEST_F(TouchTest, APressDragAndReleaseRunThroughTheirPhases) {
-    Input::QueueTouch(0, TouchPhase::Began, {10.0f, 10.0f});
+    Input::QueueTouch(0, TouchPhase::Pressed, {10.0f, 10.0f});
     Input::NewFrame();
     ASSERT_EQ(Input::TouchCount(), 1);
-    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Pressed);
 
     Input::NewFrame();
-    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Holding);
 
-    Input::QueueTouch(0, TouchPhase::Moved, {14.0f, 10.0f});
-    Input::QueueTouch(0, TouchPhase::Moved, {16.0f, 13.0f});
+    Input::QueueTouch(0, TouchPhase::Moving, {14.0f, 10.0f});
+    Input::QueueTouch(0, TouchPhase::Moving, {16.0f, 13.0f});
     Input::NewFrame();
-    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moving);
     EXPECT_EQ(Input::GetTouch(0).deltaPosition.x, 6.0f) << "the moves of one frame add up";
     EXPECT_EQ(Input::GetTouch(0).deltaPosition.y, 3.0f);
 
-    Input::QueueTouch(0, TouchPhase::Ended, {16.0f, 13.0f});
+    Input::QueueTouch(0, TouchPhase::Released, {16.0f, 13.0f});
     Input::NewFrame();
-    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Released);
     Input::NewFrame();
     EXPECT_EQ(Input::TouchCount(), 0);
 }
 
 TEST_F(TouchTest, ATapWithinOneFrameIsSeenDownThenUpAndStrayEventsAreIgnored) {
-    Input::QueueTouch(3, TouchPhase::Moved, {1.0f, 1.0f}); // never went down
-    Input::QueueTouch(1, TouchPhase::Began, {5.0f, 5.0f});
-    Input::QueueTouch(1, TouchPhase::Ended, {5.0f, 5.0f});
+    Input::QueueTouch(3, TouchPhase::Moving, {1.0f, 1.0f}); // never went down
+    Input::QueueTouch(1, TouchPhase::Pressed, {5.0f, 5.0f});
+    Input::QueueTouch(1, TouchPhase::Released, {5.0f, 5.0f});
     Input::NewFrame();
     ASSERT_EQ(Input::TouchCount(), 1);
     EXPECT_EQ(Input::GetTouch(0).fingerId, 1);
-    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Pressed);
     Input::NewFrame();
-    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Released);
     EXPECT_EQ(Input::GetTouch(5).fingerId, 0) << "out of range gives a default touch";
 }
 

@@ -147,7 +147,7 @@ TEST_F(AnimationTest, AnimatorTriggerTakesTheTransitionOnceAndHooksRun) {
     host->Step(0.25f);
     EXPECT_EQ(animator->CurrentStateName(), "Idle") << "back once the exit time is reached";
 
-    animator->SetFloat("Missing", 1.0f);
+    animator->SetFloatParameter("Missing", 1.0f);
     EXPECT_TRUE(Engine::Log::Contains("no parameter", Engine::LogLevel::Warning));
 }
 
@@ -157,7 +157,7 @@ TEST_F(AnimationTest, AFloatParameterCanPoseAStateAndSpeedScalesTime) {
     Engine::AnimatorState jump{"Jump", Slide("JumpClip", 0.0f, 8.0f, 1.0f)};
     jump.timeParameter = Engine::StateAnimator::ParameterId("JumpTime");
     animator->AddState(jump);
-    animator->SetFloat("JumpTime", 0.25f);
+    animator->SetFloatParameter("JumpTime", 0.25f);
     host->Step(0.5f);
     EXPECT_FLOAT_EQ(X(), 2.0f) << "the pose follows the parameter, not the clock";
 

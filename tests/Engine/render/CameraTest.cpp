@@ -46,32 +46,31 @@ TEST_F(CameraTest, WorldToScreenAndBack) {
     };
     for (const Case& c : cases) {
         Engine::Camera* camera = Make(c.orthographic);
-        ExpectNear(camera->WorldToScreenPoint(c.world), c.screen,
+        ExpectNear(camera->ScreenPointOf(c.world), c.screen,
                    c.orthographic ? "orthographic to screen" : "perspective to screen");
-        ExpectNear(camera->ScreenToWorldPoint(c.screen), c.world,
+        ExpectNear(camera->WorldPointAtScreen(c.screen), c.world,
                    c.orthographic ? "orthographic to world" : "perspective to world");
-        const Vector3 viewport = camera->WorldToViewportPoint(c.world);
+        const Vector3 viewport = camera->ViewPointOf(c.world);
         ExpectNear(viewport, {c.screen.x / 200.0f, c.screen.y / 100.0f, c.screen.z}, "viewport");
-        ExpectNear(camera->ViewportToWorldPoint(viewport), c.world, "viewport to world");
+        ExpectNear(camera->WorldPointAtView(viewport), c.world, "viewport to world");
         Engine::DestroyNow(&camera->Owner());
     }
 }
 
 TEST_F(CameraTest, ScreenRaysStartOnTheNearPlaneThroughThePoint) {
     Engine::Camera* ortho = Make(true);
-    Engine::Ray ray = ortho->ScreenPointToRay({200, 100, 0});
+    Engine::Ray ray = ortho->RayAtScreen({200, 100, 0});
     ExpectNear(ray.origin, {10, 5, -9}, "orthographic origin");
     ExpectNear(ray.direction, {0, 0, 1}, "orthographic rays run along forward");
     Engine::DestroyNow(&ortho->Owner());
 
     Engine::Camera* perspective = Make(false);
-    ray = perspective->ScreenPointToRay({200, 100, 0});
+    ray = perspective->RayAtScreen({200, 100, 0});
     ExpectNear(ray.origin, {2, 1, -9}, "perspective origin");
     // The ray reaches the corner point (20, 10, 0) that maps to that screen corner.
     const Vector3 toCorner = Vector3{20, 10, 0} - ray.origin;
     ExpectNear(ray.direction, toCorner / toCorner.Magnitude(), "perspective direction");
-    ExpectNear(perspective->ScreenPointToRay({100, 50, 0}).direction, {0, 0, 1},
-               "the centre ray looks ahead");
+    ExpectNear(perspective->RayAtScreen({100, 50, 0}).direction, {0, 0, 1}, "the centre ray looks ahead");
 }
 
 TEST_F(CameraTest, TheBoxTestSeesBoxesInsideAndTouchingButNotOutside) {

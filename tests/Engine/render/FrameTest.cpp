@@ -150,12 +150,12 @@ TEST_F(FrameTest, ResourcesGoWithDestroyAndTemporariesAreReused) {
     EXPECT_FALSE(handle);
     EXPECT_EQ(host->Draw().AssetCount(), before - 1);
 
-    Engine::RenderTarget* a = Engine::RenderTarget::GetTemporary(8, 8);
-    Engine::RenderTarget* b = Engine::RenderTarget::GetTemporary(8, 8);
+    Engine::RenderTarget* a = Engine::RenderTarget::TakeTemporary(8, 8);
+    Engine::RenderTarget* b = Engine::RenderTarget::TakeTemporary(8, 8);
     EXPECT_NE(a, b) << "one in use is not handed out twice";
-    Engine::RenderTarget::ReleaseTemporary(a);
-    EXPECT_EQ(Engine::RenderTarget::GetTemporary(8, 8), a);
-    EXPECT_NE(Engine::RenderTarget::GetTemporary(4, 8), a) << "another size is another target";
+    Engine::RenderTarget::ReturnTemporary(a);
+    EXPECT_EQ(Engine::RenderTarget::TakeTemporary(8, 8), a);
+    EXPECT_NE(Engine::RenderTarget::TakeTemporary(4, 8), a) << "another size is another target";
     EXPECT_EQ(host->Draw().TemporaryCount(), 3u);
 }
 

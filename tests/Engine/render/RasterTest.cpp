@@ -17,7 +17,7 @@ TEST_F(RasterTest, ATexturedQuadShowsEachTexelOverItsPixels) {
     MakeCamera(8, 8);
     // Four texels, two by two screen pixels each.
     Engine::Texture* texture = Engine::Texture::Create(2, 2);
-    texture->SetFilter(Engine::FilterMode::Point);
+    texture->SetFilter(Engine::Sampling::Nearest);
     const Color32 red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255}, white{255, 255, 255, 255};
     texture->SetPixel32(0, 0, red);
     texture->SetPixel32(1, 0, green);
@@ -51,7 +51,7 @@ TEST_F(RasterTest, HalfTransparentColourBlendsOverWhatIsThere) {
                 << x << ", " << y << ": " << Describe(ScreenPixel(x, y));
 }
 
-TEST_F(RasterTest, SortingLayerThenOrderThenCreationDecidesWhatIsOnTop) {
+TEST_F(RasterTest, DrawLayerThenOrderThenCreationDecidesWhatIsOnTop) {
     struct Case {
         const char* what;
         const char* firstLayer;
@@ -75,9 +75,9 @@ TEST_F(RasterTest, SortingLayerThenOrderThenCreationDecidesWhatIsOnTop) {
         MakeCamera(2, 2);
         Engine::SpriteDrawer* first = Rectangle(Solid({255, 0, 0, 255}), 0.0f, 0.0f, 2.0f, 2.0f, "First");
         Engine::SpriteDrawer* second = Rectangle(Solid({0, 255, 0, 255}), 0.0f, 0.0f, 2.0f, 2.0f, "Second");
-        first->SetSortingLayerName(c.firstLayer);
+        first->SetDrawLayerName(c.firstLayer);
         first->SetSortingOrder(c.firstOrder);
-        second->SetSortingLayerName(c.secondLayer);
+        second->SetDrawLayerName(c.secondLayer);
         second->SetSortingOrder(c.secondOrder);
         host->Step(0.25f);
         EXPECT_EQ(ScreenPixel(1, 1), c.firstOnTop ? (Color32{255, 0, 0, 255}) : (Color32{0, 255, 0, 255}));
@@ -97,18 +97,18 @@ TEST_F(RasterTest, ACameraWithATargetDrawsThereAndLeavesTheScreenAlone) {
 
 // Red and blue swapped; alpha from the "_Level" property.
 Color32 SwapProgram(const Engine::PassContext& context, const Engine::PixelInput& pixel) {
-    const float level = context.material->GetFloat(Engine::PropertyId("_Level"));
+    const float level = context.material->FloatProperty(Engine::PropertyId("_Level"));
     return {pixel.texel.b, pixel.texel.g, pixel.texel.r, static_cast<uint8_t>(level * 255.0f)};
 }
 
 TEST_F(RasterTest, AFullTargetPassRunsTheMaterialsShaderOnEveryPixel) {
     ASSERT_NE(Engine::Shader::Register("Test/Swap", {{&SwapProgram}}), nullptr);
     Engine::Texture* source = Engine::Texture::Create(2, 2);
-    source->SetFilter(Engine::FilterMode::Point);
+    source->SetFilter(Engine::Sampling::Nearest);
     source->SetPixel32(0, 0, {10, 20, 30, 255});
     source->SetPixel32(1, 1, {200, 0, 100, 255});
     Engine::Material* material = Engine::Material::Create("Test/Swap");
-    material->SetFloat(Engine::PropertyId("_Level"), 0.5f);
+    material->SetFloatProperty(Engine::PropertyId("_Level"), 0.5f);
     Engine::RenderTarget* target = Engine::RenderTarget::Create(4, 4);
     host->Draw().DrawFull(source, target, material);
     EXPECT_EQ(target->GetPixel32(0, 0), (Color32{30, 20, 10, 127}));
@@ -128,13 +128,13 @@ TEST_F(RasterTest, PointAndBilinearSamplingOfTwoTexelsOverFourPixels) {
     source->SetPixel32(1, 0, {255, 255, 255, 255});
     Engine::RenderTarget* target = Engine::RenderTarget::Create(4, 1);
     struct Case {
-        Engine::FilterMode filter;
+        Engine::Sampling filter;
         uint8_t expected[4];
     };
     // Bilinear pixel centres fall a quarter and three quarters between the texels; the edges
     // clamp to the end texels.
-    const Case cases[] = {{Engine::FilterMode::Point, {0, 0, 255, 255}},
-                          {Engine::FilterMode::Bilinear, {0, 64, 191, 255}}};
+    const Case cases[] = {{Engine::Sampling::Nearest, {0, 0, 255, 255}},
+                          {Engine::Sampling::Smooth, {0, 64, 191, 255}}};
     for (const Case& c : cases) {
         source->SetFilter(c.filter);
         host->Draw().DrawFull(source, target);
@@ -149,29 +149,29 @@ TEST_F(RasterTest, UvsAtAndPastTheEdgeClampOrRepeat) {
     texture->SetPixel32(1, 0, {255, 255, 255, 255});
     struct Case {
         Engine::WrapMode wrap;
-        Engine::FilterMode filter;
+        Engine::Sampling filter;
         float u;
         uint8_t expected;
     };
     const Case cases[] = {
-        {Engine::WrapMode::Clamp, Engine::FilterMode::Point, 1.0f, 255},
-        {Engine::WrapMode::Clamp, Engine::FilterMode::Point, 7.3f, 255},
-        {Engine::WrapMode::Clamp, Engine::FilterMode::Point, -2.0f, 0},
-        {Engine::WrapMode::Repeat, Engine::FilterMode::Point, 1.0f, 0},
-        {Engine::WrapMode::Repeat, Engine::FilterMode::Point, 1.75f, 255},
-        {Engine::WrapMode::Repeat, Engine::FilterMode::Point, -0.25f, 255},
+        {Engine::WrapMode::Clamp, Engine::Sampling::Nearest, 1.0f, 255},
+        {Engine::WrapMode::Clamp, Engine::Sampling::Nearest, 7.3f, 255},
+        {Engine::WrapMode::Clamp, Engine::Sampling::Nearest, -2.0f, 0},
+        {Engine::WrapMode::Repeat, Engine::Sampling::Nearest, 1.0f, 0},
+        {Engine::WrapMode::Repeat, Engine::Sampling::Nearest, 1.75f, 255},
+        {Engine::WrapMode::Repeat, Engine::Sampling::Nearest, -0.25f, 255},
         // At the right edge clamping keeps the edge texel; repeating mixes in the left one.
-        {Engine::WrapMode::Clamp, Engine::FilterMode::Bilinear, 1.0f, 255},
-        {Engine::WrapMode::Repeat, Engine::FilterMode::Bilinear, 1.0f, 128},
-        {Engine::WrapMode::Clamp, Engine::FilterMode::Bilinear, 0.0f, 0},
-        {Engine::WrapMode::Repeat, Engine::FilterMode::Bilinear, 0.0f, 128},
+        {Engine::WrapMode::Clamp, Engine::Sampling::Smooth, 1.0f, 255},
+        {Engine::WrapMode::Repeat, Engine::Sampling::Smooth, 1.0f, 128},
+        {Engine::WrapMode::Clamp, Engine::Sampling::Smooth, 0.0f, 0},
+        {Engine::WrapMode::Repeat, Engine::Sampling::Smooth, 0.0f, 128},
     };
     for (const Case& c : cases) {
         texture->SetWrap(c.wrap);
         texture->SetFilter(c.filter);
         EXPECT_EQ(texture->Sample(c.u, 0.5f).r, c.expected)
             << "u " << c.u << (c.wrap == Engine::WrapMode::Clamp ? " clamped" : " repeated")
-            << (c.filter == Engine::FilterMode::Point ? " point" : " bilinear");
+            << (c.filter == Engine::Sampling::Nearest ? " point" : " bilinear");
     }
 }
 

@@ -107,7 +107,7 @@ TEST_F(RunFillTest, EnginePassesGiveThePixelWalksBytes) {
             runs->Data()[i] = walk->Data()[i] = {Byte(), Byte(), Byte(), Byte()};
         Engine::Texture* picture = Below(6) == 0 ? nullptr : pictures[static_cast<std::size_t>(Below(5))];
         if (picture != nullptr) {
-            picture->SetFilter(Below(2) ? Engine::FilterMode::Point : Engine::FilterMode::Bilinear);
+            picture->SetFilter(Below(2) ? Engine::Sampling::Nearest : Engine::Sampling::Smooth);
             picture->SetWrap(Below(2) ? Engine::WrapMode::Repeat : Engine::WrapMode::Clamp);
         }
         const int pass = Below(3) == 0 ? 1 : 0;
@@ -160,7 +160,7 @@ TEST_F(RunFillTest, UprightPicturesReadThroughColumnsGiveThePixelWalksBytes) {
             for (int i = 0; i < kWide * kHigh; ++i)
                 columns->Data()[i] = walk->Data()[i] = {Byte(), Byte(), Byte(), Byte()};
             Engine::Texture* picture = pictures[static_cast<std::size_t>(Below(4))];
-            picture->SetFilter(Below(2) ? Engine::FilterMode::Point : Engine::FilterMode::Bilinear);
+            picture->SetFilter(Below(2) ? Engine::Sampling::Nearest : Engine::Sampling::Smooth);
             picture->SetWrap(Below(2) ? Engine::WrapMode::Repeat : Engine::WrapMode::Clamp);
             const int pass = Below(4) == 0 ? 1 : 0;
             const Vector2 offset = Below(3) == 0 ? Vector2{0, 0} : Vector2{Between(-40, 40), Between(-2, 2)};

@@ -35,7 +35,7 @@ TEST_F(LineLayoutTest, ChildrenLineUpInsidePaddingWithSpacing) {
         layout->SetExpand(c.expand, false);
         RectangleTransform* a = Box(row->GetTransform(), 0, 0, 50, 30, "A");
         RectangleTransform* b = Box(row->GetTransform(), 0, 0, 80, 30, "B");
-        layout->SetLayoutDirty();
+        layout->MarkLayoutChanged();
         host->Ui().Rebuild();
         for (auto [rect, expected] : {std::pair{a, c.first}, std::pair{b, c.second}}) {
             Engine::Vector3 corners[4];
@@ -61,8 +61,8 @@ TEST_F(LineLayoutTest, AFitterTakesTheLinesPreferredSize) {
     fitter->SetVerticalFit(Engine::SizeFitter::FitMode::PreferredSize);
     Box(column->GetTransform(), 0, 0, 40, 20);
     Box(column->GetTransform(), 0, 0, 60, 20);
-    layout->SetLayoutDirty();
-    fitter->SetLayoutDirty();
+    layout->MarkLayoutChanged();
+    fitter->MarkLayoutChanged();
     host->Ui().Rebuild();
     EXPECT_FLOAT_EQ(column->Size().x, 64.0f);
     EXPECT_FLOAT_EQ(column->Size().y, 51.0f);

@@ -37,7 +37,7 @@ protected:
             for (int x = 0; x < 8; ++x)
                 checker->SetPixel32(
                     x, y, ((x / 2 + y / 2) % 2) ? Color32{250, 200, 40, 255} : Color32{230, 80, 30, 255});
-        checker->SetFilter(Engine::FilterMode::Point);
+        checker->SetFilter(Engine::Sampling::Nearest);
         s.picture = ImageBox(s.panel->GetTransform(), 16, 16, 64, 64, Color::White(), "Picture");
         s.picture->SetSprite(Engine::Sprite::Create(checker, {0, 0, 8, 8}));
         s.title =

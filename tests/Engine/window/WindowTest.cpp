@@ -70,14 +70,14 @@ TEST_F(WindowTest, MouseBecomesFingerZeroEscapeIsBackAndClosingEndsTheRun) {
     host->Step(0.25f);
     ASSERT_EQ(Engine::Input::TouchCount(), 1);
     EXPECT_EQ(Engine::Input::GetTouch(0).fingerId, 0);
-    EXPECT_EQ(Engine::Input::GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(Engine::Input::GetTouch(0).phase, TouchPhase::Pressed);
     EXPECT_EQ(Engine::Input::GetTouch(0).position.y, 8.0f);
     EXPECT_TRUE(Engine::Input::PointerWentDown());
 
     Mouse(SDL_MOUSEMOTION, 20, 40);
     window.PumpEvents(*host);
     host->Step(0.25f);
-    EXPECT_EQ(Engine::Input::GetTouch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(Engine::Input::GetTouch(0).phase, TouchPhase::Moving);
     EXPECT_EQ(Engine::Input::GetTouch(0).deltaPosition.x, 10.0f);
 
     Mouse(SDL_MOUSEBUTTONUP, 20, 40);
@@ -87,7 +87,7 @@ TEST_F(WindowTest, MouseBecomesFingerZeroEscapeIsBackAndClosingEndsTheRun) {
     Push(key);
     window.PumpEvents(*host);
     host->Step(0.25f);
-    EXPECT_EQ(Engine::Input::GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_EQ(Engine::Input::GetTouch(0).phase, TouchPhase::Released);
     EXPECT_TRUE(Engine::Input::KeyWentDown(Engine::Key::Escape));
 
     SDL_Event quit{};

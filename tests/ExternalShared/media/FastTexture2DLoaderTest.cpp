@@ -44,7 +44,8 @@ protected:
     // A loader for `path` on a material whose property "_Detail" holds a placeholder picture.
     Vexo::FastTexture2DLoader* Loader(const char* path, Engine::Material*& material) {
         material = Engine::Material::Create("Engine/AlphaBlend");
-        material->SetTexture(Engine::PropertyId("_Detail"), Engine::Texture::Create(1, 1, "placeholder"));
+        material->SetTextureProperty(Engine::PropertyId("_Detail"),
+                                     Engine::Texture::Create(1, 1, "placeholder"));
         Engine::SceneObject* object = Engine::SceneObject::Create("Board");
         object->SetActive(false);
         auto* loader = object->AddComponent<Vexo::FastTexture2DLoader>();
@@ -64,7 +65,7 @@ TEST_F(FastTexture2DLoaderTest, ThePictureArrivesOnTheMaterialsProperty) {
     Engine::Material* material = nullptr;
     Loader("Pictures/Wood.png", material);
     Frames(3);
-    const Engine::Texture* shown = material->GetTexture(Engine::PropertyId("_Detail"));
+    const Engine::Texture* shown = material->TextureProperty(Engine::PropertyId("_Detail"));
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->Width(), 12);
     EXPECT_EQ(material->MainTexture(), nullptr);
@@ -74,13 +75,13 @@ TEST_F(FastTexture2DLoaderTest, AFailedPictureClearsThePropertyAndALoaderGoneHea
     Engine::Material* material = nullptr;
     Loader("Pictures/Broken.png", material);
     Frames(3);
-    EXPECT_EQ(material->GetTexture(Engine::PropertyId("_Detail")), nullptr);
+    EXPECT_EQ(material->TextureProperty(Engine::PropertyId("_Detail")), nullptr);
 
     Engine::Material* other = nullptr;
     Vexo::FastTexture2DLoader* gone = Loader("Pictures/Wood.png", other);
     Engine::DestroyNow(&gone->Owner());
     Frames(3);
-    EXPECT_EQ(other->GetTexture(Engine::PropertyId("_Detail"))->Width(), 1); // the placeholder stays
+    EXPECT_EQ(other->TextureProperty(Engine::PropertyId("_Detail"))->Width(), 1); // the placeholder stays
 }
 
 } // namespace

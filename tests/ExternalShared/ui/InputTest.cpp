@@ -165,7 +165,7 @@ TEST_F(InputTest, ASimulatedTapBeginsNextFrameAndEndsTheFrameAfter) {
     EXPECT_GE(at.y, 0.0f);
     EXPECT_LT(at.y, 768.0f);
     EXPECT_EQ(Vexo::UI::VexoInput::touchCount(), 0);
-    const Engine::TouchPhase phases[] = {Engine::TouchPhase::Began, Engine::TouchPhase::Ended};
+    const Engine::TouchPhase phases[] = {Engine::TouchPhase::Pressed, Engine::TouchPhase::Released};
     for (const Engine::TouchPhase phase : phases) {
         Frame();
         ASSERT_EQ(Vexo::UI::VexoInput::touchCount(), 1);

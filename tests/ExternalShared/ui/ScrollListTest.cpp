@@ -239,8 +239,8 @@ TEST_F(ScrollListTest, ACappedFitterGrowsWithItsContentUpToItsMaximum) {
             Box(dialog->GetTransform(), 0, 0, 200, 100, "Line");
             ++made;
         }
-        layout->SetLayoutDirty();
-        fitter->SetLayoutDirty();
+        layout->MarkLayoutChanged();
+        fitter->MarkLayoutChanged();
         Frame();
         EXPECT_FLOAT_EQ(dialog->Size().y, c.height) << c.lines;
     }

@@ -40,8 +40,8 @@ protected:
         Quabb::EventQueue::ResetForTests();
         GameFixture::TearDown();
     }
-    Engine::Texture* HairTexture() const { return hair->GetTexture(ShaderCommon::MAIN_TEX_ID); }
-    Engine::Texture* BodyTexture() const { return body->GetTexture(ShaderCommon::MAIN_TEX_ID); }
+    Engine::Texture* HairTexture() const { return hair->TextureProperty(ShaderCommon::MAIN_TEX_ID); }
+    Engine::Texture* BodyTexture() const { return body->TextureProperty(ShaderCommon::MAIN_TEX_ID); }
     Engine::Texture* Skin(int i) const { return images.QuabbTextures[static_cast<std::size_t>(i)].Get(); }
 
     Quabb::Images images;
@@ -61,7 +61,8 @@ TEST_F(ImagesTest, InitializeAppliesTheSavedChoicesAndFollowsTheirEvents) {
     Quabb::EventQueue::NotifyOnHairIndexChanged(0);
     EXPECT_EQ(HairTexture(), Skin(0));
     Quabb::EventQueue::NotifyOnBackgroundTextureIndexChanged(1);
-    EXPECT_EQ(background->GetTexture(ShaderCommon::MAIN_TEX_ID), images.IngameBackgroundTextures[1].Get());
+    EXPECT_EQ(background->TextureProperty(ShaderCommon::MAIN_TEX_ID),
+              images.IngameBackgroundTextures[1].Get());
 }
 
 TEST_F(ImagesTest, IndicesOutsideTheirListsChangeNothing) {
@@ -69,7 +70,7 @@ TEST_F(ImagesTest, IndicesOutsideTheirListsChangeNothing) {
     images.OnBodyIndexChanged(1);
     images.OnBackgroundTextureIndexChanged(0);
     images.OnAccessoriesIndexChanged(1);
-    Engine::Texture* const backgroundBefore = background->GetTexture(ShaderCommon::MAIN_TEX_ID);
+    Engine::Texture* const backgroundBefore = background->TextureProperty(ShaderCommon::MAIN_TEX_ID);
     for (const int index : {-1, 3, 1000, -2147483647 - 1, 2147483647}) {
         SCOPED_TRACE(index);
         images.OnHairIndexChanged(index);
@@ -77,10 +78,10 @@ TEST_F(ImagesTest, IndicesOutsideTheirListsChangeNothing) {
         images.OnBackgroundTextureIndexChanged(index);
         EXPECT_EQ(HairTexture(), Skin(1));
         EXPECT_EQ(BodyTexture(), Skin(1));
-        EXPECT_EQ(background->GetTexture(ShaderCommon::MAIN_TEX_ID), backgroundBefore);
+        EXPECT_EQ(background->TextureProperty(ShaderCommon::MAIN_TEX_ID), backgroundBefore);
         if (index == -1) continue; // no accessory: a real choice
         images.OnAccessoriesIndexChanged(index);
-        EXPECT_EQ(hair->GetFloat(ShaderCommon::CULL_ID), Quabb::Images::CULL_ON);
+        EXPECT_EQ(hair->FloatProperty(ShaderCommon::CULL_ID), Quabb::Images::CULL_ON);
     }
 }
 
@@ -93,7 +94,7 @@ TEST_F(ImagesTest, AccessoriesSetTheHairCulling) {
                          Case{1, Quabb::Images::CULL_ON}}) {
         images.OnAccessoriesIndexChanged(c.accessory == -1 ? 1 : -1); // start from the other value
         images.OnAccessoriesIndexChanged(c.accessory);
-        EXPECT_EQ(hair->GetFloat(ShaderCommon::CULL_ID), c.cull) << c.accessory;
+        EXPECT_EQ(hair->FloatProperty(ShaderCommon::CULL_ID), c.cull) << c.accessory;
     }
 }
 

@@ -66,7 +66,7 @@ protected:
 
 TEST_F(InputControllerTest, OnlyTheFirstElevenOfTwelveTouchesRaiseEvents) {
     for (int finger = 0; finger < 12; ++finger)
-        Engine::Input::QueueTouch(finger, Engine::TouchPhase::Began, {10.0f * finger, 10.0f});
+        Engine::Input::QueueTouch(finger, Engine::TouchPhase::Pressed, {10.0f * finger, 10.0f});
     Frame();
     ASSERT_EQ(journal.lines.size(), 11u);
     EXPECT_EQ(journal.lines.front(), "press 0 0");
@@ -74,13 +74,13 @@ TEST_F(InputControllerTest, OnlyTheFirstElevenOfTwelveTouchesRaiseEvents) {
 }
 
 TEST_F(InputControllerTest, AStillTouchIsSilentBetweenItsPressAndRelease) {
-    Engine::Input::QueueTouch(3, Engine::TouchPhase::Began, {100, 100});
+    Engine::Input::QueueTouch(3, Engine::TouchPhase::Pressed, {100, 100});
     Frame();
     for (int i = 0; i < 4; ++i) Frame();
-    Engine::Input::QueueTouch(3, Engine::TouchPhase::Moved, {150, 100});
+    Engine::Input::QueueTouch(3, Engine::TouchPhase::Moving, {150, 100});
     Frame();
     Frame();
-    Engine::Input::QueueTouch(3, Engine::TouchPhase::Ended, {150, 100});
+    Engine::Input::QueueTouch(3, Engine::TouchPhase::Released, {150, 100});
     Frame();
     // Ids are the touch's place in this frame's list (one finger: 0).
     EXPECT_EQ(journal.lines, (std::vector<std::string>{"press 0 100", "move 0 150", "release 0 150"}));
@@ -88,9 +88,9 @@ TEST_F(InputControllerTest, AStillTouchIsSilentBetweenItsPressAndRelease) {
 
 TEST_F(InputControllerTest, TheInputPauseSilencesEveryTouchAndKeysNeverFire) {
     InputController::isPaused = true;
-    Engine::Input::QueueTouch(0, Engine::TouchPhase::Began, {100, 100});
+    Engine::Input::QueueTouch(0, Engine::TouchPhase::Pressed, {100, 100});
     Frame();
-    Engine::Input::QueueTouch(0, Engine::TouchPhase::Ended, {100, 100});
+    Engine::Input::QueueTouch(0, Engine::TouchPhase::Released, {100, 100});
     Frame();
     EXPECT_TRUE(journal.lines.empty());
     InputController::isPaused = false;
@@ -114,14 +114,14 @@ TEST_F(InputControllerTest, TheInterfaceHitFollowsTheFingerNotItsPlaceInTheList)
     button->AddComponent<Vexo::UI::UIRaycastReceiver>();
     Frame();
     // Finger 5 on the world, finger 7 on the button.
-    Engine::Input::QueueTouch(5, Engine::TouchPhase::Began, {100, 100});
-    Engine::Input::QueueTouch(7, Engine::TouchPhase::Began, {650, 350});
+    Engine::Input::QueueTouch(5, Engine::TouchPhase::Pressed, {100, 100});
+    Engine::Input::QueueTouch(7, Engine::TouchPhase::Pressed, {650, 350});
     Frame();
     Frame();
     // The first finger lifts; the second moves and is now the only touch, at index 0.
-    Engine::Input::QueueTouch(5, Engine::TouchPhase::Ended, {100, 100});
+    Engine::Input::QueueTouch(5, Engine::TouchPhase::Released, {100, 100});
     Frame();
-    Engine::Input::QueueTouch(7, Engine::TouchPhase::Moved, {660, 350});
+    Engine::Input::QueueTouch(7, Engine::TouchPhase::Moving, {660, 350});
     Frame();
     ASSERT_GE(journal.lines.size(), 4u);
     EXPECT_EQ(journal.lines.back(), "move 0 ui 660");

@@ -183,7 +183,7 @@ TEST_F(BackendServerTest, RefusesBodiesOfTheWrongShape) {
     const std::vector<BodyCase> cases = {
         {"NUL after the value", std::string("{\"a\":1}\0", 8), "bytes after the JSON"},
         {"text after the value", R"({"a":1} {"b":2})", "bytes after the JSON"},
-        {"nested too deeply", std::string(200, '[') + std::string(200, ']'), "nested too deeply"},
+        {"nested too deeply", std::string(600, '[') + std::string(600, ']'), "nested too deeply"},
         {"tiny elements", empties, "too many elements"},
         {"not JSON", "{\"a\":", "not JSON"},
     };

@@ -262,7 +262,7 @@ TEST_F(MapValidatorTest, SourcesWithMistakesAreRefused) {
 TEST_F(MapValidatorTest, GeneratorIsDeterministicAndItsToolChecksFiles) {
     std::vector<std::string> problems;
     const std::string text = TestFiles::Read(SourceDir() + "/Assets/Content/StoryMaps.txt");
-    const std::vector<Quabb::Content::MapSpec> plans = Quabb::Content::ParseStoryMaps(text, problems);
+    const std::vector<Quabb::Content::MapRecipe> plans = Quabb::Content::ParseStoryMaps(text, problems);
     ASSERT_TRUE(problems.empty());
     ASSERT_EQ(static_cast<int>(plans.size()), kMaps);
     EXPECT_EQ(Engine::EngineJson::ToJson(Quabb::Content::GenerateMap(plans[20], kMaps)),

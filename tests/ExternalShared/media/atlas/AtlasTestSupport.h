@@ -51,7 +51,7 @@ public:
                 for (int x = 0; x < width_; ++x)
                     texture_->SetPixel32(x, y, Expected(x, y));
             // The atlas must set these for its copy.
-            texture_->SetFilter(Engine::FilterMode::Point);
+            texture_->SetFilter(Engine::Sampling::Nearest);
             texture_->SetWrap(Engine::WrapMode::Repeat);
         }
         return texture_.Get();

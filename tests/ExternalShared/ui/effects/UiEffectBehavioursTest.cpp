@@ -149,7 +149,7 @@ TEST_F(UiEffectTest, WorldFollowerHidesBehindTheCameraAndNeedsATarget) {
     target->GetTransform().SetPosition({0.0f, 0.0f, 5.0f});
     Steps(1, 0.02f);
     EXPECT_EQ(label->GetTransform().LocalScale(), (Vector3{1.0f, 1.0f, 1.0f}));
-    const Vector3 screen = camera->WorldToScreenPoint({0.0f, 0.0f, 5.0f});
+    const Vector3 screen = camera->ScreenPointOf({0.0f, 0.0f, 5.0f});
     const Engine::Vector2 anchored = label->GetRectangleTransform()->AnchoredPosition();
     EXPECT_NEAR(anchored.x, screen.x, 1e-3f);
     EXPECT_NEAR(anchored.y, screen.y, 1e-3f);

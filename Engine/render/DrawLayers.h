@@ -7,9 +7,9 @@
 namespace Engine {
 
 // The host's sorting layers, drawn in the order they were added; "Default" (id 0) comes first.
-class SortingLayers {
+class DrawLayers {
 public:
-    SortingLayers();
+    DrawLayers();
 
     // Adds a layer after the others (or answers the id of one of that name).
     int Add(std::string_view name);
@@ -22,7 +22,7 @@ public:
     int Count() const { return static_cast<int>(names_.size()); }
 
     // The current host's table.
-    static SortingLayers& Current();
+    static DrawLayers& Current();
 
 private:
     std::vector<std::string> names_;

@@ -1,13 +1,13 @@
-#include "Engine/render/SortingLayers.h"
+#include "Engine/render/DrawLayers.h"
 
 #include "Engine/loop/Host.h"
 #include "Engine/render/Drawing.h"
 
 namespace Engine {
 
-SortingLayers::SortingLayers() { names_.emplace_back("Default"); }
+DrawLayers::DrawLayers() { names_.emplace_back("Default"); }
 
-int SortingLayers::Add(std::string_view name) {
+int DrawLayers::Add(std::string_view name) {
     for (std::size_t i = 0; i < names_.size(); ++i) {
         if (names_[i] == name) return static_cast<int>(i);
     }
@@ -15,20 +15,20 @@ int SortingLayers::Add(std::string_view name) {
     return static_cast<int>(names_.size() - 1);
 }
 
-int SortingLayers::IdOf(std::string_view name) const {
+int DrawLayers::IdOf(std::string_view name) const {
     for (std::size_t i = 0; i < names_.size(); ++i) {
         if (names_[i] == name) return static_cast<int>(i);
     }
     return 0;
 }
 
-const std::string& SortingLayers::NameOf(int id) const {
+const std::string& DrawLayers::NameOf(int id) const {
     static const std::string none;
     return id >= 0 && id < Count() ? names_[static_cast<std::size_t>(id)] : none;
 }
 
-int SortingLayers::ValueOf(int id) const { return id >= 0 && id < Count() ? id : 0; }
+int DrawLayers::ValueOf(int id) const { return id >= 0 && id < Count() ? id : 0; }
 
-SortingLayers& SortingLayers::Current() { return Host::Current().Draw().Layers(); }
+DrawLayers& DrawLayers::Current() { return Host::Current().Draw().Layers(); }
 
 } // namespace Engine
