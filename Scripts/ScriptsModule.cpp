@@ -12,6 +12,7 @@
 #include "Scripts/data/MapManifest.h"
 #include "Scripts/data/PlatformData.h"
 #include "Scripts/data/QuabbData.h"
+#include "Scripts/screens/ScreenTemplates.h"
 
 namespace Quabb {
 
@@ -87,6 +88,7 @@ void RegisterScriptsModule() {
 void RegisterScriptsTemplates() {
     AppController::RegisterTemplate();
     RegisterGameTemplates();
+    UI::RegisterScreenTemplates();
     // The pause and result panels blur the game behind them.
     PostEffectManager::RegisterTemplate();
 }
