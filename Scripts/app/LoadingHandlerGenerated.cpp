@@ -1,5 +1,6 @@
 #include "Scripts/app/LoadingHandlerGenerated.h"
 
+#include "Scripts/data/ColorDatabase.h"
 #include "Scripts/data/ImageContainer.h"
 #include "Scripts/data/MapManifest.h"
 #include "Scripts/data/PlatformData.h"
@@ -12,10 +13,10 @@ const std::vector<std::string>& LoadingHandlerGenerated::Scenes() {
     return scenes;
 }
 
-// The colour database and language table join the list with their assets.
+// The language table joins the list with its asset.
 const LoadingHandler::PreloadTable& LoadingHandlerGenerated::IPreloadSingletons() {
     static LoadingHandler::PreloadTable table;
-    table = {DefaultMapManifest::Instance(), ImageContainer::Instance(), PlatformData::Instance()};
+    table = {ColorDatabase::Instance(), DefaultMapManifest::Instance(), ImageContainer::Instance(), PlatformData::Instance()};
     return table;
 }
 

@@ -3,6 +3,8 @@
 // Headless runs of the character on maps built in code, at 3 units a second in steps of 1/64 s.
 
 #include "Engine/objects/Transform.h"
+
+#include <functional>
 #include "Scripts/ScriptsModule.h"
 #include "Scripts/app/AppController.h"
 #include "Scripts/player/PlayerController.h"
@@ -33,6 +35,7 @@ protected:
     // `pressing`; whether it held.
     template <class Done> bool RunUntil(Done done, float seconds, bool pressing = false) {
         for (float t = 0.0f; t < seconds; t += kStep) {
+            if (beforeStep) beforeStep();
             if (pressing) PressForNextPlatform(*player);
             host->Step(kStep);
             if (done()) return true;
@@ -45,6 +48,8 @@ protected:
     float X() const { return player->cachedTransform().Position().x; }
 
     Quabb::PlayerController* player = nullptr;
+    // Runs before every step of RunUntil (a test's stand-in for a player's answer).
+    std::function<void()> beforeStep;
 };
 
 } // namespace GameTests

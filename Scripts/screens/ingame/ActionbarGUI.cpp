@@ -1,6 +1,7 @@
 #include "Scripts/screens/ingame/ActionbarGUI.h"
 
 #include "Engine/input/Input.h"
+#include "Engine/objects/SceneObject.h"
 #include "Scripts/events/EventQueue.h"
 #include "Scripts/player/PlayerController.h"
 #include "Scripts/scoring/ActionbarLayout.h"
@@ -23,13 +24,15 @@ Engine::Color HexColor(std::string_view hex) {
 ActionbarGUI::ActionbarGUI(const ActionbarGUI& other)
     : FadeableGUIBase<ActionbarGUI>(other), IOnPlayerFormChangedListener(), IOnKeyDownListener(),
       IBeforeSceneChangeListener(), ITutorialStartedListener(), ITutorialFinishedListener(),
-      IAvailablePlayerFormsChangedListener(), IReachedLastPlatformListener(), ButtonBases(other.ButtonBases) {}
+      IAvailablePlayerFormsChangedListener(), IReachedLastPlatformListener(), ButtonBases(other.ButtonBases),
+      Tray(other.Tray) {}
 
 ActionbarGUI::~ActionbarGUI() = default;
 
 void ActionbarGUI::RemapReferences(const Engine::CloneMap& map) {
     FadeableGUIBase<ActionbarGUI>::RemapReferences(map);
     for (Engine::Ref<ActionbarGUIButtonBase>& button : ButtonBases) button = map.Remap(button);
+    Tray = map.Remap(Tray);
 }
 
 ActionbarGUIButtonBase* ActionbarGUI::Slot(int index) const {
@@ -39,10 +42,14 @@ ActionbarGUIButtonBase* ActionbarGUI::Slot(int index) const {
 
 void ActionbarGUI::InitGUI(GameController* gameController) {
     gameC = gameController;
-    for (const Engine::Ref<ActionbarGUIButtonBase>& button : ButtonBases)
-        if (ActionbarGUIButtonBase* live = button.Get()) live->Init();
     cachedSelectionActiveColor = HexColor(SELECTION_ACTIVE_BACKGROUND);
     cachedSelectionInactiveColor = HexColor(SELECTION_INACTIVE_BACKGROUND);
+    for (const Engine::Ref<ActionbarGUIButtonBase>& button : ButtonBases)
+        if (ActionbarGUIButtonBase* live = button.Get()) {
+            live->Init();
+            // Every button starts unselected.
+            if (Vexo::UI::RuntimeImage* back = live->ButtonBackground.Get()) back->SetColor(cachedSelectionInactiveColor);
+        }
     if (!sceneListener_) {
         EventQueue::BeforeSceneChangeListeners().Add(this);
         sceneListener_ = true;
@@ -129,6 +136,15 @@ ActionbarGUIButtonBase* ActionbarGUI::GetNext() const {
 }
 
 void ActionbarGUI::OnAvailablePlayerFormsChanged(const BufferedList<PlayerForms>& availableForms) {
+    Layout(availableForms);
+    // The tray shows only under buttons.
+    bool any = false;
+    for (const Engine::Ref<ActionbarGUIButtonBase>& ref : ButtonBases)
+        if (const ActionbarGUIButtonBase* button = ref.Get()) any = any || button->Interactable;
+    if (Engine::SceneObject* tray = Tray.Get()) tray->SetActive(any);
+}
+
+void ActionbarGUI::Layout(const BufferedList<PlayerForms>& availableForms) {
     changeableButtonBases.clear();
     // The announced list is the sender's scratch: sort a copy of it.
     std::vector<PlayerForms> forms;

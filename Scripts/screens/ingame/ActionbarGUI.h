@@ -9,6 +9,9 @@
 #include <string_view>
 #include <vector>
 
+namespace Engine {
+class SceneObject;
+}
 namespace Quabb {
 class GameController;
 }
@@ -33,6 +36,8 @@ public:
     static constexpr int kSlots = 4;
 
     std::vector<Engine::Ref<ActionbarGUIButtonBase>> ButtonBases;
+    // The backing under the buttons; off while no button is in use.
+    Engine::Ref<Engine::SceneObject> Tray;
 
     ActionbarGUI() = default;
     ActionbarGUI(const ActionbarGUI& other);
@@ -63,6 +68,7 @@ protected:
 
 private:
     void Register(bool on);
+    void Layout(const BufferedList<PlayerForms>& availableForms);
     static PlayerForms CurrentForm();
 
     GameController* gameC = nullptr;

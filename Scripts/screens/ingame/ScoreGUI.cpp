@@ -1,6 +1,8 @@
 #include "Scripts/screens/ingame/ScoreGUI.h"
 
 #include "Engine/objects/RectangleTransform.h"
+#include "Engine/objects/SceneObject.h"
+#include "Engine/objects/Transform.h"
 #include "Engine/ui/Label.h"
 #include "ExternalShared/collections/text/IntExtension.h"
 #include "Scripts/app/AppController.h"
@@ -88,6 +90,12 @@ void ScoreGUI::InitializeMaxGUI(int max) {
     }
     SetWidth(inactive, widthForCharacter_ * static_cast<float>(maxCharCount_));
     SetWidth(ActiveText.Get(), 0.0f);
+    // The field holds exactly the cells: the significant digits end at its right edge.
+    if (inactive != nullptr) {
+        if (Engine::Transform* parent = inactive->GetTransform().Parent())
+            if (auto* field = parent->Owner().GetRectangleTransform())
+                field->SetSizeDelta({widthForCharacter_ * static_cast<float>(maxCharCount_), field->SizeDelta().y});
+    }
 }
 
 void ScoreGUI::OnScoreChanged(int score) {

@@ -6,7 +6,7 @@
 #include "ExternalShared/media/post/PostEffectManager.h"
 #include "ExternalShared/ui/input/SharedEventSystem.h"
 #include "Scripts/screens/DarknessGUI.h"
-#include "Scripts/screens/ScreenTemplates.h"
+#include "Scripts/ScriptsModule.h"
 #include "support/GameFixture.h"
 
 namespace GameTests {
@@ -16,8 +16,8 @@ class ScreenFixture : public GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        Quabb::UI::RegisterScreenTemplates();
-        PostEffectManager::RegisterTemplate();
+        // The game's templates: the screens, the terrain, the blur.
+        Quabb::RegisterScriptsTemplates();
         Vexo::UI::SharedEventSystem::Initilize();
     }
     void Step(int frames = 1, float dt = 1.0f / 64.0f) {
