@@ -99,7 +99,11 @@ Engine::Routine ResultGUI::Wait(float seconds) {
 }
 
 Engine::Routine ResultGUI::StartAnimation() {
-    if (Vexo::UI::HerpElement* herp = Herp.Get()) herp->forceShow();
+    // A forced show poses the panel but does not switch on an object its last hide switched off.
+    if (Vexo::UI::HerpElement* herp = Herp.Get()) {
+        herp->Owner().SetActive(true);
+        herp->forceShow();
+    }
     const ScoreController& scores = ScoreController::Instance();
     const int stars = scores.StarCount();
     const int score = scores.Score();

@@ -7,6 +7,9 @@
 #include <functional>
 #include "Scripts/ScriptsModule.h"
 #include "Scripts/app/AppController.h"
+#include "Scripts/app/GameState.h"
+#include "Scripts/screens/PanelManager.h"
+#include "Scripts/screens/PauseGUI.h"
 #include "Scripts/player/PlayerController.h"
 #include "support/GameFixture.h"
 #include "support/RunBot.h"
@@ -22,6 +25,12 @@ protected:
         Quabb::RegisterScriptsTemplates();
         // Level 0 of an empty manifest runs at 3 units a second.
         Quabb::AppController::CurrentLevel = 0;
+        // No game controller answers the pause panel, which stops the game's time: these runs
+        // go on as after a tap on continue.
+        beforeStep = [] {
+            if (Quabb::UI::PauseGUI::Initialized() && Quabb::GameState::IsPaused())
+                Quabb::UI::PanelManager::Hide(*Quabb::UI::PauseGUI::Instance());
+        };
         host->Step(kStep);
     }
 

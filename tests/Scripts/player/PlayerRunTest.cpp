@@ -12,9 +12,6 @@
 #include "Scripts/player/AnimFormChangeListener.h"
 #include "Scripts/app/AppController.h"
 #include "Scripts/effects/DeathEffectController.h"
-#include "Scripts/app/GameState.h"
-#include "Scripts/screens/PanelManager.h"
-#include "Scripts/screens/PauseGUI.h"
 #include "support/PanelWatch.h"
 #include "Scripts/hazards/KillTrigger.h"
 #include "Scripts/data/PlatformData.h"
@@ -48,11 +45,6 @@ protected:
         RunFixture::SetUp();
         Quabb::AdManager::ResetForTests();
         watch = std::make_unique<PanelWatch>();
-        // The pause panel stops the game's time: these runs go on as after a tap on continue.
-        beforeStep = [] {
-            if (Quabb::UI::PauseGUI::Initialized() && Quabb::GameState::IsPaused())
-                Quabb::UI::PanelManager::Hide(*Quabb::UI::PauseGUI::Instance());
-        };
         Engine::Random::Seed(7);
         recorder = std::make_unique<RunRecorder>();
     }
