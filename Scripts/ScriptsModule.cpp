@@ -7,11 +7,13 @@
 #include "Scripts/app/AppController.h"
 #include "Scripts/pictures/GameTemplates.h"
 #include "Scripts/effects/GradientColor.h"
+#include "Scripts/data/ColorDatabase.h"
 #include "Scripts/data/ImageContainer.h"
 #include "Scripts/data/MapData.h"
 #include "Scripts/data/MapManifest.h"
 #include "Scripts/data/PlatformData.h"
 #include "Scripts/data/QuabbData.h"
+#include "Scripts/screens/ScreenTemplates.h"
 
 namespace Quabb {
 
@@ -19,12 +21,17 @@ namespace {
 
 constexpr const char* kNamespace = "Quabb";
 
-// In the game's registration order: GradientColor, ImageContainer, then PlatformData; the
-// colour database's records join before them when they are built.
+// In the game's registration order.
 void RegisterRecordPairs() {
+    ByteSerializer::RegisterPair<AccessoryItem, AccessoryItemExtension>();
+    ByteSerializer::RegisterPair<ButtonTheme, ButtonThemeExtension>();
+    ByteSerializer::RegisterPair<ColorDatabase, ColorDatabaseExtension>();
     ByteSerializer::RegisterPair<GradientColor, GradientColorExtension>();
     ByteSerializer::RegisterPair<ImageContainer, ImageContainerExtension>();
+    ByteSerializer::RegisterPair<PauseButtonDefinition, PauseButtonDefinitionExtension>();
+    ByteSerializer::RegisterPair<PauseDependency, PauseDependencyExtension>();
     ByteSerializer::RegisterPair<PlatformData, PlatformDataExtension>();
+    ByteSerializer::RegisterPair<RankingColor, RankingColorExtension>();
 }
 
 void RegisterTypes(Engine::Reflect::ModuleBuilder& module) {
@@ -72,6 +79,7 @@ void RegisterTypes(Engine::Reflect::ModuleBuilder& module) {
         .Field("n", &QuabbData::TutorialsSeen)
         .Field("o", &QuabbData::AccessoriesIndex)
         .Field("p", &QuabbData::CloudID);
+    module.Class<ColorDatabase>("ColorDatabase", kNamespace);
     module.Class<ImageContainer>("ImageContainer", kNamespace);
     module.Class<PlatformData>("PlatformData", kNamespace)
         .Field("CollisionMatrix", &PlatformData::CollisionMatrix);
@@ -87,6 +95,7 @@ void RegisterScriptsModule() {
 void RegisterScriptsTemplates() {
     AppController::RegisterTemplate();
     RegisterGameTemplates();
+    UI::RegisterScreenTemplates();
     // The pause and result panels blur the game behind them.
     PostEffectManager::RegisterTemplate();
 }

@@ -1,6 +1,6 @@
 #include "app/GameApp.h"
 
-#include "app/KeyboardForms.h"
+#include "app/AutoPlayer.h"
 
 #include "Engine/audio/SoundSystem.h"
 #include "Engine/loop/Host.h"
@@ -82,7 +82,7 @@ void RegisterScenes() {
     for (const char* name : {"Intro", "MainMenu"})
         Engine::Scenes::Register(name, [] {});
     Engine::Scenes::Register("GameScene",
-                             [] { Engine::SceneObject::Create("Keyboard")->AddComponent<KeyboardForms>(); });
+                             [] { Engine::SceneObject::Create("AutoPlayer")->AddComponent<AutoPlayer>(); });
 }
 
 void AddGameStartupMethods(Engine::Host& host) {
@@ -166,8 +166,8 @@ int RunGame(const CommandLine& options) {
     // A counted run without a window goes as fast as it can with exact frame times; a window
     // or an open-ended run keeps real time, paced by the clock.
     const bool windowed = window.IsOpen();
-    // Without a window nobody presses a key: the run picks its forms itself.
-    KeyboardForms::AutoPick = !windowed;
+    // Without a window nobody touches the screen: the run taps the action bar itself.
+    AutoPlayer::Enabled = !windowed;
     const bool paced = windowed || options.frames < 0;
     const float step = windowed ? 1.0f / 60.0f : kFrameTime;
     const auto frameTime = std::chrono::duration<double>(step);

@@ -14,7 +14,12 @@
 #include "Scripts/events/EventQueue.h"
 #include "Scripts/app/FrameRateManager.h"
 #include "Scripts/app/GameController.h"
-#include "Scripts/app/GamePanels.h"
+#include "Scripts/screens/PanelManager.h"
+#include "Scripts/screens/PauseGUI.h"
+#include "Scripts/screens/ingame/ActionbarGUI.h"
+#include "Scripts/screens/ingame/HudPanels.h"
+#include "Scripts/screens/ingame/IngameGUI.h"
+#include "Scripts/screens/ingame/ScoreGUI.h"
 #include "Scripts/app/GameState.h"
 #include "Scripts/app/LoadingHandlerGenerated.h"
 #include "Scripts/app/MapController.h"
@@ -76,10 +81,10 @@ void AppController::LoadMainMenu() {
 void AppController::LoadGameScene() { LoadScene(LoadingHandlerGenerated::SCENE_GAMESCENE); }
 
 void AppController::ShowPauseGUI() {
-    GamePanels::Show(GamePanels::Pause);
-    GamePanels::Hide(GamePanels::Ingame);
-    GamePanels::Hide(GamePanels::Score);
-    GamePanels::Hide(GamePanels::Actionbar);
+    UI::PanelManager::Show(*UI::PauseGUI::Instance());
+    UI::HidePanel<UI::IngameGUI>();
+    UI::HidePanel<UI::ScoreGUI>();
+    UI::HidePanel<UI::ActionbarGUI>();
 }
 
 void AppController::OnBeforeSceneChange(int) {}

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "Engine/objects/SceneObject.h"
 #include "ExternalShared/collections/BufferedList.h"
 #include "Scripts/platforms/PlatformTypes.h"
 #include "Scripts/player/PlayerForms.h"
+
+#include <string>
+#include <string_view>
 
 namespace Quabb {
 
@@ -15,6 +19,20 @@ public:
     // Refills FormsBuffer with `from` and returns it. `from` may be FormsBuffer itself.
     static BufferedList<PlayerForms>& Copy(const BufferedList<PlayerForms>& from);
     static void AssertInitialized(bool /*initialized*/, const void* /*object*/) {}
+
+    // A new, unparented copy of the panel template "GUI/" + T's class name (or + `name`) and
+    // its T. A missing template, or one without a T, is a programming mistake and throws.
+    template <class T> static T* RequestGUI() { return RequestGUI<T>(T::TypeName); }
+    template <class T> static T* RequestGUI(std::string_view name) {
+        Engine::SceneObject* object = InstantiateGUI(name);
+        T* component = object->GetComponent<T>();
+        if (component == nullptr) ThrowMissing(name);
+        return component;
+    }
+
+private:
+    static Engine::SceneObject* InstantiateGUI(std::string_view name);
+    [[noreturn]] static void ThrowMissing(std::string_view name);
 };
 
 // The physics layer of platform surfaces.

@@ -9,7 +9,6 @@
 #include "Scripts/endless/EndlessModeActionBarController.h"
 #include "Scripts/endless/EndlessModeController.h"
 #include "Scripts/events/EventQueue.h"
-#include "Scripts/app/GamePanels.h"
 #include "Scripts/app/GameState.h"
 #include "Scripts/app/MapController.h"
 #include "Scripts/player/PlayerController.h"
@@ -17,10 +16,36 @@
 #include "Scripts/data/QuabbDataController.h"
 #include "Scripts/scoring/ScoreController.h"
 #include "Scripts/scoring/StoryModeActionBarController.h"
+#include "Scripts/screens/PanelManager.h"
+#include "Scripts/screens/PauseGUI.h"
+#include "Scripts/screens/ingame/ActionbarGUI.h"
+#include "Scripts/screens/ingame/HudPanels.h"
+#include "Scripts/screens/ingame/IngameGUI.h"
+#include "Scripts/screens/ingame/ProgressbarGUI.h"
+#include "Scripts/screens/ingame/ScoreGUI.h"
 
 #include <string>
 
 namespace Quabb {
+
+using UI::ActionbarGUI;
+using UI::HidePanel;
+using UI::IngameGUI;
+using UI::PanelManager;
+using UI::PauseGUI;
+using UI::ProgressbarGUI;
+using UI::ScoreGUI;
+using UI::ShowPanel;
+
+namespace {
+// The run's panels after a pause: the HUD and the bar again, the pause panel away.
+void BackToRun() {
+    ShowPanel<IngameGUI>();
+    if (!GameState::IsEndlessMode) ShowPanel<ScoreGUI>();
+    ShowPanel<ActionbarGUI>();
+    if (PauseGUI::Initialized()) PanelManager::Hide(*PauseGUI::Instance());
+}
+} // namespace
 
 // Release runs before the scene goes; the destructor leaves the hub alone, as the hub's lists
 // may already be gone when the process ends.
@@ -46,7 +71,7 @@ bool GameController::Init() {
         GameState::IsEndlessMode = true;
         actionBarController_ = &EndlessModeActionBarController::Instance();
         EndlessModeController::Instance().Initialize();
-        GamePanels::Hide(GamePanels::Score);
+        HidePanel<ScoreGUI>();
     } else {
         loaded = MapController::LoadMap(MapController::GetMap(level));
         if (!loaded) {
@@ -57,7 +82,7 @@ bool GameController::Init() {
         ScoreController::Instance().Initialize();
         QuabbAssistController::Instance().Initialize();
         actionBarController_ = &StoryModeActionBarController::Instance();
-        if (GamePanels::Score != nullptr) GamePanels::Score->InitGUI(*this);
+        ScoreGUI::CreateGUI("GUI/ScoreGUI")->InitGUI(this);
     }
     actionBarController_->Initialize();
 
@@ -68,16 +93,17 @@ bool GameController::Init() {
     camera->Init(player);
     camC_ = camera;
 
-    for (IGamePanel* panel : {GamePanels::Ingame, GamePanels::Progressbar, GamePanels::Actionbar})
-        if (panel != nullptr) panel->InitGUI(*this);
+    IngameGUI::CreateGUI("GUI/IngameGUI")->InitGUI(this);
+    ProgressbarGUI::CreateGUI("GUI/ProgressbarGUI")->InitGUI(this);
+    ActionbarGUI::CreateGUI("GUI/ActionbarGUI")->InitGUI(this);
     return loaded;
 }
 
 void GameController::OnSceneLoadFinished() {
-    GamePanels::Show(GamePanels::Ingame);
-    if (!GameState::IsEndlessMode) GamePanels::Show(GamePanels::Score);
-    GamePanels::Show(GamePanels::Progressbar);
-    GamePanels::Show(GamePanels::Actionbar);
+    ShowPanel<IngameGUI>();
+    if (!GameState::IsEndlessMode) ShowPanel<ScoreGUI>();
+    ShowPanel<ProgressbarGUI>();
+    ShowPanel<ActionbarGUI>();
     if (PlayerController* player = playerC_.Get()) player->SpawnPlayerAtStart();
     AudioManager::PlaySound(GameMusic);
     EventQueue::NotifyOnLevelStarted(AppController::CurrentLevel);
@@ -93,16 +119,13 @@ void GameController::OnPauseButtonClicked(PauseButtonType type) {
             EndlessModeController::Instance().OnPlayerDied(player->cachedTransform().Position(),
                                                            PlatformTypes::None, player->currentPlayerForm);
         GameManager::RemoveTimeScaleModifier(AppController::TIMESCALE_PAUSESTATE);
-        GamePanels::Hide(GamePanels::Pause);
+        if (PauseGUI::Initialized()) PanelManager::Hide(*PauseGUI::Instance());
         EventQueue::NotifyOnLevelEnded(AppController::CurrentLevel, false);
         AppController::LoadMainMenu();
         break;
     case PauseButtonType::Restart:
         GameState::hasHighlight(false);
-        GamePanels::Show(GamePanels::Ingame);
-        if (!GameState::IsEndlessMode) GamePanels::Show(GamePanels::Score);
-        GamePanels::Show(GamePanels::Actionbar);
-        GamePanels::Hide(GamePanels::Pause);
+        BackToRun();
         GameState::IsFirstDeath = false;
         if (player == nullptr) break;
         if (player->isDead()) {
@@ -112,10 +135,7 @@ void GameController::OnPauseButtonClicked(PauseButtonType type) {
         }
         break;
     case PauseButtonType::Continue:
-        if (!GameState::IsEndlessMode) GamePanels::Show(GamePanels::Score);
-        GamePanels::Show(GamePanels::Ingame);
-        GamePanels::Show(GamePanels::Actionbar);
-        GamePanels::Hide(GamePanels::Pause);
+        BackToRun();
         break;
     case PauseButtonType::Revive:
         Revive();
@@ -138,7 +158,8 @@ void GameController::Revive() {
         GameState::IsFirstDeath = false;
         GameState::IsPauseMode = true;
         GameState::IsFromVideo = true;
-        GamePanels::Show(GamePanels::Pause);
+        // The panel is still open: its flags and row are set again.
+        PauseGUI::Instance()->Show();
     });
 }
 
@@ -175,9 +196,12 @@ void GameController::Release() {
     QuabbAssistController::Instance().Release();
     if (actionBarController_ != nullptr) actionBarController_->Release();
     actionBarController_ = nullptr;
-    GamePanels::Hide(GamePanels::Score);
-    GamePanels::Hide(GamePanels::Ingame);
-    GamePanels::Hide(GamePanels::Progressbar);
+    HidePanel<ScoreGUI>();
+    HidePanel<IngameGUI>();
+    HidePanel<ProgressbarGUI>();
+    if (ScoreGUI* score = ScoreGUI::currentGUI()) score->Release();
+    if (IngameGUI* ingame = IngameGUI::currentGUI()) ingame->Release();
+    if (ProgressbarGUI* progress = ProgressbarGUI::currentGUI()) progress->Release();
     playerC_.Reset();
     camC_.Reset();
 }

@@ -1,6 +1,7 @@
 #include "Scripts/app/LoadingHandlerGenerated.h"
 
 #include "ExternalShared/localisation/LanguageManager.h"
+#include "Scripts/data/ColorDatabase.h"
 #include "Scripts/data/ImageContainer.h"
 #include "Scripts/data/MapManifest.h"
 #include "Scripts/data/PlatformData.h"
@@ -13,11 +14,10 @@ const std::vector<std::string>& LoadingHandlerGenerated::Scenes() {
     return scenes;
 }
 
-// The colour database joins the front of the list once its asset is generated.
 const LoadingHandler::PreloadTable& LoadingHandlerGenerated::IPreloadSingletons() {
     static LoadingHandler::PreloadTable table;
-    table = {DefaultMapManifest::Instance(), ImageContainer::Instance(), LanguageManager::Instance(),
-             PlatformData::Instance()};
+    table = {ColorDatabase::Instance(), DefaultMapManifest::Instance(), ImageContainer::Instance(),
+             LanguageManager::Instance(), PlatformData::Instance()};
     return table;
 }
 

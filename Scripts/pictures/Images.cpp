@@ -2,6 +2,7 @@
 
 #include "ExternalShared/media/ShaderCommon.h"
 #include "ExternalShared/runtime/behaviours/ScriptableObjectBase.h"
+#include "Scripts/data/ColorDatabase.h"
 #include "Scripts/events/EventQueue.h"
 #include "Scripts/data/QuabbDataController.h"
 
@@ -10,6 +11,7 @@ namespace Quabb {
 Images& Images::Instance() { return ScriptableObjectBase<Images>::Instance(); }
 
 void Images::Initialize() {
+    if (!AccessoryNeedsHair) AccessoryNeedsHair = &ColorDatabase::AccessoryNeedsHair;
     EventQueue::HairIndexListeners().Add(this);
     EventQueue::BodyIndexListeners().Add(this);
     EventQueue::BackgroundTextureIndexListeners().Add(this);

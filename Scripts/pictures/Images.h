@@ -47,7 +47,7 @@ public:
     bool frozen = false;
 
     // Whether accessory n of the colour database's accessory list needs hair; none for an
-    // index the list does not have. Set by the owner of the colour database.
+    // index the list does not have. The colour database's answer unless a test sets another.
     std::function<std::optional<bool>(int)> AccessoryNeedsHair;
 
     // The asset (made empty when the resources have none).

@@ -17,7 +17,12 @@
 #include "Scripts/endless/EndlessMapGenerator.h"
 #include "Scripts/effects/FormChangeEffect.h"
 #include "Scripts/events/EventQueue.h"
-#include "Scripts/app/GamePanels.h"
+#include "Scripts/screens/ResultGUI.h"
+#include "Scripts/screens/ingame/ActionbarGUI.h"
+#include "Scripts/screens/ingame/HudPanels.h"
+#include "Scripts/screens/ingame/IngameGUI.h"
+#include "Scripts/screens/ingame/ProgressbarGUI.h"
+#include "Scripts/screens/ingame/ScoreGUI.h"
 #include "Scripts/app/GameState.h"
 #include "Scripts/app/MapController.h"
 #include "Scripts/platforms/Platform.h"
@@ -558,16 +563,16 @@ void PlayerController::OnFinishReached() {
     AudioManager::PlaySound("Assets/SFX/win.wav", cachedTransform().Position());
     if (deathCounter <= 2)
         QuabbDataController::DifficultyBalancer(QuabbDataController::DifficultyBalancer() + 3);
-    GamePanels::Hide(GamePanels::Score);
-    GamePanels::Hide(GamePanels::Ingame);
-    GamePanels::Hide(GamePanels::Actionbar);
-    GamePanels::Hide(GamePanels::Progressbar);
+    UI::HidePanel<UI::ScoreGUI>();
+    UI::HidePanel<UI::IngameGUI>();
+    UI::HidePanel<UI::ActionbarGUI>();
+    UI::HidePanel<UI::ProgressbarGUI>();
     MovementToken.Cancel();
     if (PlayerAnimatorController* anim = animController.Get()) anim->SetFlyingState();
     FinishToken.Cancel();
     FinishToken = CallbackManager::PeriodicCallback(
         this, MID_FINISH_ANIMATION, MID_ON_FINISH_ANIMATION_FINISH, MAP_FINISH_DURATION, /*unscaled*/ false);
-    GamePanels::Show(GamePanels::Result);
+    UI::ResultGUI::Instance()->Show();
     EventQueue::NotifyOnLevelEnded(AppController::CurrentLevel, true);
 }
 

@@ -38,8 +38,8 @@
 #include "ExternalShared/serialization/storage/StorageManager.h"
 #include "Scripts/app/AdManager.h"
 #include "Scripts/app/AppController.h"
+#include "Scripts/player/PlayerController.h"
 #include "Scripts/events/EventQueue.h"
-#include "Scripts/app/GamePanels.h"
 #include "Scripts/app/GameState.h"
 #include "Scripts/app/MapController.h"
 #include "Scripts/data/QuabbDataController.h"
@@ -114,7 +114,6 @@ protected:
         Quabb::MapController::ResetForTests();
         Quabb::GameState::ResetForTests();
         Quabb::AppController::ResetForTests();
-        Quabb::GamePanels::ResetForTests();
         Quabb::AdManager::ResetForTests();
         Quabb::LoginFeatures::ResetForTests();
         Quabb::CloudFeatures::ResetForTests();
@@ -181,6 +180,25 @@ protected:
             host->Step(Quabb::kFrameTime);
     }
 
+    // Frames until `scene` is the active scene with no change running; false after `limit`.
+    bool RunUntilScene(std::string_view scene, int limit = 400) {
+        for (int frame = 0; frame < limit; ++frame) {
+            Step();
+            if (Engine::Scenes::Active().Name() == scene && !LoadingHandler::IsLoading()) return true;
+        }
+        return false;
+    }
+    // Into map `id` from the main menu, until the character has landed on the start.
+    Quabb::PlayerController& Play(int id) {
+        host->Boot();
+        EXPECT_TRUE(RunUntilScene("MainMenu"));
+        Quabb::AppController::LoadMap(id);
+        EXPECT_TRUE(RunUntilScene("GameScene"));
+        Quabb::PlayerController* player = Quabb::PlayerController::Instance();
+        for (int frame = 0; frame < 400 && !player->isLanded(); ++frame)
+            Step();
+        return *player;
+    }
     // Frames until the change has ended; -1 when it has not within `limit` frames.
     int RunChange(int limit = 120) {
         for (int frame = 1; frame <= limit; ++frame) {

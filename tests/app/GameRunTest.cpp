@@ -11,7 +11,10 @@
 #include "Scripts/endless/EndlessMapGenerator.h"
 #include "Scripts/endless/EndlessModeActionBarController.h"
 #include "Scripts/app/GameController.h"
-#include "Scripts/app/GamePanels.h"
+#include "support/PanelWatch.h"
+#include "Engine/objects/RectangleTransform.h"
+#include "Engine/ui/TouchScript.h"
+#include "Scripts/screens/ingame/ActionbarGUI.h"
 #include "Scripts/app/LoadingHandlerGenerated.h"
 #include "Scripts/player/PlayerController.h"
 #include "Scripts/scoring/ScoreController.h"
@@ -27,15 +30,6 @@ using Quabb::PauseButtonType;
 using Quabb::PlatformTypes;
 using Quabb::PlayerController;
 
-class CountingPanel : public Quabb::IGamePanel {
-public:
-    int inits = 0;
-    int shows = 0;
-    int hides = 0;
-    void InitGUI(Quabb::GameController&) override { ++inits; }
-    void Show(bool) override { ++shows; }
-    void Hide(bool) override { ++hides; }
-};
 
 class AnsweringVideos : public Quabb::IRewardedVideos {
 public:
@@ -57,39 +51,17 @@ protected:
         Engine::Scenes::Register("Logo", Quabb::BuildLogoScene);
         Engine::Scenes::Register("Loading", Quabb::BuildLoadingScene);
         host->AddStartup(Engine::StartupWave::BeforeFirstScene, &Quabb::LoadingHandlerGenerated::Initialize);
-        Quabb::GamePanels::Pause = &pause;
-        Quabb::GamePanels::Result = &result;
-        Quabb::GamePanels::Ingame = &ingame;
-        Quabb::GamePanels::Score = &score;
+        watch = std::make_unique<GameTests::PanelWatch>();
         Quabb::EventQueue::OnLevelStartedListeners().Add(&levels);
     }
     void TearDown() override {
         Quabb::EventQueue::OnLevelStartedListeners().Remove(&levels);
         // A visit still running lets go of this test's panels before they are gone.
         if (Quabb::GameController* game = AppController::CurrentGame()) game->Release();
-        // The panels are this fixture's: a game left open must not reach them from the next test.
-        Quabb::GamePanels::ResetForTests();
+        watch.reset();
         AppTest::TearDown();
     }
 
-    bool RunUntilScene(std::string_view scene, int limit = 400) {
-        for (int frame = 0; frame < limit; ++frame) {
-            Step();
-            if (Engine::Scenes::Active().Name() == scene && !LoadingHandler::IsLoading()) return true;
-        }
-        return false;
-    }
-    // Into map `id` from the main menu, until the character has landed on the start.
-    PlayerController& Play(int id) {
-        host->Boot();
-        EXPECT_TRUE(RunUntilScene("MainMenu"));
-        AppController::LoadMap(id);
-        EXPECT_TRUE(RunUntilScene("GameScene"));
-        PlayerController* player = PlayerController::Instance();
-        for (int frame = 0; frame < 400 && !player->isLanded(); ++frame)
-            Step();
-        return *player;
-    }
     template <class Done> bool StepUntil(Done done, int limit = 20000, PlayerController* pressing = nullptr) {
         for (int frame = 0; frame < limit; ++frame) {
             if (pressing != nullptr) GameTests::PressForNextPlatform(*pressing);
@@ -99,7 +71,7 @@ protected:
         return false;
     }
 
-    CountingPanel pause, result, ingame, score;
+    std::unique_ptr<GameTests::PanelWatch> watch;
     LevelJournal levels;
 };
 
@@ -110,9 +82,9 @@ TEST_F(GameRunTest, AStoryMapIsPlayedFromTheSpawnToItsFinish) {
     EXPECT_EQ(AppController::CurrentGame()->ActionBarController(),
               &Quabb::StoryModeActionBarController::Instance());
     EXPECT_EQ(levels.started, std::vector<int>{1});
-    EXPECT_EQ(ingame.inits, 1);
-    EXPECT_EQ(score.inits, 1);
-    EXPECT_GE(ingame.shows, 1);
+    ASSERT_NE(GameTests::PanelWatch::Ingame(), nullptr);
+    EXPECT_NE(GameTests::PanelWatch::Score(), nullptr);
+    EXPECT_TRUE(GameTests::PanelWatch::Ingame()->isActive());
     EXPECT_TRUE(GameState::IsInGame);
     EXPECT_FALSE(GameState::IsEndlessMode);
     EXPECT_TRUE(player.isLanded());
@@ -123,7 +95,7 @@ TEST_F(GameRunTest, AStoryMapIsPlayedFromTheSpawnToItsFinish) {
     Step(120);
     EXPECT_EQ(recorder.levelEnds, 1);
     EXPECT_EQ(recorder.deaths, 0);
-    EXPECT_EQ(result.shows, 1);
+    EXPECT_TRUE(GameTests::PanelWatch::ResultShown());
     EXPECT_FALSE(GameState::IsInGame);
     EXPECT_EQ(GameState::LastFinishedLevel, 1);
     // The run's own score and stars: the picking bot keeps every gap's 1000 on map 1.
@@ -164,8 +136,8 @@ TEST_F(GameRunTest, AnEndlessVisitLoadsNoMap) {
     ASSERT_GT(Quabb::MapController::PlatformList().Length, 0);
     EXPECT_FALSE(Quabb::MapController::PlatformList().Buffer[0]->IsReusable);
     EXPECT_TRUE(Quabb::EndlessMapGenerator::Initialized());
-    EXPECT_EQ(score.inits, 0);
-    EXPECT_GE(score.hides, 1);
+    // An endless run makes no score board.
+    EXPECT_EQ(GameTests::PanelWatch::Score(), nullptr);
 }
 
 TEST_F(GameRunTest, RestartOfALivingCharacterExplodesAndStartsAgain) {
@@ -177,7 +149,7 @@ TEST_F(GameRunTest, RestartOfALivingCharacterExplodesAndStartsAgain) {
     EXPECT_FALSE(GameState::IsFirstDeath);
     EXPECT_TRUE(StepUntil([&] { return !player.isDead(); }, 200));
     EXPECT_EQ(player.currentPlatformIndex(), 0);
-    EXPECT_EQ(pause.shows, 0);
+    EXPECT_EQ(watch->pause.shows, 0);
     EXPECT_EQ(player.deathCounter, 0);
 }
 
@@ -185,19 +157,19 @@ TEST_F(GameRunTest, RestartAfterADeathSpawnsAtOnce) {
     PlayerController& player = Play(2);
     GameTests::RunRecorder recorder;
     // Nobody picks a form: the first platform needing one kills.
-    ASSERT_TRUE(StepUntil([&] { return pause.shows > 0; }));
+    ASSERT_TRUE(StepUntil([&] { return watch->pause.shows > 0; }));
     Quabb::EventQueue::NotifyOnPauseButtonClicked(PauseButtonType::Restart);
     EXPECT_FALSE(player.isDead());
     EXPECT_EQ(player.currentPlatformIndex(), 0);
     EXPECT_EQ(recorder.deaths, 1);
-    EXPECT_GE(pause.hides, 1);
+    EXPECT_GE(watch->pause.hides, 1);
 }
 
 TEST_F(GameRunTest, ReviveComesBackWhereTheCharacterDiedOrGoesToTheMenu) {
     AnsweringVideos videos;
     Quabb::AdManager::SetRewardedVideos(&videos);
     PlayerController& player = Play(2);
-    ASSERT_TRUE(StepUntil([&] { return pause.shows > 0; }));
+    ASSERT_TRUE(StepUntil([&] { return watch->pause.shows > 0; }));
     EXPECT_TRUE(GameState::IsFirstDeath);
     const int reached = player.currentPlatformIndex();
     Quabb::EventQueue::NotifyOnPauseButtonClicked(PauseButtonType::Revive);
@@ -206,10 +178,13 @@ TEST_F(GameRunTest, ReviveComesBackWhereTheCharacterDiedOrGoesToTheMenu) {
     EXPECT_TRUE(GameState::IsPauseMode);
     EXPECT_TRUE(GameState::IsFromVideo);
     EXPECT_FALSE(GameState::IsFirstDeath);
-    EXPECT_EQ(pause.shows, 2);
+    EXPECT_EQ(watch->pause.shows, 2);
+    // The panel is open again over the revived run: continue it.
+    Quabb::EventQueue::NotifyOnPauseButtonClicked(PauseButtonType::Continue);
+    EXPECT_FALSE(GameState::IsPaused());
 
     videos.watched = false;
-    ASSERT_TRUE(StepUntil([&] { return pause.shows > 2; }));
+    ASSERT_TRUE(StepUntil([&] { return watch->pause.shows > 2; }));
     Quabb::EventQueue::NotifyOnPauseButtonClicked(PauseButtonType::Revive);
     EXPECT_TRUE(LoadingHandler::IsLoading());
     EXPECT_TRUE(RunUntilScene("MainMenu"));
@@ -248,20 +223,29 @@ TEST_F(GameRunTest, APauseMutesTheSoundEffectsAndNotTheMusic) {
 namespace AppTests {
 namespace {
 
-TEST_F(GameRunTest, DigitKeysChooseTheFormsInTheAir) {
+TEST_F(GameRunTest, AClickOrANumberKeyOnTheActionBarChoosesTheFormInTheAir) {
     PlayerController& player = Play(1);
+    // Past the first phase the bar shows the humanoid in slot 0 and the fish in slot 3.
+    ASSERT_TRUE(StepUntil([&] { return player.currentPlatformIndex() >= 3; }, 20000, &player));
+    Quabb::UI::ActionbarGUI* bar = Quabb::UI::ActionbarGUI::currentGUI();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->Slot(3)->Interactable);
+    const Quabb::PlayerForms fish = bar->Slot(3)->ButtonForm();
     ASSERT_TRUE(StepUntil([&] { return !player.isLanded(); }));
-    struct Case {
-        Engine::Key key;
-        Quabb::PlayerForms form;
-    };
-    for (const Case c : {Case{Engine::Key::Digit4, Quabb::PlayerForms::Fish},
-                         Case{Engine::Key::Digit0, Quabb::PlayerForms::LightningRod},
-                         Case{Engine::Key::Digit1, Quabb::PlayerForms::Humanoid}}) {
-        Engine::Input::QueueKeyDown(c.key);
-        Step();
-        EXPECT_EQ(player.currentPlayerForm, c.form);
-    }
+    Engine::Vector3 corners[4];
+    bar->Slot(3)->Owner().GetRectangleTransform()->GetWorldCorners(corners);
+    Engine::TouchScript mouse(Quabb::kFrameTime);
+    const Quabb::PlayerForms before = player.currentPlayerForm;
+    mouse.Tap({(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f});
+    EXPECT_EQ(player.currentPlayerForm, fish);
+    EXPECT_NE(before, fish);
+    // The keys count the buttons in use: 1 the humanoid, 2 the fish.
+    Engine::Input::QueueKeyDown(Engine::Key::Digit1);
+    Step();
+    EXPECT_EQ(player.currentPlayerForm, Quabb::PlayerForms::Humanoid);
+    Engine::Input::QueueKeyDown(Engine::Key::Digit2);
+    Step();
+    EXPECT_EQ(player.currentPlayerForm, fish);
 }
 
 TEST_F(GameRunTest, TheCKeyFinishesTheMap) {

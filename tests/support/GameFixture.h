@@ -25,7 +25,6 @@
 #include "Scripts/app/AdManager.h"
 #include "Scripts/app/AppController.h"
 #include "Scripts/events/EventQueue.h"
-#include "Scripts/app/GamePanels.h"
 #include "Scripts/app/GameState.h"
 #include "Scripts/app/MapController.h"
 #include "Scripts/scoring/PhaseController.h"
@@ -101,7 +100,6 @@ private:
         Quabb::ActionbarLayout::ResetForTests();
         Quabb::GameState::ResetForTests();
         Quabb::AppController::ResetForTests();
-        Quabb::GamePanels::ResetForTests();
         Quabb::AdManager::ResetForTests();
         Quabb::LoginFeatures::ResetForTests();
         Quabb::CloudFeatures::ResetForTests();

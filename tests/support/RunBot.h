@@ -11,7 +11,7 @@
 #include "Scripts/platforms/Platform.h"
 #include "Scripts/player/PlayerController.h"
 #include "Scripts/pictures/TerrainTemplates.h"
-#include "app/KeyboardForms.h"
+#include "app/AutoPlayer.h"
 
 #include <string>
 #include <string_view>

@@ -3,8 +3,13 @@
 // Headless runs of the character on maps built in code, at 3 units a second in steps of 1/64 s.
 
 #include "Engine/objects/Transform.h"
+
+#include <functional>
 #include "Scripts/ScriptsModule.h"
 #include "Scripts/app/AppController.h"
+#include "Scripts/app/GameState.h"
+#include "Scripts/screens/PanelManager.h"
+#include "Scripts/screens/PauseGUI.h"
 #include "Scripts/player/PlayerController.h"
 #include "support/GameFixture.h"
 #include "support/RunBot.h"
@@ -20,6 +25,12 @@ protected:
         Quabb::RegisterScriptsTemplates();
         // Level 0 of an empty manifest runs at 3 units a second.
         Quabb::AppController::CurrentLevel = 0;
+        // No game controller answers the pause panel, which stops the game's time: these runs
+        // go on as after a tap on continue.
+        beforeStep = [] {
+            if (Quabb::UI::PauseGUI::Initialized() && Quabb::GameState::IsPaused())
+                Quabb::UI::PanelManager::Hide(*Quabb::UI::PauseGUI::Instance());
+        };
         host->Step(kStep);
     }
 
@@ -33,6 +44,7 @@ protected:
     // `pressing`; whether it held.
     template <class Done> bool RunUntil(Done done, float seconds, bool pressing = false) {
         for (float t = 0.0f; t < seconds; t += kStep) {
+            if (beforeStep) beforeStep();
             if (pressing) PressForNextPlatform(*player);
             host->Step(kStep);
             if (done()) return true;
@@ -45,6 +57,8 @@ protected:
     float X() const { return player->cachedTransform().Position().x; }
 
     Quabb::PlayerController* player = nullptr;
+    // Runs before every step of RunUntil (a test's stand-in for a player's answer).
+    std::function<void()> beforeStep;
 };
 
 } // namespace GameTests

@@ -304,6 +304,160 @@ MapManifest BuildManifest(const std::vector<MapRecipe>& plans) {
     return manifest;
 }
 
+namespace {
+
+std::optional<Engine::Color> HexColor(std::string_view text) {
+    // rrggbb or rrggbbaa.
+    if (text.size() != 6 && text.size() != 8) return std::nullopt;
+    float channels[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    for (std::size_t i = 0; 2 * i < text.size(); ++i) {
+        unsigned value = 0;
+        const char* begin = text.data() + 2 * i;
+        const auto [end, error] = std::from_chars(begin, begin + 2, value, 16);
+        if (error != std::errc() || end != begin + 2) return std::nullopt;
+        channels[i] = static_cast<float>(value) / 255.0f;
+    }
+    return Engine::Color{channels[0], channels[1], channels[2], channels[3]};
+}
+
+std::shared_ptr<GradientColor> Gradient(std::string_view text) {
+    const std::size_t arrow = text.find('>');
+    if (arrow == std::string_view::npos) return nullptr;
+    const std::optional<Engine::Color> from = HexColor(text.substr(0, arrow));
+    const std::optional<Engine::Color> to = HexColor(text.substr(arrow + 1));
+    if (!from || !to) return nullptr;
+    auto gradient = std::make_shared<GradientColor>();
+    gradient->StartColor = *from;
+    gradient->EndColor = *to;
+    return gradient;
+}
+
+std::shared_ptr<Vexo::VexoBundleObject> Picture(std::string_view path) {
+    return std::make_shared<Vexo::VexoBundleObject>(Vexo::BundleGuid::FromSourcePath(path));
+}
+
+std::optional<PauseButtonType> PauseTypeNamed(std::string_view name) {
+    if (name == "Exit") return PauseButtonType::Exit;
+    if (name == "Restart") return PauseButtonType::Restart;
+    if (name == "Continue") return PauseButtonType::Continue;
+    if (name == "Revive") return PauseButtonType::Revive;
+    return std::nullopt;
+}
+
+std::optional<DependencyType> ConditionNamed(std::string_view name) {
+    if (name == "FirstDeath") return DependencyType::FirstDeath;
+    if (name == "EndlessMode") return DependencyType::EndlessMode;
+    if (name == "PauseState") return DependencyType::PauseState;
+    if (name == "AfterVideo") return DependencyType::AfterVideo;
+    return std::nullopt;
+}
+
+// The "name=value" words after the first one or two of a line.
+std::vector<std::pair<std::string_view, std::string_view>> Settings(const std::vector<std::string_view>& words,
+                                                                    std::size_t from) {
+    std::vector<std::pair<std::string_view, std::string_view>> settings;
+    for (std::size_t i = from; i < words.size(); ++i) {
+        const std::size_t equals = words[i].find('=');
+        if (equals == std::string_view::npos) {
+            settings.emplace_back(words[i], std::string_view());
+        } else {
+            settings.emplace_back(words[i].substr(0, equals), words[i].substr(equals + 1));
+        }
+    }
+    return settings;
+}
+
+} // namespace
+
+std::shared_ptr<ColorDatabase> ParseColorDatabase(std::string_view text, std::vector<std::string>& problems) {
+    constexpr const char* file = "ColorDatabase.txt";
+    auto db = std::make_shared<ColorDatabase>();
+    db->SkinGradients.emplace();
+    db->ButtonThemes.emplace();
+    db->BackgroundTextures.emplace();
+    db->PauseButtons.emplace();
+    db->Accessories.emplace();
+    const std::size_t before = problems.size();
+    for (const auto& [line, content] : Lines(text)) {
+        const std::vector<std::string_view> words = Split(content, ' ');
+        const std::string_view kind = words.front();
+        auto bad = [&, line = line](const std::string& what) { problems.push_back(Problem(file, line, what)); };
+        auto color = [&](std::string_view value, Engine::Color& out) {
+            const std::optional<Engine::Color> parsed = HexColor(value);
+            if (parsed) out = *parsed;
+            else bad("not a colour: " + std::string(value));
+        };
+        if (kind == "shadow" && words.size() == 2) {
+            color(words[1], db->ShadowColor);
+        } else if (kind == "skin" && words.size() == 2) {
+            if (auto gradient = Gradient(words[1])) db->SkinGradients->push_back(gradient);
+            else bad("not a gradient: " + std::string(words[1]));
+        } else if (kind == "theme" && words.size() >= 2) {
+            auto theme = std::make_shared<ButtonTheme>();
+            theme->Name = std::string(words[1]);
+            for (const auto& [key, value] : Settings(words, 2)) {
+                if (key == "background") theme->BackgroundGradient = Gradient(value);
+                else if (key == "silhouette") theme->SilhouetteGradient = Gradient(value);
+                else if (key == "textshadow") color(value, theme->TextShadowColor);
+                else bad("unknown theme setting: " + std::string(key));
+            }
+            if (!theme->BackgroundGradient || !theme->SilhouetteGradient) bad("a theme needs both gradients");
+            db->ButtonThemes->push_back(theme);
+        } else if (kind == "background" && words.size() == 2) {
+            db->BackgroundTextures->push_back(Picture(words[1]));
+        } else if (kind == "ranking" && words.size() >= 2 && (words[1] == "player" || words[1] == "enemy")) {
+            auto colors = std::make_shared<RankingColor>();
+            for (const auto& [key, value] : Settings(words, 2)) {
+                if (key == "rank") color(value, colors->RankColor);
+                else if (key == "background") color(value, colors->BackgroundColor);
+                else if (key == "shadow") color(value, colors->ShadowColor);
+                else bad("unknown ranking setting: " + std::string(key));
+            }
+            (words[1] == "player" ? db->PlayerColor : db->EnemyColor) = colors;
+        } else if (kind == "pause" && words.size() >= 2) {
+            auto button = std::make_shared<PauseButtonDefinition>();
+            const std::optional<PauseButtonType> type = PauseTypeNamed(words[1]);
+            if (!type) bad("unknown pause button: " + std::string(words[1]));
+            button->Type = type.value_or(PauseButtonType::Exit);
+            button->Dependencies.emplace();
+            for (const auto& [key, value] : Settings(words, 2)) {
+                if (key == "icon") {
+                    button->Image = Picture(value);
+                } else if (key == "key") {
+                    button->LanguageKey = std::string(value);
+                } else if (key == "when") {
+                    const bool negated = !value.empty() && value.front() == '!';
+                    const std::optional<DependencyType> condition = ConditionNamed(value.substr(negated ? 1 : 0));
+                    if (!condition) bad("unknown condition: " + std::string(value));
+                    auto dependency = std::make_shared<PauseDependency>();
+                    dependency->IsTrue = !negated;
+                    dependency->Dependency = condition.value_or(DependencyType::None);
+                    button->Dependencies->push_back(dependency);
+                } else {
+                    bad("unknown pause setting: " + std::string(key));
+                }
+            }
+            if (!button->Image || !button->LanguageKey) bad("a pause button needs an icon and a key");
+            db->PauseButtons->push_back(button);
+        } else if (kind == "accessory") {
+            auto item = AccessoryItem::CreateNew();
+            for (const auto& [key, value] : Settings(words, 1)) {
+                const std::optional<int> number = Number(value);
+                if (key == "id" && number) item->ID = *number;
+                else if (key == "order" && number) item->ShopOrder = *number;
+                else if (key == "hair" && (value == "yes" || value == "no")) item->NeedHair = value == "yes";
+                else if (key == "texture") item->Texture = Picture(value);
+                else bad("bad accessory setting: " + std::string(key));
+            }
+            db->Accessories->push_back(item);
+        } else {
+            bad("not a colour database line: " + std::string(content));
+        }
+    }
+    if (!db->PlayerColor || !db->EnemyColor) problems.push_back(std::string(file) + ": both ranking colours are needed");
+    return problems.size() == before ? db : nullptr;
+}
+
 std::shared_ptr<ImageContainer> BuildImageContainer() {
     const auto picture = [](const std::string& path) {
         return std::make_shared<Vexo::VexoBundleObject>(Vexo::BundleGuid::FromSourcePath("Pictures/" + path));
@@ -336,15 +490,17 @@ int Generate(const std::string& assets, const std::string& outRoot) {
     const std::filesystem::path content = std::filesystem::path(assets) / "Content";
     const std::optional<std::string> matrixText = ReadFile(content / "CollisionMatrix.txt");
     const std::optional<std::string> mapsText = ReadFile(content / "StoryMaps.txt");
-    if (!matrixText || !mapsText) {
+    const std::optional<std::string> colorsText = ReadFile(content / "ColorDatabase.txt");
+    if (!matrixText || !mapsText || !colorsText) {
         Print({"cannot read the sources in " + content.string()});
         return 1;
     }
     std::vector<std::string> problems;
     const std::shared_ptr<PlatformData> matrix = ParseCollisionMatrix(*matrixText, problems);
     const std::vector<MapRecipe> plans = ParseStoryMaps(*mapsText, problems);
+    const std::shared_ptr<ColorDatabase> colors = ParseColorDatabase(*colorsText, problems);
     if (matrix) MapValidator::CheckMatrix(*matrix, problems);
-    if (!problems.empty() || !matrix) {
+    if (!problems.empty() || !matrix || !colors) {
         Print(problems);
         return 1;
     }
@@ -370,6 +526,10 @@ int Generate(const std::string& assets, const std::string& outRoot) {
     const std::vector<std::uint8_t> imageBytes = ByteSerializer::SerializeReturn(*BuildImageContainer());
     written = WriteFile(root / "Generated" / "ImageContainer_bs.bytes",
                         std::string_view(reinterpret_cast<const char*>(imageBytes.data()), imageBytes.size())) &&
+              written;
+    const std::vector<std::uint8_t> colorBytes = ByteSerializer::SerializeReturn(*colors);
+    written = WriteFile(root / "Generated" / "ColorDatabase_bs.bytes",
+                        std::string_view(reinterpret_cast<const char*>(colorBytes.data()), colorBytes.size())) &&
               written;
     DefaultMapManifest manifest;
     manifest.Manifest = BuildManifest(plans);

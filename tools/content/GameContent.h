@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Scripts/data/ColorDatabase.h"
 #include "Scripts/data/ImageContainer.h"
 #include "Scripts/data/MapData.h"
 #include "Scripts/data/MapManifest.h"
@@ -14,7 +15,7 @@
 #include <vector>
 
 // The game's data content, made from the compact sources in Assets/Content: the collision
-// matrix, the built-in map manifest and the story maps. Every map made is checked with the
+// matrix, the colour database, the built-in map manifest and the story maps. Every map made is checked with the
 // game's map validator before anything is written.
 namespace Quabb::Content {
 
@@ -44,6 +45,8 @@ MapManifest BuildManifest(const std::vector<MapRecipe>& plans);
 // The image container: the forms' pictures and the two stars of the content bundle, by the
 // GUIDs the bundle builder gives their paths.
 std::shared_ptr<ImageContainer> BuildImageContainer();
+// The colour database from its source (ColorDatabase.txt); none on any problem (each listed).
+std::shared_ptr<ColorDatabase> ParseColorDatabase(std::string_view text, std::vector<std::string>& problems);
 
 // Registers the engine's, the framework's and the game's types unless the game's already are.
 void RegisterTypes();

@@ -18,10 +18,18 @@ namespace Vexo {
 namespace {
 
 struct Statics {
-    std::unordered_map<std::string, std::shared_ptr<RuntimeAtlas>> atlases;
     std::unique_ptr<Vexo::Helpers::ObjectPool<AtlasNode>> pool;
     bool poolInitialized = false;
     Engine::Ref<Engine::Material> copyMaterial;
+    std::unordered_map<std::string, std::shared_ptr<RuntimeAtlas>> atlases;
+
+    // At exit a dying atlas still hands its nodes to the pool and may look at the table, so
+    // the atlases go first, out of a table that is already empty.
+    ~Statics() {
+        auto dying = std::move(atlases);
+        atlases.clear();
+        dying.clear();
+    }
 };
 
 Statics& State() {

@@ -12,7 +12,7 @@
 #include "Scripts/player/AnimFormChangeListener.h"
 #include "Scripts/app/AppController.h"
 #include "Scripts/effects/DeathEffectController.h"
-#include "Scripts/app/GamePanels.h"
+#include "support/PanelWatch.h"
 #include "Scripts/hazards/KillTrigger.h"
 #include "Scripts/data/PlatformData.h"
 #include "Scripts/player/PlayerAnimatorController.h"
@@ -31,13 +31,6 @@ using Quabb::PlatformTypes;
 using Quabb::PlayerController;
 using Quabb::PlayerForms;
 
-class CountingPanel : public Quabb::IGamePanel {
-public:
-    int shows = 0;
-    int hides = 0;
-    void Show(bool) override { ++shows; }
-    void Hide(bool) override { ++hides; }
-};
 
 class ScriptedVideos : public Quabb::IRewardedVideos {
 public:
@@ -50,22 +43,19 @@ class PlayerRunTest : public RunFixture {
 protected:
     void SetUp() override {
         RunFixture::SetUp();
-        Quabb::GamePanels::ResetForTests();
         Quabb::AdManager::ResetForTests();
-        Quabb::GamePanels::Pause = &pause;
-        Quabb::GamePanels::Result = &result;
+        watch = std::make_unique<PanelWatch>();
         Engine::Random::Seed(7);
         recorder = std::make_unique<RunRecorder>();
     }
     void TearDown() override {
         recorder.reset();
-        Quabb::GamePanels::ResetForTests();
+        watch.reset();
         Quabb::AdManager::ResetForTests();
         RunFixture::TearDown();
     }
 
-    CountingPanel pause;
-    CountingPanel result;
+    std::unique_ptr<PanelWatch> watch;
     std::unique_ptr<RunRecorder> recorder;
 };
 
@@ -94,7 +84,7 @@ TEST_F(PlayerRunTest, APressingRunGivesTheStepsInOrderAndFinishesOnce) {
                                                "index 2", "landed",  "ended 0 completed"};
     EXPECT_EQ(recorder->events, expected);
     EXPECT_EQ(recorder->levelEnds, 1);
-    EXPECT_EQ(result.shows, 1);
+    EXPECT_TRUE(PanelWatch::ResultShown());
     // A second call (a debug action) does not end the map again.
     player->OnFinishReached();
     EXPECT_EQ(recorder->levelEnds, 1);
@@ -134,9 +124,9 @@ TEST_F(PlayerRunTest, LandingInTheWrongFormKillsByTheMatrix) {
     EXPECT_EQ(effects[0]->Kind, PlatformTypes::Water);
     EXPECT_EQ(player->deathCounter, 1);
     // The pause panel opens when the effect is over.
-    EXPECT_EQ(pause.shows, 0);
+    EXPECT_EQ(watch->pause.shows, 0);
     RunFor(1.1f);
-    EXPECT_EQ(pause.shows, 1);
+    EXPECT_EQ(watch->pause.shows, 1);
     EXPECT_EQ(player->currentPlayerSpeed, 0.0f);
 }
 
@@ -241,7 +231,7 @@ TEST_F(PlayerRunTest, ADeadCharacterSlidesWithoutLandingOrFinishing) {
     EXPECT_TRUE(recorder->events.empty()) << recorder->events.front();
     player->OnFinishReached();
     EXPECT_EQ(recorder->levelEnds, 0);
-    EXPECT_EQ(result.shows, 0);
+    EXPECT_FALSE(PanelWatch::ResultShown());
 }
 
 TEST_F(PlayerRunTest, ALongFrameStillLandsOnEveryPlatformOnTheWay) {
@@ -273,7 +263,7 @@ TEST_F(PlayerRunTest, RestartOfALivingCharacterGoesThroughAVentilatorDeath) {
     // The restart reports a first death when a video is ready, as any death does.
     EXPECT_TRUE(Quabb::GameState::IsFirstDeath);
     RunFor(1.1f);
-    EXPECT_EQ(pause.shows, 0);
+    EXPECT_EQ(watch->pause.shows, 0);
     EXPECT_FALSE(player->isDead());
     EXPECT_EQ(player->currentPlatformIndex(), 0);
     // Falling in again from 3 units above the start.
@@ -329,13 +319,13 @@ TEST_F(PlayerRunTest, DeathsByCauseSoundStopAndAnimation) {
         }
         RunFor(0.6f);
         EXPECT_EQ(player->currentPlayerSpeed, 0.0f) << static_cast<int>(c.cause);
-        const int pausesBefore = pause.shows;
+        const int pausesBefore = watch->pause.shows;
         RunFor(2.5f);
         // A gas death ends in a second, exploding stage before the pause panel.
         if (c.cause == PlatformTypes::GasField) {
             EXPECT_EQ(player->currentPlayerForm, PlayerForms::None);
         }
-        EXPECT_EQ(pause.shows, pausesBefore + 1) << static_cast<int>(c.cause);
+        EXPECT_EQ(watch->pause.shows, pausesBefore + 1) << static_cast<int>(c.cause);
         player->SpawnPlayerAtStart();
     }
 }
@@ -356,7 +346,7 @@ TEST_F(PlayerRunTest, ASpawnEndsADeathThatIsStillPlayingOut) {
     RunFor(2.5f);
     EXPECT_EQ(player->currentPlayerForm, PlayerForms::Humanoid);
     EXPECT_FALSE(player->isDead());
-    EXPECT_EQ(pause.shows, 0);
+    EXPECT_EQ(watch->pause.shows, 0);
 }
 
 } // namespace

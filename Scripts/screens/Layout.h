@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Engine/objects/Component.h"
+#include "Engine/objects/Ref.h"
+
+#include <string>
+#include <vector>
+
+namespace Engine {
+class SceneObject;
+}
+
+namespace Quabb::Layout {
+
+// A named set of objects a screen could be laid out with. Kept for the templates; no screen
+// inflates one.
+struct Layout {
+    std::string Name;
+    std::vector<Engine::Ref<Engine::SceneObject>> LayoutDefinitions;
+};
+
+class LayoutInflater : public Engine::Component {
+public:
+    std::vector<Layout> Layouts;
+
+    LayoutInflater() = default;
+    LayoutInflater(const LayoutInflater& other) : Engine::Component(other), Layouts(other.Layouts) {}
+
+    void Inflate(int index) { (void)index; }
+};
+
+} // namespace Quabb::Layout

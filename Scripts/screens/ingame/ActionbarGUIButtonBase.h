@@ -1,0 +1,78 @@
+#pragma once
+
+#include "Engine/core/Vector3.h"
+#include "Engine/objects/Component.h"
+#include "Engine/objects/Ref.h"
+#include "ExternalShared/runtime/callbacks/CallbackInterfaces.h"
+#include "ExternalShared/runtime/callbacks/JobCancellationToken.h"
+#include "Scripts/events/EventListeners.h"
+#include "Scripts/player/PlayerForms.h"
+
+namespace Engine {
+class PushButton;
+class SceneObject;
+} // namespace Engine
+namespace Vexo::UI {
+class RuntimeImage;
+}
+
+namespace Quabb::UI {
+
+// One form button of the action bar: its picture flips to a new form with a sparkle, its
+// background marks the selection, and a press asks the character for its form.
+class ActionbarGUIButtonBase : public Engine::Component,
+                               public CallbackManagement::ICallbackReceiver,
+                               public IOnPlayerSpawnedListener,
+                               public ITutorialStepChangedListener {
+public:
+    static constexpr int MID_HIDE_RENDER_TEXTURE = 0;
+    static constexpr int MID_SCALE_FORM_IMAGE = 1;
+    static constexpr int MID_ON_SCALE_FORM_IMAGE_FINISH = 2;
+
+    int Index = 0;
+    Engine::Ref<Vexo::UI::RuntimeImage> FormImage;
+    Engine::Ref<Vexo::UI::RuntimeImage> ButtonBackground;
+    Engine::Ref<Engine::SceneObject> ParticleImage;
+    Engine::Ref<Engine::SceneObject> Highlight;
+    Engine::Ref<Engine::PushButton> Button;
+    float FormImageChangeDuration = 0.5f;
+    bool Interactable = false;
+
+    ActionbarGUIButtonBase() = default;
+    ActionbarGUIButtonBase(const ActionbarGUIButtonBase& other);
+    ~ActionbarGUIButtonBase() override;
+
+    PlayerForms ButtonForm() const { return _buttonForm; }
+    // Runs the form-change animation.
+    void ButtonForm(PlayerForms form);
+
+    void Init();
+    void OnButtonPressed();
+    void OnButtonFormChanged();
+    Engine::Vector3 imageScale() const { return imageScale_; }
+
+    void OnCallback(int methodID, float time) override;
+    void OnPlayerSpawned(const Engine::Vector3& spawnPosition) override;
+    void OnTutorialStepChanged(int step, int value) override;
+
+protected:
+    void Awake() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void RemapReferences(const Engine::CloneMap& map) override;
+
+private:
+    void SetScale(Engine::Vector3 scale);
+    void ShowFormPicture();
+
+    CallbackManagement::JobCancellationToken HideRenderTextureToken;
+    CallbackManagement::JobCancellationToken ScaleFormImageToken;
+    CallbackManagement::JobCancellationToken OnScaleFormImageFinishToken;
+    bool callbackDisabled = false;
+    bool registered_ = false;
+    PlayerForms _buttonForm = PlayerForms::None;
+    Engine::Vector3 imageScale_{1.0f, 1.0f, 1.0f};
+    bool needImageSwap = false;
+};
+
+} // namespace Quabb::UI

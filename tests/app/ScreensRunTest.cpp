@@ -1,0 +1,134 @@
+// The real screens in a played run: map 1 finished by taps on the action bar (a scripted
+// finger, no call into the player), the pause panel after a death with its revive through the
+// simulated advertising networks, and the result panel. With QUABB_SCREENSHOTS naming a
+// folder, the frames a person should look at are written there.
+
+#include "AppFixture.h"
+
+#include "Engine/loop/Host.h"
+#include "Engine/ui/Label.h"
+#include "Engine/render/Drawing.h"
+#include "Engine/render/ImageCodec.h"
+#include "Engine/services/ads/AdNetworks.h"
+#include "ExternalShared/services/ad/ChartboostProxy.h"
+#include "Scripts/app/GameController.h"
+#include "Scripts/app/LoadingHandlerGenerated.h"
+#include "Scripts/events/EventQueue.h"
+#include "Scripts/player/PlayerController.h"
+#include "Scripts/scoring/ScoreController.h"
+#include "Scripts/screens/PauseButton.h"
+#include "Scripts/screens/PauseGUI.h"
+#include "Scripts/screens/ResultGUI.h"
+#include "Scripts/screens/ingame/ActionbarGUI.h"
+#include "app/AutoPlayer.h"
+#include "support/PanelWatch.h"
+#include "support/RunBot.h"
+
+#include <cstdlib>
+
+namespace AppTests {
+namespace {
+
+using Quabb::AppController;
+using Quabb::GameState;
+using Quabb::PlayerController;
+
+class PressCounter : public Quabb::IOnActionBarButtonPressedListener {
+public:
+    int presses = 0;
+    PressCounter() { Quabb::EventQueue::OnActionBarButtonPressedListeners().Add(this); }
+    ~PressCounter() override { Quabb::EventQueue::OnActionBarButtonPressedListeners().Remove(this); }
+    void OnActionBarButtonPressed(Quabb::PlayerForms, int) override { ++presses; }
+};
+
+class ScreensRunTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        Engine::Scenes::Register("Logo", Quabb::BuildLogoScene);
+        Engine::Scenes::Register("Loading", Quabb::BuildLoadingScene);
+        host->AddStartup(Engine::StartupWave::BeforeFirstScene, &Quabb::LoadingHandlerGenerated::Initialize);
+    }
+    void TearDown() override {
+        Quabb::AutoPlayer::Enabled = false;
+        if (Quabb::GameController* game = AppController::CurrentGame()) game->Release();
+        AppTest::TearDown();
+    }
+    template <class Done> bool StepUntil(Done done, int limit = 20000) {
+        for (int frame = 0; frame < limit; ++frame) {
+            Step();
+            if (done()) return true;
+        }
+        return false;
+    }
+    void Shot(const char* name) {
+        const char* folder = std::getenv("QUABB_SCREENSHOTS");
+        if (folder == nullptr) return;
+        EXPECT_TRUE(Engine::WritePng(host->Draw().ScreenBuffer(), std::string(folder) + "/" + name + ".png"));
+    }
+};
+
+TEST_F(ScreensRunTest, MapOneIsFinishedByTapsOnTheActionBar) {
+    PlayerController& player = Play(1);
+    Quabb::AutoPlayer::Enabled = true;
+    PressCounter presses;
+    GameTests::RunRecorder recorder;
+    // Past the first phase the bar offers two forms.
+    ASSERT_TRUE(StepUntil([&] { return player.currentPlatformIndex() >= 5; }));
+    Quabb::UI::ActionbarGUI* bar = Quabb::UI::ActionbarGUI::currentGUI();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isActive());
+    Shot("hud");
+    ASSERT_TRUE(StepUntil([&] { return recorder.levelEnds > 0; }));
+    EXPECT_EQ(recorder.deaths, 0);
+    EXPECT_GT(presses.presses, 0);
+    EXPECT_FALSE(bar->isActive());
+    Step(200);
+    EXPECT_TRUE(GameTests::PanelWatch::ResultShown());
+    EXPECT_EQ(Quabb::UI::ResultGUI::Instance()->ScoreText.Get()->Text(),
+              std::to_string(Quabb::ScoreController::Instance().Score()));
+    Shot("result");
+    // Continue goes back to the main menu.
+    Quabb::UI::ResultGUI::Instance()->OnContinueButton();
+    EXPECT_TRUE(RunUntilScene("MainMenu"));
+}
+
+TEST_F(ScreensRunTest, ADeathOpensThePauseRowAndASimulatedVideoRevives) {
+    Engine::AdNetworks& ads = Engine::AdNetworks::Of(*host);
+    ads.cachingAds.SetCached(Engine::AdKind::RewardedVideo, Vexo::Ad::ChartboostProxy::DefaultLocation, true);
+    PlayerController& player = Play(2);
+    GameTests::PanelWatch watch;
+    // Nobody taps: the first platform that needs a form kills.
+    ASSERT_TRUE(StepUntil([&] { return watch.pause.shows > 0; }));
+    Step(30);
+    Quabb::UI::PauseGUI* pause = Quabb::UI::PauseGUI::Instance();
+    EXPECT_TRUE(GameState::IsFirstDeath);
+    EXPECT_EQ(pause->ShownButtons(), 3);
+    EXPECT_EQ(pause->Pool.Get()->GetControl(2)->ButtonText.Get()->Text(), "Revive");
+    Shot("pause-after-death");
+    const int reached = player.currentPlatformIndex();
+    pause->Pool.Get()->GetControl(2)->OnClick();
+    ASSERT_TRUE(StepUntil([&] { return !player.isDead(); }, 600));
+    EXPECT_EQ(player.currentPlatformIndex(), reached);
+    EXPECT_TRUE(GameState::IsFromVideo);
+    // Back from the video the panel offers to go on.
+    EXPECT_EQ(pause->Pool.Get()->GetControl(2)->ButtonText.Get()->Text(), "Continue");
+    Shot("pause-after-revive");
+    pause->Pool.Get()->GetControl(2)->OnClick();
+    EXPECT_FALSE(GameState::IsPaused());
+
+    // The next death: a video that fails to play sends the player to the menu.
+    ads.cachingAds.videoOutcome = Engine::CachingAdClient::VideoOutcome::Dismissed;
+    ads.cachingAds.SetCached(Engine::AdKind::RewardedVideo, Vexo::Ad::ChartboostProxy::DefaultLocation, true);
+    GameState::IsFirstDeath = true;
+    const int shows = watch.pause.shows;
+    ASSERT_TRUE(StepUntil([&] { return watch.pause.shows > shows && player.isDead(); }));
+    Step(30);
+    ASSERT_EQ(pause->ShownButtons(), 3);
+    ASSERT_EQ(pause->Pool.Get()->GetControl(2)->ButtonText.Get()->Text(), "Revive");
+    pause->Pool.Get()->GetControl(2)->OnClick();
+    EXPECT_TRUE(RunUntilScene("MainMenu"));
+}
+
+} // namespace
+} // namespace AppTests
