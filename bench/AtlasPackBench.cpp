@@ -2,7 +2,9 @@
 // speed (one pack of all into a 2048 square) and density (the smallest square, in 8-pixel
 // steps, that holds them all; counter "density" = picture area / square area). Both sides
 // keep a 2-pixel gap: ours by its splits, stb's by packing each picture 2 pixels larger.
-// Before timing, each side is checked to have placed every picture without overlap.
+// Each side's sort by size is timed with its pack: the atlas sorts by area as it repacks, stb
+// sorts inside its pack. Before timing, each side is checked to have placed every picture
+// without overlap; after it, that the timed packs placed them all.
 
 #include "ExternalShared/media/atlas/AtlasNode.h"
 #include "ExternalShared/media/atlas/RuntimeAtlas.h"
@@ -48,10 +50,10 @@ std::vector<Size> PictureSizes() {
     return sizes;
 }
 
-// Largest area first, as the atlas repacks.
-std::vector<Size> SortedByArea(std::vector<Size> sizes) {
-    std::stable_sort(sizes.begin(), sizes.end(), [](Size a, Size b) { return a.w * a.h > b.w * b.h; });
-    return sizes;
+// Largest area first, as the atlas repacks; into `out`, so a timed sort allocates nothing.
+void SortByArea(const std::vector<Size>& sizes, std::vector<Size>& out) {
+    out.assign(sizes.begin(), sizes.end());
+    std::stable_sort(out.begin(), out.end(), [](Size a, Size b) { return a.w * a.h > b.w * b.h; });
 }
 
 bool PackOurs(const std::vector<Size>& sizes, int side, std::vector<Placed>* placed) {
@@ -115,12 +117,20 @@ constexpr int kSide = 2048;
 // Argument 1: sorted by area, as the atlas repacks; 0: in request order, as requests arrive
 // between repacks.
 void BM_AtlasPackOurs1000(benchmark::State& state) {
-    const std::vector<Size> sizes = state.range(0) ? SortedByArea(PictureSizes()) : PictureSizes();
+    const bool sorted = state.range(0) != 0;
+    const std::vector<Size> requests = PictureSizes();
+    std::vector<Size> sizes = requests;
+    if (sorted) SortByArea(requests, sizes);
     std::vector<Placed> placed;
     if (!PackOurs(sizes, kSide, &placed)) state.SkipWithError("did not fit");
     CheckLayout(placed, sizes.size(), kSide);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(PackOurs(sizes, kSide, nullptr));
+    bool all = true;
+    for (auto _ : state) {
+        if (sorted) SortByArea(requests, sizes);
+        all = PackOurs(sizes, kSide, nullptr) && all;
+        benchmark::DoNotOptimize(sizes.data());
+    }
+    if (!all) state.SkipWithError("a timed pack left pictures out");
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(sizes.size()));
     state.counters["density"] = Density(sizes, [&](int side) { return PackOurs(sizes, side, nullptr); });
     Vexo::RuntimeAtlas::ResetForTests();
@@ -134,8 +144,12 @@ void BM_AtlasPackStb1000(benchmark::State& state) {
     std::vector<Placed> placed;
     if (!PackStb(sizes, kSide, &placed, nodes, rects)) state.SkipWithError("did not fit");
     CheckLayout(placed, sizes.size(), kSide);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(PackStb(sizes, kSide, nullptr, nodes, rects));
+    bool all = true;
+    for (auto _ : state) {
+        all = PackStb(sizes, kSide, nullptr, nodes, rects) && all;
+        benchmark::DoNotOptimize(rects.data());
+    }
+    if (!all) state.SkipWithError("a timed pack left pictures out");
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(sizes.size()));
     state.counters["density"] =
         Density(sizes, [&](int side) { return PackStb(sizes, side, nullptr, nodes, rects); });

@@ -12,7 +12,9 @@
 
 // A frame's worth of work: clear, refill. The buffered list keeps its capacity across
 // clears, as the vector does; both stay allocation-free after warm-up. The soft clear
-// (Length = 0) leaves the slots as they are; Clear() resets every slot of the capacity.
+// (Length = 0) leaves the slots as they are and meets the vector's plain clear(); Clear()
+// resets every slot of the capacity and meets the vector's clear after a fill of its capacity,
+// so each pair does the same work.
 // Element types: int, and the pointers most hot lists hold.
 template <class T> T Item(int i) {
     if constexpr (std::is_pointer_v<T>) {
@@ -36,7 +38,9 @@ template <class T, bool FullClear>
     for (int i = 0; i < count; ++i)
         list.Add(Item<T>(i));
 }
-template <class T> [[gnu::always_inline]] inline void ClearAndFill(std::vector<T>& list, int count) {
+template <class T, bool FullClear>
+[[gnu::always_inline]] inline void ClearAndFill(std::vector<T>& list, int count) {
+    if constexpr (FullClear) list.assign(list.capacity(), T{});
     list.clear();
     for (int i = 0; i < count; ++i)
         list.push_back(Item<T>(i));
@@ -48,13 +52,26 @@ template <class T, bool FullClear> void CheckSameItems(int count) {
     std::vector<T> vector;
     for (int frame = 0; frame < 3; ++frame) {
         ClearAndFill<T, FullClear>(list, count);
-        ClearAndFill(vector, count);
+        ClearAndFill<T, FullClear>(vector, count);
     }
     if (static_cast<std::size_t>(list.Length) != vector.size() ||
         !std::equal(vector.begin(), vector.end(), list.Buffer.Data())) {
         std::fprintf(stderr, "buffered list and vector hold different items\n");
         std::abort();
     }
+}
+
+// What a timed loop leaves: `count` items, the last one the last added; a benchmark that
+// finds otherwise reports an error, not a time.
+template <class T> bool Holds(const T* data, std::size_t size, int count) {
+    return size == static_cast<std::size_t>(count) && (count == 0 || data[count - 1] == Item<T>(count - 1));
+}
+template <class T> void CheckHolds(benchmark::State& state, const BufferedList<T>& list, int count) {
+    if (!Holds(list.Buffer.Data(), static_cast<std::size_t>(list.Length), count))
+        state.SkipWithError("the buffered list lost items");
+}
+template <class T> void CheckHolds(benchmark::State& state, const std::vector<T>& list, int count) {
+    if (!Holds(list.data(), list.size(), count)) state.SkipWithError("the vector lost items");
 }
 
 template <class T, bool FullClear> static void BM_BufferedListClearAndFill(benchmark::State& state) {
@@ -65,23 +82,27 @@ template <class T, bool FullClear> static void BM_BufferedListClearAndFill(bench
         ClearAndFill<T, FullClear>(list, count);
         benchmark::DoNotOptimize(list.Buffer.Data());
     }
+    CheckHolds(state, list, count);
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK_TEMPLATE(BM_BufferedListClearAndFill, int, false)->Arg(64)->Arg(4096);
 BENCHMARK_TEMPLATE(BM_BufferedListClearAndFill, int, true)->Arg(64)->Arg(4096);
 BENCHMARK_TEMPLATE(BM_BufferedListClearAndFill, void*, true)->Arg(64);
 
-template <class T> static void BM_VectorClearAndFill(benchmark::State& state) {
+// FullClear false: a plain clear(); true: the capacity filled with empty items first.
+template <class T, bool FullClear> static void BM_VectorClearAndFill(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     std::vector<T> list;
     for (auto _ : state) {
-        ClearAndFill(list, count);
+        ClearAndFill<T, FullClear>(list, count);
         benchmark::DoNotOptimize(list.data());
     }
+    CheckHolds(state, list, count);
     state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK_TEMPLATE(BM_VectorClearAndFill, int)->Arg(64)->Arg(4096);
-BENCHMARK_TEMPLATE(BM_VectorClearAndFill, void*)->Arg(64);
+BENCHMARK_TEMPLATE(BM_VectorClearAndFill, int, false)->Arg(64)->Arg(4096);
+BENCHMARK_TEMPLATE(BM_VectorClearAndFill, int, true)->Arg(64)->Arg(4096);
+BENCHMARK_TEMPLATE(BM_VectorClearAndFill, void*, true)->Arg(64);
 
 // The same frame on containers that other code can reach (the members of a longer-lived object,
 // as most of the framework's lists are): both escape once before the loop, so each keeps in
@@ -94,6 +115,7 @@ template <class T> static void BM_HeldBufferedListClearAndFill(benchmark::State&
         ClearAndFill<T, true>(*list, count);
         benchmark::DoNotOptimize(list->Buffer.Data());
     }
+    CheckHolds(state, *list, count);
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK_TEMPLATE(BM_HeldBufferedListClearAndFill, int)->Arg(64);
@@ -104,9 +126,10 @@ template <class T> static void BM_HeldVectorClearAndFill(benchmark::State& state
     auto list = std::make_unique<std::vector<T>>();
     benchmark::DoNotOptimize(list.get());
     for (auto _ : state) {
-        ClearAndFill(*list, count);
+        ClearAndFill<T, true>(*list, count);
         benchmark::DoNotOptimize(list->data());
     }
+    CheckHolds(state, *list, count);
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK_TEMPLATE(BM_HeldVectorClearAndFill, int)->Arg(64);

@@ -1,27 +1,11 @@
-#include "Engine/core/Log.h"
-#include "Engine/loop/Host.h"
-#include "Engine/platform/Paths.h"
 #include "Engine/render/Drawing.h"
-#include "Engine/reflect/Registry.h"
-#include "ExternalShared/media/audio/AudioManager.h"
-#include "ExternalShared/runtime/FrameworkStatics.h"
-#include "ExternalShared/serialization/storage/StorageManager.h"
-#include "Scripts/ScriptsModule.h"
-#include "Scripts/app/AppController.h"
-#include "Scripts/pictures/BundlePictures.h"
-#include "Scripts/app/CameraController.h"
-#include "Scripts/events/EventQueue.h"
-#include "Scripts/app/MapController.h"
-#include "Scripts/data/MapManifest.h"
-#include "Scripts/player/PlayerController.h"
-#include "app/GameApp.h"
+#include "bench/StoryRun.h"
 #include "support/CountingAllocator.h"
-#include "support/RunBot.h"
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <memory>
+#include <string>
 
 namespace {
 
@@ -31,59 +15,14 @@ std::string BuiltContent() {
         .string();
 }
 
-// Story map 3 in a fresh host, the character running it with the form-picking bot. With the
-// bundle it draws the game's pictures as `quabb --map 3` does (sky, clouds, hills, platform
-// pieces, forms); without it, the plain blocks a build without content falls back to.
-struct StoryRun {
-    explicit StoryRun(bool bundlePictures) {
-        Engine::Log::SetStandardOutput(false);
-        FrameworkStatics::ResetForTests();
-        Engine::Reflect::Registry::ResetForTests();
-        Engine::Paths::ResetForTests();
-        Engine::Paths::SetStreamingAssetsPath(bundlePictures ? BuiltContent() : BuiltContent() + "/none");
-        Quabb::RegisterModules();
-        host = std::make_unique<Engine::Host>();
-        Quabb::RegisterScriptsTemplates();
-        StorageManager::Set<Quabb::MapManifest>(
-            std::make_shared<Quabb::MapManifest>(Quabb::DefaultMapManifest::Instance()->MapManifest()),
-            false);
-        host->Step(Quabb::kFrameTime);
-        AudioManager::PreloadAllSFX();
-        Quabb::AppController::CurrentLevel = 3;
-        Quabb::MapController::LoadMap(Quabb::MapController::GetMap(3));
-        player = Quabb::PlayerController::Instance();
-        player->Init(nullptr);
-        Quabb::CameraController::Instance()->Init(player);
-        picturesLoaded = Quabb::BundlePictures::Available();
-        Restart();
-    }
-    ~StoryRun() {
-        host.reset();
-        Quabb::MapController::ResetForTests();
-        Quabb::EventQueue::ResetForTests();
-        FrameworkStatics::ResetForTests();
-        Engine::Paths::ResetForTests();
-    }
-    void Restart() {
-        player->SpawnPlayerAtStart();
-        // Past the spawn fall.
-        for (int frame = 0; frame < 200; ++frame)
-            Frame();
-    }
-    void Frame() {
-        GameTests::PressForNextPlatform(*player);
-        host->Step(Quabb::kFrameTime);
-    }
-
-    std::unique_ptr<Engine::Host> host;
-    Quabb::PlayerController* player = nullptr;
-    bool picturesLoaded = false;
-};
-
 // One frame of a story run: the character's step with its events, the camera and background,
 // platform walks, sounds, the host's own frame work and the drawing of the 1366 x 768 picture.
 void RunFrames(benchmark::State& state, bool bundlePictures) {
-    StoryRun run(bundlePictures);
+    Bench::StoryRun run(bundlePictures ? BuiltContent() : BuiltContent() + "/none", 200);
+    if (!run.loaded) {
+        state.SkipWithError("story map 3 did not load");
+        return;
+    }
     if (run.picturesLoaded != bundlePictures) {
         state.SkipWithError(bundlePictures ? "the content bundle was not found beside the program"
                                            : "the plain run found the bundle's pictures");
@@ -105,6 +44,12 @@ void RunFrames(benchmark::State& state, bool bundlePictures) {
         pixels += run.host->Draw().PixelsWritten() - pixelsBefore;
         ++frames;
     }
+    // Every frame draws at least the whole screen (the sky, or the plain background).
+    const Engine::Drawing& drawing = run.host->Draw();
+    const std::size_t screen =
+        static_cast<std::size_t>(drawing.ScreenWidth()) * static_cast<std::size_t>(drawing.ScreenHeight());
+    if (frames == 0 || pixels < frames * screen)
+        state.SkipWithError("a frame drew less than the screen");
     state.counters["allocations/frame"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frames ? frames : 1));
     state.counters["pixels/frame"] =

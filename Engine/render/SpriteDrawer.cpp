@@ -28,6 +28,8 @@ void SpriteDrawer::BuildGeometry(DrawGeometry& out) {
         world.MapPointAffine({hi.x, hi.y, 0.0f}), world.MapPointAffine({lo.x, hi.y, 0.0f})};
     const Rect uv = sprite->UvRect();
     const Vector2 uvs[4] = {{uv.x, uv.y}, {uv.XMax(), uv.y}, {uv.XMax(), uv.YMax()}, {uv.x, uv.YMax()}};
+    // One quad, always: sized once on the first frame, never grown step by step.
+    out.ReserveQuads(1);
     out.AddQuad(corners, uvs, ToColor32(color_));
 }
 

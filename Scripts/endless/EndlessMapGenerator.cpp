@@ -175,8 +175,14 @@ void EndlessMapGenerator::IncreasePool(int i) {
         KindPool* entry = PoolOf(kind);
         if (entry == nullptr) {
             Engine::Ref<Engine::SceneObject> source = PlatformTemplates[t];
-            auto factory = [source]() {
-                return Engine::Ref<Engine::SceneObject>(PoolManagement::ObjectPool::Instantiate(source.Get()));
+            // Each platform is made with the pieces of the largest size the run draws, so taking
+            // it again for any size clones nothing.
+            auto factory = [this, source]() {
+                Engine::SceneObject* object = PoolManagement::ObjectPool::Instantiate(source.Get());
+                if (object != nullptr)
+                    if (Platform* platform = object->GetComponent<Platform>())
+                        platform->ReservePieces(std::max(sizeMax_, 1));
+                return Engine::Ref<Engine::SceneObject>(object);
             };
             pools_.push_back(KindPool{kind, std::make_unique<Pool>(factory, nullptr)});
             entry = &pools_.back();

@@ -20,6 +20,10 @@ std::vector<PlatformMiddle*>& MiddleScratch() {
     static std::vector<PlatformMiddle*> list;
     return list;
 }
+std::vector<Engine::Shape2D*>& ShapeScratch() {
+    static std::vector<Engine::Shape2D*> list;
+    return list;
+}
 std::vector<IPlatformResizeListener*>& ListenerScratch() {
     static std::vector<IPlatformResizeListener*> list;
     return list;
@@ -83,11 +87,7 @@ void Platform::LayOutPieces() {
     const int count = static_cast<int>(middles.size());
     for (int i = 0; i < count && i < size; ++i)
         middles[static_cast<std::size_t>(i)]->Owner().SetActive(true);
-    if (count < size) {
-        const Engine::SceneObject& first = middles.front()->Owner();
-        for (int i = count; i < size; ++i)
-            Engine::Instantiate(first, &cachedTransform(), false);
-    }
+    CloneMiddles(middles, size);
     for (int i = count - 1; i >= size; --i)
         middles[static_cast<std::size_t>(i)]->Owner().SetActive(false);
 
@@ -115,6 +115,26 @@ void Platform::LayOutPieces() {
     SetX(end->GetTransform(), last.x + d, last.y, last.z);
 }
 
+bool Platform::CloneMiddles(std::vector<PlatformMiddle*>& middles, int size) {
+    const int count = static_cast<int>(middles.size());
+    if (count == 0 || count >= size) return false;
+    const Engine::SceneObject& first = middles.front()->Owner();
+    for (int i = count; i < size; ++i)
+        Engine::Instantiate(first, &cachedTransform(), false);
+    return true;
+}
+
+void Platform::ReservePieces(int size) {
+    std::vector<PlatformMiddle*>& middles = MiddleScratch();
+    cachedGameObject().GetComponentsInChildren<PlatformMiddle>(true, middles);
+    const std::size_t count = middles.size();
+    if (!CloneMiddles(middles, size)) return;
+    // The new pieces wait inactive until a lay-out needs them.
+    cachedGameObject().GetComponentsInChildren<PlatformMiddle>(true, middles);
+    for (std::size_t i = count; i < middles.size(); ++i)
+        middles[i]->Owner().SetActive(false);
+}
+
 void Platform::ResizePlatform() {
     const Engine::Vector3 origin = cachedTransform().Position();
     StartOfPlatform = origin + StartOfPlatformOffset;
@@ -122,7 +142,9 @@ void Platform::ResizePlatform() {
     EndOfPlatform = origin + Engine::Vector3(PlainLength(_Size), 0.0f, 0.0f) + EndOfPlatformOffset;
 
     // The ground follows the pieces at once, so the walk finds it before the next physics step.
-    for (Engine::Shape2D* shape : cachedGameObject().GetComponentsInChildren<Engine::Shape2D>(false))
+    std::vector<Engine::Shape2D*>& shapes = ShapeScratch();
+    cachedGameObject().GetComponentsInChildren<Engine::Shape2D>(false, shapes);
+    for (Engine::Shape2D* shape : shapes)
         shape->Refresh();
 
     std::vector<IPlatformResizeListener*>& listeners = ListenerScratch();

@@ -53,6 +53,9 @@ public:
     // Places the pieces for the size, computes the walkable ends, tells the resize listeners
     // and starts the kind's loop sound (a lay-out again first stops the previous one).
     virtual void ResizePlatform();
+    // Makes the middle pieces for up to `size` once (those past the current size inactive), so
+    // no later lay-out up to it clones a piece. Nothing else changes: no sound, no listeners.
+    void ReservePieces(int size);
     // Walks `remainder` along the surface: the point reached, the remainder reduced by what
     // the walk used (to 0 when it ends on this platform).
     virtual Engine::Vector3 Move(float& remainder);
@@ -71,6 +74,8 @@ protected:
 
 private:
     void LayOutPieces();
+    // Clones the first middle piece until `middles` holds `size`; answers whether it cloned.
+    bool CloneMiddles(std::vector<PlatformMiddle*>& middles, int size);
     void StartLoopSound();
 
     int _Size = 1;

@@ -518,3 +518,37 @@ TEST_F(EndlessRunTest, PlacedPlatformsHandTheirDecorationsTheirParticleSystems) 
 
 } // namespace
 } // namespace GameTests
+
+#include "ExternalShared/media/audio/AudioManager.h"
+#include "support/CountingAllocator.h"
+
+namespace GameTests {
+namespace {
+
+// The goal for a long run; off while enabling and disabling pieces still allocates in the
+// physics world (bodies and shapes made again on enable, contact callbacks collecting lists).
+TEST_F(EndlessRunTest, DISABLED_ALongRunAllocatesNothingAfterWarmUp) {
+    // Sounds are decoded once, on first use; a loaded game has them all.
+    AudioManager::PreloadAllSFX();
+    // Warm-up: every kind open, the platforms of each pool, their pieces and drawn geometry.
+    EndlessMapGenerator& generator = *EndlessMapGenerator::Instance();
+    const int kinds = static_cast<int>(generator.PlatformTemplates.size());
+    float opened = -1.0f;
+    ASSERT_TRUE(RunUntil([&] {
+        if (opened < 0.0f && generator.OpenPoolCount() >= kinds) opened = X();
+        return opened >= 0.0f && X() > opened + 400.0f;
+    }));
+    std::size_t allocations = 0;
+    int frames = 0;
+    for (; frames < 3600 && !player->isDead(); ++frames) {
+        PressForNextPlatform(*player);
+        TestSupport::AllocationScope scope;
+        host->Step(kStep);
+        allocations += scope.Count();
+    }
+    EXPECT_EQ(frames, 3600);
+    EXPECT_EQ(allocations, 0u);
+}
+
+} // namespace
+} // namespace GameTests
