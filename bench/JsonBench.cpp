@@ -1,6 +1,10 @@
-// Reading and writing a 1 MB JSON document: the framework's reader, mapper and writer against
-// nlohmann-json, RapidJSON (its SAX reader filling the same records, its writer making the
-// same bytes) and (when installed) simdjson.
+// Reading and writing JSON: the framework's reader, mapper and writer against nlohmann-json,
+// RapidJSON at its best (its SSE2 scanning, exact doubles, a handler that uses every value;
+// its SAX reader filling the same records, its writer making the same bytes) and (when
+// installed) simdjson. Tokens are timed on four document shapes, the same bytes for both
+// sides; every benchmark registers its types itself and checks its output before it reports.
+#include "JsonShapes.h"
+
 #include "Engine/reflect/ModuleBuilder.h"
 #include "ExternalShared/serialization/json/JsonMapper.h"
 #include "ExternalShared/serialization/json/JsonReader.h"
@@ -13,6 +17,9 @@
 #endif
 
 #ifdef QUABB_HAVE_RAPIDJSON
+#if defined(__SSE2__) && !defined(RAPIDJSON_SSE2)
+#define RAPIDJSON_SSE2
+#endif
 #include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -23,6 +30,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,12 +63,21 @@ void RegisterBenchTypes(Engine::Reflect::ModuleBuilder& m) {
         .Field("Versions", &BenchDocument::Versions);
 }
 
+// Another benchmark may reset the type registry, so each one registers its types again when
+// they are gone.
+void RegisterTypes() {
+    if (Engine::Reflect::Registry::FindModule("JsonBench") == nullptr)
+        Engine::Reflect::Registry::RegisterModule("JsonBench", &RegisterBenchTypes);
+}
+
+[[noreturn]] void Fail(const char* what) {
+    std::fprintf(stderr, "JsonBench: %s\n", what);
+    std::abort();
+}
+
 // About 1 MB of text: entries shaped like the analytics queue plus a version table.
 const BenchDocument& Document() {
     static const BenchDocument doc = [] {
-        if (Engine::Reflect::Registry::FindModule("JsonBench") == nullptr) {
-            Engine::Reflect::Registry::RegisterModule("JsonBench", &RegisterBenchTypes);
-        }
         BenchDocument d;
         for (int i = 0; i < 6500; ++i) {
             BenchEntry e;
@@ -80,97 +97,6 @@ const BenchDocument& Document() {
     return doc;
 }
 
-const std::string& Text() {
-    static const std::string text = WJson::JsonMapper::ToJson(Document());
-    return text;
-}
-
-void SetBytes(benchmark::State& state) {
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                            static_cast<std::int64_t>(Text().size()));
-    state.counters["MB"] = static_cast<double>(Text().size()) / 1e6;
-}
-
-void BM_JsonRead_Reader(benchmark::State& state) {
-    const std::string& text = Text();
-    for (auto _ : state) {
-        WJson::JsonReader reader(text);
-        std::size_t tokens = 0;
-        while (reader.Read())
-            ++tokens;
-        benchmark::DoNotOptimize(tokens);
-    }
-    SetBytes(state);
-}
-BENCHMARK(BM_JsonRead_Reader);
-
-void BM_JsonRead_Mapper(benchmark::State& state) {
-    const std::string& text = Text();
-    for (auto _ : state) {
-        auto doc = WJson::JsonMapper::ToObject<BenchDocument>(text);
-        benchmark::DoNotOptimize(doc);
-    }
-    SetBytes(state);
-}
-BENCHMARK(BM_JsonRead_Mapper);
-
-void BM_JsonRead_Nlohmann(benchmark::State& state) {
-    const std::string& text = Text();
-    for (auto _ : state) {
-        nlohmann::json doc = nlohmann::json::parse(text);
-        benchmark::DoNotOptimize(doc);
-    }
-    SetBytes(state);
-}
-BENCHMARK(BM_JsonRead_Nlohmann);
-
-void BM_JsonWrite_Mapper(benchmark::State& state) {
-    const BenchDocument& doc = Document();
-    for (auto _ : state) {
-        std::string text = WJson::JsonMapper::ToJson(doc);
-        benchmark::DoNotOptimize(text);
-    }
-    SetBytes(state);
-}
-BENCHMARK(BM_JsonWrite_Mapper);
-
-void BM_JsonWrite_Nlohmann(benchmark::State& state) {
-    const nlohmann::json doc = nlohmann::json::parse(Text());
-    for (auto _ : state) {
-        std::string text = doc.dump();
-        benchmark::DoNotOptimize(text);
-    }
-    SetBytes(state);
-}
-BENCHMARK(BM_JsonWrite_Nlohmann);
-
-#ifdef QUABB_HAVE_SIMDJSON
-void BM_JsonRead_Simdjson(benchmark::State& state) {
-    const simdjson::padded_string text(Text());
-    simdjson::dom::parser parser;
-    for (auto _ : state) {
-        simdjson::dom::element doc = parser.parse(text);
-        benchmark::DoNotOptimize(doc);
-    }
-    SetBytes(state);
-}
-BENCHMARK(BM_JsonRead_Simdjson);
-
-void BM_JsonWrite_Simdjson(benchmark::State& state) {
-    const simdjson::padded_string text(Text());
-    simdjson::dom::parser parser;
-    const simdjson::dom::element doc = parser.parse(text);
-    for (auto _ : state) {
-        std::string out = simdjson::minify(doc);
-        benchmark::DoNotOptimize(out);
-    }
-    SetBytes(state);
-}
-BENCHMARK(BM_JsonWrite_Simdjson);
-#endif
-
-#ifdef QUABB_HAVE_RAPIDJSON
-
 bool SameEntries(const BenchDocument& a, const BenchDocument& b) {
     if (a.Entries.size() != b.Entries.size() || a.Versions != b.Versions) return false;
     for (std::size_t i = 0; i < a.Entries.size(); ++i) {
@@ -184,9 +110,263 @@ bool SameEntries(const BenchDocument& a, const BenchDocument& b) {
     return true;
 }
 
+const std::string& Text() {
+    static const std::string text = [] {
+        RegisterTypes();
+        std::string written = WJson::JsonMapper::ToJson(Document());
+        if (written.size() < 500000) Fail("the bench document was not written");
+        return written;
+    }();
+    return text;
+}
+
+// The documents the token benchmarks read, by their argument.
+const std::string& Shape(std::int64_t which) {
+    static const std::string feed = JsonShapes::SocialFeed();
+    static const std::string catalogue = JsonShapes::Catalogue();
+    static const std::string outline = JsonShapes::GeoOutline();
+    switch (which) {
+    case 0: return feed;
+    case 1: return catalogue;
+    case 2: return outline;
+    default: return Text();
+    }
+}
+
+const char* ShapeName(std::int64_t which) {
+    static const char* const names[] = {"feed", "catalogue", "outline", "bench"};
+    return names[which];
+}
+
+// What a reader handed out, summed so that no value can be left unread.
+struct Tally {
+    std::size_t tokens = 0;
+    std::int64_t integers = 0;
+    double reals = 0;
+    std::size_t textBytes = 0;
+    std::size_t trues = 0;
+    std::size_t nulls = 0;
+    bool operator==(const Tally&) const = default;
+};
+
+Tally OurTokens(const std::string& text) {
+    Tally tally;
+    WJson::JsonReader reader(text, WJson::JsonReader::Borrowed{});
+    while (reader.Read()) {
+        ++tally.tokens;
+        switch (reader.Token()) {
+        case WJson::JsonToken::PropertyName:
+        case WJson::JsonToken::String: tally.textBytes += reader.StringValue().size(); break;
+        case WJson::JsonToken::Int: tally.integers += reader.IntValue(); break;
+        case WJson::JsonToken::Long: tally.integers += reader.LongValue(); break;
+        case WJson::JsonToken::Double: tally.reals += reader.DoubleValue(); break;
+        case WJson::JsonToken::Boolean: tally.trues += reader.BoolValue() ? 1 : 0; break;
+        case WJson::JsonToken::Null: ++tally.nulls; break;
+        default: break;
+        }
+    }
+    return tally;
+}
+
+void SetBytes(benchmark::State& state) {
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(Text().size()));
+    state.counters["MB"] = static_cast<double>(Text().size()) / 1e6;
+}
+
+void SetShapeBytes(benchmark::State& state, const std::string& text, const Tally& tally) {
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+    state.SetLabel(ShapeName(state.range(0)));
+    state.counters["tokens"] = static_cast<double>(tally.tokens);
+}
+
+void ShapeArgs(benchmark::internal::Benchmark* b) {
+    for (int shape = 0; shape < 4; ++shape)
+        b->Arg(shape);
+}
+
+void BM_JsonTokens_Ours(benchmark::State& state) {
+    RegisterTypes();
+    const std::string& text = Shape(state.range(0));
+    const Tally expected = OurTokens(text);
+    if (expected.tokens < 10000) Fail("too few tokens read");
+    Tally tally;
+    for (auto _ : state) {
+        tally = OurTokens(text);
+        benchmark::DoNotOptimize(tally);
+    }
+    if (!(tally == expected)) Fail("the token sums changed between runs");
+    SetShapeBytes(state, text, tally);
+}
+BENCHMARK(BM_JsonTokens_Ours)->Apply(ShapeArgs);
+
+void BM_JsonRead_Mapper(benchmark::State& state) {
+    RegisterTypes();
+    const std::string& text = Text();
+    std::shared_ptr<BenchDocument> doc;
+    for (auto _ : state) {
+        doc = WJson::JsonMapper::ToObject<BenchDocument>(text);
+        benchmark::DoNotOptimize(doc);
+    }
+    if (!doc || !SameEntries(*doc, Document())) Fail("the mapper read other records");
+    SetBytes(state);
+}
+BENCHMARK(BM_JsonRead_Mapper);
+
+void BM_JsonRead_Nlohmann(benchmark::State& state) {
+    const std::string& text = Text();
+    std::size_t entries = 0;
+    for (auto _ : state) {
+        nlohmann::json doc = nlohmann::json::parse(text);
+        entries = doc["Entries"].size();
+        benchmark::DoNotOptimize(doc);
+    }
+    if (entries != Document().Entries.size()) Fail("nlohmann-json read other entries");
+    SetBytes(state);
+}
+BENCHMARK(BM_JsonRead_Nlohmann);
+
+void BM_JsonWrite_Mapper(benchmark::State& state) {
+    RegisterTypes();
+    const BenchDocument& doc = Document();
+    const std::string& expected = Text();
+    std::string text;
+    for (auto _ : state) {
+        text = WJson::JsonMapper::ToJson(doc);
+        benchmark::DoNotOptimize(text);
+    }
+    if (text != expected) Fail("the mapper wrote other bytes");
+    SetBytes(state);
+}
+BENCHMARK(BM_JsonWrite_Mapper);
+
+void BM_JsonWrite_Nlohmann(benchmark::State& state) {
+    const nlohmann::json doc = nlohmann::json::parse(Text());
+    std::string text;
+    for (auto _ : state) {
+        text = doc.dump();
+        benchmark::DoNotOptimize(text);
+    }
+    if (text.size() < Text().size() / 2) Fail("nlohmann-json wrote too little");
+    SetBytes(state);
+}
+BENCHMARK(BM_JsonWrite_Nlohmann);
+
+#ifdef QUABB_HAVE_SIMDJSON
+void BM_JsonRead_Simdjson(benchmark::State& state) {
+    const simdjson::padded_string text(Text());
+    simdjson::dom::parser parser;
+    std::size_t entries = 0;
+    for (auto _ : state) {
+        simdjson::dom::element doc = parser.parse(text);
+        entries = simdjson::dom::array(doc["Entries"]).size();
+        benchmark::DoNotOptimize(doc);
+    }
+    if (entries != Document().Entries.size()) Fail("simdjson read other entries");
+    SetBytes(state);
+}
+BENCHMARK(BM_JsonRead_Simdjson);
+
+void BM_JsonWrite_Simdjson(benchmark::State& state) {
+    const simdjson::padded_string text(Text());
+    simdjson::dom::parser parser;
+    const simdjson::dom::element doc = parser.parse(text);
+    std::string out;
+    for (auto _ : state) {
+        out = simdjson::minify(doc);
+        benchmark::DoNotOptimize(out);
+    }
+    if (out.size() < Text().size() / 2) Fail("simdjson wrote too little");
+    SetBytes(state);
+}
+BENCHMARK(BM_JsonWrite_Simdjson);
+#endif
+
+#ifdef QUABB_HAVE_RAPIDJSON
+
+// Our reader's doubles are exactly rounded, so the peer reads with its exact mode too.
+constexpr unsigned kRapidFlags = rapidjson::kParseFullPrecisionFlag;
+
+// RapidJSON's four integer events as one Integer(std::int64_t) of the handler.
+template <class Handler> class IntegerEvents : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Handler> {
+public:
+    bool Int(int value) { return Self().Integer(value); }
+    bool Uint(unsigned value) { return Self().Integer(value); }
+    bool Int64(std::int64_t value) { return Self().Integer(value); }
+    bool Uint64(std::uint64_t value) { return Self().Integer(static_cast<std::int64_t>(value)); }
+
+private:
+    Handler& Self() { return static_cast<Handler&>(*this); }
+};
+
+// Every event and value summed as OurTokens sums them.
+class TallyHandler : public IntegerEvents<TallyHandler> {
+public:
+    Tally tally;
+
+    bool Null() {
+        ++tally.tokens;
+        ++tally.nulls;
+        return true;
+    }
+    bool Bool(bool value) {
+        ++tally.tokens;
+        tally.trues += value ? 1 : 0;
+        return true;
+    }
+    bool Double(double value) {
+        ++tally.tokens;
+        tally.reals += value;
+        return true;
+    }
+    bool String(const char*, rapidjson::SizeType length, bool) { return Text(length); }
+    bool Key(const char*, rapidjson::SizeType length, bool) { return Text(length); }
+    bool StartObject() { return Structural(); }
+    bool EndObject(rapidjson::SizeType) { return Structural(); }
+    bool StartArray() { return Structural(); }
+    bool EndArray(rapidjson::SizeType) { return Structural(); }
+    bool Integer(std::int64_t value) {
+        ++tally.tokens;
+        tally.integers += value;
+        return true;
+    }
+
+private:
+    bool Text(rapidjson::SizeType length) {
+        ++tally.tokens;
+        tally.textBytes += length;
+        return true;
+    }
+    bool Structural() {
+        ++tally.tokens;
+        return true;
+    }
+};
+
+Tally RapidTokens(const std::string& text) {
+    TallyHandler handler;
+    rapidjson::Reader reader;
+    rapidjson::StringStream stream(text.c_str());
+    if (!reader.Parse<kRapidFlags>(stream, handler)) Fail("RapidJSON refused a document");
+    return handler.tally;
+}
+
+void BM_JsonTokens_Rapid(benchmark::State& state) {
+    const std::string& text = Shape(state.range(0));
+    if (!(RapidTokens(text) == OurTokens(text))) Fail("the readers disagree on the tokens");
+    Tally tally;
+    for (auto _ : state) {
+        tally = RapidTokens(text);
+        benchmark::DoNotOptimize(tally);
+    }
+    if (!(tally == OurTokens(text))) Fail("RapidJSON's token sums changed between runs");
+    SetShapeBytes(state, text, tally);
+}
+BENCHMARK(BM_JsonTokens_Rapid)->Apply(ShapeArgs);
+
 // RapidJSON's SAX events straight into the records, as a hand-written reader for this one
 // document type would do it: the member is told apart by its key once, the value stored.
-class RecordHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, RecordHandler> {
+class RecordHandler : public IntegerEvents<RecordHandler> {
 public:
     explicit RecordHandler(BenchDocument& doc) : doc_(doc) {}
 
@@ -234,18 +414,10 @@ public:
         if (member_ == Member::Sent) doc_.Entries.back().Sent = value;
         return true;
     }
-    bool Int(int value) { return Integer(value); }
-    bool Uint(unsigned value) { return Integer(value); }
-    bool Int64(std::int64_t value) { return Integer(value); }
-    bool Uint64(std::uint64_t value) { return Integer(static_cast<std::int64_t>(value)); }
     bool Double(double value) {
         if (where_ == Where::Entries && member_ == Member::Score) doc_.Entries.back().Score = value;
         return true;
     }
-
-private:
-    enum class Where { Top, Entries, Versions };
-    enum class Member { None, RequestTime, URL, Score, Count, Sent, Levels };
 
     bool Integer(std::int64_t value) {
         if (where_ == Where::Versions) {
@@ -266,6 +438,10 @@ private:
         return true;
     }
 
+private:
+    enum class Where { Top, Entries, Versions };
+    enum class Member { None, RequestTime, URL, Score, Count, Sent, Levels };
+
     BenchDocument& doc_;
     int depth_ = 0;
     Where where_ = Where::Top;
@@ -279,7 +455,7 @@ BenchDocument RapidRead(const std::string& text) {
     RecordHandler handler(doc);
     rapidjson::Reader reader;
     rapidjson::StringStream stream(text.c_str());
-    if (!reader.Parse(stream, handler)) std::abort();
+    if (!reader.Parse<kRapidFlags>(stream, handler)) Fail("RapidJSON refused the bench document");
     return doc;
 }
 
@@ -329,16 +505,15 @@ std::string RapidWrite(const BenchDocument& doc, rapidjson::StringBuffer& buffer
 // Both sides must read the same records and write the same bytes, or the comparison means
 // nothing.
 void CheckSameAsRapid() {
+    RegisterTypes();
     static const bool checked = [] {
         const auto ours = WJson::JsonMapper::ToObject<BenchDocument>(Text());
         if (!SameEntries(RapidRead(Text()), Document()) || !ours || !SameEntries(*ours, Document())) {
-            std::fprintf(stderr, "JSON readers disagree on the records\n");
-            std::abort();
+            Fail("the readers disagree on the records");
         }
         rapidjson::StringBuffer buffer;
         if (RapidWrite(Document(), buffer) != Text()) {
-            std::fprintf(stderr, "JSON writers disagree on the bytes\n");
-            std::abort();
+            Fail("the writers disagree on the bytes");
         }
         return true;
     }();
@@ -348,34 +523,26 @@ void CheckSameAsRapid() {
 void BM_JsonRead_RapidSaxRecords(benchmark::State& state) {
     CheckSameAsRapid();
     const std::string& text = Text();
+    BenchDocument doc;
     for (auto _ : state) {
-        BenchDocument doc = RapidRead(text);
+        doc = RapidRead(text);
         benchmark::DoNotOptimize(doc);
     }
+    if (!SameEntries(doc, Document())) Fail("RapidJSON read other records");
     SetBytes(state);
 }
 BENCHMARK(BM_JsonRead_RapidSaxRecords);
-
-void BM_JsonRead_RapidSaxNull(benchmark::State& state) {
-    const std::string& text = Text();
-    for (auto _ : state) {
-        rapidjson::BaseReaderHandler<> handler;
-        rapidjson::Reader reader;
-        rapidjson::StringStream stream(text.c_str());
-        benchmark::DoNotOptimize(reader.Parse(stream, handler));
-    }
-    SetBytes(state);
-}
-BENCHMARK(BM_JsonRead_RapidSaxNull);
 
 void BM_JsonWrite_RapidWriter(benchmark::State& state) {
     CheckSameAsRapid();
     const BenchDocument& doc = Document();
     rapidjson::StringBuffer buffer;
+    std::string text;
     for (auto _ : state) {
-        std::string text = RapidWrite(doc, buffer);
+        text = RapidWrite(doc, buffer);
         benchmark::DoNotOptimize(text);
     }
+    if (text != Text()) Fail("RapidJSON wrote other bytes");
     SetBytes(state);
 }
 BENCHMARK(BM_JsonWrite_RapidWriter);

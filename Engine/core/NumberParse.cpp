@@ -103,6 +103,23 @@ long LeadingExponent(std::string_view body) {
     return leading + exponent;
 }
 
+// `text` is digits, a point and an exponent only, without the sign.
+template <class T>
+bool ConvertDecimal(std::string_view text, bool negative, T& result) {
+    T value{};
+    const char* end = text.data() + text.size();
+    const auto parsed = std::from_chars(text.data(), end, value, std::chars_format::general);
+    if (parsed.ptr != end) return false;
+    if (parsed.ec == std::errc::result_out_of_range) {
+        if (LeadingExponent(text) >= 0) return false;
+        value = T(0); // too small to represent: zero of its sign
+    } else if (parsed.ec != std::errc()) {
+        return false;
+    }
+    result = negative ? -value : value;
+    return true;
+}
+
 template <class T>
 bool ParseFloating(std::string_view text, T& result, ParseStyle style) {
     text = Prepare(text, style);
@@ -127,18 +144,7 @@ bool ParseFloating(std::string_view text, T& result, ParseStyle style) {
     if (!IsDigit(text[0]) && text[0] != '.') return false;
     for (char c : text)
         if (!IsDigit(c) && c != '.' && c != 'e' && c != 'E' && c != '+' && c != '-') return false;
-    T value{};
-    const char* end = text.data() + text.size();
-    const auto parsed = std::from_chars(text.data(), end, value, std::chars_format::general);
-    if (parsed.ptr != end) return false;
-    if (parsed.ec == std::errc::result_out_of_range) {
-        if (LeadingExponent(text) >= 0) return false;
-        value = T(0); // too small to represent: zero of its sign
-    } else if (parsed.ec != std::errc()) {
-        return false;
-    }
-    result = negative ? -value : value;
-    return true;
+    return ConvertDecimal(text, negative, result);
 }
 
 } // namespace
@@ -161,6 +167,16 @@ bool TryParseDouble(std::string_view text, double& result, ParseStyle style) {
 
 bool TryParseFloat(std::string_view text, float& result, ParseStyle style) {
     return ParseFloating(text, result, style);
+}
+
+bool TryParseDecimalDouble(std::string_view text, double& result) {
+    bool negative = false;
+    if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+        negative = text[0] == '-';
+        text.remove_prefix(1);
+    }
+    if (text.empty() || !IsDigit(text[0])) return false;
+    return ConvertDecimal(text, negative, result);
 }
 
 } // namespace Engine

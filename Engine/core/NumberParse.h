@@ -22,5 +22,9 @@ bool TryParseInt64(std::string_view text, std::int64_t& result, ParseStyle style
 bool TryParseUInt64(std::string_view text, std::uint64_t& result, ParseStyle style = ParseStyle::Strict);
 bool TryParseDouble(std::string_view text, double& result, ParseStyle style = ParseStyle::Strict);
 bool TryParseFloat(std::string_view text, float& result, ParseStyle style = ParseStyle::Strict);
+// TryParseDouble for a text whose form the caller has already checked (an optional sign, digits,
+// an optional point and digits, an optional exponent): the same result without checking every
+// character again. Any other text still gives false or a number, never a fault.
+bool TryParseDecimalDouble(std::string_view text, double& result);
 
 } // namespace Engine

@@ -6,6 +6,10 @@
 
 #include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <istream>
 #include <iterator>
 #include <limits>
@@ -49,6 +53,29 @@ std::size_t ScanPlain(const char* data, std::size_t size, std::size_t at, char c
         at += 8;
     }
     while (at < size && data[at] != close && data[at] != '\\')
+        ++at;
+    return at;
+}
+
+// The first character from `at` that is not white space, or `size`. Pretty text puts runs of
+// indentation between symbols, so sixteen characters are tested at a time where the machine can.
+std::size_t SkipWhite(const char* data, std::size_t size, std::size_t at) {
+#if defined(__SSE2__)
+    const __m128i space = _mm_set1_epi8(' ');
+    const __m128i tab = _mm_set1_epi8('\t');
+    const __m128i controlSpan = _mm_set1_epi8('\r' - '\t');
+    while (at + 16 <= size) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+        // Tab to carriage return: chunk - '\t' is at most 4 when read unsigned.
+        const __m128i fromTab = _mm_sub_epi8(chunk, tab);
+        const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(fromTab, controlSpan), fromTab);
+        const __m128i white = _mm_or_si128(control, _mm_cmpeq_epi8(chunk, space));
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(white));
+        if (mask != 0xFFFFu) return at + static_cast<std::size_t>(std::countr_one(mask));
+        at += 16;
+    }
+#endif
+    while (at < size && IsWhite(static_cast<unsigned char>(data[at])))
         ++at;
     return at;
 }
@@ -187,12 +214,13 @@ std::size_t ScanDigits(const char* data, std::size_t size, std::size_t at, std::
 // The number that ScanNumber read in one of the two forms the writer makes, or the text of any
 // other number the general way.
 //  - An optional minus and 1 to 18 digits: exact in 64 bits.
-//  - Digits, a point and digits, 15 digits at most: the digits as one integer are exact, and so
-//    is the power of ten, so their quotient is the correctly rounded value, the same double
-//    the general parse gives.
+//  - Digits, a point and digits, 15 digits at most or up to 19 whose integer is at most 2^53:
+//    the digits as one double are exact, and so is the power of ten (up to 1e18), so their
+//    quotient is the correctly rounded value, the same double the general parse gives.
 void JsonReader::ProcessNumber() {
     static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18};
     if (number_fraction_ == 0 && number_whole_ >= 1 && number_whole_ <= 18) {
         const auto magnitude = static_cast<std::int64_t>(number_digits_);
         const std::int64_t value = number_negative_ ? -magnitude : magnitude;
@@ -206,19 +234,37 @@ void JsonReader::ProcessNumber() {
         }
         return;
     }
-    if (number_whole_ >= 1 && number_fraction_ >= 1 && number_whole_ + number_fraction_ <= 15) {
+    const std::size_t count = number_whole_ + number_fraction_;
+    if (number_whole_ >= 1 && number_fraction_ >= 1 &&
+        (count <= 15 || (count <= 19 && number_digits_ <= (std::uint64_t{1} << 53)))) {
         const double magnitude = static_cast<double>(number_digits_) / kPowers[number_fraction_];
         token_ = JsonToken::Double;
         double_value_ = number_negative_ ? -magnitude : magnitude;
         return;
     }
+    if (number_fraction_ == 0 && number_whole_ == 19) {
+        // 19 digits still fit the 64-bit gathering exactly; beyond a long it is the int 0.
+        const std::uint64_t limit =
+            static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) + (number_negative_ ? 1 : 0);
+        if (number_digits_ <= limit) {
+            token_ = JsonToken::Long;
+            long_value_ = number_negative_ ? static_cast<std::int64_t>(0 - number_digits_)
+                                           : static_cast<std::int64_t>(number_digits_);
+        } else {
+            token_ = JsonToken::Int;
+            int_value_ = 0;
+        }
+        return;
+    }
     ProcessGeneralNumber(text_.substr(number_at_, number_length_));
 }
 
+// ScanNumber has checked the form, so the text is converted without a second check: a point or
+// an exponent (a whole count of 0) makes it a double.
 void JsonReader::ProcessGeneralNumber(std::string_view text) {
-    if (text.find_first_of(".eE") != std::string_view::npos) {
+    if (number_fraction_ != 0 || number_whole_ == 0) {
         double d = 0;
-        if (Engine::TryParseDouble(text, d)) {
+        if (Engine::TryParseDecimalDouble(text, d)) {
             token_ = JsonToken::Double;
             double_value_ = d;
             return;
@@ -266,7 +312,7 @@ bool JsonReader::Scan() {
         case '\v':
         case '\f':
         case '\r':
-            ++at;
+            at = SkipWhite(data, size, at + 1);
             continue;
         case ',':
         case ':':

@@ -27,6 +27,10 @@ public:
 
     // Reads a copy of the text.
     explicit JsonReader(std::string text);
+    // Reads `text` in place, without a copy: the caller keeps the characters alive and
+    // unchanged until the reader is destroyed.
+    struct Borrowed {};
+    JsonReader(std::string_view text, Borrowed) : text_(text) {}
     // Reads the rest of the stream; a null stream is an std::invalid_argument naming "reader".
     // An owned stream is deleted by Close.
     explicit JsonReader(std::istream* reader, bool owned = false);
@@ -57,9 +61,6 @@ public:
 
 private:
     friend class JsonMapper;
-    struct Borrowed {};
-    // Reads `text` in place; the caller keeps it alive and unchanged while the reader is used.
-    JsonReader(std::string_view text, Borrowed) : text_(text) {}
 
     // What the grammar takes next.
     enum class Expect : std::uint8_t {

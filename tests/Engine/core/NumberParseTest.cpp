@@ -156,6 +156,33 @@ TEST(NumberParseTest, DoubleOverflowFailsAndUnderflowReadsAsZero) {
     EXPECT_TRUE(std::isnan(nan));
 }
 
+// The unchecked form gives what the checked one gives for every decimal text, and a plain
+// refusal (never a fault or a stray value) for the texts it is not meant for.
+TEST(NumberParseTest, DecimalDoubleMatchesTheCheckedParse) {
+    for (const char* text : {"0", "-0", "1.5", "-2e3", "1E-05", "1.7976931348623157e308", "4.9e-324", "1e-400",
+                             "-1e-400", "1e309", "-1e309", "1e99999999999999999999", "1e-99999999999999999999",
+                             "0.30000000000000004", "9007199254740993", "12345678901234567890.123e-5", "1e+22"}) {
+        double checked = 42;
+        double unchecked = 42;
+        const bool checkedOk = Engine::TryParseDouble(text, checked);
+        EXPECT_EQ(Engine::TryParseDecimalDouble(text, unchecked), checkedOk) << text;
+        EXPECT_EQ(std::signbit(unchecked), std::signbit(checked)) << text;
+        EXPECT_EQ(unchecked, checked) << text;
+    }
+    CheckCases<double>({{"", std::nullopt},
+                        {"-", std::nullopt},
+                        {"inf", std::nullopt},
+                        {"-nan", std::nullopt},
+                        {"Infinity", std::nullopt},
+                        {"0x1p3", std::nullopt},
+                        {"1e", std::nullopt},
+                        {"1.5 ", std::nullopt},
+                        {"--1", std::nullopt}},
+                       [](std::string_view text, double& value, ParseStyle) {
+                           return Engine::TryParseDecimalDouble(text, value);
+                       });
+}
+
 TEST(NumberParseTest, FloatRangeIsTheFloatRange) {
     CheckCases<float>(
         {

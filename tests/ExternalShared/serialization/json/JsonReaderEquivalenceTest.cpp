@@ -419,3 +419,81 @@ TEST(JsonReaderEquivalence, NumberFormsAroundTheDirectConversions) {
 }
 
 } // namespace
+
+namespace {
+
+// White space runs of every length around the sixteen-character blocks, of each kind and
+// mixed, between symbols, before a bad character and at the end of a cut text; every start
+// offset so a run crosses the block edges in every place.
+TEST(JsonReaderEquivalence, WhiteSpaceRunsAroundTheBlockWidth) {
+    const std::string kinds[] = {" ", "\t", "\n", "\r", "\v", "\f", " \n\t\r\v\f"};
+    for (const std::string& kind : kinds) {
+        for (std::size_t length = 0; length <= 40; ++length) {
+            std::string run;
+            while (run.size() < length)
+                run += kind;
+            run.resize(length);
+            for (std::size_t lead = 0; lead < 3; ++lead) {
+                const std::string pad(lead, ' ');
+                ExpectSame(pad + "[" + run + "1" + run + "," + run + "\"a\"" + run + "]" + run);
+                ExpectSame(pad + "{" + run + "\"k\"" + run + ":" + run + "true" + run + "}");
+                ExpectSame(pad + "[" + run + "x]");
+                ExpectSame(pad + "[" + run + "\x08]");
+                ExpectSame(pad + "[" + run + "\xC3\xA9]");
+                ExpectSame(pad + "[1" + run);
+                ExpectSame(pad + "[" + run);
+                ExpectSame(pad + "[]" + run + "[" + run + "]" + run);
+                ExpectSameAllOptions(pad + "[" + run + "/* c */" + run + "2" + run + "// c\n" + run + "]");
+            }
+        }
+    }
+}
+
+// Numbers of 15 to 20 significant digits, with points, exponents and their signs, each whole and
+// cut off at every character, alone and before each kind of end.
+TEST(JsonReaderEquivalence, LongNumbersExponentsAndCuts) {
+    std::vector<std::string> numbers;
+    const std::string digits = "12345678901234567890123";
+    for (std::size_t n = 15; n <= 20; ++n) {
+        const std::string all = digits.substr(0, n);
+        numbers.push_back(all);
+        numbers.push_back("-" + all);
+        numbers.push_back(std::string(n, '9'));
+        numbers.push_back("-" + std::string(n, '9'));
+        for (std::size_t point = 1; point < n; point += 3) {
+            const std::string decimal = all.substr(0, point) + "." + all.substr(point);
+            numbers.push_back(decimal);
+            numbers.push_back("-" + decimal);
+            for (const char* exponent : {"e0", "E5", "e-7", "e+22", "e-308", "e-330", "e308", "e309", "E400"})
+                numbers.push_back(decimal + exponent);
+        }
+        numbers.push_back("0." + all);
+        numbers.push_back("-0.000" + all);
+        numbers.push_back(all + "e-3");
+    }
+    for (const char* text : {"9223372036854775807", "9223372036854775808", "-9223372036854775808",
+                             "-9223372036854775809", "18446744073709551615", "18446744073709551616",
+                             "1000000000000000000", "-1000000000000000000", "4.9406564584124654e-324",
+                             "2.2250738585072011e-308", "1.7976931348623157e308", "1.7976931348623159e308",
+                             "-2.4703282292062327e-324", "2.4703282292062328e-324", "1e-400", "-1e-400",
+                             "0e0", "-0e-0", "0.0000000000000000000001", "123456789012345.67"})
+        numbers.push_back(text);
+    std::mt19937 random(3017);
+    for (int i = 0; i < 2000; ++i) {
+        std::string text = std::to_string(random() % 1000);
+        text += '.';
+        const int fraction = 12 + static_cast<int>(random() % 6);
+        for (int d = 0; d < fraction; ++d)
+            text += static_cast<char>('0' + random() % 10);
+        numbers.push_back(text);
+    }
+    for (const std::string& number : numbers) {
+        for (const char* end : {"]", " ]", ",1]", "\n]", "}", "x]"})
+            ExpectSame("[" + number + end);
+        ExpectSame("{\"n\":" + number + "}");
+        for (std::size_t cut = 1; cut < number.size(); ++cut)
+            ExpectSame("[" + number.substr(0, cut));
+    }
+}
+
+} // namespace

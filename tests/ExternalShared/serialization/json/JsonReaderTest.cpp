@@ -214,6 +214,15 @@ TEST(JsonReader, ReadsFromAStreamAndRefusesANullOne) {
     EXPECT_THROW(JsonReader(nullptr), std::invalid_argument);
 }
 
+// A borrowed text is read in place and only up to its end, even inside a longer buffer.
+TEST(JsonReader, ReadsABorrowedTextInPlace) {
+    const std::string buffer = "[1,  \"a\"]{ and what follows is not JSON";
+    JsonReader reader(std::string_view(buffer).substr(0, 9), JsonReader::Borrowed{});
+    EXPECT_EQ(Tokens(reader), "[ i:1 s:a ] |");
+    JsonReader cut(std::string_view(buffer).substr(0, 10), JsonReader::Borrowed{});
+    EXPECT_THROW(Tokens(cut), JsonException);
+}
+
 TEST(JsonReader, NestingIsLimited) {
     const auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
     JsonReader deepest(nested(JsonReader::MaxDepth));
