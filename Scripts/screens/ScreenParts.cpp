@@ -77,7 +77,7 @@ Engine::PushButton* Button(Engine::Transform& parent, const std::string& name, s
                            const Place& place, bool sliced) {
     Vexo::UI::RuntimeImage* image = Picture(parent, name, picture, place, sliced);
     image->SetRaycastTarget(true);
-    image->eventAlphaThreshold = 0.0f;
+    image->eventAlphaThreshold(0.0f);
     image->Owner().AddComponent<Vexo::UI::UIRaycastReceiver>();
     auto* button = image->Owner().AddComponent<Engine::PushButton>();
     button->SetTargetVisual(image);
