@@ -61,6 +61,45 @@ std::string TooLarge(uint64_t width, uint64_t height) {
     return "picture of " + std::to_string(width) + " x " + std::to_string(height) + " pixels is too large";
 }
 
+// The decoder builds each Huffman table into 257 slots without checking that the table's 16 code
+// counts add up to at most 256, so a table with more codes writes past them. Every table of every
+// segment is checked here first, the segments after a scan's coded data included.
+bool JpegTablesFit(std::span<const uint8_t> bytes) {
+    std::size_t at = 2; // past the start marker
+    while (at + 1 < bytes.size()) {
+        if (bytes[at] != 0xFF) {
+            ++at; // coded data of a scan
+            continue;
+        }
+        const uint8_t marker = bytes[at + 1];
+        if (marker == 0xFF) {
+            ++at; // fill byte
+            continue;
+        }
+        if (marker == 0x00 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
+            at += 2; // a stuffed byte or a restart mark inside coded data
+            continue;
+        }
+        if (marker == 0xD9) return true; // end of the picture
+        if (at + 3 >= bytes.size()) return true; // cut off: the decoder refuses it
+        const std::size_t length = static_cast<std::size_t>(bytes[at + 2]) << 8 | bytes[at + 3];
+        if (length < 2) return false;
+        const std::size_t end = std::min(bytes.size(), at + 2 + length);
+        if (marker == 0xC4) {
+            std::size_t table = at + 4;
+            while (table < end) {
+                if (table + 17 > end) return false;
+                std::size_t codes = 0;
+                for (std::size_t i = 1; i <= 16; ++i) codes += bytes[table + i];
+                if (codes > 256) return false;
+                table += 17 + codes;
+            }
+        }
+        at += 2 + length;
+    }
+    return true;
+}
+
 void AppendBytes(void* context, void* data, int size) {
     auto* out = static_cast<std::vector<uint8_t>*>(context);
     const auto* bytes = static_cast<const uint8_t*>(data);
@@ -86,6 +125,10 @@ bool DecodeImage(std::span<const uint8_t> bytes, DecodedImage& out, std::string&
             error = TooLarge(width, height);
             return false;
         }
+    }
+    if (!png && !JpegTablesFit(bytes)) {
+        error = "not a PNG or JPEG picture (a Huffman table holds more than 256 codes)";
+        return false;
     }
     const int length = static_cast<int>(bytes.size());
     int width = 0, height = 0, channels = 0;

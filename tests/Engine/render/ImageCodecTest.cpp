@@ -130,4 +130,22 @@ TEST(ImageCodecTest, RefusesOversizedPicturesFromTheirHeaderAlone) {
     }
 }
 
+TEST(ImageCodecTest, RefusesAJpegWhoseHuffmanTableHoldsMoreThan256Codes) {
+    for (const int perLength : {16, 17, 255}) {
+        SCOPED_TRACE(perLength);
+        std::vector<uint8_t> bytes = {0xFF, 0xD8};
+        const std::size_t codes = static_cast<std::size_t>(perLength) * 16;
+        const std::size_t length = 2 + 1 + 16 + codes;
+        bytes.insert(bytes.end(), {0xFF, 0xC4, static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length & 0xFF), 0x00});
+        for (int i = 0; i < 16; ++i) bytes.push_back(static_cast<uint8_t>(perLength));
+        bytes.insert(bytes.end(), codes, 0x01);
+        bytes.insert(bytes.end(), {0xFF, 0xD9});
+        Engine::DecodedImage image;
+        std::string error;
+        // Without a frame no picture decodes; a full table of 256 codes is still the decoder's to judge.
+        EXPECT_FALSE(Engine::DecodeImage(bytes, image, error));
+        EXPECT_EQ(error.find("Huffman table") != std::string::npos, codes > 256) << error;
+    }
+}
+
 } // namespace
