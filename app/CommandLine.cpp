@@ -59,6 +59,19 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
                                     "--screenshot-every needs a number of frames above 0",
                                     out.screenshotEvery, error))
                 return false;
+        } else if (std::strcmp(arg, "--record") == 0 || std::strcmp(arg, "--replay") == 0) {
+            const bool record = std::strcmp(arg, "--record") == 0;
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+                error = std::string(arg) + " needs a file name";
+                return false;
+            }
+            (record ? out.record : out.replay) = argv[++i];
+        } else if (std::strcmp(arg, "--seed") == 0) {
+            uint32_t seed = 0;
+            if (!ReadCount<uint32_t>(argc, argv, i, 0, "--seed needs a number",
+                                     "--seed needs a number of 0 to 4294967295", seed, error))
+                return false;
+            out.seed = seed;
         } else {
             error = std::string("unknown option \"") + arg + "\"";
             return false;
@@ -66,6 +79,14 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
     }
     if (out.endless && out.map >= 0) {
         error = "--endless and --map each choose what to play: give one of them";
+        return false;
+    }
+    if (!out.replay.empty() && (out.endless || out.map >= 0 || out.seed)) {
+        error = "--replay plays what was recorded: it takes no --map, --endless or --seed";
+        return false;
+    }
+    if (!out.replay.empty() && !out.record.empty()) {
+        error = "--record and --replay cannot be given together";
         return false;
     }
     if (out.screenshotEvery > 0 && out.screenshot.empty()) {
@@ -91,13 +112,18 @@ std::string NumberedScreenshot(const std::string& path, int64_t frame) {
 }
 
 const char* CommandLineUsage() {
-    return "usage: quabb [--headless] [--frames N] [--map N | --endless] [--screenshot FILE.png [--screenshot-every K]]\n"
+    return "usage: quabb [--headless] [--frames N] [--map N | --endless] [--screenshot FILE.png "
+           "[--screenshot-every K]]\n"
+           "             [--seed N] [--record FILE | --replay FILE]\n"
            "  --headless              run without a window\n"
            "  --frames N              run N frames, then exit\n"
            "  --map N                 load story map N into the game scene after start-up\n"
            "  --endless               start an endless run in the game scene after start-up\n"
            "  --screenshot FILE.png   write the last frame's picture\n"
-           "  --screenshot-every K    write one every K frames instead (FILE-<frame>.png)\n";
+           "  --screenshot-every K    write one every K frames instead (FILE-<frame>.png)\n"
+           "  --seed N                seed the game's random source (chosen from the clock otherwise)\n"
+           "  --record FILE           write the seed and every frame's step and input to FILE at the end\n"
+           "  --replay FILE           play a recording again, frame for frame, in place of the player\n";
 }
 
 } // namespace Quabb

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace Quabb {
@@ -18,6 +19,12 @@ struct CommandLine {
     std::string screenshot;
     // With a screenshot: a picture every K frames instead, named FILE-<frame>.png.
     int64_t screenshotEvery = 0;
+    // Where the run's seed and every frame's step and input are written when it ends ("" for none).
+    std::string record;
+    // A recording to play again in place of the player: its seed, its start and its input.
+    std::string replay;
+    // The seed of the shared random source; chosen from the clock unless given.
+    std::optional<uint32_t> seed;
 };
 
 // The picture of one frame when pictures are taken every K frames: "shots/run.png" at frame

@@ -1,8 +1,12 @@
 #include "app/GameApp.h"
 
 #include "app/AutoPlayer.h"
+#include "app/FrameClock.h"
+#include "app/Recording.h"
 
 #include "Engine/audio/SoundSystem.h"
+#include "Engine/core/Random.h"
+#include "Engine/input/Input.h"
 #include "Engine/loop/Host.h"
 #include "Engine/platform/Paths.h"
 #include "Engine/reflect/EngineTypes.h"
@@ -22,10 +26,11 @@
 #include "Scripts/app/LoadingHandlerGenerated.h"
 #include "Scripts/app/MapController.h"
 #include "Scripts/app/SceneStandIns.h"
-#include "Scripts/services/ad/AdServiceLogger.h"
 #include "Scripts/services/ad/AdLayerVideos.h"
+#include "Scripts/services/ad/AdServiceLogger.h"
 #include "Scripts/services/debug/LunarConsoleExtension.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -38,6 +43,11 @@ namespace Quabb {
 namespace {
 volatile std::sig_atomic_t g_quit = 0;
 void OnSignal(int) { g_quit = 1; }
+
+uint32_t ClockSeed() {
+    const auto ticks = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    return static_cast<uint32_t>(ticks ^ (ticks >> 32));
+}
 
 // Writes the screen buffer when this frame (1-based) asks for a picture; false when a
 // picture could not be written.
@@ -133,7 +143,23 @@ bool RunToMap(Engine::Host& host, int mapId) {
 
 } // namespace
 
-int RunGame(const CommandLine& options) {
+int RunGame(const CommandLine& given) {
+    CommandLine options = given;
+    Recording replay;
+    if (!options.replay.empty()) {
+        std::string error;
+        if (!LoadRecording(options.replay, replay, error)) {
+            std::fprintf(stderr, "quabb: %s\n", error.c_str());
+            return 2;
+        }
+        options.map = replay.map;
+        options.endless = replay.endless;
+        options.seed = replay.seed;
+        // The recording is the only input: a window would add the mouse's.
+        options.headless = true;
+        const auto recorded = static_cast<int64_t>(replay.frames.size());
+        options.frames = options.frames < 0 ? recorded : std::min(options.frames, recorded);
+    }
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     RegisterModules();
@@ -163,21 +189,39 @@ int RunGame(const CommandLine& options) {
         host.Quit();
         return 1;
     }
-    // A counted run without a window goes as fast as it can with exact frame times; a window
-    // or an open-ended run keeps real time, paced by the clock.
+    // The recorded part of a run starts here, so its random draws follow from the seed alone.
+    const uint32_t seed = options.seed ? *options.seed : ClockSeed();
+    Engine::Random::Seed(seed);
+    Recording recording;
+    recording.seed = seed;
+    recording.map = options.map;
+    recording.endless = options.endless;
+    const bool replaying = !options.replay.empty();
+
+    // A window advances by the wall clock (dropping frames on a loaded machine, never slowing
+    // the game down); without one every frame is an exact step, so runs repeat.
     const bool windowed = window.IsOpen();
-    // Without a window nobody touches the screen: the run taps the action bar itself.
-    AutoPlayer::Enabled = !windowed;
-    const bool paced = windowed || options.frames < 0;
-    const float step = windowed ? 1.0f / 60.0f : kFrameTime;
-    const auto frameTime = std::chrono::duration<double>(step);
+    // Without a window nobody touches the screen: the run taps the action bar itself, unless a
+    // recording gives the input.
+    AutoPlayer::Enabled = !windowed && !replaying;
+    const bool paced = windowed || (options.frames < 0 && !replaying);
+    const auto frameTime = std::chrono::duration<double>(windowed ? 1.0 / 60.0 : kFrameTime);
+    FrameClock clock(1.0f / 60.0f);
     auto next = std::chrono::steady_clock::now();
     int64_t frame = 0;
     int exitCode = 0;
     bool shotTaken = false;
     while (!g_quit && !host.QuitRequested() && (options.frames < 0 || frame < options.frames)) {
+        float step = windowed ? clock.Tick(std::chrono::steady_clock::now()) : kFrameTime;
+        if (replaying) {
+            replay.QueueFrame(static_cast<std::size_t>(frame));
+            step = replay.frames[static_cast<std::size_t>(frame)].delta;
+        }
         if (windowed && !window.PumpEvents(host)) break;
+        const Engine::Vector2 pointerBefore = Engine::Input::PointerPosition();
         host.Step(step);
+        if (!options.record.empty() && recording.frames.size() < Recording::kMaxFrames)
+            recording.CaptureFrame(step, pointerBefore);
         ++frame;
         if (windowed) window.Present(host.Draw().ScreenBuffer());
         const bool last = options.frames >= 0 && frame == options.frames;
@@ -197,6 +241,16 @@ int RunGame(const CommandLine& options) {
     }
     host.Quit();
     window.Close();
+    if (!options.record.empty()) {
+        std::string error;
+        if (SaveRecording(options.record, recording, error)) {
+            std::printf("quabb: recorded %zu frames to %s.\n", recording.frames.size(),
+                        options.record.c_str());
+        } else {
+            std::fprintf(stderr, "quabb: %s\n", error.c_str());
+            exitCode = 1;
+        }
+    }
     std::printf("quabb: ran %lld frames.\n", static_cast<long long>(frame));
     return exitCode;
 }
