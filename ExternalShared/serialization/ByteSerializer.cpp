@@ -7,6 +7,7 @@
 #include "ExternalShared/serialization/records/ByteSerializerRegistration.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <stdexcept>
 
 namespace {
@@ -307,6 +308,18 @@ LoadResult ParseObject(const ISerializer::TypeInfo& type, ISerializer::Bytes byt
     return outcome;
 }
 
+// A record whose every field has its default value has no bytes, and an empty file reads as a
+// damaged one: such a record leaves no file, and the next load makes the same default object.
+void WriteRecordFile(const std::string& fileName, const std::vector<std::uint8_t>& bytes, int count) {
+    if (count > 0) {
+        Vexo::Helpers::FileHelper::WriteAllBytes(fileName, bytes, count, 0);
+        return;
+    }
+    std::error_code error;
+    std::filesystem::remove(fileName, error);
+    if (error) throw std::runtime_error("cannot remove " + fileName + ": " + error.message());
+}
+
 } // namespace
 
 LoadResult ByteSerializer::LoadFromFile(const TypeInfo& type, std::shared_ptr<void>& result,
@@ -331,14 +344,14 @@ bool ByteSerializer::Save(const TypeInfo& type, const std::shared_ptr<void>& obj
             throw std::invalid_argument("the binary format has no record pair for " + type.FullName());
         Serialize(target, actual);
         // Straight from the shared buffer; the helper replaces the file crash-safe.
-        Vexo::Helpers::FileHelper::WriteAllBytes(fileName, Buffer, WriteOffset, 0);
+        WriteRecordFile(fileName, Buffer, WriteOffset);
     });
 }
 
 bool ByteSerializer::Save(const TypeInfo& /*type*/, Bytes bytes, const std::string& fileName) {
     return SavedFile::Write(fileName, [&] {
-        Vexo::Helpers::FileHelper::WriteAllBytes(fileName,
-                                                 std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+        WriteRecordFile(fileName, std::vector<std::uint8_t>(bytes.begin(), bytes.end()),
+                        static_cast<int>(bytes.size()));
     });
 }
 

@@ -12,6 +12,7 @@
 #include "ExternalShared/services/dialogs/NativeDialogManager.h"
 #include "ExternalShared/services/rate/RateHelper.h"
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -179,12 +180,15 @@ TEST_F(RateHelperTest, RecordBytes) {
         RateHelper::Instance()->CurrentEventCount = c.count;
         ASSERT_TRUE(RateHelper::Save());
         EXPECT_EQ(ReadFile(RecordFile()), c.bytes);
+        // An empty file reads as a damaged one: a record of no bytes leaves no file.
+        EXPECT_EQ(std::filesystem::exists(RecordFile()), !c.bytes.empty());
 
-        // Read back as a new run reads it (the start-up entry aside).
+        // Read back as a new run reads it (the start-up entry aside), with nothing set aside.
         StorageManager::ResetForTests();
         FrameworkStatics::ResetForTests();
         EXPECT_EQ(RateHelper::Instance()->RatedVersion, c.rated);
         EXPECT_EQ(RateHelper::Instance()->CurrentEventCount, c.count);
+        EXPECT_FALSE(std::filesystem::exists(RecordFile() + ".corrupt"));
     }
 }
 
