@@ -178,9 +178,12 @@ SampleScreen SampleScreen::Build() {
     button->Owner().AddComponent<Vexo::UI::ButtonAnimator>();
     s.playLabel = Text(button->GetTransform(), 0, 0, 240, 90, "Play", 40, Engine::TextAlign::MiddleCenter);
 
-    // The ranking: 1000 rows, ten views.
-    RectangleTransform* listRect = Box(root, 843, 84, 420, 600, "Ranking");
-    Fill(listRect->GetTransform(), 0, 0, 420, 600, Color{0.08f, 0.1f, 0.18f, 1.0f}, "ListBack")
+    // The ranking: 1000 rows of 60 in a list 600 high. Scrolled by part of a row it shows
+    // eleven at once.
+    constexpr int kListHeight = 600, kRowHeight = 60;
+    constexpr int kRowViews = kListHeight / kRowHeight + 1;
+    RectangleTransform* listRect = Box(root, 843, 84, 420, kListHeight, "Ranking");
+    Fill(listRect->GetTransform(), 0, 0, 420, kListHeight, Color{0.08f, 0.1f, 0.18f, 1.0f}, "ListBack")
         ->Owner()
         .AddComponent<Vexo::UI::UIRaycastReceiver>();
     // Rows scrolled past the ends are cut at the list's edges.
@@ -203,14 +206,14 @@ SampleScreen SampleScreen::Build() {
     RectangleTransform* rowRect = rowObject->GetRectangleTransform();
     rowRect->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
     rowRect->SetPivot({0.5f, 1.0f});
-    rowRect->SetSizeDelta({0.0f, 60.0f});
+    rowRect->SetSizeDelta({0.0f, static_cast<float>(kRowHeight)});
     rowRect->SetAnchoredPosition({0.0f, 0.0f});
     RankRow* row = rowObject->AddComponent<RankRow>();
     row->back = Fill(rowObject->GetTransform(), 6, 4, 408, 52, Color{0.2f, 0.26f, 0.42f, 1.0f}, "RowBack");
     row->label = Text(rowObject->GetTransform(), 20, 4, 380, 52, "", 26, Engine::TextAlign::MiddleLeft);
     RankPool* pool = poolObject->AddComponent<RankPool>();
     pool->Prefab = row;
-    pool->Build(10);
+    pool->Build(kRowViews);
     pool->Fill = [](Vexo::UI::ScrollRectItem& item, RankRow& view) {
         const int rank = std::any_cast<int>(item.item) + 1;
         if (Engine::Label* label = view.label.Get())
