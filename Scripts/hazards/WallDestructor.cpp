@@ -4,10 +4,12 @@
 #include "Engine/objects/SceneObject.h"
 #include "Engine/objects/Transform.h"
 #include "Engine/physics/Body2D.h"
+#include "Engine/physics/PhysicsWorld2D.h"
 #include "Engine/physics/Shape2D.h"
 #include "ExternalShared/collections/geometry/Rigidbody2DExtension.h"
 #include "ExternalShared/media/audio/AudioManager.h"
 #include "ExternalShared/runtime/callbacks/CallbackManager.h"
+#include "Scripts/app/Common.h"
 #include "Scripts/events/EventQueue.h"
 #include "Scripts/hazards/KillTrigger.h"
 #include "Scripts/player/PlayerController.h"
@@ -55,12 +57,15 @@ void WallDestructor::DestructWall(const Engine::Vector3& playerPosition) {
     cachedGameObject().GetComponentsInChildren<Engine::Transform>(false, pieces);
     std::vector<ObjectState> states;
     states.reserve(pieces.size());
+    Engine::PhysicsWorld2D::IgnoreLayerPair(RubbleLayer, Layers::PLATFORM_LAYER);
     for (Engine::Transform* piece : pieces) {
         if (piece == &self) continue;
         ObjectState state;
         state.go = &piece->Owner();
         state.pos = piece->LocalPosition();
         state.rotation = piece->LocalRotation();
+        state.layer = piece->Owner().Layer();
+        piece->Owner().SetLayer(RubbleLayer);
         auto* body = piece->Owner().AddComponent<Engine::Body2D>();
         body->SetKind(Engine::BodyKind::Dynamic);
         state.componentsToRemove.emplace_back(body);
@@ -91,6 +96,7 @@ void WallDestructor::ResetStates(std::vector<ObjectState>& states) {
         if (Engine::SceneObject* piece = state.go.Get()) {
             piece->GetTransform().SetLocalPosition(state.pos);
             piece->GetTransform().SetLocalRotation(state.rotation);
+            piece->SetLayer(state.layer);
         }
     }
     savedStates.reset();

@@ -29,6 +29,9 @@ public:
     static constexpr int MID_RESET_TIMER = 0;
     static constexpr float ExplosionForce = 250.0f;
     static constexpr float ExplosionRadius = 5.0f;
+    // The layer of flying pieces: they fall through the platforms and out of sight instead
+    // of lying on the next platform, where the character would run through them.
+    static constexpr int RubbleLayer = 10;
 
     // One displaced piece as it stood.
     struct ObjectState {
@@ -38,6 +41,7 @@ public:
         std::vector<Engine::Ref<Engine::Component>> componentsToRemove;
         // The engine has no static-object flag; kept so a piece is restored as it was.
         bool isStatic = false;
+        int layer = 0;
     };
 
     CallbackManagement::JobCancellationToken ResetTimerToken;

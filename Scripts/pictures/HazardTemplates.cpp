@@ -126,8 +126,9 @@ void HazardTemplates::Register() {
 void HazardTemplates::AddToPieces(Engine::SceneObject& root, PlatformTypes kind) {
     switch (kind) {
     case PlatformTypes::Turretfield:
-        // One turret at each end: the character meets one on landing and one before the jump.
+        // A turret over every unit of the field, the middle ones copied as the platform grows.
         ForEachPiece<PlatformStart>(root, AddTurret);
+        ForEachPiece<PlatformMiddle>(root, AddTurret);
         ForEachPiece<PlatformEnd>(root, AddTurret);
         break;
     case PlatformTypes::Minefield:

@@ -367,6 +367,34 @@ TEST_F(HazardsTest, ABrokenWallComesBackWholeAfterItsTimeOrAtOnceOnADeath) {
     EXPECT_TRUE(standsWhole());
 }
 
+// A turret field has a turret over every unit of its length, however long it is laid out.
+TEST_F(HazardsTest, ATurretFieldHasATurretOverEveryUnit) {
+    for (const int size : {1, 3, 6}) {
+        SCOPED_TRACE(size);
+        ClearMap();
+        Quabb::Platform* field = AddPlatform(IdOf(PlatformTypes::Turretfield), 4.0f, 0.0f, size);
+        ASSERT_NE(field, nullptr);
+        const std::vector<TurretfieldTurret*> turrets =
+            field->Owner().GetComponentsInChildren<TurretfieldTurret>(false);
+        EXPECT_EQ(static_cast<int>(turrets.size()), size + 2)
+            << "one on each end and one on each middle piece";
+    }
+}
+
+// The stones of a burst wall fall through the platforms and out of sight: none lies on the
+// next platform, where the character would run through it.
+TEST_F(HazardsTest, ABurstWallsStonesFallPastThePlatforms) {
+    BuildWallGap();
+    Spawn();
+    WallDestructor* wall = TheWall();
+    ASSERT_TRUE(RunUntil([&] { return wall->IsBroken(); }, 10.0f, true));
+    RunFor(wall->DestructSimulationDuration * 0.9f, true);
+    ASSERT_TRUE(wall->IsBroken());
+    for (Engine::Body2D* body : wall->Owner().GetComponentsInChildren<Engine::Body2D>(true)) {
+        EXPECT_LT(body->Owner().GetTransform().Position().y, -3.0f) << "a stone rests above the ground";
+    }
+}
+
 TEST_F(HazardsTest, AKillTriggerKillsByTheMatrix) {
     struct Case {
         PlayerForms form;
