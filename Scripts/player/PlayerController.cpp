@@ -568,6 +568,8 @@ void PlayerController::OnFinishReached() {
     UI::HidePanel<UI::ActionbarGUI>();
     UI::HidePanel<UI::ProgressbarGUI>();
     MovementToken.Cancel();
+    // It floats up from the finish: no dust from its feet while it is in the air.
+    SetTrailEmission(false);
     if (PlayerAnimatorController* anim = animController.Get()) anim->SetFlyingState();
     FinishToken.Cancel();
     FinishToken = CallbackManager::PeriodicCallback(

@@ -424,6 +424,13 @@ TEST_F(PlayerRunTest, TheTrailEmitsWhileRunningOnly) {
     EXPECT_TRUE(emitting());
     player->KillPlayer(false, PlatformTypes::Standard);
     EXPECT_FALSE(emitting());
+
+    // Floating up from the finish, the character leaves no dust.
+    player->SpawnPlayerAtStart();
+    ASSERT_TRUE(RunUntil([&] { return recorder->levelEnds > 0; }, 20.0f, true));
+    RunFor(0.5f);
+    for (const auto& system : player->particleSystems)
+        EXPECT_FALSE(system->EmissionEnabled());
 }
 
 TEST_F(PlayerRunTest, AMoleDigsATunnelLineThatASpawnClears) {
