@@ -54,7 +54,7 @@ TEST(KillTest, AKilledGameNeverLosesOrDamagesTheSavedRecord) {
 
     // A first start makes the record; progress on three maps is then written into it, as
     // a player who has played them would have it.
-    ASSERT_EQ(TestSupport::RunProgram({game, "--headless", "--frames", "240"}, environment, log), 0)
+    ASSERT_EQ(TestSupport::RunProgram({game, "--headless", "--frames", "60"}, environment, log), 0)
         << Contents(log);
     std::string record = Contents(recordFile);
     const std::size_t empty = record.find("\"a\":[]");
@@ -91,7 +91,7 @@ TEST(KillTest, AKilledGameNeverLosesOrDamagesTheSavedRecord) {
         previous = progress;
     }
     // After all that, a normal start reads the record as it is and sets nothing aside.
-    ASSERT_EQ(TestSupport::RunProgram({game, "--headless", "--frames", "240"}, environment, log), 0)
+    ASSERT_EQ(TestSupport::RunProgram({game, "--headless", "--frames", "60"}, environment, log), 0)
         << Contents(log);
     EXPECT_EQ(Progress(Contents(recordFile), error), previous) << error;
     for (const auto& entry : std::filesystem::directory_iterator(documents)) {

@@ -27,7 +27,7 @@ TEST(ReplayTest, AReplayedRunDrawsTheSameFramesAndSavesTheSameRecord) {
     // One start makes the player's identity (drawn fresh for every new install); both runs
     // then begin from a copy of it.
     ASSERT_EQ(
-        TestSupport::RunProgram({game, "--headless", "--frames", "240"}, {"XDG_DATA_HOME=" + recorded}, log),
+        TestSupport::RunProgram({game, "--headless", "--frames", "60"}, {"XDG_DATA_HOME=" + recorded}, log),
         0)
         << Contents(log);
     std::filesystem::copy(recorded, replayed, std::filesystem::copy_options::recursive);

@@ -12,6 +12,8 @@
 #include "Scripts/screens/ingame/ActionbarGUIButtonBase.h"
 #include "app/AutoPlayer.h"
 
+#include "support/DisplayLibraries.h"
+
 #include <SDL.h>
 
 namespace AppTests {
@@ -24,6 +26,7 @@ protected:
     void SetUp() override {
         AppTest::SetUp();
         if (!Engine::Window::DisplayAvailable()) GTEST_SKIP() << "no display";
+        TestSupport::KeepDisplayLibrariesLoaded();
         Engine::Scenes::Register("Logo", Quabb::BuildLogoScene);
         Engine::Scenes::Register("Loading", Quabb::BuildLoadingScene);
         host->AddStartup(Engine::StartupWave::BeforeFirstScene, &Quabb::LoadingHandlerGenerated::Initialize);

@@ -1,6 +1,8 @@
 #include "Engine/window/Window.h"
 #include "Engine/RenderTestSupport.h"
 
+#include "support/DisplayLibraries.h"
+
 #include <SDL.h>
 
 namespace {
@@ -13,6 +15,7 @@ protected:
     void SetUp() override {
         RenderTest::SetUp();
         if (!Engine::Window::DisplayAvailable()) GTEST_SKIP() << "no display";
+        TestSupport::KeepDisplayLibrariesLoaded();
         ASSERT_TRUE(window.Open(*host, "Quabb test", 64, 48)) << "the window did not open";
         // The display's own events of a new window (exposure, the pointer's place) go first.
         for (int i = 0; i < 5; ++i) {
