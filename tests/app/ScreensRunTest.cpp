@@ -6,10 +6,11 @@
 #include "AppFixture.h"
 
 #include "Engine/loop/Host.h"
-#include "Engine/ui/Label.h"
+#include "Engine/platform/Paths.h"
 #include "Engine/render/Drawing.h"
 #include "Engine/render/ImageCodec.h"
 #include "Engine/services/ads/AdNetworks.h"
+#include "Engine/ui/Label.h"
 #include "ExternalShared/services/ad/ChartboostProxy.h"
 #include "Scripts/app/GameController.h"
 #include "Scripts/app/LoadingHandlerGenerated.h"
@@ -25,6 +26,7 @@
 #include "support/RunBot.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace AppTests {
 namespace {
@@ -45,6 +47,13 @@ class ScreensRunTest : public AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
+        // Pictures for a person are drawn with the real content: test binaries live in
+        // <build>/tests and the build puts the bundle in <build>/StreamingAssets.
+        if (std::getenv("QUABB_SCREENSHOTS") != nullptr)
+            Engine::Paths::SetStreamingAssetsPath(
+                (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() /
+                 "StreamingAssets")
+                    .string());
         Engine::Scenes::Register("Logo", Quabb::BuildLogoScene);
         Engine::Scenes::Register("Loading", Quabb::BuildLoadingScene);
         host->AddStartup(Engine::StartupWave::BeforeFirstScene, &Quabb::LoadingHandlerGenerated::Initialize);
