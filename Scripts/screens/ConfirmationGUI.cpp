@@ -98,6 +98,10 @@ void ConfirmationGUI::Initialize() {
         row->Owner().SetActive(hasButton);
         row->SetEnabled(hasButton);
     }
+    // New buttons and a new text are laid out in this frame's layout pass.
+    if (Engine::LineLayout* row = ButtonLayoutGroup.Get()) row->MarkLayoutChanged();
+    if (Engine::LineLayout* group = MainGroup.Get()) group->MarkLayoutChanged();
+    if (Vexo::UI::ContentSizeFitterMax* fitter = Fitter.Get()) fitter->MarkLayoutChanged();
     DisableLayoutControlsToken.Cancel();
     DisableLayoutControlsToken = CallbackManager::CallNextFrame(this, MID_DISABLE_LAYOUT_CONTROLS, true);
 }
