@@ -11,20 +11,21 @@
 #include "ExternalShared/runtime/routines/GameManager.h"
 #include "ExternalShared/serialization/storage/StorageManager.h"
 #include "ExternalShared/services/rate/RateHelper.h"
-#include "Scripts/events/EventQueue.h"
 #include "Scripts/app/FrameRateManager.h"
 #include "Scripts/app/GameController.h"
+#include "Scripts/app/GameState.h"
+#include "Scripts/app/LoadingHandlerGenerated.h"
+#include "Scripts/app/MapController.h"
+#include "Scripts/data/MapManifest.h"
+#include "Scripts/data/QuabbDataController.h"
+#include "Scripts/events/EventQueue.h"
+#include "Scripts/screens/AndroidExitGUI.h"
 #include "Scripts/screens/PanelManager.h"
 #include "Scripts/screens/PauseGUI.h"
 #include "Scripts/screens/ingame/ActionbarGUI.h"
 #include "Scripts/screens/ingame/HudPanels.h"
 #include "Scripts/screens/ingame/IngameGUI.h"
 #include "Scripts/screens/ingame/ScoreGUI.h"
-#include "Scripts/app/GameState.h"
-#include "Scripts/app/LoadingHandlerGenerated.h"
-#include "Scripts/app/MapController.h"
-#include "Scripts/data/MapManifest.h"
-#include "Scripts/data/QuabbDataController.h"
 #include "Scripts/services/QuabbAnalytics.h"
 #include "Scripts/services/ad/AdManager.h"
 
@@ -58,7 +59,11 @@ void AppController::Initialize() {
     QuabbAnalytics::Init();
 }
 
-void AppController::RegisterApplicationServices() { FrameRateManager::Initialize(); }
+void AppController::RegisterApplicationServices() {
+    FrameRateManager::Initialize();
+    UI::PanelManager::Initialize();
+    UI::AndroidExitGUI::Initialize();
+}
 
 void AppController::LoadScene(int sceneIndex) {
     InputController::isPaused = true;

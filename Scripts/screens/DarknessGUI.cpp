@@ -7,6 +7,7 @@
 #include "ExternalShared/runtime/callbacks/CallbackManager.h"
 #include "ExternalShared/ui/image/RuntimeImage.h"
 #include "Scripts/app/Common.h"
+#include "Scripts/screens/PanelPool.h"
 #include "Scripts/screens/RequestDarkness.h"
 
 namespace Quabb::UI {
@@ -32,15 +33,7 @@ void DarknessGUI::Initialize() {
 }
 
 DarknessGUI* DarknessGUI::Request() {
-    std::vector<Engine::Ref<DarknessGUI>>& pool = Pool();
-    while (!pool.empty()) {
-        DarknessGUI* layer = pool.back().Get();
-        pool.pop_back();
-        // A layer of an ended host or one destroyed with its canvas is gone.
-        if (layer == nullptr) continue;
-        layer->Owner().SetActive(true);
-        return layer;
-    }
+    if (DarknessGUI* pooled = TakeFromPool(Pool())) return pooled;
     DarknessGUI* layer = Common::RequestGUI<DarknessGUI>();
     layer->Initialize();
     return layer;

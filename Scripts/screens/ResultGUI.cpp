@@ -6,6 +6,7 @@
 #include "Engine/objects/SceneObject.h"
 #include "Engine/ui/Label.h"
 #include "Engine/ui/PushButton.h"
+#include "ExternalShared/localisation/LanguageManager.h"
 #include "ExternalShared/media/audio/AudioManager.h"
 #include "ExternalShared/media/audio/AudioSourceComp.h"
 #include "ExternalShared/ui/CanvasService.h"
@@ -16,6 +17,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace Quabb::UI {
 
@@ -136,7 +138,16 @@ Engine::Routine ResultGUI::StartAnimation() {
     // The pooled source may have gone on to another sound: stop only our own play.
     AudioSourceCompExtension::Stop(counter);
     if (Engine::Label* label = ScoreText.Get()) label->SetText(std::to_string(score));
-    if (Engine::SceneObject* best = BestText.Get()) best->SetActive(old < score);
+    if (Engine::SceneObject* best = BestText.Get()) {
+        // The marker names the new best itself.
+        if (old < score) {
+            const std::string text =
+                LanguageManager::Get("your_best", std::vector<std::string>{std::to_string(score)});
+            for (Engine::Label* label : best->GetComponentsInChildren<Engine::Label>(true))
+                label->SetText(text);
+        }
+        best->SetActive(old < score);
+    }
     if (Vexo::UI::HerpElement* button = ContinueButton.Get()) button->show();
 }
 

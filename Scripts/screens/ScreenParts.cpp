@@ -44,10 +44,10 @@ Vexo::UI::RuntimeImage* Picture(Engine::Transform& parent, const std::string& na
 
 Vexo::UI::RuntimeImage* Tinted(Engine::Transform& parent, const std::string& name, Engine::Color color,
                                const Place& place) {
-    Engine::RectangleTransform* rect = Node(parent, name, place);
-    auto* image = rect->Owner().AddComponent<Vexo::UI::RuntimeImage>();
+    // An image draws only a picture: a plain white one takes the colour as it is.
+    // Sliced, so its edges stay sharp at any size.
+    Vexo::UI::RuntimeImage* image = Picture(parent, name, "Pictures/UI/Plain.png", place, true);
     image->SetColor(color);
-    image->SetRaycastTarget(false);
     return image;
 }
 

@@ -3,23 +3,31 @@
 #include "Engine/objects/RectangleTransform.h"
 #include "Engine/objects/SceneObject.h"
 #include "Engine/objects/Templates.h"
+#include "Engine/ui/LineLayout.h"
+#include "Engine/ui/PushButton.h"
+#include "ExternalShared/localisation/LanguageManager.h"
+#include "ExternalShared/media/BundleGuid.h"
+#include "ExternalShared/media/VexoBundleObject.h"
+#include "ExternalShared/media/post/RequestBlur.h"
+#include "ExternalShared/ui/herp/HerpElement.h"
 #include "ExternalShared/ui/image/RuntimeImage.h"
+#include "ExternalShared/ui/image/RuntimeImageMesh.h"
+#include "ExternalShared/ui/input/UIRaycastReceiver.h"
+#include "ExternalShared/ui/scroll/ContentSizeFitterMax.h"
+#include "ExternalShared/ui/widgets/ProgressBar.h"
+#include "Scripts/screens/ConfirmationGUI.h"
 #include "Scripts/screens/DarknessGUI.h"
 #include "Scripts/screens/PauseButton.h"
 #include "Scripts/screens/PauseGUI.h"
+#include "Scripts/screens/QuabbButton.h"
 #include "Scripts/screens/RequestDarkness.h"
 #include "Scripts/screens/ResultGUI.h"
+#include "Scripts/screens/ScreenParts.h"
+#include "Scripts/screens/UIGradient.h"
 #include "Scripts/screens/ingame/ActionbarGUI.h"
-#include "ExternalShared/localisation/LanguageManager.h"
-#include "ExternalShared/media/post/RequestBlur.h"
 #include "Scripts/screens/ingame/IngameGUI.h"
 #include "Scripts/screens/ingame/ProgressbarGUI.h"
 #include "Scripts/screens/ingame/ScoreGUI.h"
-#include "ExternalShared/ui/image/RuntimeImageMesh.h"
-#include "ExternalShared/ui/widgets/ProgressBar.h"
-#include "ExternalShared/ui/herp/HerpElement.h"
-#include "Engine/ui/PushButton.h"
-#include "Scripts/screens/ScreenParts.h"
 
 #include <string>
 
@@ -34,6 +42,8 @@ void BuildDarkness(Engine::SceneObject& root) {
     rect->SetSizeDelta({0.0f, 0.0f});
     rect->SetAnchoredPosition({0.0f, 0.0f});
     auto* image = root.AddComponent<Vexo::UI::RuntimeImage>();
+    image->textureObj(Vexo::VexoBundleObject(Vexo::BundleGuid::FromSourcePath("Pictures/UI/Plain.png")));
+    image->type(Vexo::UI::RuntimeImageMesh::Sliced);
     image->SetColor(Engine::Color{0.0f, 0.0f, 0.0f, 1.0f});
     image->SetAlpha(0.0f);
     root.AddComponent<DarknessGUI>();
@@ -95,18 +105,21 @@ void BuildActionbar(Engine::SceneObject& root) {
 constexpr Engine::Color kGold{1.0f, 0.83f, 0.23f, 1.0f};
 constexpr Engine::Color kPale{0.23f, 0.16f, 0.10f, 0.28f};
 
-// A bar that fills from one end.
-Vexo::UI::RuntimeImage* FillBar(Engine::Transform& parent, const std::string& name, Engine::Color color,
-                                const Place& place, int origin) {
+// A bar that fills from one end along `method`.
+Vexo::UI::RuntimeImage*
+FillBar(Engine::Transform& parent, const std::string& name, Engine::Color color, const Place& place,
+        int origin, Vexo::UI::RuntimeImageMesh::FillMethod method = Vexo::UI::RuntimeImageMesh::Horizontal) {
     Vexo::UI::RuntimeImage* bar = Parts::Tinted(parent, name, color, place);
     bar->type(Vexo::UI::RuntimeImageMesh::Filled);
-    bar->fillMethod(Vexo::UI::RuntimeImageMesh::Horizontal);
+    bar->fillMethod(method);
+    bar->fillSliced(true);
     bar->fillOrigin(origin);
     bar->fillAmount(0.0f);
     return bar;
 }
 
-// The pause button in the top left corner and the gap timer on both sides of the action bar.
+// The pause button in the top left corner and the gap timer: two gauges standing on both
+// sides of the action bar's tray, in its dark frame, that fill from the bottom.
 void BuildIngame(Engine::SceneObject& root) {
     Stretch(root);
     auto* panel = root.AddComponent<IngameGUI>();
@@ -115,13 +128,16 @@ void BuildIngame(Engine::SceneObject& root) {
     Parts::Picture(pause->GetTransform(), "Icon", "Pictures/Icons/Pause.png", Place{{0.5f, 0.5f}, {0.0f, 4.0f}, {60.0f, 60.0f}});
     panel->PauseButton = pause;
     panel->Herpderp.emplace_back(Parts::Herp(*pause->Owner().GetRectangleTransform(), static_cast<int>(Direction::Scale), 0.3f));
-    Engine::RectangleTransform* timer = Parts::Node(root.GetTransform(), "Timer", Place{{0.5f, 0.0f}, {0.0f, 100.0f}, {1366.0f, 40.0f}});
+    // The tray is 760 wide and 176 high, 12 above the bottom edge.
+    Engine::RectangleTransform* timer =
+        Parts::Node(root.GetTransform(), "Timer", Place{{0.5f, 0.0f}, {0.0f, 100.0f}, {900.0f, 176.0f}});
     for (int side = 0; side < 2; ++side) {
-        const float x = side == 0 ? -540.0f : 540.0f;
-        Parts::Picture(timer->GetTransform(), side == 0 ? "LeftBack" : "RightBack", "Pictures/UI/PanelInset.png",
-                       Place{{0.5f, 0.5f}, {x, 0.0f}, {250.0f, 40.0f}}, true);
-        panel->ActionbarTimerImages.emplace_back(FillBar(timer->GetTransform(), side == 0 ? "LeftFill" : "RightFill", kGold,
-                                                         Place{{0.5f, 0.5f}, {x, 0.0f}, {230.0f, 22.0f}}, side == 0 ? 1 : 0));
+        const float x = side == 0 ? -414.0f : 414.0f;
+        Parts::Picture(timer->GetTransform(), side == 0 ? "LeftBack" : "RightBack",
+                       "Pictures/UI/PanelDark.png", Place{{0.5f, 0.5f}, {x, 0.0f}, {44.0f, 164.0f}}, true);
+        panel->ActionbarTimerImages.emplace_back(FillBar(
+            timer->GetTransform(), side == 0 ? "LeftFill" : "RightFill", kGold,
+            Place{{0.5f, 0.5f}, {x, 0.0f}, {22.0f, 140.0f}}, 0, Vexo::UI::RuntimeImageMesh::Vertical));
     }
     panel->Herpderp.emplace_back(Parts::Herp(*timer, static_cast<int>(Direction::Fade), 0.3f));
     root.SetActive(false);
@@ -149,9 +165,9 @@ void BuildScore(Engine::SceneObject& root) {
     panel->CurrentScoreText = Parts::Text(b, "CurrentScoreText", "", 24, Engine::TextAlign::MiddleCenter, Engine::Color{0.9f, 0.55f, 0.1f, 1.0f},
                                           Place{{0.5f, 0.0f}, {40.0f, 24.0f}, {160.0f, 30.0f}}, false);
     for (int i = 0; i < 3; ++i) {
-        const char* picture = i == 0 ? "Pictures/UI/StarFull.png" : "Pictures/UI/StarEmpty.png";
-        panel->Stars.emplace_back(Parts::Picture(b, "Star" + std::to_string(i + 1), picture,
-                                                 Place{{1.0f, 0.5f}, {-150.0f + 52.0f * static_cast<float>(i), 4.0f}, {54.0f, 54.0f}}));
+        panel->Stars.emplace_back(Parts::Picture(
+            b, "Star" + std::to_string(i + 1), "Pictures/UI/StarEmpty.png",
+            Place{{1.0f, 0.5f}, {-150.0f + 52.0f * static_cast<float>(i), 4.0f}, {54.0f, 54.0f}}));
     }
     panel->Herpderp.emplace_back(Parts::Herp(*board, static_cast<int>(Direction::Scale), 0.3f));
     root.SetActive(false);
@@ -197,8 +213,8 @@ void BuildPause(Engine::SceneObject& root) {
     panel->BackgroundRT = back->Owner().GetRectangleTransform();
     Engine::PushButton* close = Parts::Button(back->GetTransform(), "Close", "Pictures/UI/RoundButtonRed.png",
                                               Place{{1.0f, 1.0f}, {-18.0f, -18.0f}, {84.0f, 84.0f}});
-    Parts::Text(close->GetTransform(), "Cross", "X", 40, Engine::TextAlign::MiddleCenter, Parts::kTextLight,
-                Place{{0.5f, 0.5f}, {0.0f, 3.0f}, {84.0f, 84.0f}});
+    Parts::Text(close->GetTransform(), "Cross", "\u2715", 40, Engine::TextAlign::MiddleCenter,
+                Parts::kTextLight, Place{{0.5f, 0.5f}, {0.0f, 4.0f}, {84.0f, 84.0f}}, false);
     panel->CloseButton = close;
     Engine::RectangleTransform* row = Parts::Node(board->GetTransform(), "Buttons", Place{{0.5f, 0.5f}, {}, {10.0f, 10.0f}});
     auto* pool = row->Owner().AddComponent<PauseButtonPool>();
@@ -242,8 +258,9 @@ void BuildResult(Engine::SceneObject& root) {
     }
     panel->ScoreText = Parts::Text(b, "ScoreText", "", 84, Engine::TextAlign::MiddleCenter, Parts::kTextDark,
                                    Place{{0.5f, 0.5f}, {0.0f, -6.0f}, {560.0f, 100.0f}}, false);
-    Engine::Label* best = Parts::Text(b, "BestText", LanguageManager::Get("your_best"), 30, Engine::TextAlign::MiddleCenter,
-                                      Engine::Color{0.95f, 0.6f, 0.07f, 1.0f}, Place{{0.5f, 0.5f}, {0.0f, -82.0f}, {560.0f, 44.0f}}, false);
+    Engine::Label* best = Parts::Text(b, "BestText", "", 30, Engine::TextAlign::MiddleCenter,
+                                      Engine::Color{0.95f, 0.6f, 0.07f, 1.0f},
+                                      Place{{0.5f, 0.5f}, {0.0f, -82.0f}, {560.0f, 44.0f}}, false);
     best->Owner().SetActive(false);
     panel->BestText = &best->Owner();
     Engine::PushButton* next = Parts::Button(b, "ContinueButton", "Pictures/UI/ButtonGreen.png",
@@ -253,6 +270,86 @@ void BuildResult(Engine::SceneObject& root) {
     panel->ContinuePush = next;
     panel->ContinueButton = Parts::Herp(*next->Owner().GetRectangleTransform(), static_cast<int>(Direction::Scale), 0.3f);
     root.SetActive(false);
+}
+
+// A themed button: a soft shadow, the darker rim (silhouette) and the face, both coloured by
+// the theme's gradients over a light picture, and the label with its shadow.
+void BuildThemedButton(Engine::SceneObject& root, Engine::Vector2 size) {
+    Engine::RectangleTransform* rect = root.GetRectangleTransform();
+    rect->SetSizeDelta(size);
+    auto* button = root.AddComponent<QuabbButton>();
+    Engine::Transform& t = root.GetTransform();
+    Vexo::UI::RuntimeImage* shadow = Parts::Picture(t, "Shadow", "Pictures/UI/PanelInset.png",
+                                                    Place{{0.5f, 0.5f}, {0.0f, -10.0f}, size}, true);
+    shadow->SetColor(Engine::Color{0.0f, 0.0f, 0.0f, 0.28f});
+    button->ShadowNode = &shadow->Owner();
+    Vexo::UI::RuntimeImage* rim = Parts::Picture(t, "Silhouette", "Pictures/UI/PanelInset.png",
+                                                 Place{{0.5f, 0.5f}, {0.0f, -4.0f}, size}, true);
+    rim->Owner().AddComponent<UIGradient>();
+    button->SilhouetteNode = &rim->Owner();
+    Engine::PushButton* face =
+        Parts::Button(t, "Background", "Pictures/UI/PanelInset.png",
+                      Place{{0.5f, 0.5f}, {0.0f, 4.0f}, {size.x - 8.0f, size.y - 12.0f}}, true);
+    face->Owner().AddComponent<UIGradient>();
+    button->BackgroundNode = &face->Owner();
+    button->Button = face;
+    button->ButtonText =
+        Parts::Text(face->GetTransform(), "Label", "", 40, Engine::TextAlign::MiddleCenter, Parts::kTextLight,
+                    Place{{0.5f, 0.5f}, {0.0f, 2.0f}, {size.x - 24.0f, size.y - 16.0f}});
+}
+
+// The question over everything: its own dark backdrop, which also takes the taps meant for
+// what lies under it, and a light window that wraps the text and the button row.
+void BuildConfirmation(Engine::SceneObject& root) {
+    Stretch(root);
+    auto* dialog = root.AddComponent<ConfirmationGUI>();
+    Vexo::UI::RuntimeImage* darkness = Dim(root);
+    darkness->SetColor(Engine::Color{0.0f, 0.0f, 0.0f, 0.6f});
+    darkness->SetRaycastTarget(true);
+    darkness->Owner().AddComponent<Vexo::UI::UIRaycastReceiver>();
+    darkness->Owner().SetActive(true);
+    dialog->DarknessObject = &darkness->Owner();
+
+    Engine::RectangleTransform* window =
+        Parts::Node(root.GetTransform(), "Window", Place{{0.5f, 0.5f}, {}, {820.0f, 360.0f}});
+    Engine::SceneObject& w = window->Owner();
+    // The layout speaks for the window's size before its picture does: it comes first.
+    auto* group = w.AddComponent<Engine::LineLayout>();
+    group->SetAxis(Engine::LineLayout::Axis::Vertical);
+    group->SetPadding({60.0f, 60.0f, 54.0f, 58.0f});
+    group->SetSpacing(34.0f);
+    group->SetAlignment(Engine::LineLayout::Align::Center, Engine::LineLayout::Align::Center);
+    dialog->MainGroup = group;
+    auto* fitter = w.AddComponent<Vexo::UI::ContentSizeFitterMax>();
+    fitter->SetHorizontalFit(Engine::SizeFitter::FitMode::PreferredSize);
+    fitter->SetVerticalFit(Engine::SizeFitter::FitMode::PreferredSize);
+    fitter->SetMaxWidth(1200);
+    fitter->SetMaxHeight(700);
+    dialog->Fitter = fitter;
+    auto* back = w.AddComponent<Vexo::UI::RuntimeImage>();
+    back->textureObj(Vexo::VexoBundleObject(Vexo::BundleGuid::FromSourcePath("Pictures/UI/Panel.png")));
+    back->type(Vexo::UI::RuntimeImageMesh::Sliced);
+    back->SetRaycastTarget(false);
+
+    dialog->Text = Parts::Text(window->GetTransform(), "Text", "", 44, Engine::TextAlign::MiddleCenter,
+                               Parts::kTextDark, Place{{0.5f, 0.5f}, {}, {720.0f, 130.0f}}, false);
+    dialog->Text.Get()->SetWrap(true);
+
+    Engine::RectangleTransform* row =
+        Parts::Node(window->GetTransform(), "Buttons", Place{{0.5f, 0.5f}, {}, {10.0f, 116.0f}});
+    auto* buttons = row->Owner().AddComponent<Engine::LineLayout>();
+    buttons->SetAxis(Engine::LineLayout::Axis::Horizontal);
+    buttons->SetSpacing(48.0f);
+    buttons->SetAlignment(Engine::LineLayout::Align::Center, Engine::LineLayout::Align::Center);
+    auto* rowFitter = row->Owner().AddComponent<Engine::SizeFitter>();
+    rowFitter->SetHorizontalFit(Engine::SizeFitter::FitMode::PreferredSize);
+    dialog->ButtonLayoutGroup = buttons;
+
+    // The template the row's buttons are copied from, never shown itself.
+    Engine::RectangleTransform* prefab = Parts::Node(root.GetTransform(), "ButtonTemplate", Place{});
+    BuildThemedButton(prefab->Owner(), {300.0f, 116.0f});
+    prefab->Owner().SetActive(false);
+    dialog->DefaultPrefab = &prefab->Owner();
 }
 
 } // namespace
@@ -270,6 +367,9 @@ void RegisterScreenTemplates() {
         "GUI/IngameGUI", [](Engine::SceneObject& root) { BuildIngame(root); }, Engine::TransformKind::Rect);
     Engine::Templates::Register(
         "GUI/ScoreGUI", [](Engine::SceneObject& root) { BuildScore(root); }, Engine::TransformKind::Rect);
+    Engine::Templates::Register(
+        "GUI/ConfirmationGUI", [](Engine::SceneObject& root) { BuildConfirmation(root); },
+        Engine::TransformKind::Rect);
     Engine::Templates::Register(
         "GUI/ProgressbarGUI", [](Engine::SceneObject& root) { BuildProgressbar(root); }, Engine::TransformKind::Rect);
 }

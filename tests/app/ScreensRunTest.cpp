@@ -5,17 +5,25 @@
 
 #include "AppFixture.h"
 
+#include "Engine/input/Input.h"
 #include "Engine/loop/Host.h"
-#include "Engine/ui/Label.h"
+#include "Engine/loop/Time.h"
+#include "Engine/platform/Paths.h"
 #include "Engine/render/Drawing.h"
 #include "Engine/render/ImageCodec.h"
 #include "Engine/services/ads/AdNetworks.h"
+#include "Engine/ui/Label.h"
+#include "Engine/ui/PushButton.h"
+#include "Engine/ui/TouchScript.h"
 #include "ExternalShared/services/ad/ChartboostProxy.h"
+#include "ExternalShared/ui/CanvasService.h"
 #include "Scripts/app/GameController.h"
 #include "Scripts/app/LoadingHandlerGenerated.h"
 #include "Scripts/events/EventQueue.h"
 #include "Scripts/player/PlayerController.h"
 #include "Scripts/scoring/ScoreController.h"
+#include "Scripts/screens/AndroidExitGUI.h"
+#include "Scripts/screens/ConfirmationGUI.h"
 #include "Scripts/screens/PauseButton.h"
 #include "Scripts/screens/PauseGUI.h"
 #include "Scripts/screens/ResultGUI.h"
@@ -25,6 +33,7 @@
 #include "support/RunBot.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace AppTests {
 namespace {
@@ -45,6 +54,13 @@ class ScreensRunTest : public AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
+        // Pictures for a person are drawn with the real content: test binaries live in
+        // <build>/tests and the build puts the bundle in <build>/StreamingAssets.
+        if (std::getenv("QUABB_SCREENSHOTS") != nullptr)
+            Engine::Paths::SetStreamingAssetsPath(
+                (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() /
+                 "StreamingAssets")
+                    .string());
         Engine::Scenes::Register("Logo", Quabb::BuildLogoScene);
         Engine::Scenes::Register("Loading", Quabb::BuildLoadingScene);
         host->AddStartup(Engine::StartupWave::BeforeFirstScene, &Quabb::LoadingHandlerGenerated::Initialize);
@@ -128,6 +144,36 @@ TEST_F(ScreensRunTest, ADeathOpensThePauseRowAndASimulatedVideoRevives) {
     ASSERT_EQ(pause->Pool.Get()->GetControl(2)->ButtonText.Get()->Text(), "Revive");
     pause->Pool.Get()->GetControl(2)->OnClick();
     EXPECT_TRUE(RunUntilScene("MainMenu"));
+}
+
+TEST_F(ScreensRunTest, TheBackKeyHoldsTheRunUnderTheExitQuestionUntilCancel) {
+    PlayerController& player = Play(1);
+    Quabb::AutoPlayer::Enabled = true;
+    ASSERT_TRUE(StepUntil([&] { return player.currentPlatformIndex() >= 3; }));
+    // The key the window queues for Escape and a phone's back key.
+    Engine::Input::QueueKeyDown(Engine::Key::Escape);
+    Step(3);
+    ASSERT_TRUE(Quabb::UI::AndroidExitGUI::isShowing());
+    EXPECT_FLOAT_EQ(Engine::Time::TimeScale(), 0.0f);
+    const float x = player.GetTransform().Position().x;
+    Step(30);
+    EXPECT_EQ(player.GetTransform().Position().x, x);
+    Shot("exit-question");
+    Engine::Surface* canvas = Vexo::UI::CanvasService::Get(1000, false, true, 1366, 768);
+    Quabb::UI::ConfirmationGUI* dialog = canvas->Owner().GetComponentInChildren<Quabb::UI::ConfirmationGUI>();
+    ASSERT_NE(dialog, nullptr);
+    // The question lies over every panel of the canvas.
+    EXPECT_EQ(dialog->GetTransform().SiblingIndex(),
+              static_cast<int>(canvas->GetTransform().ChildCount()) - 1);
+    Engine::Vector3 corners[4];
+    dialog->GetControl(0)->Button.Get()->Owner().GetRectangleTransform()->GetWorldCorners(corners);
+    Engine::TouchScript finger(Quabb::kFrameTime);
+    finger.Tap({(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f});
+    EXPECT_FALSE(Quabb::UI::AndroidExitGUI::isShowing());
+    EXPECT_FLOAT_EQ(Engine::Time::TimeScale(), 1.0f);
+    Step(30);
+    EXPECT_GT(player.GetTransform().Position().x, x);
+    EXPECT_FALSE(host->QuitRequested());
 }
 
 } // namespace

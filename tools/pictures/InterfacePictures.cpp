@@ -40,6 +40,11 @@ void Panel(Canvas& c, const std::string& variant, const Params& p) {
         c.Fill(Ring(Grow(shape, -3), 3), rim.WithAlpha(0.8f));
         return;
     }
+    if (variant == "Plain") {
+        // One colour edge to edge: the picture tinted images and fill bars are drawn with.
+        c.Fill(RoundRect(0, 0, w, h, 0), p.Colour("face", "#ffffff"));
+        return;
+    }
     if (variant == "Inset") {
         const Rgba face = p.Colour("face", "#f3e1c4");
         const Shape shape = RoundRect(6, 6, w - 6, h - 6, 20);
@@ -205,7 +210,7 @@ void Finger(Canvas& c, const Params& p) {
 } // namespace
 
 bool DrawPanel(Canvas& canvas, const std::string& variant, const Params& params) {
-    if (variant != "Light" && variant != "Dark" && variant != "Inset") return false;
+    if (variant != "Light" && variant != "Dark" && variant != "Inset" && variant != "Plain") return false;
     Panel(canvas, variant, params);
     return true;
 }

@@ -109,6 +109,17 @@ void ScoreGUI::OnScoreChanged(int score) {
     }
     if (Engine::Label* label = ActiveText.Get()) label->SetText(std::string(IntExtension::ToStringFast(score)));
     if (Engine::Label* label = CurrentScoreText.Get()) label->SetText("");
+    // The star count starts at one, but a run without points has earned nothing yet: the
+    // first star lights with the first points.
+    ShowStar(0, score > 0);
+}
+
+void ScoreGUI::ShowStar(std::size_t index, bool on) {
+    const std::shared_ptr<ImageContainer> images = ImageContainer::Instance();
+    if (!images || index >= Stars.size()) return;
+    const std::shared_ptr<Vexo::VexoBundleObject>& picture = on ? images->StarOn : images->StarOff;
+    Vexo::UI::RuntimeImage* star = Stars[index].Get();
+    if (star != nullptr && picture) star->textureObj(*picture);
 }
 
 void ScoreGUI::OnPossibleChanged(int possibleScore) {
@@ -116,14 +127,8 @@ void ScoreGUI::OnPossibleChanged(int possibleScore) {
 }
 
 void ScoreGUI::OnStarCountChanged(int starCount) {
-    const std::shared_ptr<ImageContainer> images = ImageContainer::Instance();
-    if (!images) return;
-    for (std::size_t i = 1; i < Stars.size() && i < 3; ++i) {
-        const std::shared_ptr<Vexo::VexoBundleObject>& picture =
-            starCount >= static_cast<int>(i) + 1 ? images->StarOn : images->StarOff;
-        Vexo::UI::RuntimeImage* star = Stars[i].Get();
-        if (star != nullptr && picture) star->textureObj(*picture);
-    }
+    for (std::size_t i = 1; i < 3; ++i)
+        ShowStar(i, starCount >= static_cast<int>(i) + 1);
 }
 
 void ScoreGUI::OnBeforeSceneChange(int) { HideGUI(); }

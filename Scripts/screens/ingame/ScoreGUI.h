@@ -4,6 +4,7 @@
 #include "Scripts/events/EventListeners.h"
 #include "Scripts/screens/FadeableGUIBase.h"
 
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -60,6 +61,8 @@ protected:
 private:
     void Listen(bool on);
     static void SetWidth(Engine::Label* label, float width);
+    // Star `index` shows the earned or the empty picture.
+    void ShowStar(std::size_t index, bool on);
 
     GameController* gameC = nullptr;
     int maxCharCount_ = 1;

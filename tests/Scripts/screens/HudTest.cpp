@@ -3,20 +3,25 @@
 
 #include "Engine/objects/RectangleTransform.h"
 #include "Engine/ui/Label.h"
+#include "ExternalShared/ui/image/RuntimeImage.h"
 #include "ExternalShared/ui/widgets/ProgressBar.h"
+#include "ScreenFixture.h"
 #include "Scripts/app/AppController.h"
 #include "Scripts/app/GameState.h"
 #include "Scripts/app/MapController.h"
+#include "Scripts/data/ImageContainer.h"
 #include "Scripts/data/QuabbDataController.h"
 #include "Scripts/endless/EndlessModeController.h"
 #include "Scripts/events/EventQueue.h"
 #include "Scripts/screens/ingame/IngameGUI.h"
 #include "Scripts/screens/ingame/ProgressbarGUI.h"
 #include "Scripts/screens/ingame/ScoreGUI.h"
-#include "ScreenFixture.h"
 #include "support/RunBot.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 namespace GameTests {
 namespace {
@@ -60,6 +65,35 @@ TEST_F(HudTest, TheScoreFillsAFixedRowOfDigitCells) {
         // The possible score goes when a score is made.
         EXPECT_EQ(score->CurrentScoreText.Get()->Text(), "");
     }
+}
+
+// Which of the board's three stars show the earned picture.
+std::vector<bool> LitStars(const ScoreGUI& score) {
+    const std::shared_ptr<Quabb::ImageContainer> images = Quabb::ImageContainer::Instance();
+    std::vector<bool> lit;
+    for (const Engine::Ref<Vexo::UI::RuntimeImage>& star : score.Stars)
+        lit.push_back(star.Get()->textureObj() == *images->StarOn);
+    return lit;
+}
+
+TEST_F(HudTest, NoStarIsLitBeforeTheFirstPointsAndTheOthersFollowTheCount) {
+    ScoreGUI* score = ScoreGUI::CreateGUI("GUI/ScoreGUI");
+    score->ShowGUI(false);
+    score->InitializeMaxGUI(12000);
+    ASSERT_NE(Quabb::ImageContainer::Instance(), nullptr);
+    ASSERT_EQ(score->Stars.size(), 3u);
+    // A run starts with a star count of one and no points.
+    EventQueue::NotifyOnScoreChanged(0);
+    EventQueue::NotifyOnStarCountChanged(1);
+    EXPECT_EQ(LitStars(*score), (std::vector<bool>{false, false, false}));
+    EventQueue::NotifyOnScoreChanged(1000);
+    EXPECT_EQ(LitStars(*score), (std::vector<bool>{true, false, false}));
+    EventQueue::NotifyOnStarCountChanged(3);
+    EXPECT_EQ(LitStars(*score), (std::vector<bool>{true, true, true}));
+    // A restart takes every star back.
+    EventQueue::NotifyOnScoreChanged(0);
+    EventQueue::NotifyOnStarCountChanged(1);
+    EXPECT_EQ(LitStars(*score), (std::vector<bool>{false, false, false}));
 }
 
 TEST_F(HudTest, TheLevelAndItsBestComeBeforeTheBoardShows) {

@@ -4,8 +4,10 @@
 #include "Engine/loop/Time.h"
 #include "Engine/objects/RectangleTransform.h"
 #include "Engine/ui/Label.h"
+#include "ExternalShared/localisation/LanguageManager.h"
 #include "ExternalShared/runtime/routines/GameManager.h"
 #include "ExternalShared/ui/effects/UIPulsing.h"
+#include "ScreenFixture.h"
 #include "Scripts/app/AdManager.h"
 #include "Scripts/app/AppController.h"
 #include "Scripts/app/GameState.h"
@@ -15,7 +17,6 @@
 #include "Scripts/screens/PauseButton.h"
 #include "Scripts/screens/PauseGUI.h"
 #include "Scripts/screens/ResultGUI.h"
-#include "ScreenFixture.h"
 #include "support/RunBot.h"
 
 #include <gtest/gtest.h>
@@ -228,6 +229,8 @@ TEST_F(ResultTimingTest, OneTwoAndThreeStarsCountAfterTheirFills) {
         StepSeconds(0.6f);
         EXPECT_EQ(result->ScoreText.Get()->Text(), "800");
         EXPECT_TRUE(result->BestText.Get()->OwnActive());
+        EXPECT_EQ(result->BestText.Get()->GetComponent<Engine::Label>()->Text(),
+                  LanguageManager::Get("your_best", std::vector<std::string>{"800"}));
         EXPECT_EQ(PlayingCount("Assets/SFX/digital_counter.wav"), 0);
     }
 }
