@@ -19,11 +19,12 @@
 #include "ExternalShared/services/social/GameCenterProxy.h"
 #include "Scripts/ScriptsModule.h"
 #include "Scripts/app/AppController.h"
+#include "Scripts/app/LoadingGUIInternal.h"
 #include "Scripts/app/LoadingHandlerGenerated.h"
+#include "Scripts/app/LogoScene.h"
 #include "Scripts/app/MapController.h"
-#include "Scripts/app/SceneStandIns.h"
-#include "Scripts/services/ad/AdServiceLogger.h"
 #include "Scripts/services/ad/AdLayerVideos.h"
+#include "Scripts/services/ad/AdServiceLogger.h"
 #include "Scripts/services/debug/LunarConsoleExtension.h"
 
 #include <chrono>
@@ -71,8 +72,7 @@ void RegisterModules() {
     RegisterScriptsModule();
 }
 
-void BuildLogoScene() { Engine::SceneObject::Create("Logo")->AddComponent<PlainLogo>(); }
-void BuildLoadingScene() { Engine::SceneObject::Create("LoadingGUI")->AddComponent<PlainLoadingPanel>(); }
+void BuildLoadingScene() { LoadingGUIInternal::Instance(); }
 
 void RegisterScenes() {
     Engine::Scenes::SetBuildTable({"Startup", "Logo", "Loading", "Intro", "MainMenu", "GameScene"});

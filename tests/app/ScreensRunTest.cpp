@@ -45,9 +45,7 @@ class ScreensRunTest : public AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
-        Engine::Scenes::Register("Logo", Quabb::BuildLogoScene);
-        Engine::Scenes::Register("Loading", Quabb::BuildLoadingScene);
-        host->AddStartup(Engine::StartupWave::BeforeFirstScene, &Quabb::LoadingHandlerGenerated::Initialize);
+        UseGameScenes();
     }
     void TearDown() override {
         Quabb::AutoPlayer::Enabled = false;
