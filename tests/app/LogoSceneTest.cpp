@@ -268,6 +268,21 @@ TEST_F(LogoSceneTest, BootReachesTheMainMenuThroughTheLogoExactlyOnce) {
     }
 }
 
+TEST_F(LogoSceneTest, AManifestGoneWhenTheCloudIsReadyIsStartedEmptyBeforeTheDownload) {
+    PublishNewMap();
+    Quabb::CloudFeatures::SetClientSettingsForTests(backend);
+    // Runs before the logo's handler, as a first start without a stored manifest would look.
+    Quabb::CloudFeatures::Event_CloudInitialized().Add([](const Engine::Backend::Cloud&) {
+        std::filesystem::remove(StorageManager::GetFileName(Engine::Reflect::TypeOf<Quabb::MapManifest>()));
+    });
+    host->Boot();
+    ASSERT_GT(StepUntil(InMainMenu, 2000), 0);
+    ASSERT_TRUE(StorageManager::HasLocalSave<Quabb::MapManifest>());
+    const auto stored = StorageManager::Data<Quabb::MapManifest>();
+    ASSERT_EQ(stored->Info.size(), 1u) << "only the downloaded map, none of the built-in list";
+    EXPECT_EQ(stored->Info[0].MapID, 900);
+}
+
 TEST_F(LogoSceneTest, EveryChangeRaisesItsThreeEventsInOrderAroundTheDim) {
     host->Boot();
     ChangeJournal journal;
@@ -345,6 +360,8 @@ TEST_F(LogoSceneTest, ThePanelEmptiesThePoolsAfterItsFadeInAndKeepsWhatTheOverla
 
 TEST_F(LogoSceneTest, ScreenshotsOfTheLogoAndOfTheLoadingPanelMidFade) {
     UseBuiltContent();
+    PublishNewMap();
+    Quabb::CloudFeatures::SetClientSettingsForTests(backend);
     BootToLogo();
     Logo* logo = TheLogo();
     ASSERT_NE(logo, nullptr);
@@ -359,6 +376,7 @@ TEST_F(LogoSceneTest, ScreenshotsOfTheLogoAndOfTheLoadingPanelMidFade) {
     const Engine::Color32 letterQ = screen.GetPixel32(365, 420);
     EXPECT_GT(letterQ.r, 180) << "the orange first letter";
     EXPECT_LT(corner.r, 140) << "the dark violet rim of the backdrop";
+    EXPECT_EQ(logo->DownloadText->Text(), "Download maps: 1/1...");
 
     StepUntil([] { return DimAlpha() > 0.4f; }, 600);
     const float alpha = DimAlpha();
