@@ -5,7 +5,6 @@
 #include "ExternalShared/runtime/behaviours/BaseBehaviour.h"
 #include "Scripts/services/LogoWaitFlags.h"
 
-#include <memory>
 #include <string_view>
 
 namespace Engine {
