@@ -5,14 +5,15 @@
 #include "ExternalShared/media/post/PostEffectManager.h"
 #include "ExternalShared/serialization/ByteSerializer.h"
 #include "Scripts/app/AppController.h"
-#include "Scripts/pictures/GameTemplates.h"
-#include "Scripts/effects/GradientColor.h"
+#include "Scripts/app/LoadingGUIInternal.h"
 #include "Scripts/data/ColorDatabase.h"
 #include "Scripts/data/ImageContainer.h"
 #include "Scripts/data/MapData.h"
 #include "Scripts/data/MapManifest.h"
 #include "Scripts/data/PlatformData.h"
 #include "Scripts/data/QuabbData.h"
+#include "Scripts/effects/GradientColor.h"
+#include "Scripts/pictures/GameTemplates.h"
 #include "Scripts/screens/ScreenTemplates.h"
 
 namespace Quabb {
@@ -94,6 +95,7 @@ void RegisterScriptsModule() {
 
 void RegisterScriptsTemplates() {
     AppController::RegisterTemplate();
+    LoadingGUIInternal::RegisterTemplate();
     RegisterGameTemplates();
     UI::RegisterScreenTemplates();
     // The pause and result panels blur the game behind them.

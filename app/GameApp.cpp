@@ -23,9 +23,11 @@
 #include "ExternalShared/services/social/GameCenterProxy.h"
 #include "Scripts/ScriptsModule.h"
 #include "Scripts/app/AppController.h"
+#include "Scripts/app/LoadingGUIInternal.h"
 #include "Scripts/app/LoadingHandlerGenerated.h"
+#include "Scripts/app/Logo.h"
+#include "Scripts/app/LogoScene.h"
 #include "Scripts/app/MapController.h"
-#include "Scripts/app/SceneStandIns.h"
 #include "Scripts/services/ad/AdLayerVideos.h"
 #include "Scripts/services/ad/AdServiceLogger.h"
 #include "Scripts/services/debug/LunarConsoleExtension.h"
@@ -81,8 +83,7 @@ void RegisterModules() {
     RegisterScriptsModule();
 }
 
-void BuildLogoScene() { Engine::SceneObject::Create("Logo")->AddComponent<PlainLogo>(); }
-void BuildLoadingScene() { Engine::SceneObject::Create("LoadingGUI")->AddComponent<PlainLoadingPanel>(); }
+void BuildLoadingScene() { LoadingGUIInternal::Instance(); }
 
 void RegisterScenes() {
     Engine::Scenes::SetBuildTable({"Startup", "Logo", "Loading", "Intro", "MainMenu", "GameScene"});
@@ -122,7 +123,9 @@ namespace {
 // Runs until the game scene holds the map's platforms (an endless run, level -1, lays its
 // first ones out when the character spawns); false when it never does.
 bool RunToMap(Engine::Host& host, int mapId) {
-    for (int frame = 0; frame < 600 && !host.QuitRequested(); ++frame) {
+    // Room for the logo's longest wait for the back end, its fades and two scene changes.
+    const int limit = static_cast<int>((Logo::BackendWaitLimit + 10.0f) / kFrameTime);
+    for (int frame = 0; frame < limit && !host.QuitRequested(); ++frame) {
         if (Engine::Scenes::Active().Name() == "MainMenu" && !LoadingHandler::IsLoading()) {
             AppController::LoadMap(mapId);
         }

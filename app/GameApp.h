@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Scripts/app/LogoScene.h"
 #include "app/CommandLine.h"
 
 #include <string>
@@ -18,8 +19,8 @@ void RegisterModules();
 // The scenes by build index. Scene 0 holds the application state manager, which keeps itself
 // across loads and loads scene 1 directly.
 void RegisterScenes();
-// The stand-ins of the logo scene (goes on to the main menu) and of the loading panel.
-void BuildLogoScene();
+// The "Loading" scene: the game's loading panel as its root object (the logo scene's builder
+// is `BuildLogoScene`, beside the logo).
 void BuildLoadingScene();
 // The game's start-up methods before the framework's: the application controller, then the
 // scene table and preload list.

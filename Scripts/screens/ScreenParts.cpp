@@ -42,6 +42,15 @@ Vexo::UI::RuntimeImage* Picture(Engine::Transform& parent, const std::string& na
     return image;
 }
 
+Vexo::UI::RuntimeImage* Cover(Engine::Transform& parent, const std::string& name, std::string_view path) {
+    Vexo::UI::RuntimeImage* image = Picture(parent, name, path, {});
+    Engine::RectangleTransform* rect = image->Owner().GetRectangleTransform();
+    rect->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    rect->SetSizeDelta({0.0f, 0.0f});
+    image->preserveAspect(false);
+    return image;
+}
+
 Vexo::UI::RuntimeImage* Tinted(Engine::Transform& parent, const std::string& name, Engine::Color color,
                                const Place& place) {
     // An image draws only a picture: a plain white one takes the colour as it is.

@@ -39,6 +39,8 @@ Engine::RectangleTransform* Fill(Engine::Transform& parent, const std::string& n
 // A picture of the content bundle ("Pictures/UI/Panel.png"); nine-sliced when `sliced`.
 Vexo::UI::RuntimeImage* Picture(Engine::Transform& parent, const std::string& name, std::string_view path,
                                 const Place& place, bool sliced = false);
+// A picture stretched over the whole of its parent, whatever its aspect.
+Vexo::UI::RuntimeImage* Cover(Engine::Transform& parent, const std::string& name, std::string_view path);
 // A plain-colour rectangle (the plain white picture tinted).
 Vexo::UI::RuntimeImage* Tinted(Engine::Transform& parent, const std::string& name, Engine::Color color,
                                const Place& place);

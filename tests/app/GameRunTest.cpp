@@ -48,9 +48,7 @@ class GameRunTest : public AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
-        Engine::Scenes::Register("Logo", Quabb::BuildLogoScene);
-        Engine::Scenes::Register("Loading", Quabb::BuildLoadingScene);
-        host->AddStartup(Engine::StartupWave::BeforeFirstScene, &Quabb::LoadingHandlerGenerated::Initialize);
+        UseGameScenes();
         watch = std::make_unique<GameTests::PanelWatch>();
         Quabb::EventQueue::OnLevelStartedListeners().Add(&levels);
     }

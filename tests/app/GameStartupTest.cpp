@@ -4,17 +4,18 @@
 
 #include "AppFixture.h"
 
+#include "Engine/services/console/DebugConsole.h"
+#include "ExternalShared/media/audio/AudioManager.h"
+#include "ExternalShared/services/social/GameCenterProxy.h"
 #include "Scripts/app/AppController.h"
 #include "Scripts/app/FrameRateManager.h"
 #include "Scripts/app/LoadingHandlerGenerated.h"
+#include "Scripts/app/Logo.h"
+#include "Scripts/app/LogoScene.h"
 #include "Scripts/data/MapManifest.h"
 #include "Scripts/data/QuabbData.h"
-#include "Scripts/app/SceneStandIns.h"
-#include "Engine/services/console/DebugConsole.h"
 #include "Scripts/services/LoginFeatures.h"
 #include "Scripts/services/LogoWaitFlags.h"
-#include "ExternalShared/media/audio/AudioManager.h"
-#include "ExternalShared/services/social/GameCenterProxy.h"
 
 namespace AppTests {
 
@@ -39,11 +40,7 @@ class GameStartupTest : public AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
-        // The game's own logo and loading panel, and its own preload table in place of the
-        // fixture's stand-in.
-        Engine::Scenes::Register("Logo", Quabb::BuildLogoScene);
-        Engine::Scenes::Register("Loading", Quabb::BuildLoadingScene);
-        host->AddStartup(Engine::StartupWave::BeforeFirstScene, &Quabb::LoadingHandlerGenerated::Initialize);
+        UseGameScenes();
     }
 
     // Frames until `scene` is active with no change running; -1 when not within the limit.
@@ -150,8 +147,8 @@ TEST_F(GameStartupTest, LogoGoesOnWithTheLocalRecordWhenTheBackEndNeverAnswers) 
     const int frames = RunUntil("MainMenu", 2000);
     ASSERT_GT(frames, 0);
     const float waited = static_cast<float>(frames) * Quabb::kFrameTime;
-    EXPECT_GE(waited, Quabb::PlainLogo::MaxWaitSeconds);
-    EXPECT_LT(waited, Quabb::PlainLogo::MaxWaitSeconds + 2.0f);
+    EXPECT_GE(waited, Quabb::Logo::BackendWaitLimit);
+    EXPECT_LT(waited, Quabb::Logo::BackendWaitLimit + 2.0f);
     EXPECT_TRUE(Engine::Log::Contains("did not answer in time", Engine::LogLevel::Warning));
 }
 

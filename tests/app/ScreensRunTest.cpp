@@ -61,9 +61,7 @@ protected:
                 (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() /
                  "StreamingAssets")
                     .string());
-        Engine::Scenes::Register("Logo", Quabb::BuildLogoScene);
-        Engine::Scenes::Register("Loading", Quabb::BuildLoadingScene);
-        host->AddStartup(Engine::StartupWave::BeforeFirstScene, &Quabb::LoadingHandlerGenerated::Initialize);
+        UseGameScenes();
     }
     void TearDown() override {
         Quabb::AutoPlayer::Enabled = false;

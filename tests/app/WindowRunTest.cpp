@@ -6,7 +6,6 @@
 #include "Engine/render/Drawing.h"
 #include "Engine/window/Window.h"
 #include "Scripts/app/GameController.h"
-#include "Scripts/app/LoadingHandlerGenerated.h"
 #include "Scripts/player/PlayerController.h"
 #include "Scripts/screens/ingame/ActionbarGUI.h"
 #include "Scripts/screens/ingame/ActionbarGUIButtonBase.h"
@@ -27,9 +26,7 @@ protected:
         AppTest::SetUp();
         if (!Engine::Window::DisplayAvailable()) GTEST_SKIP() << "no display";
         TestSupport::KeepDisplayLibrariesLoaded();
-        Engine::Scenes::Register("Logo", Quabb::BuildLogoScene);
-        Engine::Scenes::Register("Loading", Quabb::BuildLoadingScene);
-        host->AddStartup(Engine::StartupWave::BeforeFirstScene, &Quabb::LoadingHandlerGenerated::Initialize);
+        UseGameScenes();
         ASSERT_TRUE(window.Open(*host, "Quabb test")) << "the window did not open";
     }
     void TearDown() override {

@@ -55,9 +55,65 @@ struct GlyphField {
     }
 };
 
+// The logo scene's backdrop: a glow in the middle where the title stands, slow rays turning
+// out from it, a few soft lights and a darker rim that keeps the eye in the centre.
+void DrawBackdrop(Canvas& c, const Params& p) {
+    const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
+    const Rgba centre = p.Colour("centre", "#9b7bf0");
+    const Rgba rim = p.Colour("rim", "#2a1550");
+    const Point middle{w * 0.5f, h * 0.44f};
+    const float reach = std::sqrt(w * w + h * h) * 0.62f;
+    const Shape all = RoundRect(0, 0, w, h, 0);
+    c.Fill(all, Radial(middle, reach, centre, rim));
+
+    constexpr int Rays = 18;
+    for (int i = 0; i < Rays; i += 2) {
+        const float a0 = 2 * Pi * static_cast<float>(i) / Rays + 0.12f;
+        const float a1 = 2 * Pi * static_cast<float>(i + 1) / Rays + 0.12f;
+        const Shape ray =
+            Polygon({middle,
+                     {middle.x + std::cos(a0) * reach * 2, middle.y + std::sin(a0) * reach * 2},
+                     {middle.x + std::cos(a1) * reach * 2, middle.y + std::sin(a1) * reach * 2}});
+        c.Fill(Intersect(ray, all), Radial(middle, reach, {1, 1, 1, 0.10f}, {1, 1, 1, 0.02f}));
+    }
+
+    // Soft round lights, as if out of focus behind the title.
+    struct Light {
+        float x, y, r, a;
+    };
+    const Light lights[] = {{0.12f, 0.22f, 0.07f, 0.10f}, {0.86f, 0.18f, 0.05f, 0.12f},
+                            {0.78f, 0.74f, 0.09f, 0.08f}, {0.20f, 0.78f, 0.05f, 0.10f},
+                            {0.50f, 0.10f, 0.03f, 0.12f}, {0.93f, 0.52f, 0.04f, 0.09f},
+                            {0.05f, 0.50f, 0.03f, 0.10f}, {0.62f, 0.90f, 0.04f, 0.08f}};
+    for (const Light& light : lights) {
+        const float r = light.r * h;
+        c.Fill(Circle(light.x * w, light.y * h, r),
+               Radial({light.x * w, light.y * h}, r, {1, 1, 1, light.a}, {1, 1, 1, light.a * 0.4f}));
+    }
+    c.Fill(all, Radial(middle, reach * 1.05f, {0, 0, 0, 0}, rim.WithAlpha(0.55f)));
+}
+
+// The screen between two scenes, stretched over it: a night blue, a little lighter in the
+// middle, so the dark reads as part of the game and not as a missing picture.
+void DrawDim(Canvas& c, const Params& p) {
+    const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
+    const Rgba centre = p.Colour("centre", "#1c1036");
+    const Rgba rim = p.Colour("rim", "#07040f");
+    c.Fill(RoundRect(0, 0, w, h, 0),
+           Radial({w * 0.5f, h * 0.5f}, std::sqrt(w * w + h * h) * 0.5f, centre, rim));
+}
+
 } // namespace
 
 bool DrawLogo(Canvas& c, const std::string& variant, const Params& p) {
+    if (variant == "Backdrop") {
+        DrawBackdrop(c, p);
+        return true;
+    }
+    if (variant == "Dim") {
+        DrawDim(c, p);
+        return true;
+    }
     if (variant != "Title") return false;
     std::ifstream in(p.Text("font", ""), std::ios::binary);
     const std::vector<unsigned char> font{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
