@@ -44,10 +44,10 @@ Vexo::UI::RuntimeImage* Picture(Engine::Transform& parent, const std::string& na
 
 Vexo::UI::RuntimeImage* Tinted(Engine::Transform& parent, const std::string& name, Engine::Color color,
                                const Place& place) {
-    Engine::RectangleTransform* rect = Node(parent, name, place);
-    auto* image = rect->Owner().AddComponent<Vexo::UI::RuntimeImage>();
+    // An image draws only with a picture: a white one takes the colour as it is.
+    Vexo::UI::RuntimeImage* image = Picture(parent, name, "Pictures/UI/Plain.png", place, false);
+    image->preserveAspect(false);
     image->SetColor(color);
-    image->SetRaycastTarget(false);
     return image;
 }
 

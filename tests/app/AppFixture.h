@@ -180,6 +180,15 @@ protected:
             host->Step(Quabb::kFrameTime);
     }
 
+    // Frames until `done` holds; false when it still does not after `limit` frames.
+    template <class Done> bool StepUntil(Done done, int limit = 20000) {
+        for (int frame = 0; frame < limit; ++frame) {
+            Step();
+            if (done()) return true;
+        }
+        return false;
+    }
+
     // Frames until `scene` is the active scene with no change running; false after `limit`.
     bool RunUntilScene(std::string_view scene, int limit = 400) {
         for (int frame = 0; frame < limit; ++frame) {
