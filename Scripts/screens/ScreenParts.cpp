@@ -23,6 +23,13 @@ Engine::RectangleTransform* Node(Engine::Transform& parent, const std::string& n
     return rect;
 }
 
+void Stretch(Engine::SceneObject& root) {
+    Engine::RectangleTransform* rect = root.GetRectangleTransform();
+    rect->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    rect->SetSizeDelta({0.0f, 0.0f});
+    rect->SetAnchoredPosition({0.0f, 0.0f});
+}
+
 Engine::RectangleTransform* Fill(Engine::Transform& parent, const std::string& name) {
     Engine::RectangleTransform* rect = Node(parent, name, {});
     rect->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});

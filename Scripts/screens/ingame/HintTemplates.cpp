@@ -18,12 +18,7 @@ namespace {
 using Parts::Place;
 using Direction = Vexo::UI::HerpElement::Direction;
 
-void Stretch(Engine::SceneObject& root) {
-    Engine::RectangleTransform* rect = root.GetRectangleTransform();
-    rect->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-    rect->SetSizeDelta({0.0f, 0.0f});
-    rect->SetAnchoredPosition({0.0f, 0.0f});
-}
+using Parts::Stretch;
 
 // A gloved hand pointing up; its finger tip sits a little below the point it shows, so the
 // bob taps the button's face.
