@@ -5,21 +5,16 @@
 
 #include "app/AppFixture.h"
 
-#include "Engine/input/Input.h"
 #include "Engine/loop/Time.h"
-#include "Engine/objects/RectangleTransform.h"
 #include "Engine/render/Drawing.h"
 #include "Engine/render/ImageCodec.h"
 #include "ExternalShared/runtime/routines/GameManager.h"
-#include "Scripts/app/GameController.h"
-#include "Scripts/app/LoadingHandlerGenerated.h"
 #include "Scripts/player/InputController.h"
 #include "Scripts/screens/ResultGUI.h"
 #include "Scripts/screens/ingame/ActionbarGUI.h"
 #include "Scripts/screens/ingame/FingerGUI.h"
 #include "Scripts/tutorial/TutorialController.h"
 #include "app/AutoPlayer.h"
-#include "support/BuiltContent.h"
 #include "support/RunBot.h"
 #include "support/TestOutput.h"
 
@@ -70,37 +65,13 @@ float TutorialFactor() {
     return has ? value : 1.0f;
 }
 
-class TutorialRunTest : public AppTest {
+class TutorialRunTest : public PlayedRunTest {
 protected:
-    // The game's own logo and loading panel lead into the menu.
-    void SetUp() override {
-        AppTest::SetUp();
-        // The screens' pictures, for the screenshots.
-        Engine::Paths::SetStreamingAssetsPath(TestSupport::BuiltContent().string());
-        Engine::Scenes::Register("Logo", Quabb::BuildLogoScene);
-        Engine::Scenes::Register("Loading", Quabb::BuildLoadingScene);
-        host->AddStartup(Engine::StartupWave::BeforeFirstScene, &Quabb::LoadingHandlerGenerated::Initialize);
-    }
-    void TearDown() override {
-        Quabb::AutoPlayer::Enabled = false;
-        if (Quabb::GameController* game = AppController::CurrentGame()) game->Release();
-        AppTest::TearDown();
-    }
     static ActionbarGUIButtonBase* ButtonOf(PlayerForms form) {
         BufferedList<PlayerForms> wanted(1);
         wanted.Add(form);
         ActionbarGUI* bar = ActionbarGUI::currentGUI();
         return bar != nullptr ? bar->GetFirstButton(wanted) : nullptr;
-    }
-    // A finger down on the button's centre in one frame and up in the next.
-    void Tap(const ActionbarGUIButtonBase& button) {
-        Engine::Vector3 corners[4];
-        button.Owner().GetRectangleTransform()->GetWorldCorners(corners);
-        const Engine::Vector2 at{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
-        Engine::Input::QueueTouch(3, Engine::TouchPhase::Pressed, at);
-        Step();
-        Engine::Input::QueueTouch(3, Engine::TouchPhase::Released, at);
-        Step();
     }
     void Shot(const std::string& name) {
         EXPECT_TRUE(
@@ -161,14 +132,14 @@ TEST_F(TutorialRunTest, TheFirstVisitOfMapZeroTeachesTheFishThenTheHumanoidAndIs
     ActionbarGUIButtonBase* fish = ButtonOf(PlayerForms::Fish);
     ASSERT_NE(humanoid, nullptr);
     ASSERT_NE(fish, nullptr);
-    Tap(*humanoid);
+    Tap(humanoid->Owner());
     Step(4);
     EXPECT_EQ(TutorialFactor(), 0.0f);
     EXPECT_EQ(tutorial.events.size(), 2u);
     EXPECT_FALSE(Quabb::QuabbDataController::IsTutorialCompleted(TutorialController::TUTORIAL_INDEX));
 
     // The fish: the lesson is stored at once and time runs again over one second.
-    Tap(*fish);
+    Tap(fish->Owner());
     EXPECT_EQ(player.currentPlayerForm, PlayerForms::Fish);
     EXPECT_EQ(tutorial.events.back(), "finished 2");
     EXPECT_TRUE(Quabb::QuabbDataController::IsTutorialCompleted(TutorialController::TUTORIAL_INDEX));
@@ -187,7 +158,7 @@ TEST_F(TutorialRunTest, TheFirstVisitOfMapZeroTeachesTheFishThenTheHumanoidAndIs
     EXPECT_EQ(tutorial.events.back(), "step 1 " + std::to_string(static_cast<int>(PlayerForms::Humanoid)));
     Step(8);
     Shot("tutorial_humanoid");
-    Tap(*ButtonOf(PlayerForms::Humanoid));
+    Tap(ButtonOf(PlayerForms::Humanoid)->Owner());
     EXPECT_EQ(player.currentPlayerForm, PlayerForms::Humanoid);
     EXPECT_EQ(
         tutorial.events,
