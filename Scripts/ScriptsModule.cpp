@@ -15,6 +15,7 @@
 #include "Scripts/effects/GradientColor.h"
 #include "Scripts/pictures/GameTemplates.h"
 #include "Scripts/screens/ScreenTemplates.h"
+#include "Scripts/screens/ingame/HintTemplates.h"
 
 namespace Quabb {
 
@@ -98,6 +99,7 @@ void RegisterScriptsTemplates() {
     LoadingGUIInternal::RegisterTemplate();
     RegisterGameTemplates();
     UI::RegisterScreenTemplates();
+    UI::RegisterHintTemplates();
     // The pause and result panels blur the game behind them.
     PostEffectManager::RegisterTemplate();
 }

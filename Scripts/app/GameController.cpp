@@ -6,30 +6,35 @@
 #include "Scripts/app/AdManager.h"
 #include "Scripts/app/AppController.h"
 #include "Scripts/app/CameraController.h"
+#include "Scripts/app/GameState.h"
+#include "Scripts/app/MapController.h"
+#include "Scripts/data/QuabbDataController.h"
 #include "Scripts/endless/EndlessModeActionBarController.h"
 #include "Scripts/endless/EndlessModeController.h"
 #include "Scripts/events/EventQueue.h"
-#include "Scripts/app/GameState.h"
-#include "Scripts/app/MapController.h"
 #include "Scripts/player/PlayerController.h"
 #include "Scripts/scoring/QuabbAssistController.h"
-#include "Scripts/data/QuabbDataController.h"
 #include "Scripts/scoring/ScoreController.h"
 #include "Scripts/scoring/StoryModeActionBarController.h"
 #include "Scripts/screens/PanelManager.h"
 #include "Scripts/screens/PauseGUI.h"
 #include "Scripts/screens/ingame/ActionbarGUI.h"
+#include "Scripts/screens/ingame/FingerGUI.h"
+#include "Scripts/screens/ingame/HighlightPromoGUI.h"
 #include "Scripts/screens/ingame/HudPanels.h"
 #include "Scripts/screens/ingame/IngameGUI.h"
 #include "Scripts/screens/ingame/ProgressbarGUI.h"
 #include "Scripts/screens/ingame/ScoreGUI.h"
+#include "Scripts/tutorial/TutorialController.h"
 
 #include <string>
 
 namespace Quabb {
 
 using UI::ActionbarGUI;
+using UI::FingerGUI;
 using UI::HidePanel;
+using UI::HighlightPromoGUI;
 using UI::IngameGUI;
 using UI::PanelManager;
 using UI::PauseGUI;
@@ -81,6 +86,7 @@ bool GameController::Init() {
         }
         ScoreController::Instance().Initialize();
         QuabbAssistController::Instance().Initialize();
+        FingerGUI::Instance()->Initialize();
         actionBarController_ = &StoryModeActionBarController::Instance();
         ScoreGUI::CreateGUI("GUI/ScoreGUI")->InitGUI(this);
     }
@@ -96,6 +102,7 @@ bool GameController::Init() {
     IngameGUI::CreateGUI("GUI/IngameGUI")->InitGUI(this);
     ProgressbarGUI::CreateGUI("GUI/ProgressbarGUI")->InitGUI(this);
     ActionbarGUI::CreateGUI("GUI/ActionbarGUI")->InitGUI(this);
+    TutorialController::Instance().Intialize(this, player);
     return loaded;
 }
 
@@ -104,6 +111,7 @@ void GameController::OnSceneLoadFinished() {
     if (!GameState::IsEndlessMode) ShowPanel<ScoreGUI>();
     ShowPanel<ProgressbarGUI>();
     ShowPanel<ActionbarGUI>();
+    HighlightPromoGUI::Instance()->Initialize();
     if (PlayerController* player = playerC_.Get()) player->SpawnPlayerAtStart();
     AudioManager::PlaySound(GameMusic);
     EventQueue::NotifyOnLevelStarted(AppController::CurrentLevel);
@@ -192,8 +200,11 @@ void GameController::Release() {
     released_ = true;
     GameState::IsInGame = false;
     GameState::hasHighlight(false);
+    if (HighlightPromoGUI::Initialized()) HighlightPromoGUI::Instance()->Release();
+    TutorialController::Instance().Release();
     ScoreController::Instance().Release();
     QuabbAssistController::Instance().Release();
+    if (FingerGUI::Initialized()) FingerGUI::Instance()->Release();
     if (actionBarController_ != nullptr) actionBarController_->Release();
     actionBarController_ = nullptr;
     HidePanel<ScoreGUI>();

@@ -23,6 +23,13 @@ Engine::RectangleTransform* Node(Engine::Transform& parent, const std::string& n
     return rect;
 }
 
+void Stretch(Engine::SceneObject& root) {
+    Engine::RectangleTransform* rect = root.GetRectangleTransform();
+    rect->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    rect->SetSizeDelta({0.0f, 0.0f});
+    rect->SetAnchoredPosition({0.0f, 0.0f});
+}
+
 Engine::RectangleTransform* Fill(Engine::Transform& parent, const std::string& name) {
     Engine::RectangleTransform* rect = Node(parent, name, {});
     rect->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
@@ -56,6 +63,7 @@ Vexo::UI::RuntimeImage* Tinted(Engine::Transform& parent, const std::string& nam
     // An image draws only a picture: a plain white one takes the colour as it is.
     // Sliced, so its edges stay sharp at any size.
     Vexo::UI::RuntimeImage* image = Picture(parent, name, "Pictures/UI/Plain.png", place, true);
+    image->preserveAspect(false);
     image->SetColor(color);
     return image;
 }

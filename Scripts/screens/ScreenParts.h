@@ -10,6 +10,7 @@
 namespace Engine {
 class PushButton;
 class RectangleTransform;
+class SceneObject;
 class Transform;
 } // namespace Engine
 namespace Vexo::UI {
@@ -34,6 +35,8 @@ inline constexpr Engine::Color kTextLight{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr Engine::Color kShadow{0.0f, 0.0f, 0.0f, 0.45f};
 
 Engine::RectangleTransform* Node(Engine::Transform& parent, const std::string& name, const Place& place);
+// Makes a template's root fill its canvas.
+void Stretch(Engine::SceneObject& root);
 // A rectangle that fills its parent.
 Engine::RectangleTransform* Fill(Engine::Transform& parent, const std::string& name);
 // A picture of the content bundle ("Pictures/UI/Panel.png"); nine-sliced when `sliced`.

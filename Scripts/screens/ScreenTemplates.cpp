@@ -52,12 +52,7 @@ void BuildDarkness(Engine::SceneObject& root) {
 using Parts::Place;
 using Direction = Vexo::UI::HerpElement::Direction;
 
-void Stretch(Engine::SceneObject& root) {
-    Engine::RectangleTransform* rect = root.GetRectangleTransform();
-    rect->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-    rect->SetSizeDelta({0.0f, 0.0f});
-    rect->SetAnchoredPosition({0.0f, 0.0f});
-}
+using Parts::Stretch;
 
 // A full-screen dim behind a panel, off until the panel fades it in.
 Vexo::UI::RuntimeImage* Dim(Engine::SceneObject& root) {

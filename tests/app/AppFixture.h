@@ -12,6 +12,7 @@
 #include "Engine/loop/Host.h"
 #include "Engine/objects/Behaviour.h"
 #include "Engine/objects/Layers.h"
+#include "Engine/objects/RectangleTransform.h"
 #include "Engine/objects/SceneObject.h"
 #include "Engine/objects/Templates.h"
 #include "Engine/platform/Paths.h"
@@ -38,6 +39,7 @@
 #include "ExternalShared/serialization/storage/StorageManager.h"
 #include "Scripts/app/AdManager.h"
 #include "Scripts/app/AppController.h"
+#include "Scripts/app/GameController.h"
 #include "Scripts/app/GameState.h"
 #include "Scripts/app/LoadingHandlerGenerated.h"
 #include "Scripts/app/MapController.h"
@@ -46,7 +48,9 @@
 #include "Scripts/player/PlayerController.h"
 #include "Scripts/services/CloudFeatures.h"
 #include "Scripts/services/LoginFeatures.h"
+#include "app/AutoPlayer.h"
 #include "app/GameApp.h"
+#include "support/BuiltContent.h"
 
 #include <gtest/gtest.h>
 
@@ -188,6 +192,15 @@ protected:
             host->Step(Quabb::kFrameTime);
     }
 
+    // Frames until `done` holds; false when it still does not after `limit` frames.
+    template <class Done> bool StepUntil(Done done, int limit = 20000) {
+        for (int frame = 0; frame < limit; ++frame) {
+            Step();
+            if (done()) return true;
+        }
+        return false;
+    }
+
     // Frames until `scene` is the active scene with no change running; false after `limit`.
     bool RunUntilScene(std::string_view scene, int limit = 400) {
         for (int frame = 0; frame < limit; ++frame) {
@@ -250,6 +263,37 @@ private:
     }
 
     std::optional<TestSupport::TempFolder> folder_;
+};
+
+// A run through the game's own logo and loading panel, with the built content's pictures so
+// that screenshots show the screens, and taps of a scripted finger on the interface.
+class PlayedRunTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        Engine::Paths::SetStreamingAssetsPath(TestSupport::BuiltContent().string());
+        Engine::Scenes::Register("Logo", Quabb::BuildLogoScene);
+        Engine::Scenes::Register("Loading", Quabb::BuildLoadingScene);
+        host->AddStartup(Engine::StartupWave::BeforeFirstScene, &Quabb::LoadingHandlerGenerated::Initialize);
+    }
+    void TearDown() override {
+        Quabb::AutoPlayer::Enabled = false;
+        if (Quabb::GameController* game = Quabb::AppController::CurrentGame()) game->Release();
+        AppTest::TearDown();
+    }
+    // A finger down on the centre of `target` in one frame and up in the next.
+    void Tap(const Engine::SceneObject& target) {
+        Engine::Vector3 corners[4];
+        target.GetRectangleTransform()->GetWorldCorners(corners);
+        const Engine::Vector2 at{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+        Engine::Input::QueueTouch(kTapFinger, Engine::TouchPhase::Pressed, at);
+        Step();
+        Engine::Input::QueueTouch(kTapFinger, Engine::TouchPhase::Released, at);
+        Step();
+    }
+
+private:
+    static constexpr int kTapFinger = 5;
 };
 
 } // namespace AppTests

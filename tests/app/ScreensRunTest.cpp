@@ -68,13 +68,6 @@ protected:
         if (Quabb::GameController* game = AppController::CurrentGame()) game->Release();
         AppTest::TearDown();
     }
-    template <class Done> bool StepUntil(Done done, int limit = 20000) {
-        for (int frame = 0; frame < limit; ++frame) {
-            Step();
-            if (done()) return true;
-        }
-        return false;
-    }
     void Shot(const char* name) {
         const char* folder = std::getenv("QUABB_SCREENSHOTS");
         if (folder == nullptr) return;

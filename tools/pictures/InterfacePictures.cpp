@@ -31,6 +31,11 @@ void Plate(Canvas& c, float x0, float y0, float x1, float y1, float radius, Rgba
 
 void Panel(Canvas& c, const std::string& variant, const Params& p) {
     const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
+    if (variant == "Plain") {
+        // Edge to edge: tinted, it is a rectangle of one colour.
+        c.Fill(RoundRect(-2, -2, w + 2, h + 2, 0), p.Colour("face", "#ffffff"));
+        return;
+    }
     if (variant == "Dark") {
         const Rgba face = p.Colour("face", "#1e2a47e0");
         const Rgba rim = p.Colour("rim", "#8fa3d6");

@@ -3,13 +3,17 @@
 #include "Engine/objects/CloneMap.h"
 #include "Engine/objects/SceneObject.h"
 #include "Engine/objects/Templates.h"
+#include "Engine/render/Camera.h"
+#include "Engine/render/Screen.h"
 #include "Engine/ui/PushButton.h"
+#include "Engine/ui/Surface.h"
 #include "ExternalShared/runtime/callbacks/CallbackManager.h"
 #include "ExternalShared/ui/image/RuntimeImage.h"
 #include "Scripts/data/ImageContainer.h"
 #include "Scripts/effects/FormGUIChangeEffect.h"
 #include "Scripts/events/EventQueue.h"
 #include "Scripts/player/InputController.h"
+#include "Scripts/screens/ingame/FingerGUI.h"
 
 #include <cmath>
 
@@ -118,8 +122,24 @@ void ActionbarGUIButtonBase::OnCallback(int methodID, float time) {
 
 void ActionbarGUIButtonBase::OnPlayerSpawned(const Engine::Vector3&) { SetScale({1.0f, 1.0f, 1.0f}); }
 
-// The finger hint belongs to the tutorial's screens; the bar only answers the request there.
-void ActionbarGUIButtonBase::OnTutorialStepChanged(int, int) {}
+Engine::Vector2 ActionbarGUIButtonBase::ScreenFraction() const {
+    const Engine::Vector3 at = GetTransform().Position();
+    const Engine::Surface* surface = Engine::Surface::Enclosing(Owner());
+    const Engine::Camera* camera = surface != nullptr ? surface->WorldCamera() : nullptr;
+    if (camera != nullptr) {
+        const Engine::Vector3 view = camera->ViewPointOf(at);
+        return {view.x, view.y};
+    }
+    return {at.x / static_cast<float>(Engine::Screen::Width()),
+            at.y / static_cast<float>(Engine::Screen::Height())};
+}
+
+// The tutorial asks for this button's form: the finger points at it.
+void ActionbarGUIButtonBase::OnTutorialStepChanged(int, int value) {
+    if (value != static_cast<int>(_buttonForm)) return;
+    const Engine::Vector2 at = ScreenFraction();
+    FingerGUI::Instance()->Show(at.x, at.y);
+}
 
 void ActionbarGUIButtonBase::OnDisable() {
     HideRenderTextureToken.Cancel();

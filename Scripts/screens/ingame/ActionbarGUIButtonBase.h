@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/Vector2.h"
 #include "Engine/core/Vector3.h"
 #include "Engine/objects/Component.h"
 #include "Engine/objects/Ref.h"
@@ -50,6 +51,8 @@ public:
     void OnButtonPressed();
     void OnButtonFormChanged();
     Engine::Vector3 imageScale() const { return imageScale_; }
+    // Where the button is, as fractions of the screen's width and height.
+    Engine::Vector2 ScreenFraction() const;
 
     void OnCallback(int methodID, float time) override;
     void OnPlayerSpawned(const Engine::Vector3& spawnPosition) override;
