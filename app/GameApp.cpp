@@ -22,8 +22,9 @@
 #include "Scripts/app/LoadingHandlerGenerated.h"
 #include "Scripts/app/MapController.h"
 #include "Scripts/app/SceneStandIns.h"
-#include "Scripts/services/ad/AdServiceLogger.h"
+#include "Scripts/screens/menu/MainMenuScene.h"
 #include "Scripts/services/ad/AdLayerVideos.h"
+#include "Scripts/services/ad/AdServiceLogger.h"
 #include "Scripts/services/debug/LunarConsoleExtension.h"
 
 #include <chrono>
@@ -79,8 +80,8 @@ void RegisterScenes() {
     Engine::Scenes::Register("Startup", [] { Managers::ApplicationStateManager::BuildStartupScene(); });
     Engine::Scenes::Register("Logo", BuildLogoScene);
     Engine::Scenes::Register("Loading", BuildLoadingScene);
-    for (const char* name : {"Intro", "MainMenu"})
-        Engine::Scenes::Register(name, [] {});
+    Engine::Scenes::Register("Intro", [] {});
+    Engine::Scenes::Register("MainMenu", UI::BuildMainMenuScene);
     Engine::Scenes::Register("GameScene",
                              [] { Engine::SceneObject::Create("AutoPlayer")->AddComponent<AutoPlayer>(); });
 }

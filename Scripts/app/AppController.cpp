@@ -11,20 +11,22 @@
 #include "ExternalShared/runtime/routines/GameManager.h"
 #include "ExternalShared/serialization/storage/StorageManager.h"
 #include "ExternalShared/services/rate/RateHelper.h"
-#include "Scripts/events/EventQueue.h"
 #include "Scripts/app/FrameRateManager.h"
 #include "Scripts/app/GameController.h"
+#include "Scripts/app/GameState.h"
+#include "Scripts/app/LoadingHandlerGenerated.h"
+#include "Scripts/app/MapController.h"
+#include "Scripts/data/MapManifest.h"
+#include "Scripts/data/QuabbDataController.h"
+#include "Scripts/events/EventQueue.h"
 #include "Scripts/screens/PanelManager.h"
 #include "Scripts/screens/PauseGUI.h"
 #include "Scripts/screens/ingame/ActionbarGUI.h"
 #include "Scripts/screens/ingame/HudPanels.h"
 #include "Scripts/screens/ingame/IngameGUI.h"
 #include "Scripts/screens/ingame/ScoreGUI.h"
-#include "Scripts/app/GameState.h"
-#include "Scripts/app/LoadingHandlerGenerated.h"
-#include "Scripts/app/MapController.h"
-#include "Scripts/data/MapManifest.h"
-#include "Scripts/data/QuabbDataController.h"
+#include "Scripts/screens/menu/MainMenuController.h"
+#include "Scripts/screens/menu/MainMenuGUI.h"
 #include "Scripts/services/QuabbAnalytics.h"
 #include "Scripts/services/ad/AdManager.h"
 
@@ -98,9 +100,11 @@ void AppController::OnAfterSceneChange(int buildIndex) {
     }
 }
 
-// The main-menu controller and its panel come with the screens; the advertisement and rating
-// gates follow them on every build of the menu.
+// The map path, then its button row, then the advertisement and rating gates, on every build
+// of the menu.
 void AppController::InitMainMenu() {
+    if (MainMenuController* controller = MainMenuController::Instance()) controller->AfterStart();
+    UI::MainMenuGUI::CreateGUI(UI::MainMenuGUI::TemplatePath)->ShowGUI(false);
     const int completed = QuabbDataController::CompletedLevelCount();
     if (completed > 3 && CurrentLevel >= 0 && Ad::AdManager::IsInterstitialReadyToShow()) {
         Ad::AdManager::ShowInterstitial();
