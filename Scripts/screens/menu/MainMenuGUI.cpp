@@ -4,7 +4,6 @@
 #include "Engine/objects/RectangleTransform.h"
 #include "Engine/ui/InterfaceGroup.h"
 #include "Engine/ui/PushButton.h"
-#include "Scripts/app/MapController.h"
 #include "Scripts/data/QuabbDataController.h"
 #include "Scripts/events/EventQueue.h"
 #include "Scripts/screens/PanelManager.h"
@@ -41,8 +40,9 @@ void MainMenuGUI::OnBeforeShow() {
     if (Engine::RectangleTransform* endless = EndlessModeRT.Get())
         endless->Owner().SetActive(QuabbDataController::IsEndlessModeUnlocked());
     // Without maps there is nothing to play.
+    const MainMenuController* path = MainMenuController::Instance();
     if (Engine::PushButton* play = PlayButton.Get())
-        play->SetInteractable(MapController::TotalMapCount() > 0);
+        play->SetInteractable(path == nullptr || !path->MapSelectButtons.empty());
     EventQueue::BeforeSceneChangeListeners().Add(this);
     EventQueue::UnlockAnimationStartedListeners().Add(this);
     EventQueue::UnlockAnimationFinishedListeners().Add(this);
