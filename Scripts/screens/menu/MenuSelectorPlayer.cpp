@@ -15,6 +15,8 @@ int MenuSelectorPlayer::IdleAnimHash() {
     return hash;
 }
 
+MenuSelectorPlayer::MenuSelectorPlayer() : jumpTimeHash(PlayerAnimatorController::JumpTimeHash()) {}
+
 void MenuSelectorPlayer::RemapReferences(const Engine::CloneMap& map) {
     Engine::Behaviour::RemapReferences(map);
     AnimatorComponent = map.Remap(AnimatorComponent);
@@ -47,7 +49,7 @@ Engine::Routine MenuSelectorPlayer::Idle() {
 
 void MenuSelectorPlayer::OnPlayerJumpTimeChanged(float percentile) {
     if (Engine::StateAnimator* animator = AnimatorComponent.Get())
-        animator->SetFloatParameter(PlayerAnimatorController::JumpTimeHash(), percentile);
+        animator->SetFloatParameter(jumpTimeHash, percentile);
 }
 
 void MenuSelectorPlayer::OnAccessoriesIndexChanged(int to) { ShowAccessory(Accessories, to); }

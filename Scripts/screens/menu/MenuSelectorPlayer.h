@@ -22,11 +22,14 @@ public:
 
     Engine::Ref<Engine::StateAnimator> AnimatorComponent;
     AccessoryGroups Accessories;
+    // The figure's jump parameter, shared with the game's character.
+    int jumpTimeHash = 0;
 
-    MenuSelectorPlayer() = default;
+    MenuSelectorPlayer();
     MenuSelectorPlayer(const MenuSelectorPlayer& other)
         : Engine::Behaviour(other), IOnPlayerJumpTimeChangedListener(), IAccessoriesIndexListener(),
-          AnimatorComponent(other.AnimatorComponent), Accessories(other.Accessories) {}
+          AnimatorComponent(other.AnimatorComponent), Accessories(other.Accessories),
+          jumpTimeHash(other.jumpTimeHash) {}
 
     static int IdleAnimHash();
 
