@@ -107,13 +107,14 @@ void MainMenuController::AfterStart() {
         Engine::Transform& transform = background->GetTransform();
         transform.SetLocalScale(Engine::Vector3::One());
         const Engine::Sprite* sprite = background->GetSprite();
+        const float w = sprite != nullptr ? sprite->LocalBounds().Size().x : 0.0f;
         const float h = sprite != nullptr ? sprite->LocalBounds().Size().y : 0.0f;
         const float size =
             camera != nullptr ? camera->OrthographicSize() : MainMenuConstants::ORTO_SIZE_DEFAULT;
         const float aspect = camera != nullptr ? camera->Aspect() : 1.77f;
         // The sky hangs from the camera, so it only has to cover the view.
-        if (h > 0.0f)
-            transform.SetLocalScale({2.0f * size * aspect / h * 1.02f, 2.0f * size / h * 1.02f, 1.0f});
+        if (w > 0.0f && h > 0.0f)
+            transform.SetLocalScale({2.0f * size * aspect / w * 1.02f, 2.0f * size / h * 1.02f, 1.0f});
     }
 
     // Lock states. u is the map the newest progress opens.

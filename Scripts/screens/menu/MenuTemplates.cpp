@@ -15,6 +15,7 @@
 #include "Scripts/pictures/BundlePictures.h"
 #include "Scripts/pictures/GamePictures.h"
 #include "Scripts/player/PlayerAnimatorController.h"
+#include "Scripts/screens/QuabbButtonTemplate.h"
 #include "Scripts/screens/ScreenParts.h"
 #include "Scripts/screens/menu/LockIdleStateMachine.h"
 #include "Scripts/screens/menu/MainMenuGUI.h"
@@ -297,6 +298,7 @@ void BuildMenuFigure(Engine::SceneObject& figure, std::vector<Engine::SceneObjec
 }
 
 void RegisterMenuTemplates() {
+    RegisterQuabbButtonTemplate();
     Engine::Templates::Register(std::string(MapSelectorButtonBase::TemplatePath), BuildMapButton);
     Engine::Templates::Register(std::string(MainMenuPlayer::TemplatePath), BuildMainMenuPlayer);
     Engine::Templates::Register(
