@@ -16,6 +16,7 @@
 #include "Scripts/pictures/GameTemplates.h"
 #include "Scripts/screens/ScreenTemplates.h"
 #include "Scripts/screens/ingame/HintTemplates.h"
+#include "Scripts/screens/menu/MenuTemplates.h"
 
 namespace Quabb {
 
@@ -100,6 +101,7 @@ void RegisterScriptsTemplates() {
     RegisterGameTemplates();
     UI::RegisterScreenTemplates();
     UI::RegisterHintTemplates();
+    UI::RegisterMenuTemplates();
     // The pause and result panels blur the game behind them.
     PostEffectManager::RegisterTemplate();
 }

@@ -28,6 +28,7 @@
 #include "Scripts/app/Logo.h"
 #include "Scripts/app/LogoScene.h"
 #include "Scripts/app/MapController.h"
+#include "Scripts/screens/menu/MainMenuScene.h"
 #include "Scripts/services/ad/AdLayerVideos.h"
 #include "Scripts/services/ad/AdServiceLogger.h"
 #include "Scripts/services/debug/LunarConsoleExtension.h"
@@ -90,8 +91,8 @@ void RegisterScenes() {
     Engine::Scenes::Register("Startup", [] { Managers::ApplicationStateManager::BuildStartupScene(); });
     Engine::Scenes::Register("Logo", BuildLogoScene);
     Engine::Scenes::Register("Loading", BuildLoadingScene);
-    for (const char* name : {"Intro", "MainMenu"})
-        Engine::Scenes::Register(name, [] {});
+    Engine::Scenes::Register("Intro", [] {});
+    Engine::Scenes::Register("MainMenu", UI::BuildMainMenuScene);
     Engine::Scenes::Register("GameScene",
                              [] { Engine::SceneObject::Create("AutoPlayer")->AddComponent<AutoPlayer>(); });
 }

@@ -26,6 +26,8 @@
 #include "Scripts/screens/ingame/HudPanels.h"
 #include "Scripts/screens/ingame/IngameGUI.h"
 #include "Scripts/screens/ingame/ScoreGUI.h"
+#include "Scripts/screens/menu/MainMenuController.h"
+#include "Scripts/screens/menu/MainMenuGUI.h"
 #include "Scripts/services/QuabbAnalytics.h"
 #include "Scripts/services/ad/AdManager.h"
 
@@ -103,9 +105,11 @@ void AppController::OnAfterSceneChange(int buildIndex) {
     }
 }
 
-// The main-menu controller and its panel come with the screens; the advertisement and rating
-// gates follow them on every build of the menu.
+// The map path, then its button row, then the advertisement and rating gates, on every build
+// of the menu.
 void AppController::InitMainMenu() {
+    if (MainMenuController* controller = MainMenuController::Instance()) controller->AfterStart();
+    UI::MainMenuGUI::CreateGUI(UI::MainMenuGUI::TemplatePath)->ShowGUI(false);
     const int completed = QuabbDataController::CompletedLevelCount();
     if (completed > 3 && CurrentLevel >= 0 && Ad::AdManager::IsInterstitialReadyToShow()) {
         Ad::AdManager::ShowInterstitial();

@@ -7,6 +7,7 @@
 #include "Engine/services/ads/AdNetworks.h"
 #include "ExternalShared/services/ad/AdMobProxy.h"
 #include "ExternalShared/services/rate/RateHelper.h"
+#include "Scripts/ScriptsModule.h"
 #include "Scripts/app/AppController.h"
 
 #include <ostream>
@@ -44,6 +45,8 @@ TEST_P(MainMenuGatesTest, EachBuildOfTheMenuRunsBothGates) {
     AppController& app = *Engine::SceneObject::Create("App")->AddComponent<AppController>();
     const int countBefore = RateHelper::Instance()->CurrentEventCount;
 
+    // The menu's button row comes from its template.
+    Quabb::RegisterScriptsTemplates();
     app.InitMainMenu();
     EXPECT_EQ(ads.screen.Busy(), c.interstitialShown);
     EXPECT_EQ(app.TimeOfLastAd, c.interstitialShown ? 2 : 0);
