@@ -5,15 +5,16 @@
 #include "ExternalShared/media/post/PostEffectManager.h"
 #include "ExternalShared/serialization/ByteSerializer.h"
 #include "Scripts/app/AppController.h"
-#include "Scripts/pictures/GameTemplates.h"
-#include "Scripts/effects/GradientColor.h"
 #include "Scripts/data/ColorDatabase.h"
 #include "Scripts/data/ImageContainer.h"
 #include "Scripts/data/MapData.h"
 #include "Scripts/data/MapManifest.h"
 #include "Scripts/data/PlatformData.h"
 #include "Scripts/data/QuabbData.h"
+#include "Scripts/effects/GradientColor.h"
+#include "Scripts/pictures/GameTemplates.h"
 #include "Scripts/screens/ScreenTemplates.h"
+#include "Scripts/screens/menu/MenuPanelTemplates.h"
 
 namespace Quabb {
 
@@ -96,6 +97,7 @@ void RegisterScriptsTemplates() {
     AppController::RegisterTemplate();
     RegisterGameTemplates();
     UI::RegisterScreenTemplates();
+    UI::RegisterMenuPanelTemplates();
     // The pause and result panels blur the game behind them.
     PostEffectManager::RegisterTemplate();
 }
