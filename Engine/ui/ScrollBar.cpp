@@ -33,6 +33,10 @@ void ScrollBar::LateUpdate() { Follow(); }
 void ScrollBar::Follow() {
     ScrollView* view = view_.Get();
     if (view == nullptr) return;
+    // A content that fits in the view does not scroll: its position means nothing yet.
+    const RectangleTransform* content = view->Content();
+    const RectangleTransform* port = view->Viewport();
+    if (content == nullptr || port == nullptr || content->Size().y <= port->Size().y) return;
     float value = view->VerticalNormalizedPosition();
     if (!std::isfinite(value)) value = 1.0f;
     if (value == value_) return;

@@ -13,7 +13,8 @@ class ScrollView;
 
 // The vertical bar beside a scroll view: its value is the view's vertical normalised position
 // (1 at the top of the content, 0 at the bottom), read once a frame after the updates; the
-// handle rectangle follows it. Listeners hear only real changes.
+// handle rectangle follows it. Listeners hear only real changes; while the content fits in the
+// view the value stays where it was.
 class ScrollBar : public Behaviour {
 public:
     ScrollBar() = default;
