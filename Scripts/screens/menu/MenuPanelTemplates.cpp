@@ -3,6 +3,7 @@
 #include "Engine/objects/RectangleTransform.h"
 #include "Engine/objects/SceneObject.h"
 #include "Engine/objects/Templates.h"
+#include "Engine/ui/ClipRect.h"
 #include "Engine/ui/Label.h"
 #include "Engine/ui/PushButton.h"
 #include "Engine/ui/ScrollBar.h"
@@ -56,6 +57,15 @@ Engine::Label* ShadowOf(Engine::Label& text) {
     return t.ChildCount() > 0 ? t.GetChild(0)->Owner().GetComponent<Engine::Label>() : nullptr;
 }
 
+// A nine-sliced picture in a colour (plain colour rectangles are not drawn over the bundle's
+// atlas, so every surface here is a picture).
+Vexo::UI::RuntimeImage* Card(Engine::Transform& parent, const std::string& name, std::string_view picture,
+                             Engine::Color color, const Place& place) {
+    Vexo::UI::RuntimeImage* image = Parts::Picture(parent, name, picture, place, true);
+    image->SetColor(color);
+    return image;
+}
+
 // A themed button: a dark shadow, a silhouette a little lower and the face with its text.
 QuabbButton* ThemedButton(Engine::Transform& parent, const std::string& name, const std::string& text,
                           const Place& place, int fontSize, int theme) {
@@ -98,7 +108,7 @@ BasePanelGUI* Window(Engine::SceneObject& root, Engine::Vector2 size, const std:
     Parts::Picture(w, "TitleBand", "Pictures/UI/PanelDark.png",
                    Place{{0.5f, 1.0f}, {0.0f, 4.0f}, {420.0f, 84.0f}}, true);
     panel->TitleText = Parts::Text(w, "Title", title, 40, Engine::TextAlign::MiddleCenter, Parts::kTextLight,
-                                   Place{{0.5f, 1.0f}, {0.0f, 6.0f}, {400.0f, 70.0f}});
+                                   Place{{0.5f, 1.0f}, {0.0f, 6.0f}, {400.0f, 70.0f}}, false);
     Engine::PushButton* close = Parts::Button(w, "Close", "Pictures/UI/RoundButtonRed.png",
                                               Place{{1.0f, 1.0f}, {-14.0f, -14.0f}, {84.0f, 84.0f}});
     Parts::Text(close->GetTransform(), "Cross", "X", 40, Engine::TextAlign::MiddleCenter, Parts::kTextLight,
@@ -135,11 +145,12 @@ T* Choice(Engine::Transform& parent, const std::string& name, std::string_view p
     Engine::Transform& t = rect->GetTransform();
     auto* choice = rect->Owner().AddComponent<T>();
     const Engine::Vector2 size = place.size;
-    Vexo::UI::RuntimeImage* shadow = Parts::Tinted(t, "Shadow", Engine::Color{0.0f, 0.0f, 0.0f, 0.25f},
-                                                   Place{{0.5f, 0.5f}, {0.0f, -6.0f}, size});
+    Vexo::UI::RuntimeImage* shadow =
+        Card(t, "Shadow", "Pictures/UI/PanelInset.png", Engine::Color{0.0f, 0.0f, 0.0f, 0.25f},
+             Place{{0.5f, 0.5f}, {0.0f, -6.0f}, size});
     choice->Shadow = &shadow->Owner();
-    Vexo::UI::RuntimeImage* selection =
-        Parts::Tinted(t, "Selection", kGold, Place{{0.5f, 0.5f}, {}, {size.x + 16.0f, size.y + 16.0f}});
+    Vexo::UI::RuntimeImage* selection = Card(t, "Selection", "Pictures/UI/Panel.png", kGold,
+                                             Place{{0.5f, 0.5f}, {}, {size.x + 20.0f, size.y + 20.0f}});
     selection->Owner().SetActive(false);
     choice->Selection = &selection->Owner();
     Engine::PushButton* push = Parts::Button(t, "Background", picture, Place{{0.5f, 0.5f}, {}, size},
@@ -171,7 +182,7 @@ OptionsSlider* Slider(Engine::Transform& parent, const std::string& name, std::s
     track->Owner().AddComponent<Vexo::UI::UIRaycastReceiver>();
     auto* slider = track->Owner().AddComponent<Engine::ValueSlider>();
     Engine::RectangleTransform* fill =
-        Parts::Tinted(track->GetTransform(), "Fill", Engine::Color{0.30f, 0.80f, 0.45f, 1.0f}, {})
+        Card(track->GetTransform(), "Fill", "Pictures/UI/ButtonGreen.png", Parts::kTextLight, {})
             ->Owner()
             .GetRectangleTransform();
     fill->SetAnchors({0.0f, 0.2f}, {1.0f, 0.8f});
@@ -360,6 +371,7 @@ EndlessModeRankingGUI* Ranking(Engine::Transform& parent, const Place& place) {
     auto* hit = own->Owner().AddComponent<Vexo::UI::RuntimeImage>();
     hit->SetColor(Engine::Color{1.0f, 1.0f, 1.0f, 0.0f});
     own->Owner().AddComponent<Vexo::UI::UIRaycastReceiver>();
+    own->Owner().AddComponent<Engine::ClipRect>();
     auto* list = own->Owner().AddComponent<Vexo::UI::OptimizedVerticalScrollRect>();
     list->SetHorizontal(false);
     list->Clipping = false;
@@ -385,13 +397,13 @@ EndlessModeRankingGUI* Ranking(Engine::Transform& parent, const Place& place) {
     Engine::Transform& w = rowRect->GetTransform();
     const float width = listSize.x;
     Vexo::UI::RuntimeImage* border =
-        Parts::Tinted(w, "WhiteBorder", Parts::kTextLight,
-                      Place{{0.5f, 1.0f}, {0.0f, -3.0f}, {width - 4.0f, 66.0f}, {0.5f, 1.0f}});
+        Card(w, "WhiteBorder", "Pictures/UI/PanelInset.png", Parts::kTextLight,
+             Place{{0.5f, 1.0f}, {0.0f, -3.0f}, {width - 4.0f, 66.0f}, {0.5f, 1.0f}});
     row->WhiteBorder = &border->Owner();
-    row->Background = Parts::Tinted(w, "Background", Parts::kTextLight,
-                                    Place{{0.5f, 1.0f}, {0.0f, -7.0f}, {width - 12.0f, 58.0f}, {0.5f, 1.0f}});
-    row->RankCircle = Parts::Tinted(w, "RankCircle", Parts::kTextLight,
-                                    Place{{0.0f, 1.0f}, {40.0f, -36.0f}, {56.0f, 50.0f}});
+    row->Background = Card(w, "Background", "Pictures/UI/PanelInset.png", Parts::kTextLight,
+                           Place{{0.5f, 1.0f}, {0.0f, -7.0f}, {width - 12.0f, 58.0f}, {0.5f, 1.0f}});
+    row->RankCircle = Card(w, "RankCircle", "Pictures/UI/PanelInset.png", Parts::kTextLight,
+                           Place{{0.0f, 1.0f}, {40.0f, -36.0f}, {56.0f, 50.0f}});
     row->RankText = RowText(w, "RankText", 28, Engine::TextAlign::MiddleCenter,
                             Place{{0.0f, 1.0f}, {40.0f, -36.0f}, {56.0f, 50.0f}});
     row->PlayerNameText =
@@ -411,11 +423,12 @@ EndlessModeRankingGUI* Ranking(Engine::Transform& parent, const Place& place) {
     ranking->ScrollRect = list;
     ranking->Pool = pool;
     // The bar along the right edge.
-    Vexo::UI::RuntimeImage* track = Parts::Tinted(r, "Scrollbar", Engine::Color{1.0f, 1.0f, 1.0f, 0.15f},
-                                                  Place{{1.0f, 0.5f}, {-20.0f, 0.0f}, {12.0f, listSize.y}});
+    Vexo::UI::RuntimeImage* track =
+        Card(r, "Scrollbar", "Pictures/UI/PanelInset.png", Engine::Color{1.0f, 1.0f, 1.0f, 0.15f},
+             Place{{1.0f, 0.5f}, {-20.0f, 0.0f}, {12.0f, listSize.y}});
     auto* bar = track->Owner().AddComponent<Engine::ScrollBar>();
-    Vexo::UI::RuntimeImage* handle =
-        Parts::Tinted(track->GetTransform(), "Handle", Engine::Color{1.0f, 1.0f, 1.0f, 0.7f}, {});
+    Vexo::UI::RuntimeImage* handle = Card(track->GetTransform(), "Handle", "Pictures/UI/PanelInset.png",
+                                          Engine::Color{1.0f, 1.0f, 1.0f, 0.7f}, {});
     bar->SetHandleRect(handle->Owner().GetRectangleTransform());
     bar->SetView(list);
     ranking->Scrollbar = bar;
