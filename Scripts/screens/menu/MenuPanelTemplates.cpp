@@ -266,18 +266,18 @@ void BuildAccessoriesPage(BasePanelGUI& window, OptionsGUI& options) {
     Engine::RectangleTransform* row =
         Parts::Node(p, "AccessoriesSelector", Place{{0.5f, 0.5f}, {170.0f, 0.0f}, {520.0f, 300.0f}});
     auto* selector = row->Owner().AddComponent<SelectableImageSelector>();
-    // One slot per accessory, in shop order, two rows of three.
+    // One slot per accessory, in shop order, rows of four.
     std::vector<std::shared_ptr<AccessoryItem>> items;
     if (const std::shared_ptr<ColorDatabase> db = ColorDatabase::Instance(); db && db->Accessories)
         for (const std::shared_ptr<AccessoryItem>& item : *db->Accessories)
             if (item) items.push_back(item);
     const int count = static_cast<int>(items.size());
     for (int slot = 0; slot < count; ++slot) {
-        const float x = SlotX(slot % 3, std::min(3, count), 150.0f);
-        const float y = count > 3 ? (slot < 3 ? 70.0f : -70.0f) : 0.0f;
+        const float x = SlotX(slot % 4, std::min(4, count), 130.0f);
+        const float y = count > 4 ? (slot < 4 ? 70.0f : -70.0f) : 0.0f;
         auto* choice = Choice<AccessoriesSelectorImage>(
             row->GetTransform(), "Accessory" + std::to_string(slot), "Pictures/UI/PanelInset.png",
-            Place{{0.5f, 0.5f}, {x, y}, {120.0f, 120.0f}});
+            Place{{0.5f, 0.5f}, {x, y}, {110.0f, 110.0f}});
         Vexo::UI::RuntimeImage* picture =
             Parts::Picture(choice->Background.Get()->GetTransform(), "Accessory",
                            "Pictures/UI/PanelInset.png", Place{{0.5f, 0.5f}, {}, {84.0f, 84.0f}});
