@@ -101,42 +101,39 @@ void QuabbLeaderboardHelper::AddBottomRows(const ScorePage& page) {
 void QuabbLeaderboardHelper::FetchTopElements(const std::string& leaderboardName,
                                               RowsAction onElementsAcquired, std::function<void()> onFinish) {
     (void)leaderboardName;
-    const std::optional<ScorePage>& top = CachedLeaderboards.TopNode;
-    if (!top || !top->HasPrevious()) {
-        if (onFinish) onFinish();
-        return;
-    }
-    top->FetchPrevious(
-        [onElementsAcquired, onFinish](const ScorePage& page) {
-            CachedLeaderboards.TopNode = page;
-            AddTopRows(page);
-            if (onElementsAcquired) onElementsAcquired(CachedElements);
-            if (onFinish) onFinish();
-        },
-        [onFinish](const Engine::Backend::BackendError&) {
-            if (onFinish) onFinish();
-        });
+    FetchNeighbour(true, std::move(onElementsAcquired), std::move(onFinish));
 }
 
 void QuabbLeaderboardHelper::FetchBottomElements(const std::string& leaderboardName,
                                                  RowsAction onElementsAcquired,
                                                  std::function<void()> onFinish) {
     (void)leaderboardName;
-    const std::optional<ScorePage>& bottom = CachedLeaderboards.BottomNode;
-    if (!bottom || !bottom->HasNext()) {
+    FetchNeighbour(false, std::move(onElementsAcquired), std::move(onFinish));
+}
+
+void QuabbLeaderboardHelper::FetchNeighbour(bool above, RowsAction onElementsAcquired,
+                                            std::function<void()> onFinish) {
+    const std::optional<ScorePage>& edge = above ? CachedLeaderboards.TopNode : CachedLeaderboards.BottomNode;
+    if (!edge || !(above ? edge->HasPrevious() : edge->HasNext())) {
         if (onFinish) onFinish();
         return;
     }
-    bottom->FetchNext(
-        [onElementsAcquired, onFinish](const ScorePage& page) {
-            CachedLeaderboards.BottomNode = page;
+    auto arrived = [above, onElementsAcquired, onFinish](const ScorePage& page) {
+        (above ? CachedLeaderboards.TopNode : CachedLeaderboards.BottomNode) = page;
+        if (above)
+            AddTopRows(page);
+        else
             AddBottomRows(page);
-            if (onElementsAcquired) onElementsAcquired(CachedElements);
-            if (onFinish) onFinish();
-        },
-        [onFinish](const Engine::Backend::BackendError&) {
-            if (onFinish) onFinish();
-        });
+        if (onElementsAcquired) onElementsAcquired(CachedElements);
+        if (onFinish) onFinish();
+    };
+    auto failed = [onFinish](const Engine::Backend::BackendError&) {
+        if (onFinish) onFinish();
+    };
+    if (above)
+        edge->FetchPrevious(std::move(arrived), std::move(failed));
+    else
+        edge->FetchNext(std::move(arrived), std::move(failed));
 }
 
 void QuabbLeaderboardHelper::ResetForTests() {

@@ -49,6 +49,8 @@ public:
 
 private:
     static void Fetch(const std::string& leaderboardName, RowsAction onScoresAcquired, bool mayPost);
+    // The page above (or below) the loaded ones, read and added.
+    static void FetchNeighbour(bool above, RowsAction onElementsAcquired, std::function<void()> onFinish);
     static void AddTopRows(const Engine::Backend::ScorePage& page);
     static void AddBottomRows(const Engine::Backend::ScorePage& page);
 };

@@ -18,11 +18,11 @@
 #include "Engine/reflect/ModuleBuilder.h"
 #include "Engine/reflect/Registry.h"
 #include "Engine/resources/Resources.h"
+#include "Engine/routines/Routine.h"
+#include "Engine/scenes/Scenes.h"
 #include "Engine/services/ads/AdNetworks.h"
 #include "Engine/services/social/LocalGameAccount.h"
 #include "Engine/services/social/SocialPlatform.h"
-#include "Engine/routines/Routine.h"
-#include "Engine/scenes/Scenes.h"
 #include "ExternalShared/runtime/AssemblyTypeResolver.h"
 #include "ExternalShared/runtime/FrameworkStatics.h"
 #include "ExternalShared/runtime/loading/GameManagerLevels.h"
@@ -38,11 +38,12 @@
 #include "ExternalShared/serialization/storage/StorageManager.h"
 #include "Scripts/app/AdManager.h"
 #include "Scripts/app/AppController.h"
-#include "Scripts/player/PlayerController.h"
-#include "Scripts/events/EventQueue.h"
 #include "Scripts/app/GameState.h"
+#include "Scripts/app/LoadingHandlerGenerated.h"
 #include "Scripts/app/MapController.h"
 #include "Scripts/data/QuabbDataController.h"
+#include "Scripts/events/EventQueue.h"
+#include "Scripts/player/PlayerController.h"
 #include "Scripts/services/CloudFeatures.h"
 #include "Scripts/services/LoginFeatures.h"
 #include "app/GameApp.h"
@@ -165,6 +166,13 @@ protected:
         Engine::Paths::ResetForTests();
         Engine::Log::ResetForTests();
         folder_.reset();
+    }
+
+    // The game's own logo and loading scenes, which bring in the content bundle's pictures.
+    void UseGameStartScenes() {
+        Engine::Scenes::Register("Logo", Quabb::BuildLogoScene);
+        Engine::Scenes::Register("Loading", Quabb::BuildLoadingScene);
+        host->AddStartup(Engine::StartupWave::BeforeFirstScene, &Quabb::LoadingHandlerGenerated::Initialize);
     }
 
     // Boots and runs until scene 1 is the active scene.

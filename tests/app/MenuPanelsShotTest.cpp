@@ -8,7 +8,6 @@
 #include "Engine/render/ImageCodec.h"
 #include "ExternalShared/ui/scroll/OptimizedVerticalScrollRect.h"
 #include "Scripts/app/AppController.h"
-#include "Scripts/app/LoadingHandlerGenerated.h"
 #include "Scripts/data/QuabbDataController.h"
 #include "Scripts/screens/PanelManager.h"
 #include "Scripts/screens/menu/EndlessModeFragmentGUI.h"
@@ -30,9 +29,7 @@ protected:
     // The real logo and loading scenes, so the content bundle's pictures are there.
     void SetUp() override {
         AppTest::SetUp();
-        Engine::Scenes::Register("Logo", Quabb::BuildLogoScene);
-        Engine::Scenes::Register("Loading", Quabb::BuildLoadingScene);
-        host->AddStartup(Engine::StartupWave::BeforeFirstScene, &Quabb::LoadingHandlerGenerated::Initialize);
+        UseGameStartScenes();
     }
     void Shot(const std::string& name) {
         const Engine::Texture& screen = host->Draw().ScreenBuffer();

@@ -103,30 +103,24 @@ void EndlessModeRankingGUI::CheckBounds(float v) {
     previousValue = v;
 }
 
-void EndlessModeRankingGUI::RequestTop() {
-    hasTopRequest = true;
-    const Engine::Ref<EndlessModeRankingGUI> self(this);
-    QuabbLeaderboardHelper::FetchTopElements(
-        activeLeaderboardName,
-        [self](const QuabbLeaderboardHelper::Rows& rows) {
-            if (EndlessModeRankingGUI* ranking = self.Get()) ranking->onElementsAcquired(rows);
-        },
-        [self] {
-            if (EndlessModeRankingGUI* ranking = self.Get()) ranking->hasTopRequest = false;
-        });
-}
+void EndlessModeRankingGUI::RequestTop() { Request(true); }
 
-void EndlessModeRankingGUI::RequestBottom() {
-    hasBottomRequest = true;
+void EndlessModeRankingGUI::RequestBottom() { Request(false); }
+
+void EndlessModeRankingGUI::Request(bool top) {
+    (top ? hasTopRequest : hasBottomRequest) = true;
     const Engine::Ref<EndlessModeRankingGUI> self(this);
-    QuabbLeaderboardHelper::FetchBottomElements(
-        activeLeaderboardName,
-        [self](const QuabbLeaderboardHelper::Rows& rows) {
-            if (EndlessModeRankingGUI* ranking = self.Get()) ranking->onElementsAcquired(rows);
-        },
-        [self] {
-            if (EndlessModeRankingGUI* ranking = self.Get()) ranking->hasBottomRequest = false;
-        });
+    auto acquired = [self](const QuabbLeaderboardHelper::Rows& rows) {
+        if (EndlessModeRankingGUI* ranking = self.Get()) ranking->onElementsAcquired(rows);
+    };
+    auto finished = [self, top] {
+        if (EndlessModeRankingGUI* ranking = self.Get())
+            (top ? ranking->hasTopRequest : ranking->hasBottomRequest) = false;
+    };
+    if (top)
+        QuabbLeaderboardHelper::FetchTopElements(activeLeaderboardName, acquired, finished);
+    else
+        QuabbLeaderboardHelper::FetchBottomElements(activeLeaderboardName, acquired, finished);
 }
 
 } // namespace Quabb::UI

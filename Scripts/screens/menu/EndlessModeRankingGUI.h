@@ -59,6 +59,8 @@ private:
     // Paging follows the scroll bar only while a player is signed in; asked again at every
     // switch, so a sign-in after the first opening pages too.
     void ListenToScrollBar();
+    // A page more towards the top or the bottom; the flag stays set until it has ended.
+    void Request(bool top);
 
     std::string activeLeaderboardName;
     bool hasValues = false;
