@@ -17,6 +17,7 @@
 #include "Scripts/screens/ScreenTemplates.h"
 #include "Scripts/screens/ingame/HintTemplates.h"
 #include "Scripts/screens/menu/MenuTemplates.h"
+#include "Scripts/screens/menu/MenuPanelTemplates.h"
 
 namespace Quabb {
 
@@ -102,6 +103,7 @@ void RegisterScriptsTemplates() {
     UI::RegisterScreenTemplates();
     UI::RegisterHintTemplates();
     UI::RegisterMenuTemplates();
+    UI::RegisterMenuPanelTemplates();
     // The pause and result panels blur the game behind them.
     PostEffectManager::RegisterTemplate();
 }

@@ -3,6 +3,7 @@
 #include "Engine/core/Math.h"
 #include "Engine/core/Matrix4x4.h"
 #include "Engine/loop/Host.h"
+#include "Engine/objects/CloneMap.h"
 #include "Engine/objects/RectangleTransform.h"
 #include "Engine/objects/SceneObject.h"
 #include "Engine/ui/Interface.h"
@@ -33,6 +34,12 @@ ScrollView::ScrollView(const ScrollView& other)
       vertical_(other.vertical_), movement_(other.movement_), elasticity_(other.elasticity_),
       inertia_(other.inertia_), deceleration_(other.deceleration_), sensitivity_(other.sensitivity_),
       onValue_(other.onValue_) {}
+
+void ScrollView::RemapReferences(const CloneMap& map) {
+    Behaviour::RemapReferences(map);
+    content_ = map.Remap(content_);
+    viewport_ = map.Remap(viewport_);
+}
 
 RectangleTransform* ScrollView::Viewport() const {
     if (RectangleTransform* viewport = viewport_.Get()) return viewport;

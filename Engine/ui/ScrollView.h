@@ -84,6 +84,8 @@ public:
     void OnScroll(PointerData& data) override;
 
 protected:
+    // A copy scrolls its own content in its own viewport.
+    void RemapReferences(const CloneMap& map) override;
     void OnEnable() override;
     void OnDisable() override;
     void LateUpdate() override;

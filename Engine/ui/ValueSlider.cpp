@@ -1,5 +1,6 @@
 #include "Engine/ui/ValueSlider.h"
 
+#include "Engine/objects/CloneMap.h"
 #include "Engine/objects/RectangleTransform.h"
 #include "Engine/objects/SceneObject.h"
 #include "Engine/ui/PointerData.h"
@@ -15,6 +16,12 @@ ValueSlider::ValueSlider(const ValueSlider& other)
     : Control(other), IDragStartTarget(other), IDragTarget(other), value_(other.value_), min_(other.min_),
       max_(other.max_), wholeNumbers_(other.wholeNumbers_), direction_(other.direction_), fill_(other.fill_),
       handle_(other.handle_), onValue_(other.onValue_) {}
+
+void ValueSlider::RemapReferences(const CloneMap& map) {
+    Control::RemapReferences(map);
+    fill_ = map.Remap(fill_);
+    handle_ = map.Remap(handle_);
+}
 
 float ValueSlider::Clean(float value) const {
     if (!std::isfinite(value)) value = min_;

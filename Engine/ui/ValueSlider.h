@@ -43,6 +43,10 @@ public:
     void OnInitializePotentialDrag(PointerData& data) override;
     void OnDrag(PointerData& data) override;
 
+protected:
+    // A copy moves its own fill and handle.
+    void RemapReferences(const CloneMap& map) override;
+
 private:
     float Clean(float value) const;
     void Set(float value, bool notify);

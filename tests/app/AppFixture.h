@@ -172,7 +172,8 @@ protected:
         folder_.reset();
     }
 
-    // The game's own logo scene, loading panel and preload table in place of the stand-ins.
+    // The game's own logo scene, loading panel and preload table, which bring in the content
+    // bundle's pictures.
     void UseGameScenes() {
         Engine::Scenes::Register("Logo", Quabb::BuildLogoScene);
         Engine::Scenes::Register("Loading", Quabb::BuildLoadingScene);

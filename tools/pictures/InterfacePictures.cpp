@@ -179,6 +179,34 @@ Shape Glyph(const std::string& name, float s) {
         return Union(Union(cup, handles), stem);
     }
     if (name == "Back") return Arrow(14 * s, 48 * s, 68 * s, 30 * s, 7 * s);
+    // The accessories the character can wear, drawn in their own colour.
+    if (name == "Crown") {
+        const Shape points = Grow(Polygon({{16 * s, 70 * s},
+                                           {14 * s, 28 * s},
+                                           {32 * s, 48 * s},
+                                           {48 * s, 20 * s},
+                                           {64 * s, 48 * s},
+                                           {82 * s, 28 * s},
+                                           {80 * s, 70 * s}}),
+                                  3 * s);
+        return Union(points, RoundRect(14 * s, 64 * s, 82 * s, 80 * s, 4 * s));
+    }
+    if (name == "Bow") {
+        const Shape left = Grow(Polygon({{46 * s, 48 * s}, {12 * s, 24 * s}, {12 * s, 72 * s}}), 5 * s);
+        const Shape right = Grow(Polygon({{50 * s, 48 * s}, {84 * s, 24 * s}, {84 * s, 72 * s}}), 5 * s);
+        return Union(Union(left, right), Circle(48 * s, 48 * s, 12 * s));
+    }
+    if (name == "Glasses") {
+        const Shape lenses =
+            Union(Ring(Circle(28 * s, 52 * s, 17 * s), 7 * s), Ring(Circle(68 * s, 52 * s, 17 * s), 7 * s));
+        return Union(lenses, Union(Capsule(42 * s, 46 * s, 54 * s, 46 * s, 3.5f * s),
+                                   Union(Capsule(12 * s, 46 * s, 4 * s, 38 * s, 3 * s),
+                                         Capsule(84 * s, 46 * s, 92 * s, 38 * s, 3 * s))));
+    }
+    if (name == "Hat") {
+        return Union(RoundRect(28 * s, 14 * s, 68 * s, 70 * s, 6 * s),
+                     RoundRect(10 * s, 64 * s, 86 * s, 80 * s, 7 * s));
+    }
     return {};
 }
 

@@ -1,8 +1,10 @@
 #include "Engine/UiTestSupport.h"
+#include "Engine/objects/Lifetime.h"
 #include "Engine/render/Camera.h"
 #include "Engine/ui/EventTargets.h"
 #include "Engine/ui/InterfaceGroup.h"
 #include "Engine/ui/PushButton.h"
+#include "Engine/ui/ScrollBar.h"
 #include "Engine/ui/ScrollView.h"
 #include "Engine/ui/ValueSlider.h"
 
@@ -315,6 +317,48 @@ TEST_F(ScrollTest, NormalisedPositionsSetAndReadBackAndAShortListStaysFinite) {
     EXPECT_TRUE(std::isfinite(column->AnchoredPosition().y));
     touches.Wait(1.0f);
     EXPECT_NEAR(column->AnchoredPosition().y, 0.0f, 0.5f); // rests at the top
+}
+
+TEST_F(ScrollTest, AScrollBarFollowsTheViewAfterTheFrameAndHoldsWhileTheContentFits) {
+    Engine::ScrollBar* bar =
+        Box(surface->GetTransform(), 160, 25, 10, 50, "Bar")->Owner().AddComponent<Engine::ScrollBar>();
+    bar->SetView(scroll);
+    std::vector<float> heard;
+    bar->AddValueListener([&heard](float v) { heard.push_back(v); });
+    scroll->SetVerticalNormalizedPosition(0.25f);
+    EXPECT_TRUE(heard.empty()) << "read once a frame, after the updates";
+    host->Step(1.0f / 60.0f);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_NEAR(heard[0], 0.25f, 0.001f);
+    host->Step(1.0f / 60.0f);
+    EXPECT_EQ(heard.size(), 1u) << "no change, no call";
+    column->SetSizeDelta({0, 30}); // fits in the view: its position means nothing
+    column->SetAnchoredPosition({0, 0});
+    host->Step(1.0f / 60.0f);
+    EXPECT_EQ(heard.size(), 1u);
+    EXPECT_NEAR(bar->Value(), 0.25f, 0.001f);
+    bar->ClearValueListeners();
+    EXPECT_EQ(bar->ListenerCount(), 0);
+}
+
+TEST_F(ScrollTest, ACopiedViewAndSliderWorkOnTheirOwnParts) {
+    // The slider's fill and handle inside the view, so one copy holds everything.
+    SceneObject* sliderObject = &Box(view->GetTransform(), 0, 0, 100, 10, "Slider")->Owner();
+    auto* slider = sliderObject->AddComponent<Engine::ValueSlider>();
+    RectangleTransform* handle = Box(sliderObject->GetTransform(), 0, 0, 10, 10, "Handle");
+    slider->SetHandleRect(handle);
+    SceneObject* copy = Engine::Instantiate(view->Owner());
+    ASSERT_NE(copy, nullptr);
+    auto* copiedScroll = copy->GetComponent<Engine::ScrollView>();
+    ASSERT_NE(copiedScroll->Content(), nullptr);
+    EXPECT_NE(copiedScroll->Content(), column);
+    EXPECT_EQ(copiedScroll->Content()->Parent(), &copy->GetTransform());
+    copiedScroll->SetVerticalNormalizedPosition(0.0f);
+    EXPECT_NEAR(column->AnchoredPosition().y, 0.0f, 0.01f) << "the original content stays";
+    auto* copiedSlider = copy->GetComponentInChildren<Engine::ValueSlider>(true);
+    ASSERT_NE(copiedSlider, nullptr);
+    copiedSlider->SetValue(0.5f);
+    EXPECT_FLOAT_EQ(handle->AnchorMin().x, 0.0f) << "the original handle stays";
 }
 
 } // namespace

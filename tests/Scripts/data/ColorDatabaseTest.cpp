@@ -165,8 +165,12 @@ TEST_F(ColorDatabaseTest, TheShippedDatabaseHoldsThePauseRowAndTheThemes) {
     }
     EXPECT_EQ(types, (std::vector<PauseButtonType>{PauseButtonType::Exit, PauseButtonType::Restart,
                                                    PauseButtonType::Continue, PauseButtonType::Revive}));
-    // No accessory list entry: the hair question has no answer.
-    EXPECT_EQ(ColorDatabase::AccessoryNeedsHair(0), std::nullopt);
+    // Four accessories; the hat covers the hair, and past the list the question has no answer.
+    ASSERT_TRUE(db->Accessories);
+    EXPECT_EQ(db->Accessories->size(), 4u);
+    EXPECT_EQ(ColorDatabase::AccessoryNeedsHair(0), std::optional<bool>(true));
+    EXPECT_EQ(ColorDatabase::AccessoryNeedsHair(3), std::optional<bool>(false));
+    EXPECT_EQ(ColorDatabase::AccessoryNeedsHair(4), std::nullopt);
 }
 
 } // namespace GameTests

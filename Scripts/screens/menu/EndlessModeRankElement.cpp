@@ -1,0 +1,11 @@
+#include "Scripts/screens/menu/EndlessModeRankElement.h"
+
+#include "ExternalShared/collections/text/IntExtension.h"
+
+namespace Quabb::UI {
+
+std::string EndlessModeRankElement::RankString() const {
+    return Vexo::Extensions::IntExtension::ToStringFast(Rank).ToString();
+}
+
+} // namespace Quabb::UI

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Scripts/screens/menu/SelectableImage.h"
+
+namespace Quabb {
+class GradientColor;
+}
+
+namespace Quabb::UI {
+
+class UIGradient;
+
+// A colour swatch of the skin page, painted with a skin gradient.
+class SkinImage : public SelectableImage {
+public:
+    Engine::Ref<UIGradient> BackgroundGradient;
+
+    SkinImage() = default;
+    SkinImage(const SkinImage& other)
+        : SelectableImage(other), BackgroundGradient(other.BackgroundGradient) {}
+
+    void Initialize() override;
+    void ApplyTheme(const GradientColor& color);
+
+protected:
+    void RemapReferences(const Engine::CloneMap& map) override;
+};
+
+// An accessory choice: the accessory's picture over the slot.
+class AccessoriesSelectorImage : public SelectableImage {
+public:
+    Engine::Ref<Engine::SceneObject> Accessory;
+
+    AccessoriesSelectorImage() = default;
+    AccessoriesSelectorImage(const AccessoriesSelectorImage& other)
+        : SelectableImage(other), Accessory(other.Accessory) {}
+
+    void SetAccessoryImage(const Vexo::VexoBundleObject& picture);
+
+protected:
+    void RemapReferences(const Engine::CloneMap& map) override;
+};
+
+} // namespace Quabb::UI
