@@ -63,7 +63,6 @@ void BuildMainMenuScene() {
 
     Engine::SceneObject* scenery = Engine::SceneObject::Create("Scenery");
     const float bottom = kCameraY - MainMenuConstants::ORTO_SIZE_DEFAULT;
-    AddHills(*scenery, "Pictures/Backgrounds/HillsFar.png", bottom + 0.35f, 1.0f, -60, 0.0f);
     AddHills(*scenery, "Pictures/Backgrounds/HillsNear.png", bottom - 0.05f, 0.8f, -50, 3.0f);
 
     Engine::SceneObject* line = Engine::SceneObject::Create("Path");
