@@ -8,7 +8,9 @@
 #include "Scripts/events/EventQueue.h"
 #include "Scripts/screens/PanelManager.h"
 #include "Scripts/screens/ScreenParts.h"
+#include "Scripts/screens/menu/EndlessModeGUI.h"
 #include "Scripts/screens/menu/MainMenuController.h"
+#include "Scripts/screens/menu/OptionsGUI.h"
 
 namespace Quabb::UI {
 
@@ -84,14 +86,14 @@ void MainMenuGUI::OpenInPlace(Engine::Component& target,
     PanelManager::Show(target);
 }
 
-// To wire with the options panel:
-//   OpenInPlace(*OptionsGUI::Instance(), [](auto close) { OptionsGUI::Instance()->OnCloseAction = close; },
-//   false);
-void MainMenuGUI::OnOptionsClicked() { Parts::PlayButtonSound(); }
+void MainMenuGUI::OnOptionsClicked() {
+    OptionsGUI& options = *OptionsGUI::Instance();
+    OpenInPlace(options, [&options](std::function<void()> close) { options.SetOnClose(std::move(close)); }, false);
+}
 
-// To wire with the endless panel:
-//   OpenInPlace(*EndlessModeGUI::Instance(), [](auto close) { EndlessModeGUI::Instance()->OnCloseAction =
-//   close; }, true);
-void MainMenuGUI::OnEndlessClicked() { Parts::PlayButtonSound(); }
+void MainMenuGUI::OnEndlessClicked() {
+    EndlessModeGUI& endless = *EndlessModeGUI::Instance();
+    OpenInPlace(endless, [&endless](std::function<void()> close) { endless.SetOnClose(std::move(close)); }, true);
+}
 
 } // namespace Quabb::UI

@@ -51,9 +51,8 @@ public:
     void OpenInPlace(Engine::Component& target,
                      const std::function<void(std::function<void()>)>& setCloseAction, bool soundOnReturn);
 
-    // The options panel's opening, wired when that panel joins the menu: today only the sound.
+    // The options and endless panels open in the menu's place and bring it back when closed.
     void OnOptionsClicked();
-    // The endless panel's opening, wired when that panel joins the menu: today only the sound.
     void OnEndlessClicked();
 
     void OnBeforeSceneChange(int buildIndex) override;
