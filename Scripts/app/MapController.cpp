@@ -151,16 +151,22 @@ MapObject MapController::SaveMapObject(Engine::SceneObject& object) {
     return saved;
 }
 
-int MapController::TotalMapCount() { return StorageManager::Data<MapManifest>()->DistinctMapCount(); }
+namespace {
 
-std::unordered_set<int> MapController::KnownMapIds() {
+// The stored manifest, or the built-in one while none is stored: asking the storage for a
+// manifest it does not have would make an empty one, and keep the built-in manifest from being
+// stored at start-up.
+const MapManifest& CurrentManifest() {
     const Engine::Reflect::TypeInfo& type = Engine::Reflect::TypeOf<MapManifest>();
-    // Asking the storage for a manifest it does not have would make an empty one and keep the
-    // built-in manifest from being stored at start-up.
-    const bool stored = StorageManager::IsHeld(type) || StorageManager::HasLocalSave(type);
-    return stored ? StorageManager::Data<MapManifest>()->DistinctIds()
-                  : DefaultMapManifest::Instance()->MapManifest().DistinctIds();
+    if (StorageManager::IsHeld(type) || StorageManager::HasLocalSave(type)) return *StorageManager::Data<MapManifest>();
+    return DefaultMapManifest::Instance()->MapManifest();
 }
+
+} // namespace
+
+int MapController::TotalMapCount() { return CurrentManifest().DistinctMapCount(); }
+
+std::unordered_set<int> MapController::KnownMapIds() { return CurrentManifest().DistinctIds(); }
 
 void MapController::GetPossiblePlatformsTypes(int fromIndex, int amountToCheck,
                                               BufferedList<PlatformTypes>& buffer) {

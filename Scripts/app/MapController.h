@@ -42,7 +42,8 @@ public:
     static Engine::SceneObject* LoadMapObject(const MapObject& mapObject);
     // The map platform a scene object stands for (map authoring).
     static MapObject SaveMapObject(Engine::SceneObject& object);
-    // The number of distinct maps in the stored manifest.
+    // The number of distinct maps in the stored manifest (of the built-in one while none is
+    // stored).
     static int TotalMapCount();
     // The map ids of the stored manifest (of the built-in one while none is stored), at most
     // MapManifest::MaxMaps of them.

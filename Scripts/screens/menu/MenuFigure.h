@@ -1,15 +1,15 @@
 #pragma once
 
-#include <functional>
+#include "Engine/objects/SceneObject.h"
+#include "Scripts/screens/menu/MainMenuPlayer.h"
 
 namespace Quabb::UI {
 
 // The character figure that the skin and accessory pages and the endless panel show while they
-// are open. The figure itself belongs to the main menu; it puts its switch here when it exists.
+// are open: the main menu's panel figure, made from its template on first use.
 struct MenuFigure {
-    static inline std::function<void(bool)> Switch;
     static void SetShown(bool shown) {
-        if (Switch) Switch(shown);
+        if (MainMenuPlayer* figure = MainMenuPlayer::Instance()) figure->Owner().SetActive(shown);
     }
 };
 

@@ -237,6 +237,18 @@ TEST_F(MapControllerTest, ManifestEntriesAndCounts) {
     EXPECT_EQ(Quabb::MapManifest::CreateKeyFromID(12), "MapData_12");
 }
 
+// Before any manifest is stored the counts come from the built-in one, and asking makes no
+// empty manifest that would keep the built-in one from being stored at start-up.
+TEST_F(MapControllerTest, CountsWithoutAStoredManifestComeFromTheBuiltInOne) {
+    const Engine::Reflect::TypeInfo& type = Engine::Reflect::TypeOf<Quabb::MapManifest>();
+    ASSERT_FALSE(StorageManager::IsHeld(type) || StorageManager::HasLocalSave(type));
+    const Quabb::MapManifest& builtIn = Quabb::DefaultMapManifest::Instance()->MapManifest();
+    EXPECT_EQ(MapController::TotalMapCount(), builtIn.DistinctMapCount());
+    EXPECT_EQ(MapController::KnownMapIds(), builtIn.DistinctIds());
+    EXPECT_FALSE(StorageManager::IsHeld(type));
+    EXPECT_FALSE(StorageManager::HasLocalSave(type));
+}
+
 TEST_F(MapControllerTest, ShippedMapsAreFoundThroughTheirResources) {
     const std::shared_ptr<Quabb::DefaultMapManifest> builtIn = Quabb::DefaultMapManifest::Instance();
     const int count = builtIn->MapManifest().DistinctMapCount();

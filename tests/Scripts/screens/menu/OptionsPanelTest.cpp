@@ -14,6 +14,7 @@
 #include "Scripts/screens/menu/ImageSelectors.h"
 #include "Scripts/screens/menu/MenuFigure.h"
 #include "Scripts/screens/menu/OptionsFragments.h"
+#include "Scripts/screens/menu/MainMenuPlayer.h"
 #include "Scripts/screens/menu/OptionsGUI.h"
 #include "Scripts/screens/menu/OptionsSlider.h"
 #include "Scripts/screens/menu/ScrollableHeaderGUI.h"
@@ -53,12 +54,6 @@ protected:
             item->ShopOrder = 2 - slot;
             db->Accessories->push_back(item);
         }
-        figureSwitches.clear();
-        Quabb::UI::MenuFigure::Switch = [this](bool on) { figureSwitches.push_back(on); };
-    }
-    void TearDown() override {
-        Quabb::UI::MenuFigure::Switch = nullptr;
-        ScreenFixture::TearDown();
     }
     OptionsGUI& Open() {
         OptionsGUI* options = OptionsGUI::Instance();
@@ -69,7 +64,11 @@ protected:
     template <class Page> Page& PageOf(OptionsGUI& options, int i) {
         return *options.Fragments[static_cast<std::size_t>(i)].Get()->GetComponent<Page>();
     }
-    std::vector<bool> figureSwitches;
+    // Whether the panels' character figure is shown.
+    static bool FigureShown() {
+        Quabb::UI::MainMenuPlayer* figure = Quabb::UI::MainMenuPlayer::Instance();
+        return figure != nullptr && figure->Owner().OwnActive();
+    }
 };
 
 TEST(OptionsSliderText, ShowsAtMostTwoDecimalsWithoutTrailingZeros) {
@@ -125,8 +124,7 @@ TEST_F(OptionsPanelTest, SkinChoicesAreWrittenAndOpeningRaisesTheBodyIndexOnce) 
     EXPECT_EQ(skin.BodySelector.Get()->Selected(), 1);
     EXPECT_EQ(skin.HairSelector.Get()->Selected(), 3);
     // Leaving the other pages switches it off; opening this one switches it on.
-    ASSERT_FALSE(figureSwitches.empty());
-    EXPECT_TRUE(figureSwitches.back());
+    EXPECT_TRUE(FigureShown());
 
     skin.BodySelector.Get()->GetControl(2)->OnClick();
     skin.HairSelector.Get()->GetControl(0)->OnClick();
@@ -135,7 +133,7 @@ TEST_F(OptionsPanelTest, SkinChoicesAreWrittenAndOpeningRaisesTheBodyIndexOnce) 
     EXPECT_EQ(skin.BodySelector.Get()->Selected(), 2);
     EXPECT_EQ(skin.HairSelector.Get()->Selected(), 0);
     options.SetSelected(0);
-    EXPECT_EQ(figureSwitches.back(), false);
+    EXPECT_FALSE(FigureShown());
 }
 
 TEST_F(OptionsPanelTest, TappingTheWornAccessoryTakesItOffAndAnotherPutsThatOneOn) {
