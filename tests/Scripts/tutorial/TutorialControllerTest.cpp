@@ -3,8 +3,11 @@
 
 #include "Scripts/tutorial/TutorialController.h"
 #include "ExternalShared/runtime/routines/GameManager.h"
+#include "Scripts/app/AdManager.h"
 #include "Scripts/data/QuabbDataController.h"
 #include "Scripts/player/InputController.h"
+#include "Scripts/screens/ingame/ActionbarGUI.h"
+#include "Scripts/screens/ingame/HighlightPromoGUI.h"
 #include "support/RunFixture.h"
 
 #include <gtest/gtest.h>
@@ -95,6 +98,37 @@ TEST_F(TutorialControllerTest, AWrongPressInTheStandstillChangesTheFormAndNotThe
     EXPECT_EQ(value, 1.0f);
     ASSERT_TRUE(RunUntil([&] { return player->currentPlatformIndex() == 3; }, 5.0f));
     EXPECT_FALSE(player->isDead());
+}
+
+class ReadyVideos : public Quabb::IRewardedVideos {
+public:
+    bool IsReady() override { return true; }
+    void Show(std::string_view, std::function<void(bool)> onFinish) override { onFinish(false); }
+};
+
+// The first map begins without the bar and without the highlight offer; once the lesson is
+// seen, map 0 starts like any other.
+TEST_F(TutorialControllerTest, TheLevelStartTakesTheBarAndTheOfferAwayOnlyForTheLesson) {
+    ReadyVideos videos;
+    Quabb::AdManager::SetRewardedVideos(&videos);
+    Quabb::UI::ActionbarGUI* bar = Quabb::UI::ActionbarGUI::CreateGUI("GUI/ActionbarGUI");
+    bar->InitGUI(nullptr);
+    Quabb::UI::HighlightPromoGUI* offer = Quabb::UI::HighlightPromoGUI::Instance();
+    for (const bool seen : {false, true}) {
+        SCOPED_TRACE(seen ? "seen" : "not seen");
+        QuabbDataController::ResetTutorials();
+        if (seen) QuabbDataController::MarkTutorialCompleted(TutorialController::TUTORIAL_INDEX);
+        bar->ShowGUI(false);
+        offer->Initialize();
+        Begin(0);
+        ASSERT_TRUE(offer->IsShown()) << "the spawn at the start offers the highlight";
+        EventQueue::NotifyOnLevelStarted(0);
+        EXPECT_EQ(bar->isActive(), seen);
+        EXPECT_EQ(offer->IsShown(), seen);
+        offer->Release();
+        TutorialController::Instance().Release();
+    }
+    Quabb::AdManager::ResetForTests();
 }
 
 // In the humanoid's standstill a fish is a wrong press like any other: it neither ends the

@@ -96,7 +96,7 @@ protected:
     }
 };
 
-TEST_F(TutorialRunTest, TheFirstVisitOfMapZeroTeachesTheFishThenTheHumanoidAndIsStored) {
+TEST_F(TutorialRunTest, TheFirstVisitOfMapZeroTeachesTheFishThenTheHumanoidAndTheNextVisitPlaysWithout) {
     PlayerController& player = Play(0);
     TutorialEvents tutorial;
     GameTests::RunRecorder recorder;
