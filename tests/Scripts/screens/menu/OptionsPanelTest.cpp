@@ -66,7 +66,7 @@ protected:
     }
     // Whether the panels' character figure is shown.
     static bool FigureShown() {
-        Quabb::UI::MainMenuPlayer* figure = Quabb::UI::MainMenuPlayer::Instance();
+        Quabb::MainMenuPlayer* figure = Quabb::MainMenuPlayer::Instance();
         return figure != nullptr && figure->Owner().OwnActive();
     }
 };
