@@ -157,8 +157,9 @@ void BuildScore(Engine::SceneObject& root) {
     // The significant digits end where the field ends, right after the dimmed zeros.
     panel->ActiveText = Parts::Text(field->GetTransform(), "ActiveText", "", 46, Engine::TextAlign::MiddleRight, Parts::kTextDark,
                                     Place{{1.0f, 0.5f}, {}, {0.0f, 60.0f}, {1.0f, 0.5f}}, false);
-    panel->CurrentScoreText = Parts::Text(b, "CurrentScoreText", "", 24, Engine::TextAlign::MiddleCenter, Engine::Color{0.9f, 0.55f, 0.1f, 1.0f},
-                                          Place{{0.5f, 0.0f}, {40.0f, 24.0f}, {160.0f, 30.0f}}, false);
+    panel->CurrentScoreText = Parts::Text(b, "CurrentScoreText", "", 24, Engine::TextAlign::MiddleCenter,
+                                          Engine::Color{0.9f, 0.55f, 0.1f, 1.0f},
+                                          Place{{0.5f, 0.0f}, {40.0f, 32.0f}, {160.0f, 28.0f}}, false);
     for (int i = 0; i < 3; ++i) {
         panel->Stars.emplace_back(Parts::Picture(
             b, "Star" + std::to_string(i + 1), "Pictures/UI/StarEmpty.png",
