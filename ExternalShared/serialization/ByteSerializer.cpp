@@ -350,8 +350,8 @@ bool ByteSerializer::Save(const TypeInfo& type, const std::shared_ptr<void>& obj
 
 bool ByteSerializer::Save(const TypeInfo& /*type*/, Bytes bytes, const std::string& fileName) {
     return SavedFile::Write(fileName, [&] {
-        WriteRecordFile(fileName, std::vector<std::uint8_t>(bytes.begin(), bytes.end()),
-                        static_cast<int>(bytes.size()));
+        Vexo::Helpers::FileHelper::WriteAllBytes(fileName,
+                                                 std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
     });
 }
 
