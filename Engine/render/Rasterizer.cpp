@@ -463,12 +463,16 @@ public:
             const double e2 = axis.c2 * static_cast<double>(w2 + step2_ * (count - 1));
             axis.start = static_cast<double>(axis.base) + t1 + t2;
             axis.slope = axis.c1 * static_cast<double>(step1_) + axis.c2 * static_cast<double>(step2_);
-            // Each float rounding errs by at most 2^-24 of its value; sixteen of them over the
-            // largest values the sum meets on this row are far more than its roundings add up to.
-            axis.slack = 16.0 * 0x1p-24 *
-                             (std::fabs(static_cast<double>(axis.base)) + std::max(std::fabs(t1), std::fabs(e1)) +
-                              std::max(std::fabs(t2), std::fabs(e2))) +
-                         1e-30;
+            // Each float rounding errs by at most 2^-24 of its value. The walk's sum rounds seven
+            // times at most on the way to a value (the edge value, the area and its inverse, the
+            // product, the two terms, the two additions), each within the largest values the sum
+            // meets on this row, so eight of those bound it; a wider bound would only send more
+            // pixels through the walk.
+            axis.slack =
+                8.0 * 0x1p-24 *
+                    (std::fabs(static_cast<double>(axis.base)) + std::max(std::fabs(t1), std::fabs(e1)) +
+                     std::max(std::fabs(t2), std::fabs(e2))) +
+                1e-30;
             axis.settled = AlongHolds(axis, 0, count - 1, axis.whole);
         };
         settle(axes_[1]);
@@ -592,7 +596,8 @@ private:
                 most2 = std::max(most2, std::fabs(t2));
             }
         }
-        const double slack = 16.0 * 0x1p-24 * (std::fabs(static_cast<double>(axis.base)) + most1 + most2) + 1e-30;
+        const double slack =
+            8.0 * 0x1p-24 * (std::fabs(static_cast<double>(axis.base)) + most1 + most2) + 1e-30;
         AxisFootprint seen;
         return Within(axis, lo - slack, hi + slack, seen) && seen == at;
     }
@@ -672,7 +677,8 @@ private:
                 most2 = std::max(most2, std::fabs(axis.c2 * static_cast<double>(W2(x, y))));
             }
         }
-        const double slack = 16.0 * 0x1p-24 * (std::fabs(static_cast<double>(axis.base)) + most1 + most2) + 1e-30;
+        const double slack =
+            8.0 * 0x1p-24 * (std::fabs(static_cast<double>(axis.base)) + most1 + most2) + 1e-30;
         for (int64_t x = boxX0_; x <= boxX1_; ++x) {
             const double bottom = ExactU(x, boxY0_), top = ExactU(x, boxY1_);
             AxisFootprint at;
