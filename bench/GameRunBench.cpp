@@ -4,21 +4,17 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
+#include <chrono>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
-
-// Where the build puts the content bundle: beside the game, one folder above this program.
-std::string BuiltContent() {
-    return (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "StreamingAssets")
-        .string();
-}
 
 // One frame of a story run: the character's step with its events, the camera and background,
 // platform walks, sounds, the host's own frame work and the drawing of the 1366 x 768 picture.
 void RunFrames(benchmark::State& state, bool bundlePictures) {
-    Bench::StoryRun run(bundlePictures ? BuiltContent() : BuiltContent() + "/none", 200);
+    Bench::StoryRun run(bundlePictures ? Bench::BuiltContent() : Bench::BuiltContent() + "/none", 200);
     if (!run.loaded) {
         state.SkipWithError("story map 3 did not load");
         return;
@@ -28,6 +24,14 @@ void RunFrames(benchmark::State& state, bool bundlePictures) {
                                            : "the plain run found the bundle's pictures");
         return;
     }
+    // Beside each frame, one plain copy of the whole screen buffer: the frame's cost in copies
+    // of the screen holds across machines and loads better than its time alone.
+    const Engine::Texture& shown = run.host->Draw().ScreenBuffer();
+    const std::size_t screenBytes = static_cast<std::size_t>(shown.Width()) *
+                                    static_cast<std::size_t>(shown.Height()) * sizeof(Engine::Color32);
+    std::vector<unsigned char> copy(screenBytes);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration frameTime{}, copyTime{};
     std::size_t allocations = 0;
     std::size_t frames = 0;
     std::size_t pixels = 0;
@@ -38,9 +42,18 @@ void RunFrames(benchmark::State& state, bool bundlePictures) {
             state.ResumeTiming();
         }
         const std::size_t pixelsBefore = run.host->Draw().PixelsWritten();
-        TestSupport::AllocationScope scope;
-        run.Frame();
-        allocations += scope.Count();
+        const Clock::time_point start = Clock::now();
+        {
+            TestSupport::AllocationScope scope;
+            run.Frame();
+            allocations += scope.Count();
+        }
+        const Clock::time_point drawn = Clock::now();
+        std::memcpy(copy.data(), shown.Data(), screenBytes);
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+        copyTime += Clock::now() - drawn;
+        frameTime += drawn - start;
         pixels += run.host->Draw().PixelsWritten() - pixelsBefore;
         ++frames;
     }
@@ -54,6 +67,15 @@ void RunFrames(benchmark::State& state, bool bundlePictures) {
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frames ? frames : 1));
     state.counters["pixels/frame"] =
         benchmark::Counter(static_cast<double>(pixels) / static_cast<double>(frames ? frames : 1));
+    const double copyNs =
+        static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(copyTime).count());
+    const double frameNs =
+        static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(frameTime).count());
+    state.counters["frame_us"] =
+        benchmark::Counter(frameNs / 1000.0 / static_cast<double>(frames ? frames : 1));
+    state.counters["copy_us"] =
+        benchmark::Counter(copyNs / 1000.0 / static_cast<double>(frames ? frames : 1));
+    state.counters["screen_copies/frame"] = benchmark::Counter(copyNs > 0.0 ? frameNs / copyNs : 0.0);
 }
 
 // The game's own pictures, as a player sees them.

@@ -23,10 +23,17 @@
 #include "app/GameApp.h"
 #include "support/RunBot.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
 namespace Bench {
+
+// Where the build puts the content bundle: beside the game, one folder above this program.
+inline std::string BuiltContent() {
+    return (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "StreamingAssets")
+        .string();
+}
 
 // The game's type modules, each registered when it is missing. The registry is never reset
 // here: benchmarks run in any order (interleaved too), and the types another benchmark

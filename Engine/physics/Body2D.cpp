@@ -82,9 +82,12 @@ void Body2D::CreateBody() {
     if (kind_ == BodyKind::Dynamic && pendingTorque_ != 0.0f) body_->ApplyTorque(pendingTorque_, true);
 
     // Colliders below that are in the world move over when this is now their nearest body.
-    std::vector<Shape2D*> colliders = Owner().GetComponentsInChildren<Shape2D>();
+    // The list is kept for the next body: an attach makes no body, so it is never in use twice.
+    static std::vector<Shape2D*> colliders;
+    Owner().GetComponentsInChildren<Shape2D>(false, colliders);
     for (Shape2D* collider : colliders)
         if (collider->IsSimulated()) collider->Attach();
+    colliders.clear();
 }
 
 void Body2D::DestroyBody(bool reattach) {
@@ -94,7 +97,11 @@ void Body2D::DestroyBody(bool reattach) {
         const b2Vec2 v = body->GetLinearVelocity();
         velocity_ = {v.x, v.y};
         angularVelocity_ = body->GetAngularVelocity() * Math::RadiansToDegrees;
-        std::vector<Shape2D*> colliders = std::move(colliders_);
+        // The colliders trade lists with a kept one, so both keep their room. No body is
+        // destroyed while they attach again, so the kept list is never in use twice.
+        static std::vector<Shape2D*> colliders;
+        colliders.clear();
+        colliders.swap(colliders_);
         for (Shape2D* collider : colliders)
             collider->ForgetBody();
         body_ = nullptr; // before the colliders look for a body again
@@ -102,6 +109,7 @@ void Body2D::DestroyBody(bool reattach) {
         if (reattach)
             for (Shape2D* collider : colliders)
                 if (collider->IsActiveAndEnabled()) collider->Attach();
+        colliders.clear();
     }
     body_ = nullptr;
     generation_ = 0;

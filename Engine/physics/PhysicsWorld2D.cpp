@@ -143,16 +143,25 @@ void Deliver(Shape2D& own, Shape2D& other, const ContactEvent& event, bool ownIs
     SceneObject* objects[2] = {&own.Owner(), nullptr};
     if (Body2D* body = own.AttachedBody(); body != nullptr && &body->Owner() != objects[0])
         objects[1] = &body->Owner();
-    std::vector<std::pair<Component*, uint64_t>> receivers;
+    // The receivers of one contact: a few at most, held on the stack (a list only past that).
+    constexpr std::size_t kHeld = 16;
+    std::pair<Component*, uint64_t> held[kHeld];
+    std::vector<std::pair<Component*, uint64_t>> more;
+    std::size_t count = 0;
     for (SceneObject* object : objects) {
         if (object == nullptr) continue;
         for (std::size_t i = 0; i < object->ComponentCount(); ++i) {
             Component* component = object->ComponentAt(i);
-            if (component != nullptr && dynamic_cast<ContactListener2D*>(component) != nullptr)
-                receivers.emplace_back(component, component->Id());
+            if (component == nullptr || dynamic_cast<ContactListener2D*>(component) == nullptr) continue;
+            if (count < kHeld)
+                held[count] = {component, component->Id()};
+            else
+                more.emplace_back(component, component->Id());
+            ++count;
         }
     }
-    for (const auto& [component, id] : receivers) {
+    for (std::size_t r = 0; r < count; ++r) {
+        const auto& [component, id] = r < kHeld ? held[r] : more[r - kHeld];
         // An earlier receiver may have destroyed either collider (the contact is over) or
         // just this receiver (the others still hear of it).
         if (!ObjectTable::IsAlive(event.idA) || !ObjectTable::IsAlive(event.idB)) return;
@@ -182,6 +191,10 @@ struct PhysicsWorld2D::State {
     LayerMatrix matrix;
     LayerFilter filter;
     std::vector<ContactEvent> pending;
+    // The contacts being delivered; kept, so the two lists trade their room and a warm run
+    // allocates nothing. A delivery inside a delivery uses a list of its own.
+    std::vector<ContactEvent> delivering;
+    bool inDelivery = false;
     ContactRecorder recorder;
     std::vector<Body2D*> bodies;
     std::vector<Shape2D*> colliders;
@@ -291,7 +304,11 @@ void PhysicsWorld2D::Step(float deltaTime) {
 void PhysicsWorld2D::DeliverCallbacks() {
     State& state = Get();
     if (state.pending.empty()) return;
-    std::vector<ContactEvent> events;
+    std::vector<ContactEvent> own;
+    std::vector<ContactEvent>& events = state.inDelivery ? own : state.delivering;
+    const bool outer = !state.inDelivery;
+    state.inDelivery = true;
+    events.clear();
     events.swap(state.pending);
     for (const ContactEvent& event : events) {
         if (!ObjectTable::IsAlive(event.idA) || !ObjectTable::IsAlive(event.idB)) continue;
@@ -299,6 +316,8 @@ void PhysicsWorld2D::DeliverCallbacks() {
         if (!ObjectTable::IsAlive(event.idA) || !ObjectTable::IsAlive(event.idB)) continue;
         Deliver(*event.b, *event.a, event, false);
     }
+    events.clear();
+    if (outer) state.inDelivery = false;
     // Contacts that began in a step run by a receiver stay pending for the next delivery.
 }
 

@@ -160,8 +160,10 @@ void Shape2D::Attach() {
     Detach();
     // The nearest simulated body on this object or above it.
     Body2D* body = nullptr;
+    static std::vector<Body2D*> candidates; // kept: nothing below attaches another collider
     for (Transform* t = &GetTransform(); t != nullptr && body == nullptr; t = t->Parent()) {
-        for (Body2D* candidate : t->Owner().GetComponents<Body2D>()) {
+        t->Owner().GetComponents(candidates);
+        for (Body2D* candidate : candidates) {
             if (candidate->IsSimulated()) {
                 body = candidate;
                 break;

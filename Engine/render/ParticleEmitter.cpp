@@ -23,8 +23,19 @@ template <class Call> void ParticleEmitter::ForEach(bool withChildren, Call&& ca
         call(*this);
         return;
     }
-    for (ParticleEmitter* emitter : Owner().GetComponentsInChildren<ParticleEmitter>(true))
+    // The emitters below are found into a kept list (a list of its own when a call reaches
+    // here again), so playing and stopping allocate nothing.
+    static std::vector<ParticleEmitter*> kept;
+    static bool inUse = false;
+    std::vector<ParticleEmitter*> own;
+    std::vector<ParticleEmitter*>& emitters = inUse ? own : kept;
+    const bool outer = !inUse;
+    inUse = true;
+    Owner().GetComponentsInChildren<ParticleEmitter>(true, emitters);
+    for (ParticleEmitter* emitter : emitters)
         call(*emitter);
+    emitters.clear();
+    if (outer) inUse = false;
 }
 
 void ParticleEmitter::Awake() {

@@ -12,6 +12,10 @@
 #include <cstring>
 #include <type_traits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Engine {
 
 namespace {
@@ -159,16 +163,124 @@ void ReadColumns(Color32* out, const ColumnRead* columns, int64_t count, const C
         MixColumns<kTinted, kStore>(out, columns, count, lower, upper, ty, tint);
         return;
     }
+    if constexpr (!kBilinear && !kTinted && kStore) {
+        // Runs of texels in a row are copied as they are.
+        for (int64_t i = 0; i < count;) {
+            const int64_t n = std::min<int64_t>(columns[i].run, count - i);
+            std::memcpy(out + i, lower + columns[i].first, static_cast<std::size_t>(n) * sizeof(Color32));
+            i += n;
+        }
+        return;
+    }
     for (int64_t i = 0; i < count; ++i) {
         Color32 colour = ColumnTexel<kBilinear>(columns[i], lower, upper, ty);
         if constexpr (kTinted) colour = PixelMath::Modulate(colour, tint);
-        if constexpr (kStore)
+        // Blending an opaque colour gives the colour, a clear one leaves the pixel.
+        if (kStore || colour.a == 255)
             out[i] = colour;
-        else
+        else if (colour.a != 0)
             out[i] = PixelMath::BlendOver(colour, out[i]);
     }
 }
 
+#if defined(__SSE2__)
+// Four pixels' texels as one vector.
+inline __m128i Gather4(const Color32* row, const ColumnRead* columns, int32_t ColumnRead::*which) {
+    int32_t texels[4];
+    for (int k = 0; k < 4; ++k)
+        std::memcpy(&texels[k], row + columns[k].*which, 4);
+    return _mm_setr_epi32(texels[0], texels[1], texels[2], texels[3]);
+}
+
+// PixelMath::Multiply on eight 16-bit lanes of bytes: every step fits 16 bits.
+inline __m128i Multiply8(__m128i a, __m128i b) {
+    const __m128i v = _mm_add_epi16(_mm_mullo_epi16(a, b), _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
+}
+
+// Texture::Mix on eight lanes, `right` the weight towards `b` (0..256).
+inline __m128i Mix8(__m128i a, __m128i b, __m128i right) {
+    const __m128i left = _mm_sub_epi16(_mm_set1_epi16(256), right);
+    const __m128i sum = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(a, left), _mm_mullo_epi16(b, right)),
+                                      _mm_set1_epi16(128));
+    return _mm_srli_epi16(sum, 8);
+}
+
+// The bilinear reads of `count` pixels, as Texture::MixTexels and PixelMath give them, four
+// pixels at a time in 16-bit lanes: every intermediate value fits (255 * 256 + 128 at most).
+// Blending keeps to what it must: four opaque pixels are stored, four clear ones skipped, and
+// only a group with alpha between is blended (which gives those same bytes for its opaque and
+// clear pixels).
+template <bool kTinted, bool kStore>
+void MixColumns(Color32* out, const ColumnRead* columns, int64_t count, const Color32* lower,
+                const Color32* upper, uint32_t ty, Color32 tint) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i up = _mm_set1_epi16(static_cast<int16_t>(ty));
+    const __m128i tints = _mm_setr_epi16(tint.r, tint.g, tint.b, tint.a, tint.r, tint.g, tint.b, tint.a);
+    const __m128i alphaLanes = _mm_setr_epi16(0, 0, 0, 255, 0, 0, 0, 255);
+    const __m128i bytes255 = _mm_set1_epi8(static_cast<char>(-1));
+    // Two pixels' halves of a group: mixed, tinted.
+    const auto half = [&](__m128i a, __m128i b, __m128i c, __m128i d, __m128i right) {
+        const __m128i bottom = Mix8(a, b, right), top = Mix8(c, d, right);
+        __m128i mixed = Mix8(bottom, top, up);
+        if constexpr (kTinted) mixed = Multiply8(mixed, tints);
+        return mixed;
+    };
+    const auto group = [&](const ColumnRead* c, uint8_t* target) {
+        const __m128i a = Gather4(lower, c, &ColumnRead::first), b = Gather4(lower, c, &ColumnRead::second);
+        const __m128i cc = Gather4(upper, c, &ColumnRead::first), d = Gather4(upper, c, &ColumnRead::second);
+        const auto w = [c](int k) { return static_cast<int16_t>(c[k].weight); };
+        const __m128i rightLow = _mm_setr_epi16(w(0), w(0), w(0), w(0), w(1), w(1), w(1), w(1));
+        const __m128i rightHigh = _mm_setr_epi16(w(2), w(2), w(2), w(2), w(3), w(3), w(3), w(3));
+        const __m128i low = half(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero),
+                                 _mm_unpacklo_epi8(cc, zero), _mm_unpacklo_epi8(d, zero), rightLow);
+        const __m128i high = half(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero),
+                                  _mm_unpackhi_epi8(cc, zero), _mm_unpackhi_epi8(d, zero), rightHigh);
+        const __m128i mixed = _mm_packus_epi16(low, high);
+        auto* at = reinterpret_cast<__m128i*>(target);
+        if constexpr (kStore) {
+            _mm_storeu_si128(at, mixed);
+        } else {
+            constexpr int kAlphaBits = 0x8888;
+            const int opaque = _mm_movemask_epi8(_mm_cmpeq_epi8(mixed, bytes255)) & kAlphaBits;
+            if (opaque == kAlphaBits) {
+                _mm_storeu_si128(at, mixed);
+                return;
+            }
+            const int clear = _mm_movemask_epi8(_mm_cmpeq_epi8(mixed, zero)) & kAlphaBits;
+            if (clear == kAlphaBits) return;
+            // Over the target by the colour's alpha: its channels times alpha (its alpha times
+            // one), the target's times the rest.
+            const __m128i under = _mm_loadu_si128(at);
+            const auto over = [&](__m128i colour, __m128i below) {
+                const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(colour, 0xFF), 0xFF);
+                const __m128i take = _mm_or_si128(alpha, alphaLanes);
+                const __m128i keep = _mm_sub_epi16(_mm_set1_epi16(255), alpha);
+                return _mm_add_epi16(Multiply8(colour, take), Multiply8(below, keep));
+            };
+            const __m128i blended = _mm_packus_epi16(over(low, _mm_unpacklo_epi8(under, zero)),
+                                                     over(high, _mm_unpackhi_epi8(under, zero)));
+            _mm_storeu_si128(at, blended);
+        }
+    };
+    int64_t i = 0;
+    for (; i + 4 <= count; i += 4)
+        group(columns + i, reinterpret_cast<uint8_t*>(out + i));
+    if (i < count) {
+        // The last pixels through a group of four, padded with the last column's read.
+        const auto n = static_cast<std::size_t>(count - i);
+        ColumnRead padded[4];
+        Color32 pixels[4];
+        for (std::size_t k = 0; k < 4; ++k) {
+            const auto from = i + static_cast<int64_t>(std::min(k, n - 1));
+            padded[k] = columns[from];
+            pixels[k] = out[from];
+        }
+        group(padded, reinterpret_cast<uint8_t*>(pixels));
+        std::copy_n(pixels, n, out + i);
+    }
+}
+#else
 // The bilinear reads of `count` pixels, as Texture::MixTexels and PixelMath give them, in
 // chunks: the texels of a chunk are gathered into byte rows first, so the mixing, tinting and
 // blending are plain loops over bytes that the compiler vectorises. Every intermediate value
@@ -230,6 +342,8 @@ void MixColumns(Color32* out, const ColumnRead* columns, int64_t count, const Co
         }
     }
 }
+
+#endif
 
 bool Moderate(float v) { return std::fabs(v) < 1e30f; }
 
@@ -349,12 +463,16 @@ public:
             const double e2 = axis.c2 * static_cast<double>(w2 + step2_ * (count - 1));
             axis.start = static_cast<double>(axis.base) + t1 + t2;
             axis.slope = axis.c1 * static_cast<double>(step1_) + axis.c2 * static_cast<double>(step2_);
-            // Each float rounding errs by at most 2^-24 of its value; sixteen of them over the
-            // largest values the sum meets on this row are far more than its roundings add up to.
-            axis.slack = 16.0 * 0x1p-24 *
-                             (std::fabs(static_cast<double>(axis.base)) + std::max(std::fabs(t1), std::fabs(e1)) +
-                              std::max(std::fabs(t2), std::fabs(e2))) +
-                         1e-30;
+            // Each float rounding errs by at most 2^-24 of its value. The walk's sum rounds seven
+            // times at most on the way to a value (the edge value, the area and its inverse, the
+            // product, the two terms, the two additions), each within the largest values the sum
+            // meets on this row, so eight of those bound it; a wider bound would only send more
+            // pixels through the walk.
+            axis.slack =
+                8.0 * 0x1p-24 *
+                    (std::fabs(static_cast<double>(axis.base)) + std::max(std::fabs(t1), std::fabs(e1)) +
+                     std::max(std::fabs(t2), std::fabs(e2))) +
+                1e-30;
             axis.settled = AlongHolds(axis, 0, count - 1, axis.whole);
         };
         settle(axes_[1]);
@@ -478,7 +596,8 @@ private:
                 most2 = std::max(most2, std::fabs(t2));
             }
         }
-        const double slack = 16.0 * 0x1p-24 * (std::fabs(static_cast<double>(axis.base)) + most1 + most2) + 1e-30;
+        const double slack =
+            8.0 * 0x1p-24 * (std::fabs(static_cast<double>(axis.base)) + most1 + most2) + 1e-30;
         AxisFootprint seen;
         return Within(axis, lo - slack, hi + slack, seen) && seen == at;
     }
@@ -558,7 +677,8 @@ private:
                 most2 = std::max(most2, std::fabs(axis.c2 * static_cast<double>(W2(x, y))));
             }
         }
-        const double slack = 16.0 * 0x1p-24 * (std::fabs(static_cast<double>(axis.base)) + most1 + most2) + 1e-30;
+        const double slack =
+            8.0 * 0x1p-24 * (std::fabs(static_cast<double>(axis.base)) + most1 + most2) + 1e-30;
         for (int64_t x = boxX0_; x <= boxX1_; ++x) {
             const double bottom = ExactU(x, boxY0_), top = ExactU(x, boxY1_);
             AxisFootprint at;
@@ -571,6 +691,12 @@ private:
             column.first = texture_->WrapX(at.texel);
             column.second = texture_->WrapX(at.texel + 1);
             column.weight = at.weight;
+        }
+        for (std::size_t x = width; x-- > 0;) {
+            ColumnRead& column = columns[x];
+            const bool follows = x + 1 < width && column.proved != 0 && columns[x + 1].proved != 0 &&
+                                 columns[x + 1].first == column.first + 1;
+            column.run = follows ? columns[x + 1].run + 1 : 1;
         }
     }
 
@@ -609,11 +735,12 @@ private:
         if (!allProved_) {
             // A column the proof left open reads what the pixel walk reads on this row.
             ColumnRead* own = columnScratch_->data() + boxWidth_;
+            // A proved column's run spans proved columns only, which keep their reads.
             for (int64_t k = 0; k < count; ++k) {
                 own[k] = columns[k];
                 if (columns[k].proved != 0) continue;
                 const AxisFootprint at = FootprintAt(k).x;
-                own[k] = {texture_->WrapX(at.texel), texture_->WrapX(at.texel + 1), at.weight, 1};
+                own[k] = {texture_->WrapX(at.texel), texture_->WrapX(at.texel + 1), at.weight, 1, 1};
             }
             columns = own;
         }

@@ -23,11 +23,14 @@ struct PixelRect {
 // What one target column reads of a texture row while an upright picture is filled: the
 // wrapped texel (and its right neighbour with the bilinear weight towards it), and whether the
 // column was proved to read them on every row of the triangle. The rasteriser's scratch.
+// `run` counts the proved columns from this one on that read one texel after another, so an
+// unfiltered picture drawn a texel a pixel is copied row by row.
 struct ColumnRead {
     int32_t first = 0;
     int32_t second = 0;
     uint32_t weight = 0;
     uint32_t proved = 0;
+    uint32_t run = 1;
 };
 
 // Our own triangle rasteriser over RGBA8 targets. Vertices go through `toClip` into clip

@@ -74,8 +74,12 @@ public:
     static AxisFootprint BilinearAlong(float t, int size) {
         const float f = t * static_cast<float>(size) - 0.5f;
         const int lower = FloorInt(f);
-        // Weights in 1/256 steps keep the result exact integers on every machine.
-        return {lower, Weight(f - static_cast<float>(lower))};
+        // Weights in 1/256 steps keep the result exact integers on every machine. A whole
+        // weight reads the next texel alone, as that texel with none does: one footprint for
+        // both, so a picture drawn at its own size keeps one footprint along a row.
+        const uint32_t weight = Weight(f - static_cast<float>(lower));
+        if (weight == 256 && lower < 2147483647) return {lower + 1, 0};
+        return {lower, weight};
     }
     Footprint NearestFootprint(float u, float v) const { return {NearestAlong(u, width_), NearestAlong(v, height_)}; }
     Footprint BilinearFootprint(float u, float v) const {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace Engine {
 
@@ -220,23 +221,76 @@ bool Window::PumpEvents(Host& host) {
     return open;
 }
 
+namespace {
+// Our RGBA byte order, or the window's 32-bit format with red and blue swapped (how most
+// desktops keep their pixels); any other format is left to the renderer to convert.
+enum class ByteOrder { Ours, RedBlueSwapped, Other };
+
+ByteOrder OrderOf(Uint32 format) {
+    int bits = 0;
+    Uint32 r = 0, g = 0, b = 0, a = 0;
+    if (SDL_BYTEORDER != SDL_LIL_ENDIAN ||
+        SDL_PixelFormatEnumToMasks(format, &bits, &r, &g, &b, &a) == SDL_FALSE || bits != 32 ||
+        g != 0x0000FF00u || (a != 0 && a != 0xFF000000u))
+        return ByteOrder::Other;
+    if (r == 0x000000FFu && b == 0x00FF0000u) return ByteOrder::Ours;
+    if (r == 0x00FF0000u && b == 0x000000FFu) return ByteOrder::RedBlueSwapped;
+    return ByteOrder::Other;
+}
+
+// One row of `count` pixels from RGBA bytes into the texture's, red and blue swapped: whole
+// pixels as words, which the compiler turns into a few vector operations per four pixels.
+void SwapRedBlue(const uint8_t* from, uint8_t* to, int count) {
+    for (int i = 0; i < count; ++i) {
+        uint32_t p;
+        std::memcpy(&p, from + 4 * i, 4);
+        p = (p & 0xFF00FF00u) | ((p & 0x000000FFu) << 16) | ((p >> 16) & 0x000000FFu);
+        std::memcpy(to + 4 * i, &p, 4);
+    }
+}
+} // namespace
+
 void Window::Present(const Texture& screen) {
     if (renderer_ == nullptr) return;
-    if (texture_ == nullptr || textureWidth_ != screen.Width() || textureHeight_ != screen.Height()) {
+    const int width = screen.Width(), height = screen.Height();
+    if (texture_ == nullptr || textureWidth_ != width || textureHeight_ != height) {
         if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
-                                     screen.Width(), screen.Height());
-        textureWidth_ = screen.Width();
-        textureHeight_ = screen.Height();
+        const Uint32 native = SDL_GetWindowPixelFormat(window_);
+        const ByteOrder order = OrderOf(native);
+        swapRedBlue_ = order == ByteOrder::RedBlueSwapped;
+        texture_ = SDL_CreateTexture(
+            renderer_, order == ByteOrder::Other ? static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32) : native,
+            SDL_TEXTUREACCESS_STREAMING, width, height);
+        textureWidth_ = width;
+        textureHeight_ = height;
         if (texture_ == nullptr) {
             Log::Error(std::string("the window cannot show the picture: ") + SDL_GetError());
             return;
         }
+        // The screen buffer is the whole picture: copied as it is, never blended over the last.
+        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
     }
-    SDL_UpdateTexture(texture_, nullptr, screen.Data(), screen.Width() * 4);
-    SDL_RenderClear(renderer_);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) {
+        Log::Error(std::string("the window cannot show the picture: ") + SDL_GetError());
+        return;
+    }
     // Our rows run bottom first; the window's top first.
-    SDL_RenderCopyEx(renderer_, texture_, nullptr, nullptr, 0.0, nullptr, SDL_FLIP_VERTICAL);
+    const auto* rows = reinterpret_cast<const uint8_t*>(screen.Data());
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* from = rows + static_cast<std::size_t>(height - 1 - y) * rowBytes;
+        uint8_t* to =
+            static_cast<uint8_t*>(pixels) + static_cast<std::size_t>(y) * static_cast<std::size_t>(pitch);
+        if (swapRedBlue_)
+            SwapRedBlue(from, to, width);
+        else
+            std::memcpy(to, from, rowBytes);
+    }
+    SDL_UnlockTexture(texture_);
+    // The picture covers the whole output, so nothing needs clearing first.
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
 }
 

@@ -35,7 +35,9 @@ public:
     bool IsOpen() const { return window_ != nullptr; }
     // Hands the window's events to the engine; false once the window was closed.
     bool PumpEvents(Host& host);
-    // Shows the picture (rows bottom first, as the engine keeps them).
+    // Shows the picture (rows bottom first, as the engine keeps them): one pass writes it into
+    // a streaming texture of the window's own pixel format, top row first, so neither the
+    // upload nor the copy to the window converts or turns it again.
     void Present(const Texture& screen);
     // What the window shows now, as RGBA rows bottom first like the engine's pictures; false
     // when it cannot be read. For checking the window's picture against the screen buffer.
@@ -50,6 +52,9 @@ private:
     SDL_Texture* texture_ = nullptr;
     int textureWidth_ = 0;
     int textureHeight_ = 0;
+    // The streaming texture holds the window's own byte order, so the renderer copies it as it
+    // is; whether that order has red and blue the other way round from ours.
+    bool swapRedBlue_ = false;
     bool mouseDown_ = false;
     bool sdlStarted_ = false;
     // Device finger ids by the small numbers the engine hands out (1 and up).

@@ -39,7 +39,12 @@ void LightningParticleController::SetEmission(bool on) {
 
 void LightningParticleController::CollectSystems() {
     ps.clear();
-    for (Engine::ParticleEmitter* system : GetComponentsInChildren<Engine::ParticleEmitter>(true)) ps.emplace_back(system);
+    // Found into a kept list: an endless run collects again on every lay-out.
+    static std::vector<Engine::ParticleEmitter*> found;
+    Owner().GetComponentsInChildren<Engine::ParticleEmitter>(true, found);
+    for (Engine::ParticleEmitter* system : found)
+        ps.emplace_back(system);
+    found.clear();
     SetEmission(false);
 }
 

@@ -2,9 +2,11 @@
 
 #include "Engine/core/Color32.h"
 #include "Engine/core/Quaternion.h"
+#include "Engine/loop/Host.h"
 #include "Engine/objects/Ref.h"
 #include "Engine/objects/SceneObject.h"
 #include "Engine/objects/Transform.h"
+#include "Engine/render/Drawing.h"
 #include "Engine/render/LineDrawer.h"
 #include "Engine/render/Material.h"
 #include "Engine/render/ParticleEmitter.h"
@@ -63,22 +65,58 @@ Engine::Texture* SkyTexture() {
     return texture;
 }
 
-// Lays `layer` over `target` with its bottom row at `bottom`, blending by the layer's alpha;
-// the layer's width is stretched to the target's.
+// The colour of `layer` at (u, v) mixed from its four nearest texels, sideways repeating and
+// clamped at the top and bottom. The texels are mixed by their alpha (a clear texel's colour
+// gives nothing), so the edges of clouds and hills stay free of dark fringes.
+Engine::Color32 SmoothTexel(const Engine::Texture& layer, float u, float v) {
+    const int width = layer.Width(), height = layer.Height();
+    const float fx = u * static_cast<float>(width) - 0.5f, fy = v * static_cast<float>(height) - 0.5f;
+    const float floorX = std::floor(fx), floorY = std::floor(fy);
+    const float tx = fx - floorX, ty = fy - floorY;
+    const int x0 = static_cast<int>(floorX), y0 = static_cast<int>(floorY);
+    const Engine::Color32* data = layer.Data();
+    float r = 0.0f, g = 0.0f, b = 0.0f, a = 0.0f;
+    for (int dy = 0; dy < 2; ++dy) {
+        const int y = std::clamp(y0 + dy, 0, height - 1);
+        const float wy = dy == 0 ? 1.0f - ty : ty;
+        for (int dx = 0; dx < 2; ++dx) {
+            const int x = ((x0 + dx) % width + width) % width;
+            const float w = wy * (dx == 0 ? 1.0f - tx : tx);
+            const Engine::Color32 texel = data[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                               static_cast<std::size_t>(x)];
+            const float weight = w * static_cast<float>(texel.a);
+            r += weight * static_cast<float>(texel.r);
+            g += weight * static_cast<float>(texel.g);
+            b += weight * static_cast<float>(texel.b);
+            a += weight;
+        }
+    }
+    if (a <= 0.0f) return Engine::Color32(0, 0, 0, 0);
+    const auto channel = [a](float sum) {
+        return static_cast<std::uint8_t>(std::min(255.0f, sum / a + 0.5f));
+    };
+    return Engine::Color32(channel(r), channel(g), channel(b),
+                           static_cast<std::uint8_t>(std::min(255.0f, a + 0.5f)));
+}
+
+// Lays `layer` over `target` with its bottom row at `bottom`, `height` rows tall, blending by
+// the layer's alpha; the layer's width is stretched to the target's and resampled smoothly.
 void Over(Engine::Texture& target, const Engine::Texture& layer, int bottom, int height) {
+    const float width = static_cast<float>(target.Width());
+    Engine::Color32* rows = target.Data();
     for (int y = 0; y < height; ++y) {
         const int ty = bottom + y;
         if (ty < 0 || ty >= target.Height()) continue;
-        const int ly = y * layer.Height() / height;
+        const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(height);
+        Engine::Color32* row = rows + static_cast<std::size_t>(ty) * static_cast<std::size_t>(target.Width());
         for (int x = 0; x < target.Width(); ++x) {
-            const Engine::Color32 top = layer.GetPixel32(x * layer.Width() / target.Width(), ly);
-            const Engine::Color32 under = target.GetPixel32(x, ty);
+            const Engine::Color32 top = SmoothTexel(layer, (static_cast<float>(x) + 0.5f) / width, v);
+            const Engine::Color32 under = row[x];
             const int a = top.a;
             const auto mix = [a](int over, int base) {
-                return static_cast<std::uint8_t>((over * a + base * (255 - a)) / 255);
+                return static_cast<std::uint8_t>((over * a + base * (255 - a) + 127) / 255);
             };
-            target.SetPixel32(
-                x, ty, Engine::Color32(mix(top.r, under.r), mix(top.g, under.g), mix(top.b, under.b), 255));
+            row[x] = Engine::Color32(mix(top.r, under.r), mix(top.g, under.g), mix(top.b, under.b), 255);
         }
     }
 }
@@ -92,37 +130,41 @@ Engine::Color32 GroundColour(const Engine::Texture& layer, int x) {
     return Engine::Color32(120, 190, 90, 255);
 }
 
-// About one texel per screen pixel at 1366x768, drawn unfiltered: a full-screen picture is most
-// of a frame's drawing, and a filtered one costs four reads a pixel.
-constexpr int kSkyPixels = 320;
-
 // The bundle's sky, clouds and two rows of hills as one square picture that repeats sideways
-// (the camera scrolls it as one strip). None without the bundle.
-Engine::Texture* DrawnSkyTexture() {
+// (the camera scrolls it as one strip), resampled smoothly once at `size` texels a side: the
+// screen's height, so the strip is drawn a texel a pixel, as plain row copies. None without
+// the bundle.
+Engine::Texture* DrawnSkyTexture(int size) {
     if (!BundlePictures::Available()) return nullptr;
     const Engine::Texture* sky = BundlePictures::Texture("Pictures/Backgrounds/Sky.png");
     const Engine::Texture* clouds = BundlePictures::Texture("Pictures/Backgrounds/Clouds.png");
     const Engine::Texture* far = BundlePictures::Texture("Pictures/Backgrounds/HillsFar.png");
     const Engine::Texture* near = BundlePictures::Texture("Pictures/Backgrounds/HillsNear.png");
     if (sky == nullptr || clouds == nullptr || far == nullptr || near == nullptr) return nullptr;
-    constexpr int size = kSkyPixels;
     // Rows of the 1024-row layout, at this picture's size.
-    const auto at = [](int row) { return row * size / 1024; };
+    const auto at = [size](int row) { return row * size / 1024; };
     Engine::Texture* texture = Engine::Texture::Create(size, size, "Sky");
+    Engine::Color32* rows = texture->Data();
+    const auto fillRow = [rows, size](int y, const auto& colourAt) {
+        Engine::Color32* row = rows + static_cast<std::size_t>(y) * static_cast<std::size_t>(size);
+        for (int x = 0; x < size; ++x)
+            row[x] = colourAt(x);
+    };
     // The sky's first column only: the gradient without its sun, so the strip repeats seamlessly.
     for (int y = 0; y < size; ++y) {
-        const Engine::Color32 colour = sky->GetPixel32(0, y * sky->Height() / size);
-        for (int x = 0; x < size; ++x)
-            texture->SetPixel32(x, y, colour);
+        Engine::Color32 colour = SmoothTexel(*sky, 0.5f / static_cast<float>(sky->Width()),
+                                             (static_cast<float>(y) + 0.5f) / static_cast<float>(size));
+        colour.a = 255;
+        fillRow(y, [colour](int) { return colour; });
     }
     Over(*texture, *clouds, at(620), at(256));
     Over(*texture, *far, at(250), at(256));
     for (int y = at(150); y < at(250); ++y)
-        for (int x = 0; x < size; ++x) texture->SetPixel32(x, y, GroundColour(*far, x * far->Width() / size));
+        fillRow(y, [far, size](int x) { return GroundColour(*far, x * far->Width() / size); });
     Over(*texture, *near, at(150), at(256));
     // Below the near hills the ground goes on in their own colour.
     for (int y = 0; y < at(150); ++y)
-        for (int x = 0; x < size; ++x) texture->SetPixel32(x, y, GroundColour(*near, x * near->Width() / size));
+        fillRow(y, [near, size](int x) { return GroundColour(*near, x * near->Width() / size); });
     texture->SetWrap(Engine::WrapMode::Repeat);
     texture->SetFilter(Engine::Sampling::Nearest);
     return texture;
@@ -305,9 +347,12 @@ Engine::Sprite* GamePictures::Standing() {
 Engine::Sprite* GamePictures::Sky() {
     static Engine::Ref<Engine::Sprite> slot;
     return Cached(slot, [] {
-        if (Engine::Texture* drawn = DrawnSkyTexture())
-            return Engine::Sprite::Create(drawn, Engine::Rect(0, 0, kSkyPixels, kSkyPixels), {0.5f, 0.5f},
-                                          kSkyPixels / 10.0f);
+        // The camera shows the strip the screen's height.
+        const int pixels = std::max(1, Engine::Host::Current().Draw().ScreenHeight());
+        if (Engine::Texture* drawn = DrawnSkyTexture(pixels))
+            return Engine::Sprite::Create(
+                drawn, Engine::Rect(0, 0, static_cast<float>(pixels), static_cast<float>(pixels)),
+                {0.5f, 0.5f}, static_cast<float>(pixels) / 10.0f);
         Engine::Texture* texture = SkyTexture();
         return Engine::Sprite::Create(texture, Engine::Rect(0, 0, 64, 64), {0.5f, 0.5f}, 6.4f);
     });

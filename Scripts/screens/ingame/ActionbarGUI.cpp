@@ -146,8 +146,17 @@ void ActionbarGUI::OnAvailablePlayerFormsChanged(const BufferedList<PlayerForms>
 
 void ActionbarGUI::Layout(const BufferedList<PlayerForms>& availableForms) {
     changeableButtonBases.clear();
-    // The announced list is the sender's scratch: sort a copy of it.
+    // The announced list is the sender's scratch: sort a copy of it. The copy's room is kept
+    // from one lay-out to the next (a lay-out inside a lay-out makes its own).
+    static std::vector<PlayerForms> kept;
     std::vector<PlayerForms> forms;
+    forms.swap(kept);
+    forms.clear();
+    struct GiveBack {
+        std::vector<PlayerForms>& from;
+        std::vector<PlayerForms>& to;
+        ~GiveBack() { to.swap(from); }
+    } giveBack{forms, kept};
     for (int i = 0; i < availableForms.Length; ++i) forms.push_back(availableForms.Buffer[i]);
     std::sort(forms.begin(), forms.end());
     if (ActionbarLayout::HideUnused) {

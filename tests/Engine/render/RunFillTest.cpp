@@ -150,10 +150,12 @@ TEST_F(RunFillTest, UprightPicturesReadThroughColumnsGiveThePixelWalksBytes) {
         bool wholePixels;
         float tilt;
     };
-    const Case cases[] = {{"magnified sky", 2.4f, false, 0.0f},   {"whole-pixel platform", 0.6015625f, true, 0.0f},
-                          {"shrunk picture", 0.37f, false, 0.0f}, {"just over a pixel", 1.0f, true, 0.0f},
-                          {"nearly four", 3.9f, false, 0.0f},     {"barely tilted", 1.3f, false, 0.00002f},
-                          {"plain sky", 12.0f, false, 0.0f},      {"nearly sixteen", 15.9f, true, 0.0f}};
+    const Case cases[] = {
+        {"magnified sky", 2.4f, false, 0.0f},   {"whole-pixel platform", 0.6015625f, true, 0.0f},
+        {"shrunk picture", 0.37f, false, 0.0f}, {"just over a pixel", 1.0f, true, 0.0f},
+        {"nearly four", 3.9f, false, 0.0f},     {"barely tilted", 1.3f, false, 0.00002f},
+        {"plain sky", 12.0f, false, 0.0f},      {"nearly sixteen", 15.9f, true, 0.0f},
+        {"a texel a pixel", 1.0f, false, 0.0f}};
     int differing = 0;
     for (const Case& each : cases) {
         for (int draw = 0; draw < 120; ++draw) {
@@ -214,6 +216,26 @@ TEST_F(RunFillTest, OpacityFollowsEveryChangeOfTexels) {
     const uint8_t clear[4] = {1, 1, 1, 0};
     ASSERT_TRUE(texture->FillFromTopDown(clear, 1, 1));
     EXPECT_FALSE(texture->Opaque());
+}
+
+// A smooth read at a texel's centre and at the floats just beside it is one footprint (the
+// texel alone, weight none), whichever way the sum rounded: a picture drawn at its own size
+// keeps one footprint along each row and column. Reads of the footprint give the texel itself.
+TEST_F(RunFillTest, SmoothReadsAtTexelCentresHaveOneFootprint) {
+    for (const int size : {5, 77, 128, 768}) {
+        Engine::Texture* texture = Picture(size, 1);
+        for (int i = 0; i < size; ++i) {
+            const float centre = (static_cast<float>(i) + 0.5f) / static_cast<float>(size);
+            for (const float t : {std::nextafter(centre, 0.0f), centre, std::nextafter(centre, 1.0f)}) {
+                const Engine::Texture::AxisFootprint at = Engine::Texture::BilinearAlong(t, size);
+                EXPECT_EQ(at.texel, i) << size << " texels, texel " << i;
+                EXPECT_EQ(at.weight, 0u) << size << " texels, texel " << i;
+                EXPECT_EQ(texture->SampleBilinear(t, 0.5f), texture->GetPixel32(i, 0));
+            }
+        }
+        for (int draw = 0; draw < 2000; ++draw)
+            EXPECT_LT(Engine::Texture::BilinearAlong(Between(-2.0f, 3.0f), size).weight, 256u);
+    }
 }
 
 } // namespace

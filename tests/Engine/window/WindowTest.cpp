@@ -64,7 +64,16 @@ TEST_F(WindowTest, ShowsTheScreenBufferTheRightWayUp) {
     ASSERT_EQ(width, 64);
     ASSERT_EQ(height, 48);
     EXPECT_EQ(shown[0], 255) << "the bottom row is red";
+    EXPECT_EQ(shown[1], 0) << "red stays red whatever byte order the window keeps";
+    EXPECT_EQ(shown[2], 0) << "red stays red whatever byte order the window keeps";
     EXPECT_EQ(shown[(47 * 64) * 4], 0) << "the top row is not";
+    // A second picture of the same size goes through the same texture.
+    Rectangle(Solid({0, 0, 255, 255}), 0.0f, 0.0f, 64.0f, 8.0f);
+    host->Step(0.25f);
+    window.Present(host->Draw().ScreenBuffer());
+    ASSERT_TRUE(window.ReadShown(shown, width, height));
+    EXPECT_EQ(shown[0], 0);
+    EXPECT_EQ(shown[2], 255) << "the bottom row is blue now";
 }
 
 TEST_F(WindowTest, MouseBecomesFingerZeroEscapeIsBackAndClosingEndsTheRun) {

@@ -525,8 +525,11 @@ TEST_F(EndlessRunTest, PlacedPlatformsHandTheirDecorationsTheirParticleSystems) 
 namespace GameTests {
 namespace {
 
-// The goal for a long run; off while enabling and disabling pieces still allocates in the
-// physics world (bodies and shapes made again on enable, contact callbacks collecting lists).
+// The goal for a long run; off while a burst wall still adds a body to each stone and destroys
+// it again, a pool of the generator still grows now and then (a new platform cloned and drawn
+// for the first time), and a bundle picture's manifest is looked up again while no bundle is
+// there (this fixture runs without one). Physics, contact delivery, particle playing and the
+// action bar's lay-out allocate nothing any more.
 TEST_F(EndlessRunTest, DISABLED_ALongRunAllocatesNothingAfterWarmUp) {
     // Sounds are decoded once, on first use; a loaded game has them all.
     AudioManager::PreloadAllSFX();

@@ -1,6 +1,7 @@
 #include "support/GameFixture.h"
 
 #include "Engine/objects/SceneObject.h"
+#include "Engine/render/Drawing.h"
 #include "Engine/render/Sprite.h"
 #include "Engine/render/SpriteDrawer.h"
 #include "Engine/render/Texture.h"
@@ -79,6 +80,29 @@ TEST_F(GamePicturesTest, WithoutTheBundlePlainBlocksAreDrawnQuietly) {
     ASSERT_EQ(Drawers(*piece), 1);
     EXPECT_EQ(piece->GetComponent<Engine::SpriteDrawer>()->GetSprite(), GamePictures::Block());
     EXPECT_FALSE(Engine::Log::Contains("Key not found"));
+}
+
+} // namespace
+} // namespace GameTests
+
+namespace GameTests {
+namespace {
+
+// The sky strip is made once at the screen's height and spans ten units, so the camera, which
+// shows ten units of height at the design shape, draws it a texel a pixel: smooth, and copied
+// row by row; opaque, so nothing under it is drawn first.
+TEST_F(GamePicturesTest, TheSkyIsMadeAtTheScreensHeightToBeDrawnATexelAPixel) {
+    UseShippedBundle();
+    ASSERT_TRUE(BundlePictures::Available());
+    host->Draw().SetScreenSize(1366, 768);
+    Engine::Sprite* sky = GamePictures::Sky();
+    ASSERT_NE(sky, nullptr);
+    const Engine::Texture& texture = *sky->GetTexture();
+    EXPECT_EQ(texture.Width(), 768);
+    EXPECT_EQ(texture.Height(), 768);
+    EXPECT_FLOAT_EQ(sky->TextureRect().height / sky->PixelsPerUnit(), 10.0f);
+    EXPECT_TRUE(texture.Opaque());
+    EXPECT_EQ(texture.Wrap(), Engine::WrapMode::Repeat);
 }
 
 } // namespace
