@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Engine/services/backend/BackendClient.h"
-#include "Scripts/screens/menu/EndlessModeRankElement.h"
+#include "Scripts/screens/endless/EndlessModeRankElement.h"
 
 #include <functional>
 #include <optional>

@@ -10,10 +10,10 @@
 #include "Scripts/app/AppController.h"
 #include "Scripts/data/QuabbDataController.h"
 #include "Scripts/screens/PanelManager.h"
-#include "Scripts/screens/menu/EndlessModeFragmentGUI.h"
-#include "Scripts/screens/menu/EndlessModeGUI.h"
-#include "Scripts/screens/menu/EndlessModeRankingGUI.h"
-#include "Scripts/screens/menu/OptionsGUI.h"
+#include "Scripts/screens/endless/EndlessModeFragmentGUI.h"
+#include "Scripts/screens/endless/EndlessModeGUI.h"
+#include "Scripts/screens/endless/EndlessModeRankingGUI.h"
+#include "Scripts/screens/options/OptionsGUI.h"
 #include "support/TestOutput.h"
 
 #include <filesystem>

@@ -8,9 +8,9 @@
 #include "Scripts/events/EventQueue.h"
 #include "Scripts/screens/PanelManager.h"
 #include "Scripts/screens/ScreenParts.h"
-#include "Scripts/screens/menu/EndlessModeGUI.h"
+#include "Scripts/screens/endless/EndlessModeGUI.h"
 #include "Scripts/screens/menu/MainMenuController.h"
-#include "Scripts/screens/menu/OptionsGUI.h"
+#include "Scripts/screens/options/OptionsGUI.h"
 
 namespace Quabb::UI {
 

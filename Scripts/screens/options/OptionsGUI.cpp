@@ -1,4 +1,4 @@
-#include "Scripts/screens/menu/OptionsGUI.h"
+#include "Scripts/screens/options/OptionsGUI.h"
 
 #include "Engine/objects/CloneMap.h"
 #include "Engine/objects/SceneObject.h"
@@ -7,8 +7,8 @@
 #include "Scripts/screens/BasePanelGUI.h"
 #include "Scripts/screens/PanelManager.h"
 #include "Scripts/screens/ScreenParts.h"
-#include "Scripts/screens/menu/IFragment.h"
-#include "Scripts/screens/menu/ScrollableHeaderGUI.h"
+#include "Scripts/screens/options/IFragment.h"
+#include "Scripts/screens/options/ScrollableHeaderGUI.h"
 
 #include "ExternalShared/localisation/LanguageManager.h"
 

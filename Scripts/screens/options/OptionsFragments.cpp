@@ -1,4 +1,4 @@
-#include "Scripts/screens/menu/OptionsFragments.h"
+#include "Scripts/screens/options/OptionsFragments.h"
 
 #include "Engine/core/Log.h"
 #include "Engine/objects/CloneMap.h"
@@ -12,9 +12,9 @@
 #include "Scripts/events/EventQueue.h"
 #include "Scripts/pictures/Images.h"
 #include "Scripts/screens/ScreenParts.h"
-#include "Scripts/screens/menu/ImageSelectors.h"
+#include "Scripts/screens/options/ImageSelectors.h"
 #include "Scripts/screens/menu/MenuFigure.h"
-#include "Scripts/screens/menu/OptionsSlider.h"
+#include "Scripts/screens/options/OptionsSlider.h"
 
 #include <string>
 

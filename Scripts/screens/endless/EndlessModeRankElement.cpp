@@ -1,4 +1,4 @@
-#include "Scripts/screens/menu/EndlessModeRankElement.h"
+#include "Scripts/screens/endless/EndlessModeRankElement.h"
 
 #include "ExternalShared/collections/text/IntExtension.h"
 

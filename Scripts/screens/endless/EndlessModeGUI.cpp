@@ -1,4 +1,4 @@
-#include "Scripts/screens/menu/EndlessModeGUI.h"
+#include "Scripts/screens/endless/EndlessModeGUI.h"
 
 #include "Engine/objects/CloneMap.h"
 #include "Engine/objects/SceneObject.h"
@@ -7,7 +7,7 @@
 #include "Scripts/screens/BasePanelGUI.h"
 #include "Scripts/screens/PanelManager.h"
 #include "Scripts/screens/ScreenParts.h"
-#include "Scripts/screens/menu/EndlessModeFragmentGUI.h"
+#include "Scripts/screens/endless/EndlessModeFragmentGUI.h"
 #include "Scripts/screens/QuabbButton.h"
 
 namespace Quabb::UI {

@@ -2,7 +2,7 @@
 
 #include "Engine/objects/Component.h"
 #include "Engine/objects/Ref.h"
-#include "Scripts/screens/menu/EndlessModeRankElement.h"
+#include "Scripts/screens/endless/EndlessModeRankElement.h"
 
 #include <functional>
 #include <string>

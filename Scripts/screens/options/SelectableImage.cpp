@@ -1,4 +1,4 @@
-#include "Scripts/screens/menu/SelectableImage.h"
+#include "Scripts/screens/options/SelectableImage.h"
 
 #include "Engine/objects/CloneMap.h"
 #include "Engine/objects/SceneObject.h"

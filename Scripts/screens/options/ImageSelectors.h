@@ -2,8 +2,8 @@
 
 #include "Engine/objects/Transform.h"
 #include "ExternalShared/runtime/pools/ControlPoolingBehaviour.h"
-#include "Scripts/screens/menu/SelectableImage.h"
-#include "Scripts/screens/menu/SkinImage.h"
+#include "Scripts/screens/options/SelectableImage.h"
+#include "Scripts/screens/options/SkinImage.h"
 
 namespace Quabb::UI {
 

@@ -1,4 +1,4 @@
-#include "Scripts/screens/menu/OptionsSlider.h"
+#include "Scripts/screens/options/OptionsSlider.h"
 
 #include "Engine/core/NumberFormat.h"
 #include "Engine/objects/CloneMap.h"

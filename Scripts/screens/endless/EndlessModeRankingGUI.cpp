@@ -1,4 +1,4 @@
-#include "Scripts/screens/menu/EndlessModeRankingGUI.h"
+#include "Scripts/screens/endless/EndlessModeRankingGUI.h"
 
 #include "Engine/objects/CloneMap.h"
 #include "Engine/objects/SceneObject.h"
@@ -6,7 +6,7 @@
 #include "ExternalShared/services/backend/CotcLeaderboardHelper.h"
 #include "ExternalShared/ui/scroll/OptimizedVerticalScrollRect.h"
 #include "ExternalShared/ui/scroll/ScrollRectItem.h"
-#include "Scripts/screens/menu/EndlessModeRankElementGUI.h"
+#include "Scripts/screens/endless/EndlessModeRankElementGUI.h"
 #include "Scripts/services/LoginFeatures.h"
 #include "Scripts/services/QuabbLeaderboardHelper.h"
 

@@ -3,7 +3,7 @@
 #include "Engine/objects/Component.h"
 #include "Engine/objects/Ref.h"
 #include "Scripts/events/EventListeners.h"
-#include "Scripts/screens/menu/IFragment.h"
+#include "Scripts/screens/options/IFragment.h"
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "Scripts/screens/menu/EndlessModeFragmentGUI.h"
+#include "Scripts/screens/endless/EndlessModeFragmentGUI.h"
 
 #include "Engine/objects/CloneMap.h"
 #include "Engine/objects/SceneObject.h"
@@ -9,9 +9,9 @@
 #include "ExternalShared/localisation/LanguageManager.h"
 #include "ExternalShared/services/social/GameCenterProxy.h"
 #include "Scripts/data/QuabbDataController.h"
-#include "Scripts/screens/menu/EndlessModeRankingGUI.h"
+#include "Scripts/screens/endless/EndlessModeRankingGUI.h"
 #include "Scripts/screens/menu/MenuFigure.h"
-#include "Scripts/screens/menu/OptionsFragments.h"
+#include "Scripts/screens/options/OptionsFragments.h"
 
 namespace Quabb::UI {
 

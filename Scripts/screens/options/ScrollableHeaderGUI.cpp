@@ -1,4 +1,4 @@
-#include "Scripts/screens/menu/ScrollableHeaderGUI.h"
+#include "Scripts/screens/options/ScrollableHeaderGUI.h"
 
 #include "Scripts/app/Common.h"
 #include "Scripts/data/ColorDatabase.h"

@@ -1,4 +1,4 @@
-#include "Scripts/screens/menu/SkinImage.h"
+#include "Scripts/screens/options/SkinImage.h"
 
 #include "Engine/objects/CloneMap.h"
 #include "Engine/objects/SceneObject.h"

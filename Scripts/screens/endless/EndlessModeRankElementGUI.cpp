@@ -1,11 +1,11 @@
-#include "Scripts/screens/menu/EndlessModeRankElementGUI.h"
+#include "Scripts/screens/endless/EndlessModeRankElementGUI.h"
 
 #include "Engine/objects/CloneMap.h"
 #include "Engine/objects/SceneObject.h"
 #include "Engine/ui/Label.h"
 #include "ExternalShared/ui/image/RuntimeImage.h"
 #include "Scripts/data/ColorDatabase.h"
-#include "Scripts/screens/menu/EndlessModeRankElement.h"
+#include "Scripts/screens/endless/EndlessModeRankElement.h"
 
 namespace Quabb::UI {
 

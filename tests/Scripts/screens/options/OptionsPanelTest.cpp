@@ -11,13 +11,13 @@
 #include "Scripts/events/EventQueue.h"
 #include "Scripts/screens/BasePanelGUI.h"
 #include "Scripts/screens/PanelManager.h"
-#include "Scripts/screens/menu/ImageSelectors.h"
+#include "Scripts/screens/options/ImageSelectors.h"
 #include "Scripts/screens/menu/MenuFigure.h"
-#include "Scripts/screens/menu/OptionsFragments.h"
+#include "Scripts/screens/options/OptionsFragments.h"
 #include "Scripts/screens/menu/MainMenuPlayer.h"
-#include "Scripts/screens/menu/OptionsGUI.h"
-#include "Scripts/screens/menu/OptionsSlider.h"
-#include "Scripts/screens/menu/ScrollableHeaderGUI.h"
+#include "Scripts/screens/options/OptionsGUI.h"
+#include "Scripts/screens/options/OptionsSlider.h"
+#include "Scripts/screens/options/ScrollableHeaderGUI.h"
 #include "support/CapturedLog.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Scripts/screens/menu/SelectableImage.h"
+#include "Scripts/screens/options/SelectableImage.h"
 
 namespace Quabb {
 class GradientColor;
