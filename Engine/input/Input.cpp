@@ -1,6 +1,6 @@
 #include "Engine/input/Input.h"
 
-#include "Engine/input/Gyroscope.h"
+#include "Engine/loop/Host.h"
 
 #include <algorithm>
 #include <bitset>
@@ -28,10 +28,8 @@ struct InputState {
     std::vector<Touch> touches; // this frame's
 };
 
-InputState& State() {
-    static InputState state;
-    return state;
-}
+// Queued presses belong to the running host, so a new one starts with none.
+InputState& State() { return Host::CurrentAttached<InputState>(); }
 
 bool IsKey(Key key) { return static_cast<std::size_t>(key) < kKeyCount; }
 } // namespace
@@ -102,11 +100,6 @@ void Input::NewFrame() {
     }
     state.queuedTouches.erase(state.queuedTouches.begin(),
                               state.queuedTouches.begin() + static_cast<std::ptrdiff_t>(used));
-}
-
-void Input::ResetForTests() {
-    State() = InputState{};
-    Gyroscope::ResetForTests();
 }
 
 } // namespace Engine

@@ -103,6 +103,8 @@ void Host::ComponentList::Compact(int slotIndex) {
 
 Host::Host() {
     if (current_ != nullptr) throw std::logic_error("only one engine host can run at a time");
+    objects_ = std::make_unique<ObjectTable>();
+    ObjectTable::MakeCurrent(objects_.get());
     sound_ = std::make_unique<SoundSystem>();
     routines_ = std::make_unique<RoutineScheduler>();
     templates_ = std::make_unique<TemplateStore>(*this);
@@ -129,6 +131,8 @@ Host::~Host() {
     ui_.reset();
     drawing_.reset();
     current_ = nullptr;
+    // Objects still freed with the members below find no table of this host and leave nothing.
+    ObjectTable::MakeCurrent(nullptr);
 }
 
 Interface& Host::Ui() {

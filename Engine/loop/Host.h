@@ -8,12 +8,14 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 namespace Engine {
 
 class Object;
+class ObjectTable;
 class SceneObject;
 class Component;
 class SceneLoader;
@@ -92,9 +94,12 @@ public:
     void Post(std::function<void()> work);
 
     // Per-host state of systems the host itself does not know (simulated services, the
-    // platform bridge): one object of each type, made as `T(Host&)` on first use and freed
-    // with the host after its scene objects.
+    // platform bridge, the physics worlds, queued input): one object of each type, made as
+    // `T(Host&)` (or `T()`) on first use and freed with the host after its scene objects.
     template <class T> T& Attached();
+    // The running host's `Attached<T>()`, for the static facades of per-game state; throws
+    // std::logic_error when no host runs.
+    template <class T> static T& CurrentAttached() { return Current().Attached<T>(); }
 
     // Time (see Time for the meaning of each value).
     int FrameCount() const { return frameCount_; }
@@ -163,6 +168,8 @@ private:
 
     static inline Host* current_ = nullptr;
 
+    // Made first and freed last: every object of the host leaves it as it is freed.
+    std::unique_ptr<ObjectTable> objects_;
     // Declared first so it goes last: sources unregister from it as the objects are freed.
     std::unique_ptr<SoundSystem> sound_;
     std::unique_ptr<RoutineScheduler> routines_;
@@ -239,7 +246,12 @@ template <class T> T& Host::Attached() {
     for (Attachment& attachment : attachments_) {
         if (attachment.key == &key) return *static_cast<T*>(attachment.object.get());
     }
-    auto object = std::make_shared<T>(*this);
+    std::shared_ptr<T> object;
+    if constexpr (std::is_constructible_v<T, Host&>) {
+        object = std::make_shared<T>(*this);
+    } else {
+        object = std::make_shared<T>();
+    }
     T& result = *object;
     attachments_.push_back({&key, std::move(object)});
     return result;

@@ -1,5 +1,7 @@
 #include "Engine/platform/WebRequests.h"
 
+#include "Engine/loop/Host.h"
+
 #include "Engine/core/Log.h"
 #include "Engine/platform/NetworkReachability.h"
 
@@ -316,10 +318,8 @@ struct State {
     std::uint64_t nextId = 1;
 };
 
-State& Shared() {
-    static State state;
-    return state;
-}
+// The requests belong to the running host: answers reach its objects, and ending it drops them.
+State& Shared() { return Host::CurrentAttached<State>(); }
 
 } // namespace
 

@@ -101,10 +101,7 @@ class AppTest : public ::testing::Test {
 protected:
     void SetUp() override {
         TestSupport::CaptureLog();
-        Engine::Input::ResetForTests();
-        Engine::Layers::ResetForTests();
         Engine::Resources::ResetForTests();
-        Engine::Templates::ResetForTests();
         FrameworkStatics::ResetForTests();
         ResetFrameworkFacades();
         Engine::Reflect::Registry::ResetForTests();
@@ -160,7 +157,6 @@ protected:
         ResetFrameworkFacades();
         Engine::Reflect::Registry::ResetForTests();
         AssemblyTypeResolver::ResetForTests();
-        Engine::Templates::ResetForTests();
         Engine::Resources::ResetForTests();
         Engine::Paths::ResetForTests();
         Engine::Log::ResetForTests();

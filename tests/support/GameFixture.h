@@ -87,7 +87,6 @@ private:
         WJson::JsonTokenizer::ResetForTests();
         Engine::Reflect::Registry::ResetForTests();
         AssemblyTypeResolver::ResetForTests();
-        Engine::Templates::ResetForTests();
         Engine::Resources::ResetForTests();
         Vexo::Helpers::FileHelper::ResetForTests();
         Vexo::Helpers::PathHelper::ResetForTests();

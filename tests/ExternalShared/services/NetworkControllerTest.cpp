@@ -35,7 +35,6 @@ protected:
     }
     void TearDown() override {
         host.reset();
-        Engine::WebRequests::ResetForTests();
         Engine::NetworkReachability::ResetForTests();
         FrameworkStatics::ResetForTests();
     }

@@ -22,7 +22,6 @@ protected:
 
     void SetUp() override {
         TestSupport::CaptureLog();
-        Engine::Input::ResetForTests();
         FrameworkStatics::ResetForTests();
         host = std::make_unique<Engine::Host>();
         host->Step(kFrame); // later starts read a real frame time, as in a running game
