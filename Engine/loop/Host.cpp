@@ -47,6 +47,17 @@ struct Snapshot {
     }
 };
 
+// Work whose exception must not end the frame: it is logged and the caller goes on.
+template <class Work> void RunLogged(Work&& work) {
+    try {
+        work();
+    } catch (const std::exception& error) {
+        Log::Exception(error);
+    } catch (...) {
+        Log::Exception("something that is not an exception was thrown");
+    }
+}
+
 void CollectObjects(SceneObject& root, std::vector<SceneObject*>& out) {
     out.push_back(&root);
     Transform& transform = root.GetTransform();
@@ -101,6 +112,18 @@ void Host::ComponentList::Compact(int slotIndex) {
 
 // ---- construction ----
 
+namespace {
+std::vector<void (*)()>& Teardowns() {
+    static std::vector<void (*)()> teardowns;
+    return teardowns;
+}
+} // namespace
+
+void Host::AddTeardown(void (*drop)()) {
+    std::vector<void (*)()>& teardowns = Teardowns();
+    if (std::find(teardowns.begin(), teardowns.end(), drop) == teardowns.end()) teardowns.push_back(drop);
+}
+
 Host::Host() {
     if (current_ != nullptr) throw std::logic_error("only one engine host can run at a time");
     objects_ = std::make_unique<ObjectTable>();
@@ -133,6 +156,10 @@ Host::~Host() {
     current_ = nullptr;
     // Objects still freed with the members below find no table of this host and leave nothing.
     ObjectTable::MakeCurrent(nullptr);
+    // A copy: a teardown may register another.
+    const std::vector<void (*)()> teardowns = Teardowns();
+    for (void (*drop)() : teardowns)
+        RunLogged(drop);
 }
 
 Interface& Host::Ui() {
@@ -171,13 +198,7 @@ void Host::RunStartupWave(StartupWave wave) {
         startup_[wave == StartupWave::BeforeFirstScene ? 0 : 1];
     for (std::size_t i = 0; i < methods.size(); ++i) {
         ++callbackDepth_;
-        try {
-            methods[i]();
-        } catch (const std::exception& error) {
-            Log::Exception(error);
-        } catch (...) {
-            Log::Exception("something that is not an exception was thrown");
-        }
+        RunLogged(methods[i]);
         --callbackDepth_;
     }
 }
@@ -214,13 +235,7 @@ void Host::Step(float unscaledDelta) {
     RunFixedSteps();
     RunPendingStarts();
     RunList(kUpdateList, &ComponentCalls::Update);
-    try {
-        routines_->RunFramePass();
-    } catch (const std::exception& error) {
-        Log::Exception(error);
-    } catch (...) {
-        Log::Exception("something that is not an exception was thrown");
-    }
+    RunLogged([this] { routines_->RunFramePass(); });
     // After the routine pass, so a routine that a call starts takes its next step next frame.
     // Each call catches what its method throws.
     calls_.Tick(delta_);
@@ -230,13 +245,7 @@ void Host::Step(float unscaledDelta) {
         for (std::size_t i = 0; i < count; ++i) {
             FrameHook& hook = *frameHooks_[i];
             if (hook.phase != phase || hook.removed || !hook.hook) continue;
-            try {
-                hook.hook();
-            } catch (const std::exception& error) {
-                Log::Exception(error);
-            } catch (...) {
-                Log::Exception("something that is not an exception was thrown");
-            }
+            RunLogged(hook.hook);
         }
     }
     try {
@@ -274,13 +283,7 @@ void Host::RunFixedSteps() {
         // delivered after the step, never from inside it.
         PhysicsWorld2D::Step(fixedDelta_);
         PhysicsWorld2D::DeliverCallbacks();
-        try {
-            routines_->RunFixedStep();
-        } catch (const std::exception& error) {
-            Log::Exception(error);
-        } catch (...) {
-            Log::Exception("something that is not an exception was thrown");
-        }
+        RunLogged([this] { routines_->RunFixedStep(); });
         inFixedStep_ = false;
     }
 }
@@ -313,15 +316,8 @@ void Host::RunEndOfFrame() {
         std::lock_guard<std::mutex> lock(postMutex_);
         running_.swap(posted_);
     }
-    for (auto& work : running_) {
-        try {
-            work();
-        } catch (const std::exception& error) {
-            Log::Exception(error);
-        } catch (...) {
-            Log::Exception("something that is not an exception was thrown");
-        }
-    }
+    for (auto& work : running_)
+        RunLogged(work);
     running_.clear();
     WebRequests::DeliverFinished();
 }

@@ -100,6 +100,11 @@ public:
     // The running host's `Attached<T>()`, for the static facades of per-game state; throws
     // std::logic_error when no host runs.
     template <class T> static T& CurrentAttached() { return Current().Attached<T>(); }
+    // Process-wide: a layer above the engine that keeps per-game state in statics of its own
+    // registers once how to drop it; every host runs these as it ends (in registration order,
+    // after its objects are freed and it stopped being the current host), so the next one
+    // starts clean. Registering the same function again does nothing.
+    static void AddTeardown(void (*drop)());
 
     // Time (see Time for the meaning of each value).
     int FrameCount() const { return frameCount_; }

@@ -18,14 +18,13 @@
 #include "Engine/reflect/ModuleBuilder.h"
 #include "Engine/reflect/Registry.h"
 #include "Engine/resources/Resources.h"
+#include "Engine/routines/Routine.h"
+#include "Engine/scenes/Scenes.h"
 #include "Engine/services/ads/AdNetworks.h"
 #include "Engine/services/social/LocalGameAccount.h"
 #include "Engine/services/social/SocialPlatform.h"
-#include "Engine/routines/Routine.h"
-#include "Engine/scenes/Scenes.h"
 #include "ExternalShared/runtime/AssemblyTypeResolver.h"
 #include "ExternalShared/runtime/FrameworkStatics.h"
-#include "ExternalShared/runtime/loading/GameManagerLevels.h"
 #include "ExternalShared/runtime/loading/ILoadingGUI.h"
 #include "ExternalShared/runtime/loading/LoadingHandler.h"
 #include "ExternalShared/runtime/pools/management/ObjectPool.h"
@@ -33,16 +32,15 @@
 #include "ExternalShared/serialization/FileHelper.h"
 #include "ExternalShared/serialization/PathHelper.h"
 #include "ExternalShared/serialization/json/JsonMapper.h"
-#include "ExternalShared/serialization/json/JsonTokenizer.h"
 #include "ExternalShared/serialization/storage/StorageHooks.h"
 #include "ExternalShared/serialization/storage/StorageManager.h"
 #include "Scripts/app/AdManager.h"
 #include "Scripts/app/AppController.h"
-#include "Scripts/player/PlayerController.h"
-#include "Scripts/events/EventQueue.h"
 #include "Scripts/app/GameState.h"
 #include "Scripts/app/MapController.h"
 #include "Scripts/data/QuabbDataController.h"
+#include "Scripts/events/EventQueue.h"
+#include "Scripts/player/PlayerController.h"
 #include "Scripts/services/CloudFeatures.h"
 #include "Scripts/services/LoginFeatures.h"
 #include "app/GameApp.h"
@@ -102,7 +100,6 @@ protected:
     void SetUp() override {
         TestSupport::CaptureLog();
         Engine::Resources::ResetForTests();
-        FrameworkStatics::ResetForTests();
         ResetFrameworkFacades();
         Engine::Reflect::Registry::ResetForTests();
         AssemblyTypeResolver::ResetForTests();
@@ -152,7 +149,6 @@ protected:
     void TearDown() override {
         // The visit's game lets go of the test's panels while they still exist.
         Quabb::AppController::ResetForTests();
-        FrameworkStatics::ResetForTests();
         host.reset();
         ResetFrameworkFacades();
         Engine::Reflect::Registry::ResetForTests();
@@ -226,14 +222,8 @@ protected:
 private:
     // The serializers cache what they read from the type registry, which every test rebuilds.
     static void ResetFrameworkFacades() {
-        StorageManager::ResetForTests();
         ByteSerializer::ResetForTests();
         WJson::JsonMapper::ResetForTests();
-        WJson::JsonTokenizer::ResetForTests();
-        LoadingHandler::ResetForTests();
-        GameManagerLevels::ResetForTests();
-        PoolManagement::ObjectPool::ResetForTests();
-        Vexo::Helpers::FileHelper::ResetForTests();
         Vexo::Helpers::PathHelper::ResetForTests();
     }
 
