@@ -13,6 +13,9 @@ namespace {
 constexpr std::size_t kKeyCount = static_cast<std::size_t>(Key::Count);
 
 struct InputState {
+    // The queued presses become the frame's at the start of each frame.
+    explicit InputState(Host& host) { host.AddFrameHook(FramePhase::FrameStart, &Input::NewFrame); }
+
     bool pointerQueued = false;
     bool pointerDown = false;
     std::bitset<kKeyCount> keysQueued;

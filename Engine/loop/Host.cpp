@@ -1,11 +1,7 @@
 #include "Engine/loop/Host.h"
 
-#include "Engine/physics/PhysicsWorld2D.h"
-#include "Engine/platform/WebRequests.h"
-
 #include "Engine/audio/SoundSystem.h"
 #include "Engine/core/Log.h"
-#include "Engine/input/Input.h"
 #include "Engine/objects/Component.h"
 #include "Engine/objects/ObjectTable.h"
 #include "Engine/objects/SceneObject.h"
@@ -137,8 +133,6 @@ Host::Host() {
 }
 
 Host::~Host() {
-    // Answers still on their way would reach callbacks that belong to this host's objects.
-    WebRequests::Shutdown();
     routines_->StopAll();
     ++callbackDepth_; // nothing is freed while the trees are being taken apart
     scenes_->ForEachRecord([this](SceneRecord& record) {
@@ -223,7 +217,7 @@ void Host::Step(float unscaledDelta) {
     inStep_ = true;
 
     ++frameCount_;
-    Input::NewFrame();
+    RunHooks(FramePhase::FrameStart);
 
     unscaledDelta_ = unscaledDelta;
     delta_ = unscaledDelta * timeScale_;
@@ -240,14 +234,8 @@ void Host::Step(float unscaledDelta) {
     // Each call catches what its method throws.
     calls_.Tick(delta_);
     RunList(kLateList, &ComponentCalls::LateUpdate);
-    for (FramePhase phase : {FramePhase::InterfaceRebuild, FramePhase::Render}) {
-        const std::size_t count = frameHooks_.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            FrameHook& hook = *frameHooks_[i];
-            if (hook.phase != phase || hook.removed || !hook.hook) continue;
-            RunLogged(hook.hook);
-        }
-    }
+    RunHooks(FramePhase::InterfaceRebuild);
+    RunHooks(FramePhase::Render);
     try {
         drawing_->RenderFrame();
     } catch (const std::exception& error) {
@@ -279,10 +267,7 @@ void Host::RunFixedSteps() {
         fixedTime_ += fixedDelta_;
         inFixedStep_ = true;
         RunList(kFixedList, &ComponentCalls::FixedUpdate);
-        // The 2D world steps after the components' fixed update; contact callbacks are
-        // delivered after the step, never from inside it.
-        PhysicsWorld2D::Step(fixedDelta_);
-        PhysicsWorld2D::DeliverCallbacks();
+        RunHooks(FramePhase::FixedStep);
         RunLogged([this] { routines_->RunFixedStep(); });
         inFixedStep_ = false;
     }
@@ -319,7 +304,17 @@ void Host::RunEndOfFrame() {
     for (auto& work : running_)
         RunLogged(work);
     running_.clear();
-    WebRequests::DeliverFinished();
+    RunHooks(FramePhase::EndOfFrame);
+}
+
+void Host::RunHooks(FramePhase phase) {
+    // Hooks added meanwhile wait for the next time their phase comes.
+    const std::size_t count = frameHooks_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        FrameHook& hook = *frameHooks_[i];
+        if (hook.phase != phase || hook.removed || !hook.hook) continue;
+        RunLogged(hook.hook);
+    }
 }
 
 // ---- pause, quit, visibility, hooks, posting ----

@@ -26,21 +26,25 @@ class Drawing;
 struct SceneRecord;
 
 enum class StartupWave { BeforeFirstScene, AfterFirstScene };
-// Work other systems hook into the frame after late update.
-enum class FramePhase { InterfaceRebuild, Render };
+// Where work of other systems joins the frame: at its start (before time moves), in every
+// fixed step (after the components' fixed update), after late update (interface rebuild, then
+// render), and at its end (after posted work).
+enum class FramePhase { FrameStart, FixedStep, InterfaceRebuild, Render, EndOfFrame };
 
 // The engine host: owns every scene object, the scenes, the templates and the routines, and
 // runs the frames. One host at a time (`Current()`); a test builds a fresh one and drives it
 // with `Step`. Everything runs on the main thread; only `Post` may be called from others.
 //
-// One frame (`Step`): frame count + 1; input frame; time update; scene loads and unloads
-// that are due; 0..n fixed steps driven by scaled time (FixedUpdate in creation order, then
-// the routines waiting for a fixed step); pending Start calls; Update; the routine pass; the
-// named calls that are due (scaled time);
-// LateUpdate; interface rebuild and render hooks; drawing (cameras, then overlays, then
-// visibility calls); the sound pump (the frame's share of output, on unscaled time); end of
-// frame: deferred destroys, then posted work, then the answers of finished web requests. An
-// exception escaping a callback is logged with the component as context and the frame goes on.
+// One frame (`Step`): frame count + 1; frame-start hooks (the input frame); time update; scene
+// loads and unloads that are due; 0..n fixed steps driven by scaled time (FixedUpdate in
+// creation order, fixed-step hooks (the 2D world's step and contact calls), then the routines
+// waiting for a fixed step); pending Start calls; Update; the routine pass; the named calls that
+// are due (scaled time); LateUpdate; interface rebuild and render hooks; drawing (cameras, then
+// overlays, then visibility calls); the sound pump (the frame's share of output, on unscaled
+// time); end of frame: deferred destroys, then posted work, then end-of-frame hooks (the answers
+// of finished web requests). An exception escaping a callback is logged with the component as
+// context and the frame goes on. Input, the 2D world and the web requests join the frame
+// through the hooks as their per-host state is made; the host calls only what it owns.
 class Host {
 public:
     Host();
@@ -86,7 +90,8 @@ public:
     // A renderer of `object` became visible or invisible (tests and the renderer call it).
     void ReportVisibility(SceneObject& object, bool visible);
 
-    // Hooks run once per frame after late update, in phase then registration order.
+    // Hooks run at their phase's place in the frame, in registration order (fixed-step hooks
+    // once per fixed step, the others once per frame).
     int AddFrameHook(FramePhase phase, std::function<void()> hook);
     void RemoveFrameHook(int id);
 
@@ -163,6 +168,7 @@ private:
     void RunPendingStarts();
     void RunFixedSteps();
     void RunEndOfFrame();
+    void RunHooks(FramePhase phase);
     void RunStartupWave(StartupWave wave);
     void UnregisterComponent(Component& component);
     void EnableComponent(Component& component);

@@ -176,7 +176,14 @@ uint32_t g_nextWorldGeneration = 1;
 } // namespace
 
 struct PhysicsWorld2D::State {
-    State() : generation(g_nextWorldGeneration++), filter(matrix), recorder(pending) {}
+    // The world steps in every fixed step, after the components' fixed update; contact calls
+    // are delivered after the step, never from inside it.
+    explicit State(Host& host) : generation(g_nextWorldGeneration++), filter(matrix), recorder(pending) {
+        host.AddFrameHook(FramePhase::FixedStep, [&host] {
+            PhysicsWorld2D::Step(host.FixedDeltaTime());
+            PhysicsWorld2D::DeliverCallbacks();
+        });
+    }
 
     std::unique_ptr<b2World> world;
     uint32_t generation;

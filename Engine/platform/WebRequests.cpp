@@ -312,6 +312,11 @@ struct Pending {
 };
 
 struct State {
+    // Answers are handed back at the end of each frame of the host that sent them.
+    explicit State(Host& host) { host.AddFrameHook(FramePhase::EndOfFrame, &WebRequests::DeliverFinished); }
+    // Stops the worker first: nothing it finishes afterwards reaches a callback.
+    ~State() { worker.reset(); }
+
     std::unique_ptr<Worker> worker;
     std::unordered_map<std::uint64_t, Pending> pending;
     std::vector<std::unique_ptr<Transfer>> refused; // failed before reaching the worker
