@@ -17,13 +17,9 @@ namespace {
 struct PhysicsBenchScene {
     PhysicsBenchScene() {
         Engine::Log::SetStandardOutput(false);
-        Engine::PhysicsWorld2D::ResetForTests();
         host = std::make_unique<Engine::Host>();
     }
-    ~PhysicsBenchScene() {
-        host.reset();
-        Engine::PhysicsWorld2D::ResetForTests();
-    }
+    ~PhysicsBenchScene() { host.reset(); }
 
     static Engine::SceneObject* Place(float x, float y) {
         Engine::SceneObject* object = Engine::SceneObject::Create("item");

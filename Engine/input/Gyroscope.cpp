@@ -1,5 +1,7 @@
 #include "Engine/input/Gyroscope.h"
 
+#include "Engine/loop/Host.h"
+
 namespace Engine {
 
 namespace {
@@ -10,10 +12,7 @@ struct GyroscopeState {
     Vector3 rate{};
 };
 
-GyroscopeState& State() {
-    static GyroscopeState state;
-    return state;
-}
+GyroscopeState& State() { return Host::CurrentAttached<GyroscopeState>(); }
 
 } // namespace
 
@@ -23,6 +22,5 @@ bool Gyroscope::Enabled() { return State().available && State().enabled; }
 void Gyroscope::SetEnabled(bool enabled) { State().enabled = enabled; }
 Vector3 Gyroscope::RotationRateUnbiased() { return Enabled() ? State().rate : Vector3{}; }
 void Gyroscope::SetRotationRate(Vector3 radiansPerSecond) { State().rate = radiansPerSecond; }
-void Gyroscope::ResetForTests() { State() = {}; }
 
 } // namespace Engine

@@ -1,6 +1,6 @@
 #include "Engine/input/Input.h"
 
-#include "Engine/input/Gyroscope.h"
+#include "Engine/loop/Host.h"
 
 #include <algorithm>
 #include <bitset>
@@ -13,6 +13,9 @@ namespace {
 constexpr std::size_t kKeyCount = static_cast<std::size_t>(Key::Count);
 
 struct InputState {
+    // The queued presses become the frame's at the start of each frame.
+    explicit InputState(Host& host) { host.AddFrameHook(FramePhase::FrameStart, &Input::NewFrame); }
+
     bool pointerQueued = false;
     bool pointerDown = false;
     std::bitset<kKeyCount> keysQueued;
@@ -28,10 +31,8 @@ struct InputState {
     std::vector<Touch> touches; // this frame's
 };
 
-InputState& State() {
-    static InputState state;
-    return state;
-}
+// Queued presses belong to the running host, so a new one starts with none.
+InputState& State() { return Host::CurrentAttached<InputState>(); }
 
 bool IsKey(Key key) { return static_cast<std::size_t>(key) < kKeyCount; }
 } // namespace
@@ -102,11 +103,6 @@ void Input::NewFrame() {
     }
     state.queuedTouches.erase(state.queuedTouches.begin(),
                               state.queuedTouches.begin() + static_cast<std::ptrdiff_t>(used));
-}
-
-void Input::ResetForTests() {
-    State() = InputState{};
-    Gyroscope::ResetForTests();
 }
 
 } // namespace Engine

@@ -48,7 +48,8 @@ struct Touch {
 
 // What the player did, one frame at a time. A driver (tests, the window's event loop) queues
 // presses as they happen; NewFrame, called by the host at the start of each frame, makes the
-// queued presses this frame's and clears the previous frame's.
+// queued presses this frame's and clears the previous frame's. It is the running host's input:
+// calls need a host, and a new host starts with nothing pressed.
 class Input {
 public:
     // The primary pointer button (mouse button or first touch) went down this frame.
@@ -70,7 +71,6 @@ public:
     static void SetPointerPosition(Vector2 position);
 
     static void NewFrame();
-    static void ResetForTests();
 };
 
 } // namespace Engine

@@ -1,11 +1,7 @@
 #include "Engine/loop/Host.h"
 
-#include "Engine/physics/PhysicsWorld2D.h"
-#include "Engine/platform/WebRequests.h"
-
 #include "Engine/audio/SoundSystem.h"
 #include "Engine/core/Log.h"
-#include "Engine/input/Input.h"
 #include "Engine/objects/Component.h"
 #include "Engine/objects/ObjectTable.h"
 #include "Engine/objects/SceneObject.h"
@@ -46,6 +42,17 @@ struct Snapshot {
         }
     }
 };
+
+// Work whose exception must not end the frame: it is logged and the caller goes on.
+template <class Work> void RunLogged(Work&& work) {
+    try {
+        work();
+    } catch (const std::exception& error) {
+        Log::Exception(error);
+    } catch (...) {
+        Log::Exception("something that is not an exception was thrown");
+    }
+}
 
 void CollectObjects(SceneObject& root, std::vector<SceneObject*>& out) {
     out.push_back(&root);
@@ -101,8 +108,22 @@ void Host::ComponentList::Compact(int slotIndex) {
 
 // ---- construction ----
 
+namespace {
+std::vector<void (*)()>& Teardowns() {
+    static std::vector<void (*)()> teardowns;
+    return teardowns;
+}
+} // namespace
+
+void Host::AddTeardown(void (*drop)()) {
+    std::vector<void (*)()>& teardowns = Teardowns();
+    if (std::find(teardowns.begin(), teardowns.end(), drop) == teardowns.end()) teardowns.push_back(drop);
+}
+
 Host::Host() {
     if (current_ != nullptr) throw std::logic_error("only one engine host can run at a time");
+    objects_ = std::make_unique<ObjectTable>();
+    ObjectTable::MakeCurrent(objects_.get());
     sound_ = std::make_unique<SoundSystem>();
     routines_ = std::make_unique<RoutineScheduler>();
     templates_ = std::make_unique<TemplateStore>(*this);
@@ -112,8 +133,6 @@ Host::Host() {
 }
 
 Host::~Host() {
-    // Answers still on their way would reach callbacks that belong to this host's objects.
-    WebRequests::Shutdown();
     routines_->StopAll();
     ++callbackDepth_; // nothing is freed while the trees are being taken apart
     scenes_->ForEachRecord([this](SceneRecord& record) {
@@ -129,6 +148,12 @@ Host::~Host() {
     ui_.reset();
     drawing_.reset();
     current_ = nullptr;
+    // Objects still freed with the members below find no table of this host and leave nothing.
+    ObjectTable::MakeCurrent(nullptr);
+    // A copy: a teardown may register another.
+    const std::vector<void (*)()> teardowns = Teardowns();
+    for (void (*drop)() : teardowns)
+        RunLogged(drop);
 }
 
 Interface& Host::Ui() {
@@ -167,13 +192,7 @@ void Host::RunStartupWave(StartupWave wave) {
         startup_[wave == StartupWave::BeforeFirstScene ? 0 : 1];
     for (std::size_t i = 0; i < methods.size(); ++i) {
         ++callbackDepth_;
-        try {
-            methods[i]();
-        } catch (const std::exception& error) {
-            Log::Exception(error);
-        } catch (...) {
-            Log::Exception("something that is not an exception was thrown");
-        }
+        RunLogged(methods[i]);
         --callbackDepth_;
     }
 }
@@ -198,7 +217,7 @@ void Host::Step(float unscaledDelta) {
     inStep_ = true;
 
     ++frameCount_;
-    Input::NewFrame();
+    RunHooks(FramePhase::FrameStart);
 
     unscaledDelta_ = unscaledDelta;
     delta_ = unscaledDelta * timeScale_;
@@ -210,31 +229,13 @@ void Host::Step(float unscaledDelta) {
     RunFixedSteps();
     RunPendingStarts();
     RunList(kUpdateList, &ComponentCalls::Update);
-    try {
-        routines_->RunFramePass();
-    } catch (const std::exception& error) {
-        Log::Exception(error);
-    } catch (...) {
-        Log::Exception("something that is not an exception was thrown");
-    }
+    RunLogged([this] { routines_->RunFramePass(); });
     // After the routine pass, so a routine that a call starts takes its next step next frame.
     // Each call catches what its method throws.
     calls_.Tick(delta_);
     RunList(kLateList, &ComponentCalls::LateUpdate);
-    for (FramePhase phase : {FramePhase::InterfaceRebuild, FramePhase::Render}) {
-        const std::size_t count = frameHooks_.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            FrameHook& hook = *frameHooks_[i];
-            if (hook.phase != phase || hook.removed || !hook.hook) continue;
-            try {
-                hook.hook();
-            } catch (const std::exception& error) {
-                Log::Exception(error);
-            } catch (...) {
-                Log::Exception("something that is not an exception was thrown");
-            }
-        }
-    }
+    RunHooks(FramePhase::InterfaceRebuild);
+    RunHooks(FramePhase::Render);
     try {
         drawing_->RenderFrame();
     } catch (const std::exception& error) {
@@ -266,17 +267,8 @@ void Host::RunFixedSteps() {
         fixedTime_ += fixedDelta_;
         inFixedStep_ = true;
         RunList(kFixedList, &ComponentCalls::FixedUpdate);
-        // The 2D world steps after the components' fixed update; contact callbacks are
-        // delivered after the step, never from inside it.
-        PhysicsWorld2D::Step(fixedDelta_);
-        PhysicsWorld2D::DeliverCallbacks();
-        try {
-            routines_->RunFixedStep();
-        } catch (const std::exception& error) {
-            Log::Exception(error);
-        } catch (...) {
-            Log::Exception("something that is not an exception was thrown");
-        }
+        RunHooks(FramePhase::FixedStep);
+        RunLogged([this] { routines_->RunFixedStep(); });
         inFixedStep_ = false;
     }
 }
@@ -309,17 +301,20 @@ void Host::RunEndOfFrame() {
         std::lock_guard<std::mutex> lock(postMutex_);
         running_.swap(posted_);
     }
-    for (auto& work : running_) {
-        try {
-            work();
-        } catch (const std::exception& error) {
-            Log::Exception(error);
-        } catch (...) {
-            Log::Exception("something that is not an exception was thrown");
-        }
-    }
+    for (auto& work : running_)
+        RunLogged(work);
     running_.clear();
-    WebRequests::DeliverFinished();
+    RunHooks(FramePhase::EndOfFrame);
+}
+
+void Host::RunHooks(FramePhase phase) {
+    // Hooks added meanwhile wait for the next time their phase comes.
+    const std::size_t count = frameHooks_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        FrameHook& hook = *frameHooks_[i];
+        if (hook.phase != phase || hook.removed || !hook.hook) continue;
+        RunLogged(hook.hook);
+    }
 }
 
 // ---- pause, quit, visibility, hooks, posting ----

@@ -8,12 +8,14 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 namespace Engine {
 
 class Object;
+class ObjectTable;
 class SceneObject;
 class Component;
 class SceneLoader;
@@ -24,21 +26,25 @@ class Drawing;
 struct SceneRecord;
 
 enum class StartupWave { BeforeFirstScene, AfterFirstScene };
-// Work other systems hook into the frame after late update.
-enum class FramePhase { InterfaceRebuild, Render };
+// Where work of other systems joins the frame: at its start (before time moves), in every
+// fixed step (after the components' fixed update), after late update (interface rebuild, then
+// render), and at its end (after posted work).
+enum class FramePhase { FrameStart, FixedStep, InterfaceRebuild, Render, EndOfFrame };
 
 // The engine host: owns every scene object, the scenes, the templates and the routines, and
 // runs the frames. One host at a time (`Current()`); a test builds a fresh one and drives it
 // with `Step`. Everything runs on the main thread; only `Post` may be called from others.
 //
-// One frame (`Step`): frame count + 1; input frame; time update; scene loads and unloads
-// that are due; 0..n fixed steps driven by scaled time (FixedUpdate in creation order, then
-// the routines waiting for a fixed step); pending Start calls; Update; the routine pass; the
-// named calls that are due (scaled time);
-// LateUpdate; interface rebuild and render hooks; drawing (cameras, then overlays, then
-// visibility calls); the sound pump (the frame's share of output, on unscaled time); end of
-// frame: deferred destroys, then posted work, then the answers of finished web requests. An
-// exception escaping a callback is logged with the component as context and the frame goes on.
+// One frame (`Step`): frame count + 1; frame-start hooks (the input frame); time update; scene
+// loads and unloads that are due; 0..n fixed steps driven by scaled time (FixedUpdate in
+// creation order, fixed-step hooks (the 2D world's step and contact calls), then the routines
+// waiting for a fixed step); pending Start calls; Update; the routine pass; the named calls that
+// are due (scaled time); LateUpdate; interface rebuild and render hooks; drawing (cameras, then
+// overlays, then visibility calls); the sound pump (the frame's share of output, on unscaled
+// time); end of frame: deferred destroys, then posted work, then end-of-frame hooks (the answers
+// of finished web requests). An exception escaping a callback is logged with the component as
+// context and the frame goes on. Input, the 2D world and the web requests join the frame
+// through the hooks as their per-host state is made; the host calls only what it owns.
 class Host {
 public:
     Host();
@@ -84,7 +90,8 @@ public:
     // A renderer of `object` became visible or invisible (tests and the renderer call it).
     void ReportVisibility(SceneObject& object, bool visible);
 
-    // Hooks run once per frame after late update, in phase then registration order.
+    // Hooks run at their phase's place in the frame, in registration order (fixed-step hooks
+    // once per fixed step, the others once per frame).
     int AddFrameHook(FramePhase phase, std::function<void()> hook);
     void RemoveFrameHook(int id);
 
@@ -92,9 +99,17 @@ public:
     void Post(std::function<void()> work);
 
     // Per-host state of systems the host itself does not know (simulated services, the
-    // platform bridge): one object of each type, made as `T(Host&)` on first use and freed
-    // with the host after its scene objects.
+    // platform bridge, the physics worlds, queued input): one object of each type, made as
+    // `T(Host&)` (or `T()`) on first use and freed with the host after its scene objects.
     template <class T> T& Attached();
+    // The running host's `Attached<T>()`, for the static facades of per-game state; throws
+    // std::logic_error when no host runs.
+    template <class T> static T& CurrentAttached() { return Current().Attached<T>(); }
+    // Process-wide: a layer above the engine that keeps per-game state in statics of its own
+    // registers once how to drop it; every host runs these as it ends (in registration order,
+    // after its objects are freed and it stopped being the current host), so the next one
+    // starts clean. Registering the same function again does nothing.
+    static void AddTeardown(void (*drop)());
 
     // Time (see Time for the meaning of each value).
     int FrameCount() const { return frameCount_; }
@@ -153,6 +168,7 @@ private:
     void RunPendingStarts();
     void RunFixedSteps();
     void RunEndOfFrame();
+    void RunHooks(FramePhase phase);
     void RunStartupWave(StartupWave wave);
     void UnregisterComponent(Component& component);
     void EnableComponent(Component& component);
@@ -163,6 +179,8 @@ private:
 
     static inline Host* current_ = nullptr;
 
+    // Made first and freed last: every object of the host leaves it as it is freed.
+    std::unique_ptr<ObjectTable> objects_;
     // Declared first so it goes last: sources unregister from it as the objects are freed.
     std::unique_ptr<SoundSystem> sound_;
     std::unique_ptr<RoutineScheduler> routines_;
@@ -239,7 +257,12 @@ template <class T> T& Host::Attached() {
     for (Attachment& attachment : attachments_) {
         if (attachment.key == &key) return *static_cast<T*>(attachment.object.get());
     }
-    auto object = std::make_shared<T>(*this);
+    std::shared_ptr<T> object;
+    if constexpr (std::is_constructible_v<T, Host&>) {
+        object = std::make_shared<T>(*this);
+    } else {
+        object = std::make_shared<T>();
+    }
     T& result = *object;
     attachments_.push_back({&key, std::move(object)});
     return result;

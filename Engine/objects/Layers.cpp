@@ -1,16 +1,19 @@
 #include "Engine/objects/Layers.h"
 
 #include "Engine/core/Log.h"
+#include "Engine/loop/Host.h"
 
 #include <array>
 
 namespace Engine {
 
 namespace {
-std::array<std::string, Layers::kCount>& Names() {
-    static std::array<std::string, Layers::kCount> names = {"Default"};
-    return names;
-}
+// The names belong to the running host: a new one starts with only "Default".
+struct LayerNames {
+    std::array<std::string, Layers::kCount> names = {"Default"};
+};
+
+std::array<std::string, Layers::kCount>& Names() { return Host::CurrentAttached<LayerNames>().names; }
 } // namespace
 
 const std::string& Layers::LayerToName(int layer) {
@@ -43,12 +46,6 @@ int Layers::MaskOf(std::initializer_list<std::string_view> names) {
         if (layer >= 0) mask |= static_cast<int>(1u << layer);
     }
     return mask;
-}
-
-void Layers::ResetForTests() {
-    auto& names = Names();
-    names.fill(std::string());
-    names[0] = "Default";
 }
 
 } // namespace Engine

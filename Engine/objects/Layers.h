@@ -6,7 +6,8 @@
 
 namespace Engine {
 
-// The 32 named layers. Layer 0 is "Default"; the others are unnamed until a name is set.
+// The 32 named layers of the running host. Layer 0 is "Default"; the others are unnamed until a
+// name is set.
 class Layers {
 public:
     static constexpr int kCount = 32;
@@ -19,8 +20,6 @@ public:
     static void SetName(int layer, std::string name);
     // The bit mask of the named layers; unknown names add nothing.
     static int MaskOf(std::initializer_list<std::string_view> names);
-
-    static void ResetForTests();
 };
 
 } // namespace Engine

@@ -13,8 +13,4 @@ bool Templates::Has(std::string_view path) { return Host::Current().Templates().
 
 SceneObject* Templates::Find(std::string_view path) { return Host::Current().Templates().Find(path); }
 
-void Templates::ResetForTests() {
-    if (Host* host = Host::CurrentOrNull()) host->Templates().Clear();
-}
-
 } // namespace Engine

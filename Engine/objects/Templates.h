@@ -24,8 +24,6 @@ public:
     // The built template, building it on first request; nullptr when no builder is
     // registered or the builder threw (logged).
     static SceneObject* Find(std::string_view path);
-    // Drops every registration and built tree of the current host.
-    static void ResetForTests();
 };
 
 } // namespace Engine

@@ -179,13 +179,23 @@ void Deliver(Shape2D& own, Shape2D& other, const ContactEvent& event, bool ownIs
     }
 }
 
+// Process-wide on purpose: each host's world gets a generation no earlier world had, so a
+// collider left over from an ended host never takes the new world's bodies for its own.
+uint32_t g_nextWorldGeneration = 1;
 } // namespace
 
 struct PhysicsWorld2D::State {
-    State() : filter(matrix), recorder(pending) {}
+    // The world steps in every fixed step, after the components' fixed update; contact calls
+    // are delivered after the step, never from inside it.
+    explicit State(Host& host) : generation(g_nextWorldGeneration++), filter(matrix), recorder(pending) {
+        host.AddFrameHook(FramePhase::FixedStep, [&host] {
+            PhysicsWorld2D::Step(host.FixedDeltaTime());
+            PhysicsWorld2D::DeliverCallbacks();
+        });
+    }
 
     std::unique_ptr<b2World> world;
-    uint32_t generation = 1;
+    uint32_t generation;
     Vector2 gravity{0.0f, -9.81f};
     bool queriesHitTriggers = true;
     LayerMatrix matrix;
@@ -201,9 +211,11 @@ struct PhysicsWorld2D::State {
     bool refilterAll = false;
 };
 
-PhysicsWorld2D::State& PhysicsWorld2D::Get() {
-    static State state;
-    return state;
+PhysicsWorld2D::State& PhysicsWorld2D::Get() { return Host::CurrentAttached<State>(); }
+
+PhysicsWorld2D::State* PhysicsWorld2D::Find() {
+    Host* host = Host::CurrentOrNull();
+    return host != nullptr ? &host->Attached<State>() : nullptr;
 }
 
 b2World& PhysicsWorld2D::World() {
@@ -216,7 +228,10 @@ b2World& PhysicsWorld2D::World() {
     return *state.world;
 }
 
-uint32_t PhysicsWorld2D::Generation() { return Get().generation; }
+uint32_t PhysicsWorld2D::Generation() {
+    const State* state = Find();
+    return state != nullptr ? state->generation : 0;
+}
 
 namespace {
 template <class T> void AddTo(std::vector<T*>& list, T& item, int T::*index) {
@@ -224,25 +239,30 @@ template <class T> void AddTo(std::vector<T*>& list, T& item, int T::*index) {
     item.*index = static_cast<int>(list.size());
     list.push_back(&item);
 }
-template <class T> void RemoveFrom(std::vector<T*>& list, T& item, int T::*index) {
+template <class T> void RemoveFrom(std::vector<T*>* list, T& item, int T::*index) {
     const int at = item.*index;
     item.*index = -1;
-    if (at < 0 || static_cast<std::size_t>(at) >= list.size() || list[at] != &item) return;
+    if (list == nullptr) return; // its host has ended
+    if (at < 0 || static_cast<std::size_t>(at) >= list->size() || (*list)[at] != &item) return;
     // Swap-remove; the moved item learns its new place.
-    T* last = list.back();
-    list[at] = last;
+    T* last = list->back();
+    (*list)[at] = last;
     if (last != &item) last->*index = at;
-    list.pop_back();
+    list->pop_back();
 }
 } // namespace
 
 void PhysicsWorld2D::Register(Body2D& body) { AddTo(Get().bodies, body, &Body2D::registryIndex_); }
-void PhysicsWorld2D::Unregister(Body2D& body) { RemoveFrom(Get().bodies, body, &Body2D::registryIndex_); }
+void PhysicsWorld2D::Unregister(Body2D& body) {
+    State* state = Find();
+    RemoveFrom(state != nullptr ? &state->bodies : nullptr, body, &Body2D::registryIndex_);
+}
 void PhysicsWorld2D::Register(Shape2D& collider) {
     AddTo(Get().colliders, collider, &Shape2D::registryIndex_);
 }
 void PhysicsWorld2D::Unregister(Shape2D& collider) {
-    RemoveFrom(Get().colliders, collider, &Shape2D::registryIndex_);
+    State* state = Find();
+    RemoveFrom(state != nullptr ? &state->colliders : nullptr, collider, &Shape2D::registryIndex_);
 }
 
 Vector2 PhysicsWorld2D::Gravity() { return Get().gravity; }
@@ -356,23 +376,6 @@ std::vector<RayHit2D> PhysicsWorld2D::RaycastAll(Vector2 origin, Vector2 directi
 std::size_t PhysicsWorld2D::BodyCount() {
     const State& state = Get();
     return state.world ? static_cast<std::size_t>(state.world->GetBodyCount()) : 0;
-}
-
-void PhysicsWorld2D::ResetForTests() {
-    State& state = Get();
-    state.world.reset();
-    ++state.generation;
-    state.gravity = Vector2{0.0f, -9.81f};
-    state.queriesHitTriggers = true;
-    state.matrix.Reset();
-    state.pending.clear();
-    for (Body2D* body : state.bodies)
-        body->registryIndex_ = -1;
-    for (Shape2D* collider : state.colliders)
-        collider->registryIndex_ = -1;
-    state.bodies.clear();
-    state.colliders.clear();
-    state.refilterAll = false;
 }
 
 } // namespace Engine

@@ -18,8 +18,8 @@ class Shape2D;
 class Host;
 class RoutineHandle;
 
-// The 2D physics world, one per process, in world units of metres (a body moves at most two
-// units per step). The host steps it on every fixed step and then delivers the contact calls:
+// The 2D physics world, one per host (calls need a running host), in world units of metres (a body moves at
+// most two units per step). The host steps it on every fixed step and then delivers the contact calls:
 //     PhysicsWorld2D::Step(fixedDelta); PhysicsWorld2D::DeliverCallbacks();
 // Queries see the world as of the last step or `PullTransforms`; colliders enabled since then
 // are there at the place their transform had when they were enabled.
@@ -71,10 +71,6 @@ public:
     // Bodies in the simulation, standing colliders' own bodies included.
     static std::size_t BodyCount();
 
-    // A new, empty world with default settings. Components still alive from before let go of
-    // their old bodies quietly.
-    static void ResetForTests();
-
 private:
     friend class Body2D;
     friend class Shape2D;
@@ -82,6 +78,8 @@ private:
     struct State;
 
     static State& Get();
+    // The running host's world, or nullptr when no host runs (a component freed after its host).
+    static State* Find();
     static b2World& World();
     static uint32_t Generation();
     static void Register(Body2D& body);

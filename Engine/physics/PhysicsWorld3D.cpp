@@ -1,6 +1,7 @@
 #include "Engine/physics/PhysicsWorld3D.h"
 
 #include "Engine/core/Log.h"
+#include "Engine/loop/Host.h"
 #include "Engine/objects/SceneObject.h"
 #include "Engine/physics/BoxShape3D.h"
 
@@ -9,18 +10,21 @@
 
 namespace Engine {
 
+namespace {
+// Process-wide on purpose: each host's world gets a generation no earlier one had, so a
+// collider left over from an ended host is never taken for one of the new world's.
+uint32_t g_nextWorldGeneration = 1;
+} // namespace
+
 struct PhysicsWorld3D::State {
     Vector3 gravity{0.0f, -9.81f, 0.0f};
     bool queriesHitTriggers = true;
     LayerMatrix matrix;
     std::vector<BoxShape3D*> colliders;
-    uint32_t generation = 1;
+    uint32_t generation = g_nextWorldGeneration++;
 };
 
-PhysicsWorld3D::State& PhysicsWorld3D::Get() {
-    static State state;
-    return state;
-}
+PhysicsWorld3D::State& PhysicsWorld3D::Get() { return Host::CurrentAttached<State>(); }
 
 void PhysicsWorld3D::Register(BoxShape3D& collider) {
     State& state = Get();
@@ -31,9 +35,11 @@ void PhysicsWorld3D::Register(BoxShape3D& collider) {
 }
 
 void PhysicsWorld3D::Unregister(BoxShape3D& collider) {
-    State& state = Get();
     const int index = collider.registryIndex_;
     collider.registryIndex_ = -1;
+    Host* host = Host::CurrentOrNull();
+    if (host == nullptr) return; // its host has ended
+    State& state = host->Attached<State>();
     if (collider.generation_ != state.generation || index < 0 ||
         static_cast<std::size_t>(index) >= state.colliders.size() || state.colliders[index] != &collider)
         return;
@@ -103,16 +109,5 @@ std::size_t PhysicsWorld3D::RaycastAll(const Vector3& origin, const Vector3& dir
 }
 
 std::size_t PhysicsWorld3D::ShapeCount() { return Get().colliders.size(); }
-
-void PhysicsWorld3D::ResetForTests() {
-    State& state = Get();
-    for (BoxShape3D* collider : state.colliders)
-        collider->registryIndex_ = -1;
-    state.colliders.clear();
-    ++state.generation;
-    state.gravity = Vector3{0.0f, -9.81f, 0.0f};
-    state.queriesHitTriggers = true;
-    state.matrix.Reset();
-}
 
 } // namespace Engine

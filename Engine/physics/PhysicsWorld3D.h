@@ -14,7 +14,8 @@ namespace Engine {
 class BoxShape3D;
 
 // The 3D side of physics: settings, the 3D layer matrix, and ray probes against box colliders
-// (enough for picking things in a 3D view). Nothing moves by itself here.
+// (enough for picking things in a 3D view). Nothing moves by itself here. One per host; calls
+// need a running host.
 class PhysicsWorld3D {
 public:
     static constexpr int kAllLayers = -1;
@@ -42,7 +43,6 @@ public:
                                   int layerMask, std::vector<RayHit3D>& out);
 
     static std::size_t ShapeCount();
-    static void ResetForTests();
 
 private:
     friend class BoxShape3D;

@@ -1,5 +1,7 @@
 #include "Engine/platform/WebRequests.h"
 
+#include "Engine/loop/Host.h"
+
 #include "Engine/core/Log.h"
 #include "Engine/platform/NetworkReachability.h"
 
@@ -310,16 +312,19 @@ struct Pending {
 };
 
 struct State {
+    // Answers are handed back at the end of each frame of the host that sent them.
+    explicit State(Host& host) { host.AddFrameHook(FramePhase::EndOfFrame, &WebRequests::DeliverFinished); }
+    // Stops the worker first: nothing it finishes afterwards reaches a callback.
+    ~State() { worker.reset(); }
+
     std::unique_ptr<Worker> worker;
     std::unordered_map<std::uint64_t, Pending> pending;
     std::vector<std::unique_ptr<Transfer>> refused; // failed before reaching the worker
     std::uint64_t nextId = 1;
 };
 
-State& Shared() {
-    static State state;
-    return state;
-}
+// The requests belong to the running host: answers reach its objects, and ending it drops them.
+State& Shared() { return Host::CurrentAttached<State>(); }
 
 } // namespace
 

@@ -53,7 +53,8 @@ using WebProgressCallback = std::function<void(std::int64_t receivedBytes, std::
 // the callback exactly once, on the main thread, in the end-of-frame step that hands back the
 // worker's results (see Host). Only http and https are allowed, certificates are always
 // checked, and an answer is refused beyond 64 MiB. While the network is not reachable every
-// request fails with "network not reachable" at the next hand-back.
+// request fails with "network not reachable" at the next hand-back. The requests belong to the
+// running host; calls need one.
 class WebRequests {
 public:
     static constexpr std::size_t kMaxResponseBytes = 64u << 20;
@@ -71,9 +72,8 @@ public:
     // Main thread: reports progress, then calls back every request that has finished. The host
     // runs it once per frame.
     static void DeliverFinished();
-    // Stops the worker and drops every request without calling back.
+    // Stops the worker and drops every request without calling back (the host does it as it ends).
     static void Shutdown();
-    static void ResetForTests() { Shutdown(); }
 };
 
 } // namespace Engine

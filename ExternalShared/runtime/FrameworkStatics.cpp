@@ -13,6 +13,9 @@ std::vector<FrameworkStatics::ResetFunction>& Resets() {
     return resets;
 }
 
+// Every host that ends takes the framework's state with it.
+const bool g_joinedHostTeardown = (Engine::Host::AddTeardown(&FrameworkStatics::ClearAll), true);
+
 } // namespace
 
 void FrameworkStatics::AddReset(ResetFunction reset) {
@@ -20,7 +23,7 @@ void FrameworkStatics::AddReset(ResetFunction reset) {
     if (std::find(resets.begin(), resets.end(), reset) == resets.end()) resets.push_back(reset);
 }
 
-void FrameworkStatics::ResetForTests() {
+void FrameworkStatics::ClearAll() {
     CallbackManagement::CallbackManager::ResetForTests();
     Global::ResetForTests();
     BuildTargetHelper::ResetForTests();

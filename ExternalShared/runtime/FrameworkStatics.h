@@ -1,21 +1,37 @@
 #pragma once
 
-// The one test-only reset of the framework runtime's process-wide state: the scheduler, the
-// singleton registrations, settings assets, globals and list pools. Class templates register
-// their per-type state here the first time it is touched.
+#include "Engine/loop/Host.h"
+
+// The framework runtime's per-game state: the scheduler, the singleton registrations, settings
+// assets, globals and list pools. Facades keep their static shape; the state they keep through
+// `StateOf` hangs from the running host (one object per facade, freed with it), and every reset
+// registered here runs as each host ends, so a new host starts with a clean framework.
 class FrameworkStatics {
 public:
     using ResetFunction = void (*)();
 
-    // Kept for the life of the process; each runs at every ResetForTests.
+    // Kept for the life of the process; each runs as every host ends and at ResetForTests.
     static void AddReset(ResetFunction reset);
-    static void ResetForTests();
+    // For framework code run without a host; a test with a host needs no call.
+    static void ResetForTests() { ClearAll(); }
 
-    // One facade's state, made on first use; `Owner::ResetForTests` joins the resets then.
+    // One facade's state: the running host's, made on first use. Without a host a state of the
+    // process stands in, which `Owner::ResetForTests` clears.
     template <class Owner, class State> static State& StateOf() {
-        static State state;
         static const bool registered = (AddReset(&Owner::ResetForTests), true);
         (void)registered;
-        return state;
+        if (Engine::Host* host = Engine::Host::CurrentOrNull())
+            return host->Attached<Held<Owner, State>>().state;
+        static State loose;
+        return loose;
     }
+
+    // Runs every reset; what every host runs as it ends.
+    static void ClearAll();
+
+private:
+    template <class Owner, class State> struct Held {
+        Held() = default;
+        State state;
+    };
 };

@@ -1,5 +1,7 @@
 #include "ExternalShared/serialization/FileHelper.h"
 
+#include "ExternalShared/runtime/FrameworkStatics.h"
+
 #include "Engine/core/Utf.h"
 #include "Engine/platform/SafeFile.h"
 #include "ExternalShared/collections/Errors.h"
@@ -22,6 +24,8 @@ namespace fs = std::filesystem;
 
 std::function<void(const std::string&)>& BeforeReplaceHook() {
     static std::function<void(const std::string&)> hook;
+    static const bool registered = (FrameworkStatics::AddReset(&FileHelper::ResetForTests), true);
+    (void)registered;
     return hook;
 }
 

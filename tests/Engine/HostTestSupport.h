@@ -62,8 +62,6 @@ class HostTest : public ::testing::Test {
 protected:
     void SetUp() override {
         TestSupport::CaptureLog();
-        Engine::Input::ResetForTests();
-        Engine::Layers::ResetForTests();
         host = std::make_unique<Engine::Host>();
     }
     void TearDown() override {

@@ -3,11 +3,5 @@
 #include "Engine/input/Input.h"
 #include "ExternalShared/runtime/RuntimeTestSupport.h"
 
-// A fresh host and framework; no key press left queued for the next test.
-class AndroidFixture : public RuntimeTests::FreshRuntimeTest {
-protected:
-    void TearDown() override {
-        Engine::Input::ResetForTests();
-        FreshRuntimeTest::TearDown();
-    }
-};
+// A fresh host and framework; a key press queued in a test ends with its host.
+class AndroidFixture : public RuntimeTests::FreshRuntimeTest {};

@@ -26,7 +26,6 @@
 #include "Engine/services/social/SocialPlatform.h"
 #include "ExternalShared/runtime/AssemblyTypeResolver.h"
 #include "ExternalShared/runtime/FrameworkStatics.h"
-#include "ExternalShared/runtime/loading/GameManagerLevels.h"
 #include "ExternalShared/runtime/loading/ILoadingGUI.h"
 #include "ExternalShared/runtime/loading/LoadingHandler.h"
 #include "ExternalShared/runtime/pools/management/ObjectPool.h"
@@ -34,7 +33,6 @@
 #include "ExternalShared/serialization/FileHelper.h"
 #include "ExternalShared/serialization/PathHelper.h"
 #include "ExternalShared/serialization/json/JsonMapper.h"
-#include "ExternalShared/serialization/json/JsonTokenizer.h"
 #include "ExternalShared/serialization/storage/StorageHooks.h"
 #include "ExternalShared/serialization/storage/StorageManager.h"
 #include "Scripts/app/AdManager.h"
@@ -106,11 +104,7 @@ class AppTest : public ::testing::Test {
 protected:
     void SetUp() override {
         TestSupport::CaptureLog();
-        Engine::Input::ResetForTests();
-        Engine::Layers::ResetForTests();
         Engine::Resources::ResetForTests();
-        Engine::Templates::ResetForTests();
-        FrameworkStatics::ResetForTests();
         ResetFrameworkFacades();
         Engine::Reflect::Registry::ResetForTests();
         AssemblyTypeResolver::ResetForTests();
@@ -160,12 +154,10 @@ protected:
     void TearDown() override {
         // The visit's game lets go of the test's panels while they still exist.
         Quabb::AppController::ResetForTests();
-        FrameworkStatics::ResetForTests();
         host.reset();
         ResetFrameworkFacades();
         Engine::Reflect::Registry::ResetForTests();
         AssemblyTypeResolver::ResetForTests();
-        Engine::Templates::ResetForTests();
         Engine::Resources::ResetForTests();
         Engine::Paths::ResetForTests();
         Engine::Log::ResetForTests();
@@ -252,14 +244,8 @@ protected:
 private:
     // The serializers cache what they read from the type registry, which every test rebuilds.
     static void ResetFrameworkFacades() {
-        StorageManager::ResetForTests();
         ByteSerializer::ResetForTests();
         WJson::JsonMapper::ResetForTests();
-        WJson::JsonTokenizer::ResetForTests();
-        LoadingHandler::ResetForTests();
-        GameManagerLevels::ResetForTests();
-        PoolManagement::ObjectPool::ResetForTests();
-        Vexo::Helpers::FileHelper::ResetForTests();
         Vexo::Helpers::PathHelper::ResetForTests();
     }
 

@@ -4,39 +4,36 @@
 #include "support/TempFolder.h"
 
 // The game's own state on a fresh engine host: a temporary persistent data folder, a quiet
-// captured log, the launcher's type modules, and every game and framework facade reset before
-// and after the test.
+// captured log, the launcher's type modules, and the game's facades and what stays
+// process-wide reset before and after the test. The engine's world and the framework's state
+// end with each host.
 
 #include "Engine/core/Log.h"
 #include "Engine/loop/Host.h"
-#include "Engine/objects/Templates.h"
+#include "Engine/platform/DeploymentSettings.h"
 #include "Engine/platform/Paths.h"
+#include "Engine/platform/Preferences.h"
 #include "Engine/reflect/Registry.h"
 #include "Engine/resources/Resources.h"
+#include "Engine/services/backend/BackendClient.h"
 #include "ExternalShared/runtime/AssemblyTypeResolver.h"
-#include "ExternalShared/runtime/FrameworkStatics.h"
 #include "ExternalShared/serialization/ByteSerializer.h"
-#include "ExternalShared/serialization/FileHelper.h"
 #include "ExternalShared/serialization/PathHelper.h"
 #include "ExternalShared/serialization/json/JsonMapper.h"
-#include "ExternalShared/serialization/json/JsonTokenizer.h"
 #include "ExternalShared/serialization/storage/StorageManager.h"
-#include "Scripts/scoring/ActionbarLayout.h"
 #include "Scripts/app/AdManager.h"
 #include "Scripts/app/AppController.h"
-#include "Scripts/events/EventQueue.h"
 #include "Scripts/app/GameState.h"
 #include "Scripts/app/MapController.h"
+#include "Scripts/data/QuabbDataController.h"
+#include "Scripts/events/EventQueue.h"
+#include "Scripts/scoring/ActionbarLayout.h"
 #include "Scripts/scoring/PhaseController.h"
 #include "Scripts/scoring/QuabbAssistController.h"
-#include "Scripts/data/QuabbDataController.h"
 #include "Scripts/scoring/ScoreController.h"
 #include "Scripts/services/CloudFeatures.h"
 #include "Scripts/services/DebugLogs.h"
 #include "Scripts/services/LoginFeatures.h"
-#include "Engine/platform/DeploymentSettings.h"
-#include "Engine/platform/Preferences.h"
-#include "Engine/services/backend/BackendClient.h"
 #include "app/GameApp.h"
 #include "support/TestFiles.h"
 
@@ -80,16 +77,11 @@ protected:
 
 private:
     static void ResetAll() {
-        FrameworkStatics::ResetForTests();
-        StorageManager::ResetForTests();
         ByteSerializer::ResetForTests();
         WJson::JsonMapper::ResetForTests();
-        WJson::JsonTokenizer::ResetForTests();
         Engine::Reflect::Registry::ResetForTests();
         AssemblyTypeResolver::ResetForTests();
-        Engine::Templates::ResetForTests();
         Engine::Resources::ResetForTests();
-        Vexo::Helpers::FileHelper::ResetForTests();
         Vexo::Helpers::PathHelper::ResetForTests();
         Quabb::EventQueue::ResetForTests();
         Quabb::QuabbDataController::ResetForTests();

@@ -1,5 +1,7 @@
 #include "ExternalShared/serialization/json/JsonTokenizer.h"
 
+#include "ExternalShared/runtime/FrameworkStatics.h"
+
 #include "Engine/core/NumberFormat.h"
 #include "ExternalShared/serialization/json/JsonCompactForm.h"
 #include "ExternalShared/serialization/json/JsonEscape.h"
@@ -10,6 +12,8 @@ namespace {
 
 std::string& Shared() {
     static std::string text;
+    static const bool registered = (FrameworkStatics::AddReset(&WJson::JsonTokenizer::ResetForTests), true);
+    (void)registered;
     return text;
 }
 

@@ -1,5 +1,7 @@
 #include "ExternalShared/serialization/storage/StorageManager.h"
 
+#include "ExternalShared/runtime/FrameworkStatics.h"
+
 #include "Engine/core/Log.h"
 #include "Engine/loop/Host.h"
 #include "Engine/platform/SafeFile.h"
@@ -51,8 +53,11 @@ struct State {
     int pauseSubscription = 0;
 };
 
+// Saved objects belong to a game: every host that ends drops them.
 State& S() {
     static State state;
+    static const bool registered = (FrameworkStatics::AddReset(&StorageManager::ResetForTests), true);
+    (void)registered;
     return state;
 }
 

@@ -1,16 +1,19 @@
 #include "Engine/input/Input.h"
+#include "Engine/loop/Host.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using Engine::Input;
 using Engine::Key;
 
 namespace {
 
+// Input belongs to a host; each test has its own, driven by hand through NewFrame.
 class InputTest : public ::testing::Test {
 protected:
-    void SetUp() override { Input::ResetForTests(); }
-    void TearDown() override { Input::ResetForTests(); }
+    std::unique_ptr<Engine::Host> host = std::make_unique<Engine::Host>();
 };
 
 TEST_F(InputTest, QueuedPressesBelongToTheNextFrameOnly) {
@@ -49,11 +52,12 @@ TEST_F(InputTest, PointerPositionStaysUntilMovedAndOutOfRangeKeysAreIgnored) {
     EXPECT_FALSE(Input::KeyWentDown(static_cast<Key>(200)));
 }
 
-TEST_F(InputTest, ResetClearsQueuedAndCurrentPresses) {
+TEST_F(InputTest, ANewHostDropsQueuedAndCurrentPresses) {
     Input::QueuePointerDown();
     Input::NewFrame();
     Input::QueueKeyDown(Key::Space);
-    Input::ResetForTests();
+    host.reset();
+    host = std::make_unique<Engine::Host>();
     EXPECT_FALSE(Input::PointerWentDown());
     Input::NewFrame();
     EXPECT_FALSE(Input::KeyWentDown(Key::Space));
@@ -67,8 +71,7 @@ using Engine::TouchPhase;
 
 class TouchTest : public ::testing::Test {
 protected:
-    void SetUp() override { Input::ResetForTests(); }
-    void TearDown() override { Input::ResetForTests(); }
+    Engine::Host host;
 };
 
 TEST_F(TouchTest, APressDragAndReleaseRunThroughTheirPhases) {

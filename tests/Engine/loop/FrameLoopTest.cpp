@@ -235,6 +235,29 @@ TEST_F(FrameLoopTest, PostedWorkAndFrameHooksRunAfterLateUpdate) {
     EXPECT_EQ(Take(), (Journal{"late", "render"}));
 }
 
+TEST_F(FrameLoopTest, EachPhaseHookRunsAtItsPlaceInTheFrame) {
+    Recorder* recorder = AddRecorder(*SceneObject::Create("A"), "a");
+    recorder->recordFrames = false;
+    recorder->onUpdate = [this](Recorder&) { journal.push_back("update"); };
+    recorder->onFixedUpdate = [this](Recorder&) { journal.push_back("fixed"); };
+    host->SetFixedDeltaTime(0.125f);
+    host->AddFrameHook(Engine::FramePhase::EndOfFrame, [this] { journal.push_back("end"); });
+    host->AddFrameHook(Engine::FramePhase::FixedStep, [this] { journal.push_back("fixed hook"); });
+    host->AddFrameHook(Engine::FramePhase::FrameStart, [this] {
+        journal.push_back("start " + std::to_string(host->FrameCount()) + " at " +
+                          std::to_string(static_cast<int>(host->TimeSinceStart() * 8)));
+    });
+    host->Post([this] { journal.push_back("posted"); });
+    Take();
+    host->Step(0.25f);
+    EXPECT_EQ(Take(),
+              (Journal{"start 1 at 0", "fixed hook", "fixed hook", "a:Start", "update", "posted", "end"}))
+        << "the component's fixed update waits for its start; the hook does not";
+    host->Step(0.25f);
+    EXPECT_EQ(Take(),
+              (Journal{"start 2 at 2", "fixed", "fixed hook", "fixed", "fixed hook", "update", "end"}));
+}
+
 TEST_F(FrameLoopTest, OnlyOneHostRunsAtATime) {
     EXPECT_THROW(Engine::Host second, std::logic_error);
     EXPECT_EQ(&Engine::Host::Current(), host.get());

@@ -1,6 +1,6 @@
 #pragma once
 
-// A fresh host and fresh physics worlds per test, and one-line builders for small scenes.
+// A fresh host (and with it fresh physics worlds) per test, and one-line builders for small scenes.
 
 #include "Engine/HostTestSupport.h"
 #include "Engine/objects/SceneObject.h"
@@ -20,15 +20,10 @@ namespace PhysicsTests {
 
 class PhysicsScene : public HostTests::HostTest {
 protected:
-    void SetUp() override {
-        HostTest::SetUp();
-        Engine::PhysicsWorld2D::ResetForTests();
-        Engine::PhysicsWorld3D::ResetForTests();
-    }
-    void TearDown() override {
-        HostTest::TearDown();
-        Engine::PhysicsWorld2D::ResetForTests();
-        Engine::PhysicsWorld3D::ResetForTests();
+    // A new host: the worlds and everything in them start again.
+    void RestartHost() {
+        host.reset();
+        host = std::make_unique<Engine::Host>();
     }
 
     // An object placed before its components wake, so they start where it stands.

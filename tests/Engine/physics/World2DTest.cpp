@@ -16,7 +16,7 @@ namespace {
 
 class World2D : public PhysicsScene {
 protected:
-    static uint64_t RunPile();
+    uint64_t RunPile();
 };
 
 TEST_F(World2D, DynamicBodyFallsAndWritesItsPlaceBackKeepingDepth) {
@@ -34,16 +34,19 @@ TEST_F(World2D, DynamicBodyFallsAndWritesItsPlaceBackKeepingDepth) {
 // Steps of an empty world are skipped; a pile made afterwards must settle exactly as in a
 // world that never idled, contacts and warm starting included.
 TEST_F(World2D, AWorldThatIdledEmptyRunsItsFirstBodiesAsAFreshOneWould) {
-    const auto settle = [](int idleSteps) {
-        PhysicsWorld2D::ResetForTests();
+    const auto settle = [this](int idleSteps) {
+        RestartHost();
         StepFor(idleSteps);
         BoxShape2D* ground = Box("ground", {0.0f, -0.5f}, {20.0f, 1.0f});
         std::vector<Body2D*> crates;
-        for (int i = 0; i < 3; ++i) crates.push_back(Crate("crate", {0.1f * i, 1.0f + 1.1f * i}));
+        for (int i = 0; i < 3; ++i)
+            crates.push_back(Crate("crate", {0.1f * i, 1.0f + 1.1f * i}));
         StepFor(40);
         std::vector<Vector2> places;
-        for (Body2D* crate : crates) places.push_back(crate->Position());
-        for (Body2D* crate : crates) DestroyNow(&crate->Owner());
+        for (Body2D* crate : crates)
+            places.push_back(crate->Position());
+        for (Body2D* crate : crates)
+            DestroyNow(&crate->Owner());
         DestroyNow(&ground->Owner());
         return places;
     };
@@ -418,15 +421,18 @@ TEST_F(World2D, AClonedBodyGetsItsOwnPlaceInTheWorld) {
     EXPECT_EQ(copy->GetComponent<BoxShape2D>()->AttachedBody(), copy->GetComponent<Body2D>());
 }
 
-TEST_F(World2D, ComponentsOutliveAWorldResetQuietly) {
-    Body2D* crate = Crate("crate", {0.0f, 0.0f});
+TEST_F(World2D, TheWorldEndsWithItsHostAndTheNextStartsEmpty) {
+    Crate("crate", {0.0f, 0.0f});
     Box("wall", {3.0f, 0.0f}, {1.0f, 1.0f});
-    PhysicsWorld2D::ResetForTests();
-    EXPECT_FALSE(crate->IsSimulated());
+    PhysicsWorld2D::SetGravity({0.0f, -1.0f});
+    EXPECT_EQ(PhysicsWorld2D::BodyCount(), 2u);
+    RestartHost();
     EXPECT_EQ(PhysicsWorld2D::BodyCount(), 0u);
-    crate->ApplyForce({1.0f, 0.0f});
-    StepFor(2);
-    DestroyNow(&crate->Owner()); // the host's teardown releases the wall
+    EXPECT_EQ(PhysicsWorld2D::Gravity().y, -9.81f);
+    EXPECT_FALSE(PhysicsWorld2D::Raycast({0.0f, 5.0f}, {0.0f, -1.0f}));
+    Body2D* crate = Crate("crate", {0.0f, 0.0f});
+    EXPECT_TRUE(crate->IsSimulated());
+    EXPECT_EQ(PhysicsWorld2D::BodyCount(), 1u);
 }
 
 TEST_F(World2D, TheHostStepsTheWorldOnItsFixedStepsAndDeliversAfterThem) {
@@ -446,7 +452,7 @@ TEST_F(World2D, TheHostStepsTheWorldOnItsFixedStepsAndDeliversAfterThem) {
 
 // The same scene stepped twice lands on the same bits, and on the bits it always landed on.
 uint64_t World2D::RunPile() {
-    PhysicsWorld2D::ResetForTests();
+    RestartHost();
     Box("ground", {0.0f, 0.0f}, {20.0f, 1.0f});
     std::vector<Body2D*> bodies;
     for (int row = 0; row < 5; ++row)

@@ -26,7 +26,6 @@ protected:
     TestSupport::CapturedLog log;
     void SetUp() override { host = std::make_unique<Engine::Host>(); }
     void TearDown() override {
-        WebRequests::ResetForTests();
         Engine::NetworkReachability::ResetForTests();
         host.reset();
     }
@@ -140,7 +139,10 @@ TEST_F(WebRequestsTest, RequestsStillRunningWhenTheHostEndsAreDroppedWithoutACal
     ASSERT_TRUE(StepUntil([&] { return server.Calls("/hang") == 1; }));
     host.reset();
     EXPECT_EQ(hang.calls, 0);
+    host = std::make_unique<Engine::Host>();
     EXPECT_EQ(WebRequests::InFlightCount(), 0u);
+    host->Step(0.01f);
+    EXPECT_EQ(hang.calls, 0);
 }
 
 TEST_F(WebRequestsTest, ProgressComesInPiecesOnTheMainThreadAndAllBeforeTheAnswer) {

@@ -20,11 +20,9 @@ protected:
     void SetUp() override {
         TestSupport::CaptureLog();
         Engine::Resources::ResetForTests();
-        FrameworkStatics::ResetForTests();
         host = std::make_unique<Engine::Host>();
     }
     void TearDown() override {
-        FrameworkStatics::ResetForTests();
         host.reset();
         Engine::Resources::ResetForTests();
         Engine::Log::ResetForTests();

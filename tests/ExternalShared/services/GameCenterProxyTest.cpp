@@ -2,7 +2,6 @@
 #include "Engine/core/Log.h"
 #include "Engine/loop/Host.h"
 #include "Engine/services/social/LocalGameAccount.h"
-#include "ExternalShared/runtime/FrameworkStatics.h"
 #include "support/CapturedLog.h"
 
 #include <gtest/gtest.h>
@@ -18,14 +17,12 @@ class GameCenterProxyTest : public ::testing::Test {
 protected:
     TestSupport::CapturedLog log;
     void SetUp() override {
-        FrameworkStatics::ResetForTests();
         Engine::Social::ResetForTests();
         host = std::make_unique<Engine::Host>();
     }
     void TearDown() override {
         host.reset();
         Engine::Social::ResetForTests();
-        FrameworkStatics::ResetForTests();
     }
     void Account(std::string id, bool succeeds = true) {
         LocalGameAccount::Instance().Configure({std::move(id), "Runner", false, succeeds});

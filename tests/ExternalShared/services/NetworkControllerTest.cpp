@@ -3,7 +3,6 @@
 #include "Engine/loop/Host.h"
 #include "Engine/platform/NetworkReachability.h"
 #include "Engine/platform/WebRequests.h"
-#include "ExternalShared/runtime/FrameworkStatics.h"
 #include "ExternalShared/runtime/routines/CoroutineHandler.h"
 #include "ExternalShared/services/network/WebAsync.h"
 #include "support/CapturedLog.h"
@@ -28,16 +27,13 @@ class NetworkControllerTest : public ::testing::Test {
 protected:
     TestSupport::CapturedLog log;
     void SetUp() override {
-        FrameworkStatics::ResetForTests();
         host = std::make_unique<Engine::Host>();
         CoroutineHandler::Initialize();
         host->Step(0.016f);
     }
     void TearDown() override {
         host.reset();
-        Engine::WebRequests::ResetForTests();
         Engine::NetworkReachability::ResetForTests();
-        FrameworkStatics::ResetForTests();
     }
     static NetworkController::Callback Into(Result& result) {
         return [&result](bool success, std::shared_ptr<Engine::WebTransfer> www) {

@@ -19,10 +19,7 @@ class VexoWebClientTest : public ::testing::Test {
 protected:
     TestSupport::CapturedLog log;
     void SetUp() override { host = std::make_unique<Engine::Host>(); }
-    void TearDown() override {
-        host.reset();
-        Engine::WebRequests::ResetForTests();
-    }
+    void TearDown() override { host.reset(); }
     bool StepUntil(const std::function<bool()>& done) { return TestSupport::StepUntil(*host, done); }
 
     LoopbackServer server;

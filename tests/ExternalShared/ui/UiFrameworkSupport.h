@@ -22,7 +22,6 @@ class UiFrameworkTest : public RuntimeTests::FreshRuntimeTest {
 protected:
     void SetUp() override {
         RuntimeTests::FreshRuntimeTest::SetUp();
-        Engine::Input::ResetForTests();
         host->Draw().SetScreenSize(1366, 768);
     }
 

@@ -4,16 +4,17 @@
 #include "Engine/loop/Time.h"
 #include "Engine/objects/Lifetime.h"
 #include "Engine/objects/SceneObject.h"
+#include "Engine/objects/TemplateStore.h"
 #include "Engine/objects/Transform.h"
 #include "Engine/render/ParticleEmitter.h"
 #include "Scripts/ScriptsModule.h"
-#include "Scripts/player/AnimFormChangeListener.h"
 #include "Scripts/effects/DeathEffectController.h"
 #include "Scripts/effects/EffectTemplates.h"
-#include "Scripts/events/EventQueue.h"
 #include "Scripts/effects/FormChangeEffect.h"
 #include "Scripts/effects/FormGUIChangeEffect.h"
+#include "Scripts/events/EventQueue.h"
 #include "Scripts/hazards/LightningParticleController.h"
+#include "Scripts/player/AnimFormChangeListener.h"
 
 #include <string>
 #include <vector>
@@ -102,7 +103,7 @@ TEST_F(GameEffectsTest, ACancelledDeathEffectNeverCallsBack) {
 }
 
 TEST_F(GameEffectsTest, ADeathEffectWithoutItsTemplateEndsOnTheNextFrame) {
-    Engine::Templates::ResetForTests();
+    host->Templates().Clear();
     int finished = 0;
     auto* effect = Quabb::DeathEffectController::Spawn({}, PlatformTypes::Ice, nullptr, [&] { ++finished; });
     ASSERT_NE(effect, nullptr);

@@ -52,7 +52,6 @@ bool HearsPositions(Quabb::IOnPlayerPositionChangedListener* listener) {
 class HazardsTest : public RunFixture {
 protected:
     void SetUp() override {
-        Engine::PhysicsWorld2D::ResetForTests();
         RunFixture::SetUp();
         Engine::Random::Seed(11);
         recorder = std::make_unique<RunRecorder>();
@@ -61,7 +60,6 @@ protected:
         Engine::Random::SetSource(nullptr);
         recorder.reset();
         host.reset();
-        Engine::PhysicsWorld2D::ResetForTests();
         RunFixture::TearDown();
     }
 

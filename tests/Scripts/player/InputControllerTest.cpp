@@ -43,7 +43,6 @@ class InputControllerTest : public RuntimeTests::FreshRuntimeTest {
 protected:
     void SetUp() override {
         RuntimeTests::FreshRuntimeTest::SetUp();
-        Engine::Input::ResetForTests();
         host->Draw().SetScreenSize(1366, 768);
         EventQueue::PointerPressListeners().Add(&journal);
         EventQueue::PointerMoveListeners().Add(&journal);

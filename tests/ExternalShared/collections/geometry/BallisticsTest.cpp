@@ -16,10 +16,10 @@ namespace {
 constexpr float kQuarterPi = 0.78539816f;
 constexpr float kHalfPi = 1.5707963f;
 
+// The helpers read the 3D world's gravity, which belongs to a host.
 class Ballistics : public ::testing::Test {
 protected:
-    void SetUp() override { PhysicsWorld3D::ResetForTests(); }
-    void TearDown() override { PhysicsWorld3D::ResetForTests(); }
+    Engine::Host host;
 };
 
 TEST_F(Ballistics, AnglesThatHitATarget) {

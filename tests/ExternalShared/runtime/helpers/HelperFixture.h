@@ -22,14 +22,12 @@ struct Thing : Engine::Component, IThing {};
 class HelperTest : public RuntimeTests::RuntimeTest {
 protected:
     void SetUp() override {
-        Engine::Layers::ResetForTests();
         LayerHelper::ResetForTests();
         RuntimeTest::SetUp();
     }
     void TearDown() override {
         RuntimeTest::TearDown();
         LayerHelper::ResetForTests();
-        Engine::Layers::ResetForTests();
     }
 
     static Engine::SceneObject* Root(const std::string& name) { return Engine::SceneObject::Create(name); }

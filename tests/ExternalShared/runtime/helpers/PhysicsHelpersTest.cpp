@@ -19,16 +19,6 @@ using Engine::Vector3;
 
 class PhysicsHelperTest : public HelperTest {
 protected:
-    void SetUp() override {
-        HelperTest::SetUp();
-        Engine::PhysicsWorld2D::ResetForTests();
-        Engine::PhysicsWorld3D::ResetForTests();
-    }
-    void TearDown() override {
-        HelperTest::TearDown();
-        Engine::PhysicsWorld2D::ResetForTests();
-        Engine::PhysicsWorld3D::ResetForTests();
-    }
     static Engine::BoxShape3D* Box(const std::string& name, Vector3 at, int layer) {
         SceneObject* object = Root(name);
         object->GetTransform().SetPosition(at);

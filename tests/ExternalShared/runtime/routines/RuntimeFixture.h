@@ -22,14 +22,11 @@ protected:
 
     void SetUp() override {
         TestSupport::CaptureLog();
-        Engine::Input::ResetForTests();
-        FrameworkStatics::ResetForTests();
         host = std::make_unique<Engine::Host>();
         host->Step(kFrame); // later starts read a real frame time, as in a running game
     }
     void TearDown() override {
         host.reset();
-        FrameworkStatics::ResetForTests();
         Engine::Log::ResetForTests();
     }
 

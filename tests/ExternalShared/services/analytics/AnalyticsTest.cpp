@@ -234,7 +234,6 @@ protected:
     }
     void TearDown() override {
         host.reset();
-        Engine::WebRequests::ResetForTests();
         Engine::NetworkReachability::ResetForTests();
         Engine::DeploymentSettings::ResetForTests();
         FrameworkStatics::ResetForTests();

@@ -23,14 +23,6 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 class ParallaxTest : public RuntimeTests::FreshRuntimeTest {
 protected:
-    void SetUp() override {
-        FreshRuntimeTest::SetUp();
-        Engine::Input::ResetForTests();
-    }
-    void TearDown() override {
-        Engine::Input::ResetForTests();
-        FreshRuntimeTest::TearDown();
-    }
     Engine::Camera* MainCamera(Vector3 position) {
         SceneObject* object = SceneObject::Create("Main Camera");
         object->GetTransform().SetPosition(position);

@@ -149,7 +149,6 @@ TEST_F(DebugConsoleTest, TabOpensAndClosesTheConsoleAndOpeningTellsItsHooks) {
     Engine::Input::QueueKeyDown(Engine::Key::Tab);
     host->Step(0.016f);
     EXPECT_FALSE(console.IsOpen());
-    Engine::Input::ResetForTests();
 }
 
 #if QUABB_DEBUG_TOOLS
