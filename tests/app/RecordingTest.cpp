@@ -1,6 +1,7 @@
 #include "app/Recording.h"
 
 #include "Engine/input/Input.h"
+#include "Engine/loop/Host.h"
 #include "support/FuzzCorpus.h"
 #include "support/TempFolder.h"
 
@@ -8,6 +9,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <limits>
 
 namespace {
@@ -17,10 +19,15 @@ using Engine::Key;
 using Engine::TouchPhase;
 using Quabb::Recording;
 
+// The input lives in a host: each test, and each fresh start within one, makes its own.
 class RecordingTest : public ::testing::Test {
 protected:
-    void SetUp() override { Input::ResetForTests(); }
-    void TearDown() override { Input::ResetForTests(); }
+    void SetUp() override { host = std::make_unique<Engine::Host>(); }
+    void FreshInput() {
+        host.reset();
+        host = std::make_unique<Engine::Host>();
+    }
+    std::unique_ptr<Engine::Host> host;
 };
 
 Recording Sample() {
@@ -189,7 +196,7 @@ TEST_F(RecordingTest, ACapturedFrameQueuedAgainGivesTheSameInput) {
     ASSERT_EQ(recording.frames.size(), 4u);
     EXPECT_EQ(recording.TouchesOf(recording.frames[1]).size(), 1u) << "the held finger is not kept";
 
-    Input::ResetForTests();
+    FreshInput();
     for (std::size_t i = 0; i < 4; ++i) {
         recording.QueueFrame(i);
         Input::NewFrame();

@@ -6,7 +6,6 @@
 #include "Engine/render/Texture.h"
 #include "ExternalShared/FrameworkModule.h"
 #include "ExternalShared/media/atlas/RuntimeAtlas.h"
-#include "ExternalShared/runtime/FrameworkStatics.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +17,6 @@ namespace {
 class SampleScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::Input::ResetForTests();
         host = std::make_unique<Engine::Host>();
         host->Draw().SetScreenSize(1366, 768);
     }
@@ -29,8 +27,6 @@ protected:
         for (const auto& atlas : atlases)
             atlas->Destroy();
         host.reset();
-        FrameworkStatics::ResetForTests();
-        Engine::Input::ResetForTests();
     }
     void Step(int frames) {
         for (int i = 0; i < frames; ++i)
