@@ -32,8 +32,21 @@ int HexValue(unsigned char c) {
 }
 
 // The end of the run of plain string characters from `at`: the closing quote, a backslash or
-// the end of the text. Eight characters at a time while none of them is either.
+// the end of the text, many characters at a time while none of them is either.
 std::size_t ScanPlain(const char* data, std::size_t size, std::size_t at, char close) {
+#if defined(__SSE2__)
+    // Sixteen at a time where the machine can; the words below take the tail.
+    const __m128i closeChunk = _mm_set1_epi8(close);
+    const __m128i slashChunk = _mm_set1_epi8('\\');
+    while (at + 16 <= size) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+        const __m128i stop =
+            _mm_or_si128(_mm_cmpeq_epi8(chunk, closeChunk), _mm_cmpeq_epi8(chunk, slashChunk));
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(stop));
+        if (mask != 0) return at + static_cast<std::size_t>(std::countr_zero(mask));
+        at += 16;
+    }
+#endif
     const std::uint64_t closeMask = 0x0101010101010101ull * static_cast<unsigned char>(close);
     const std::uint64_t slashMask = 0x0101010101010101ull * static_cast<unsigned char>('\\');
     const auto zeroBytes = [](std::uint64_t v) {
@@ -514,6 +527,38 @@ bool JsonReader::ScanText() {
     }
     pos_ = size;
     return false;
+}
+
+// Most symbols follow the previous one directly, or after the newline and indentation of pretty
+// text, or the one space after a colon: those are taken here without the general scan.
+void JsonReader::Next(bool wholeText) {
+    const char* data = text_.data();
+    const std::size_t size = text_.size();
+    std::size_t at = pos_;
+    if (at < size && IsWhite(static_cast<unsigned char>(data[at]))) {
+        ++at;
+        if (at < size && IsWhite(static_cast<unsigned char>(data[at]))) at = SkipWhite(data, size, at + 1);
+        pos_ = at;
+    }
+    if (at < size) {
+        const unsigned char c = static_cast<unsigned char>(data[at]);
+        if (c == '"') {
+            lookahead_ = c;
+            quote_ = '"';
+            pos_ = at + 1;
+            return;
+        }
+        if (c == ',' || c == ':' || c == ']' || c == '}' || c == '[' || c == '{') {
+            lookahead_ = c;
+            pos_ = at + 1;
+            return;
+        }
+        if (IsDigit(c) || c == '-') {
+            if (!ScanNumber(at)) EndOfText(wholeText);
+            return;
+        }
+    }
+    NextScanned(wholeText);
 }
 
 // After a symbol was taken: scans the one after it. The text may end only after a whole
