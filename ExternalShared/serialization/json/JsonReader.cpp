@@ -222,6 +222,60 @@ std::size_t ScanDigits(const char* data, std::size_t size, std::size_t at, std::
     return at;
 }
 
+// The correctly rounded double of digits / 10^fraction for digits below 10^19 and a fraction
+// of 1 to 19 digits: the digits times a 128-bit 10^-fraction (rounded up, so the product is
+// never short) carry enough bits to round the 53-bit result exactly, ties to even included.
+#if defined(__SIZEOF_INT128__)
+__extension__ using Wide = unsigned __int128;
+
+double DecimalFraction(std::uint64_t digits, std::size_t fraction) {
+    // 2^(127 + z) / 5^k + 1, z the bit length of 5^k, as high and low 64 bits, for k = 1..19.
+    static constexpr std::uint64_t kFifths[19][2] = {
+        {0xCCCCCCCCCCCCCCCCull, 0xCCCCCCCCCCCCCCCDull}, {0xA3D70A3D70A3D70Aull, 0x3D70A3D70A3D70A4ull},
+        {0x83126E978D4FDF3Bull, 0x645A1CAC083126EAull}, {0xD1B71758E219652Bull, 0xD3C36113404EA4A9ull},
+        {0xA7C5AC471B478423ull, 0x0FCF80DC33721D54ull}, {0x8637BD05AF6C69B5ull, 0xA63F9A49C2C1B110ull},
+        {0xD6BF94D5E57A42BCull, 0x3D32907604691B4Dull}, {0xABCC77118461CEFCull, 0xFDC20D2B36BA7C3Eull},
+        {0x89705F4136B4A597ull, 0x31680A88F8953031ull}, {0xDBE6FECEBDEDD5BEull, 0xB573440E5A884D1Cull},
+        {0xAFEBFF0BCB24AAFEull, 0xF78F69A51539D749ull}, {0x8CBCCC096F5088CBull, 0xF93F87B7442E45D4ull},
+        {0xE12E13424BB40E13ull, 0x2865A5F206B06FBAull}, {0xB424DC35095CD80Full, 0x538484C19EF38C95ull},
+        {0x901D7CF73AB0ACD9ull, 0x0F9D37014BF60A11ull}, {0xE69594BEC44DE15Bull, 0x4C2EBE687989A9B4ull},
+        {0xB877AA3236A4B449ull, 0x09BEFEB9FAD487C3ull}, {0x9392EE8E921D5D07ull, 0x3AFF322E62439FD0ull},
+        {0xEC1E4A7DB69561A5ull, 0x2B31E9E3D06C32E6ull},
+    };
+    if (digits == 0) return 0.0;
+    const int q = -static_cast<int>(fraction);
+    const int zeros = std::countl_zero(digits);
+    const Wide w = static_cast<Wide>(digits << zeros);
+    const std::uint64_t* power = kFifths[fraction - 1];
+    const Wide first = w * power[0];
+    auto high = static_cast<std::uint64_t>(first >> 64);
+    auto low = static_cast<std::uint64_t>(first);
+    // Only when the bits below the 55 kept ones are all set can the low half change them.
+    constexpr std::uint64_t kBelowKept = ~std::uint64_t{0} >> 55;
+    if ((high & kBelowKept) == kBelowKept) {
+        const auto secondHigh = static_cast<std::uint64_t>((w * power[1]) >> 64);
+        low += secondHigh;
+        if (secondHigh > low) ++high;
+    }
+    const int upper = static_cast<int>(high >> 63);
+    const int shift = upper + 64 - 52 - 3;
+    std::uint64_t mantissa = high >> shift;
+    // The binary exponent: floor(q * log2(10)) + 63, biased.
+    int exponent = (((152170 + 65536) * q) >> 16) + 63 + upper - zeros + 1023;
+    // An exact half way between two doubles rounds to the even one.
+    if (low <= 1 && q >= -4 && (mantissa & 3) == 1 && (mantissa << shift) == high)
+        mantissa &= ~std::uint64_t{1};
+    mantissa += mantissa & 1;
+    mantissa >>= 1;
+    if (mantissa >= (std::uint64_t{2} << 52)) {
+        mantissa = std::uint64_t{1} << 52;
+        ++exponent;
+    }
+    mantissa &= ~(std::uint64_t{1} << 52);
+    return std::bit_cast<double>(mantissa | (static_cast<std::uint64_t>(exponent) << 52));
+}
+#endif
+
 } // namespace
 
 // The number that ScanNumber read in one of the two forms the writer makes, or the text of any
@@ -229,7 +283,8 @@ std::size_t ScanDigits(const char* data, std::size_t size, std::size_t at, std::
 //  - An optional minus and 1 to 18 digits: exact in 64 bits.
 //  - Digits, a point and digits, 15 digits at most or up to 19 whose integer is at most 2^53:
 //    the digits as one double are exact, and so is the power of ten (up to 1e18), so their
-//    quotient is the correctly rounded value, the same double the general parse gives.
+//    quotient is the correctly rounded value, the same double the general parse gives; other
+//    such numbers of up to 19 digits are rounded from a 128-bit product, as exactly.
 void JsonReader::ProcessNumber() {
     static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
@@ -255,6 +310,14 @@ void JsonReader::ProcessNumber() {
         double_value_ = number_negative_ ? -magnitude : magnitude;
         return;
     }
+#if defined(__SIZEOF_INT128__)
+    if (number_whole_ >= 1 && number_fraction_ >= 1 && count <= 19) {
+        const double magnitude = DecimalFraction(number_digits_, number_fraction_);
+        token_ = JsonToken::Double;
+        double_value_ = number_negative_ ? -magnitude : magnitude;
+        return;
+    }
+#endif
     if (number_fraction_ == 0 && number_whole_ == 19) {
         // 19 digits still fit the 64-bit gathering exactly; beyond a long it is the int 0.
         const std::uint64_t limit =
