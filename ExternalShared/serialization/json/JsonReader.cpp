@@ -24,6 +24,21 @@ constexpr std::int32_t kQuote = '"';
 constexpr bool IsWhite(unsigned char c) { return c == ' ' || (c >= 9 && c <= 13); }
 constexpr bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
+// What a character starts, for the quick path between symbols; Other goes the general way.
+enum class Start : std::uint8_t { Other, White, Quote, Structural, Number };
+
+constexpr std::array<Start, 256> kStarts = [] {
+    std::array<Start, 256> starts{};
+    for (unsigned c = 0; c < 256; ++c) {
+        if (IsWhite(static_cast<unsigned char>(c))) starts[c] = Start::White;
+        if (IsDigit(static_cast<unsigned char>(c)) || c == '-') starts[c] = Start::Number;
+    }
+    starts['"'] = Start::Quote;
+    for (const unsigned char c : {',', ':', '[', ']', '{', '}'})
+        starts[c] = Start::Structural;
+    return starts;
+}();
+
 int HexValue(unsigned char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -196,26 +211,41 @@ void JsonReader::Close() {
 
 namespace {
 
-// Eight ASCII digits, or not.
-bool EightDigits(const char* p, std::uint64_t& value) {
-    if constexpr (std::endian::native != std::endian::little) return false;
-    std::uint64_t w;
-    std::memcpy(&w, p, 8);
-    if (!AllDigits(w)) return false;
-    w -= 0x3030303030303030ull; // little-endian: the first digit is the lowest byte
-    w = (w * 10) + (w >> 8);    // pairs
+// Eight digit values (each byte less '0'), the first in the lowest byte, as one number.
+std::uint32_t EightDigitValue(std::uint64_t w) {
+    w = (w * 10) + (w >> 8); // pairs
     w = (((w & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
          (((w >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
         32;
-    value = static_cast<std::uint32_t>(w);
-    return true;
+    return static_cast<std::uint32_t>(w);
 }
 
 std::size_t ScanDigits(const char* data, std::size_t size, std::size_t at, std::uint64_t& value) {
-    std::uint64_t eight = 0;
-    while (at + 8 <= size && EightDigits(data + at, eight)) {
-        value = value * 100000000 + eight;
-        at += 8;
+    if constexpr (std::endian::native == std::endian::little) {
+        static constexpr std::uint64_t kTens[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+        // Eight characters at a time: the bytes that are not digits are marked, and the run
+        // ends at the lowest mark. A carry or borrow from a byte only reaches the bytes after
+        // it, so every byte up to the first non-digit is tested and converted exactly.
+        while (at + 8 <= size) {
+            std::uint64_t w;
+            std::memcpy(&w, data + at, 8);
+            const std::uint64_t other =
+                ((w & 0xF0F0F0F0F0F0F0F0ull) ^ 0x3030303030303030ull) |
+                (((w + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) ^ 0x3030303030303030ull);
+            const std::uint64_t digits = w - 0x3030303030303030ull;
+            if (other == 0) {
+                value = value * 100000000 + EightDigitValue(digits);
+                at += 8;
+                continue;
+            }
+            const int count = std::countr_zero(other) / 8;
+            if (count != 0) {
+                // The digits moved to the top bytes, behind zeros that do not change the value.
+                value = value * kTens[count] + EightDigitValue(digits << (64 - 8 * count));
+                at += static_cast<std::size_t>(count);
+            }
+            return at;
+        }
     }
     while (at < size && IsDigit(static_cast<unsigned char>(data[at])))
         value = value * 10 + static_cast<unsigned>(data[at++] - '0');
@@ -598,27 +628,31 @@ void JsonReader::Next(bool wholeText) {
     const char* data = text_.data();
     const std::size_t size = text_.size();
     std::size_t at = pos_;
-    if (at < size && IsWhite(static_cast<unsigned char>(data[at]))) {
-        ++at;
-        if (at < size && IsWhite(static_cast<unsigned char>(data[at]))) at = SkipWhite(data, size, at + 1);
-        pos_ = at;
-    }
     if (at < size) {
-        const unsigned char c = static_cast<unsigned char>(data[at]);
-        if (c == '"') {
-            lookahead_ = c;
+        Start start = kStarts[static_cast<unsigned char>(data[at])];
+        if (start == Start::White) {
+            ++at;
+            if (at < size && IsWhite(static_cast<unsigned char>(data[at])))
+                at = SkipWhite(data, size, at + 1);
+            pos_ = at;
+            if (at >= size) return NextScanned(wholeText);
+            start = kStarts[static_cast<unsigned char>(data[at])];
+        }
+        switch (start) {
+        case Start::Quote:
+            lookahead_ = '"';
             quote_ = '"';
             pos_ = at + 1;
             return;
-        }
-        if (c == ',' || c == ':' || c == ']' || c == '}' || c == '[' || c == '{') {
-            lookahead_ = c;
+        case Start::Structural:
+            lookahead_ = static_cast<unsigned char>(data[at]);
             pos_ = at + 1;
             return;
-        }
-        if (IsDigit(c) || c == '-') {
+        case Start::Number:
             if (!ScanNumber(at)) EndOfText(wholeText);
             return;
+        default:
+            break;
         }
     }
     NextScanned(wholeText);
