@@ -15,6 +15,14 @@
 #include <limits>
 #include <stdexcept>
 
+// Read is the one entry of the token loop: the steps it takes are compiled into it, so no token
+// pays a call per step.
+#if defined(__GNUC__)
+#define QUABB_JSON_FLATTEN __attribute__((flatten))
+#else
+#define QUABB_JSON_FLATTEN
+#endif
+
 namespace WJson {
 
 namespace {
@@ -740,7 +748,7 @@ bool JsonReader::TakeValue() {
     return true;
 }
 
-bool JsonReader::Read() {
+QUABB_JSON_FLATTEN bool JsonReader::Read() {
     if (end_of_input_) return false;
     if (end_of_json_) {
         end_of_json_ = false;
