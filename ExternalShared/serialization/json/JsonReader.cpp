@@ -17,10 +17,14 @@
 
 // Read is the one entry of the token loop: the steps it takes are compiled into it, so no token
 // pays a call per step.
+// The general scan and the failures stay out of it, so that the common steps keep their
+// registers.
 #if defined(__GNUC__)
 #define QUABB_JSON_FLATTEN __attribute__((flatten))
+#define QUABB_JSON_APART __attribute__((noinline))
 #else
 #define QUABB_JSON_FLATTEN
+#define QUABB_JSON_APART
 #endif
 
 namespace WJson {
@@ -401,7 +405,7 @@ void JsonReader::ProcessGeneralNumber(std::string_view text) {
     int_value_ = 0;
 }
 
-void JsonReader::FailAt(std::size_t at) const {
+QUABB_JSON_APART void JsonReader::FailAt(std::size_t at) const {
     const unsigned char c = static_cast<unsigned char>(text_[at]);
     if (c < 0x80) throw JsonException::InvalidCharacter(c);
     throw JsonException::InvalidCharacter(Engine::Utf::DecodeNext(text_, at));
@@ -409,7 +413,7 @@ void JsonReader::FailAt(std::size_t at) const {
 
 // Reads the symbol after the current one into lookahead_; false at the end of the text (a
 // symbol cut off by the end is dropped). A character that cannot come next throws.
-bool JsonReader::Scan() {
+QUABB_JSON_APART bool JsonReader::Scan() {
     const char* data = text_.data();
     const std::size_t size = text_.size();
     std::size_t at = pos_;
@@ -673,7 +677,7 @@ void JsonReader::NextScanned(bool wholeText) {
     EndOfText(wholeText);
 }
 
-void JsonReader::EndOfText(bool wholeText) {
+QUABB_JSON_APART void JsonReader::EndOfText(bool wholeText) {
     Close();
     if (!wholeText) throw JsonException("Input doesn't evaluate to proper JSON text");
 }
