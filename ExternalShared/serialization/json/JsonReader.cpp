@@ -16,9 +16,8 @@
 #include <stdexcept>
 
 // Read is the one entry of the token loop: the steps it takes are compiled into it, so no token
-// pays a call per step.
-// The general scan and the failures stay out of it, so that the common steps keep their
-// registers.
+// pays a call per step, while the general scan and the failures stay apart, so that the common
+// steps keep their registers.
 #if defined(__GNUC__)
 #define QUABB_JSON_FLATTEN __attribute__((flatten))
 #define QUABB_JSON_APART __attribute__((noinline))
