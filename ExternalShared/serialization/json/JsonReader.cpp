@@ -15,6 +15,17 @@
 #include <limits>
 #include <stdexcept>
 
+// Read is the one entry of the token loop: the steps it takes are compiled into it, so no token
+// pays a call per step, while the general scan and the failures stay apart, so that the common
+// steps keep their registers.
+#if defined(__GNUC__)
+#define QUABB_JSON_FLATTEN __attribute__((flatten))
+#define QUABB_JSON_APART __attribute__((noinline))
+#else
+#define QUABB_JSON_FLATTEN
+#define QUABB_JSON_APART
+#endif
+
 namespace WJson {
 
 namespace {
@@ -24,6 +35,21 @@ constexpr std::int32_t kQuote = '"';
 constexpr bool IsWhite(unsigned char c) { return c == ' ' || (c >= 9 && c <= 13); }
 constexpr bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
+// What a character starts, for the quick path between symbols; Other goes the general way.
+enum class Start : std::uint8_t { Other, White, Quote, Structural, Number };
+
+constexpr std::array<Start, 256> kStarts = [] {
+    std::array<Start, 256> starts{};
+    for (unsigned c = 0; c < 256; ++c) {
+        if (IsWhite(static_cast<unsigned char>(c))) starts[c] = Start::White;
+        if (IsDigit(static_cast<unsigned char>(c)) || c == '-') starts[c] = Start::Number;
+    }
+    starts['"'] = Start::Quote;
+    for (const unsigned char c : {',', ':', '[', ']', '{', '}'})
+        starts[c] = Start::Structural;
+    return starts;
+}();
+
 int HexValue(unsigned char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -32,8 +58,21 @@ int HexValue(unsigned char c) {
 }
 
 // The end of the run of plain string characters from `at`: the closing quote, a backslash or
-// the end of the text. Eight characters at a time while none of them is either.
+// the end of the text, many characters at a time while none of them is either.
 std::size_t ScanPlain(const char* data, std::size_t size, std::size_t at, char close) {
+#if defined(__SSE2__)
+    // Sixteen at a time where the machine can; the words below take the tail.
+    const __m128i closeChunk = _mm_set1_epi8(close);
+    const __m128i slashChunk = _mm_set1_epi8('\\');
+    while (at + 16 <= size) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+        const __m128i stop =
+            _mm_or_si128(_mm_cmpeq_epi8(chunk, closeChunk), _mm_cmpeq_epi8(chunk, slashChunk));
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(stop));
+        if (mask != 0) return at + static_cast<std::size_t>(std::countr_zero(mask));
+        at += 16;
+    }
+#endif
     const std::uint64_t closeMask = 0x0101010101010101ull * static_cast<unsigned char>(close);
     const std::uint64_t slashMask = 0x0101010101010101ull * static_cast<unsigned char>('\\');
     const auto zeroBytes = [](std::uint64_t v) {
@@ -183,31 +222,100 @@ void JsonReader::Close() {
 
 namespace {
 
-// Eight ASCII digits, or not.
-bool EightDigits(const char* p, std::uint64_t& value) {
-    if constexpr (std::endian::native != std::endian::little) return false;
-    std::uint64_t w;
-    std::memcpy(&w, p, 8);
-    if (!AllDigits(w)) return false;
-    w -= 0x3030303030303030ull; // little-endian: the first digit is the lowest byte
-    w = (w * 10) + (w >> 8);    // pairs
+// Eight digit values (each byte less '0'), the first in the lowest byte, as one number.
+std::uint32_t EightDigitValue(std::uint64_t w) {
+    w = (w * 10) + (w >> 8); // pairs
     w = (((w & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
          (((w >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
         32;
-    value = static_cast<std::uint32_t>(w);
-    return true;
+    return static_cast<std::uint32_t>(w);
 }
 
 std::size_t ScanDigits(const char* data, std::size_t size, std::size_t at, std::uint64_t& value) {
-    std::uint64_t eight = 0;
-    while (at + 8 <= size && EightDigits(data + at, eight)) {
-        value = value * 100000000 + eight;
-        at += 8;
+    if constexpr (std::endian::native == std::endian::little) {
+        static constexpr std::uint64_t kTens[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+        // Eight characters at a time: the bytes that are not digits are marked, and the run
+        // ends at the lowest mark. A carry or borrow from a byte only reaches the bytes after
+        // it, so every byte up to the first non-digit is tested and converted exactly.
+        while (at + 8 <= size) {
+            std::uint64_t w;
+            std::memcpy(&w, data + at, 8);
+            const std::uint64_t other =
+                ((w & 0xF0F0F0F0F0F0F0F0ull) ^ 0x3030303030303030ull) |
+                (((w + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) ^ 0x3030303030303030ull);
+            const std::uint64_t digits = w - 0x3030303030303030ull;
+            if (other == 0) {
+                value = value * 100000000 + EightDigitValue(digits);
+                at += 8;
+                continue;
+            }
+            const int count = std::countr_zero(other) / 8;
+            if (count != 0) {
+                // The digits moved to the top bytes, behind zeros that do not change the value.
+                value = value * kTens[count] + EightDigitValue(digits << (64 - 8 * count));
+                at += static_cast<std::size_t>(count);
+            }
+            return at;
+        }
     }
     while (at < size && IsDigit(static_cast<unsigned char>(data[at])))
         value = value * 10 + static_cast<unsigned>(data[at++] - '0');
     return at;
 }
+
+// The correctly rounded double of digits / 10^fraction for digits below 10^19 and a fraction
+// of 1 to 19 digits: the digits times a 128-bit 10^-fraction (rounded up, so the product is
+// never short) carry enough bits to round the 53-bit result exactly, ties to even included.
+#if defined(__SIZEOF_INT128__)
+__extension__ using Wide = unsigned __int128;
+
+double DecimalFraction(std::uint64_t digits, std::size_t fraction) {
+    // 2^(127 + z) / 5^k + 1, z the bit length of 5^k, as high and low 64 bits, for k = 1..19.
+    static constexpr std::uint64_t kFifths[19][2] = {
+        {0xCCCCCCCCCCCCCCCCull, 0xCCCCCCCCCCCCCCCDull}, {0xA3D70A3D70A3D70Aull, 0x3D70A3D70A3D70A4ull},
+        {0x83126E978D4FDF3Bull, 0x645A1CAC083126EAull}, {0xD1B71758E219652Bull, 0xD3C36113404EA4A9ull},
+        {0xA7C5AC471B478423ull, 0x0FCF80DC33721D54ull}, {0x8637BD05AF6C69B5ull, 0xA63F9A49C2C1B110ull},
+        {0xD6BF94D5E57A42BCull, 0x3D32907604691B4Dull}, {0xABCC77118461CEFCull, 0xFDC20D2B36BA7C3Eull},
+        {0x89705F4136B4A597ull, 0x31680A88F8953031ull}, {0xDBE6FECEBDEDD5BEull, 0xB573440E5A884D1Cull},
+        {0xAFEBFF0BCB24AAFEull, 0xF78F69A51539D749ull}, {0x8CBCCC096F5088CBull, 0xF93F87B7442E45D4ull},
+        {0xE12E13424BB40E13ull, 0x2865A5F206B06FBAull}, {0xB424DC35095CD80Full, 0x538484C19EF38C95ull},
+        {0x901D7CF73AB0ACD9ull, 0x0F9D37014BF60A11ull}, {0xE69594BEC44DE15Bull, 0x4C2EBE687989A9B4ull},
+        {0xB877AA3236A4B449ull, 0x09BEFEB9FAD487C3ull}, {0x9392EE8E921D5D07ull, 0x3AFF322E62439FD0ull},
+        {0xEC1E4A7DB69561A5ull, 0x2B31E9E3D06C32E6ull},
+    };
+    if (digits == 0) return 0.0;
+    const int q = -static_cast<int>(fraction);
+    const int zeros = std::countl_zero(digits);
+    const Wide w = static_cast<Wide>(digits << zeros);
+    const std::uint64_t* power = kFifths[fraction - 1];
+    const Wide first = w * power[0];
+    auto high = static_cast<std::uint64_t>(first >> 64);
+    auto low = static_cast<std::uint64_t>(first);
+    // Only when the bits below the 55 kept ones are all set can the low half change them.
+    constexpr std::uint64_t kBelowKept = ~std::uint64_t{0} >> 55;
+    if ((high & kBelowKept) == kBelowKept) {
+        const auto secondHigh = static_cast<std::uint64_t>((w * power[1]) >> 64);
+        low += secondHigh;
+        if (secondHigh > low) ++high;
+    }
+    const int upper = static_cast<int>(high >> 63);
+    const int shift = upper + 64 - 52 - 3;
+    std::uint64_t mantissa = high >> shift;
+    // The binary exponent: floor(q * log2(10)) + 63, biased.
+    int exponent = (((152170 + 65536) * q) >> 16) + 63 + upper - zeros + 1023;
+    // An exact half way between two doubles rounds to the even one.
+    if (low <= 1 && q >= -4 && (mantissa & 3) == 1 && (mantissa << shift) == high)
+        mantissa &= ~std::uint64_t{1};
+    mantissa += mantissa & 1;
+    mantissa >>= 1;
+    if (mantissa >= (std::uint64_t{2} << 52)) {
+        mantissa = std::uint64_t{1} << 52;
+        ++exponent;
+    }
+    mantissa &= ~(std::uint64_t{1} << 52);
+    return std::bit_cast<double>(mantissa | (static_cast<std::uint64_t>(exponent) << 52));
+}
+#endif
 
 } // namespace
 
@@ -216,7 +324,8 @@ std::size_t ScanDigits(const char* data, std::size_t size, std::size_t at, std::
 //  - An optional minus and 1 to 18 digits: exact in 64 bits.
 //  - Digits, a point and digits, 15 digits at most or up to 19 whose integer is at most 2^53:
 //    the digits as one double are exact, and so is the power of ten (up to 1e18), so their
-//    quotient is the correctly rounded value, the same double the general parse gives.
+//    quotient is the correctly rounded value, the same double the general parse gives; other
+//    such numbers of up to 19 digits are rounded from a 128-bit product, as exactly.
 void JsonReader::ProcessNumber() {
     static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
@@ -242,6 +351,14 @@ void JsonReader::ProcessNumber() {
         double_value_ = number_negative_ ? -magnitude : magnitude;
         return;
     }
+#if defined(__SIZEOF_INT128__)
+    if (number_whole_ >= 1 && number_fraction_ >= 1 && count <= 19) {
+        const double magnitude = DecimalFraction(number_digits_, number_fraction_);
+        token_ = JsonToken::Double;
+        double_value_ = number_negative_ ? -magnitude : magnitude;
+        return;
+    }
+#endif
     if (number_fraction_ == 0 && number_whole_ == 19) {
         // 19 digits still fit the 64-bit gathering exactly; beyond a long it is the int 0.
         const std::uint64_t limit =
@@ -287,7 +404,7 @@ void JsonReader::ProcessGeneralNumber(std::string_view text) {
     int_value_ = 0;
 }
 
-void JsonReader::FailAt(std::size_t at) const {
+QUABB_JSON_APART void JsonReader::FailAt(std::size_t at) const {
     const unsigned char c = static_cast<unsigned char>(text_[at]);
     if (c < 0x80) throw JsonException::InvalidCharacter(c);
     throw JsonException::InvalidCharacter(Engine::Utf::DecodeNext(text_, at));
@@ -295,7 +412,7 @@ void JsonReader::FailAt(std::size_t at) const {
 
 // Reads the symbol after the current one into lookahead_; false at the end of the text (a
 // symbol cut off by the end is dropped). A character that cannot come next throws.
-bool JsonReader::Scan() {
+QUABB_JSON_APART bool JsonReader::Scan() {
     const char* data = text_.data();
     const std::size_t size = text_.size();
     std::size_t at = pos_;
@@ -516,6 +633,42 @@ bool JsonReader::ScanText() {
     return false;
 }
 
+// Most symbols follow the previous one directly, or after the newline and indentation of pretty
+// text, or the one space after a colon: those are taken here without the general scan.
+void JsonReader::Next(bool wholeText) {
+    const char* data = text_.data();
+    const std::size_t size = text_.size();
+    std::size_t at = pos_;
+    if (at < size) {
+        Start start = kStarts[static_cast<unsigned char>(data[at])];
+        if (start == Start::White) {
+            ++at;
+            if (at < size && IsWhite(static_cast<unsigned char>(data[at])))
+                at = SkipWhite(data, size, at + 1);
+            pos_ = at;
+            if (at >= size) return NextScanned(wholeText);
+            start = kStarts[static_cast<unsigned char>(data[at])];
+        }
+        switch (start) {
+        case Start::Quote:
+            lookahead_ = '"';
+            quote_ = '"';
+            pos_ = at + 1;
+            return;
+        case Start::Structural:
+            lookahead_ = static_cast<unsigned char>(data[at]);
+            pos_ = at + 1;
+            return;
+        case Start::Number:
+            if (!ScanNumber(at)) EndOfText(wholeText);
+            return;
+        default:
+            break;
+        }
+    }
+    NextScanned(wholeText);
+}
+
 // After a symbol was taken: scans the one after it. The text may end only after a whole
 // top-level value.
 void JsonReader::NextScanned(bool wholeText) {
@@ -523,7 +676,7 @@ void JsonReader::NextScanned(bool wholeText) {
     EndOfText(wholeText);
 }
 
-void JsonReader::EndOfText(bool wholeText) {
+QUABB_JSON_APART void JsonReader::EndOfText(bool wholeText) {
     Close();
     if (!wholeText) throw JsonException("Input doesn't evaluate to proper JSON text");
 }
@@ -598,7 +751,7 @@ bool JsonReader::TakeValue() {
     return true;
 }
 
-bool JsonReader::Read() {
+QUABB_JSON_FLATTEN bool JsonReader::Read() {
     if (end_of_input_) return false;
     if (end_of_json_) {
         end_of_json_ = false;

@@ -79,28 +79,7 @@ private:
     bool ScanWord(std::size_t at, std::string_view word, std::int32_t symbol);
     bool ScanText();
     [[noreturn]] void FailAt(std::size_t at) const;
-    void Next(bool wholeText) {
-        // Most symbols follow the previous one directly: a structural character or a quote.
-        if (pos_ < text_.size()) {
-            const unsigned char c = static_cast<unsigned char>(text_[pos_]);
-            if (c == ',' || c == ':' || c == ']' || c == '}' || c == '[' || c == '{') {
-                lookahead_ = c;
-                ++pos_;
-                return;
-            }
-            if (c == '"') {
-                lookahead_ = c;
-                quote_ = '"';
-                ++pos_;
-                return;
-            }
-            if ((c >= '0' && c <= '9') || c == '-') {
-                if (!ScanNumber(pos_)) EndOfText(wholeText);
-                return;
-            }
-        }
-        NextScanned(wholeText);
-    }
+    void Next(bool wholeText);
     void NextScanned(bool wholeText);
     void EndOfText(bool wholeText);
     bool ReadOther(std::int32_t in);

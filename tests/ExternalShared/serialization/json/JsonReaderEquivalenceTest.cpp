@@ -497,3 +497,30 @@ TEST(JsonReaderEquivalence, LongNumbersExponentsAndCuts) {
 }
 
 } // namespace
+
+namespace {
+
+// Decimals of 16 to 19 digits with a point, beyond the exact double quotient: the correctly
+// rounded double, including values half way between two doubles (ties to even) and runs of
+// nines that round up into the next power of two.
+TEST(JsonReaderEquivalence, DecimalsOfSixteenToNineteenDigits) {
+    std::vector<std::string> numbers = {
+        "9007199254740993.0",    "9007199254740995.0",    "4503599627370497.5",   "4503599627370498.5",
+        "-4503599627370496.5",   "2251799813685248.75",   "1125899906842624.125", "1125899906842624.375",
+        "999999999999999999.9",  "0.9999999999999999999", "1.000000000000000111", "0.0000000000000000001",
+        "-0.000000000000000000", "9999999999999999.999",  "1844674407370955161.5"};
+    std::mt19937_64 random(1916);
+    for (int i = 0; i < 4000; ++i) {
+        const std::size_t count = 16 + random() % 4;
+        std::string all;
+        for (std::size_t d = 0; d < count; ++d)
+            all += static_cast<char>('0' + random() % 10);
+        if (all[0] == '0' && random() % 2 == 0) all[0] = '1';
+        const std::size_t point = 1 + random() % (count - 1);
+        numbers.push_back((random() % 3 == 0 ? "-" : "") + all.substr(0, point) + "." + all.substr(point));
+    }
+    for (const std::string& number : numbers)
+        ExpectSame("[" + number + "]");
+}
+
+} // namespace
