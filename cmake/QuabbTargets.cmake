@@ -9,6 +9,12 @@ function(quabb_target_options target)
   endif()
 endfunction()
 
+# The standard headers that most sources include, parsed once per library rather than once per
+# file; the test binaries add the test framework and the most included engine headers to these.
+set(QUABB_STD_PRECOMPILED_HEADERS
+  <algorithm> <cmath> <cstddef> <cstdint> <functional> <limits> <map> <memory> <mutex>
+  <optional> <stdexcept> <string> <string_view> <unordered_map> <utility> <vector>)
+
 # quabb_library(<name> <folder> [deps...]): a static library of every source under <folder>.
 function(quabb_library name folder)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
@@ -17,6 +23,7 @@ function(quabb_library name folder)
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/${folder})
     target_link_libraries(${name} PUBLIC ${ARGN})
     quabb_target_options(${name})
+    target_precompile_headers(${name} PRIVATE ${QUABB_STD_PRECOMPILED_HEADERS})
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/${folder})
@@ -36,6 +43,8 @@ function(quabb_test_suite dir)
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   quabb_target_options(${name})
+  # Built once with the shared test helpers, whose compile options every test binary shares.
+  target_precompile_headers(${name} REUSE_FROM quabb_test_support)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QUABB_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()
