@@ -9,6 +9,14 @@ function(quabb_target_options target)
   endif()
 endfunction()
 
+# Precompiled headers in the unoptimised builds only: in optimised code GCC 12 reports false
+# string-overflow warnings in the standard headers when they come precompiled.
+if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+  set(QUABB_PRECOMPILE ON)
+else()
+  set(QUABB_PRECOMPILE OFF)
+endif()
+
 # The standard headers that most sources include, parsed once per library rather than once per
 # file; the test binaries add the test framework and the most included engine headers to these.
 set(QUABB_STD_PRECOMPILED_HEADERS
@@ -23,7 +31,9 @@ function(quabb_library name folder)
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/${folder})
     target_link_libraries(${name} PUBLIC ${ARGN})
     quabb_target_options(${name})
-    target_precompile_headers(${name} PRIVATE ${QUABB_STD_PRECOMPILED_HEADERS})
+    if(QUABB_PRECOMPILE)
+      target_precompile_headers(${name} PRIVATE ${QUABB_STD_PRECOMPILED_HEADERS})
+    endif()
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/${folder})
@@ -44,7 +54,9 @@ function(quabb_test_suite dir)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   quabb_target_options(${name})
   # Built once with the shared test helpers, whose compile options every test binary shares.
-  target_precompile_headers(${name} REUSE_FROM quabb_test_support)
+  if(QUABB_PRECOMPILE)
+    target_precompile_headers(${name} REUSE_FROM quabb_test_support)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QUABB_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()
