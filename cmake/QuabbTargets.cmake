@@ -37,9 +37,10 @@ function(quabb_library name folder)
   endif()
 endfunction()
 
-# quabb_test_suite(<dir under tests/> <libs...>): one test binary per folder of tests.
+# quabb_test_suite(<folder under tests/> <libs...>): one test binary of every test source under
+# the folder, its subfolders included.
 function(quabb_test_suite dir)
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
   if(NOT sources)
     return()
   endif()
