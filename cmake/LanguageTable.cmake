@@ -15,10 +15,10 @@ file(GLOB language_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/Assets/Language
 quabb_content_step(language TOOL quabb_language_table SOURCES ${language_sources})
 
 # The tool's parser is tested on its own; the localisation tests also read the generated table.
-if(TARGET test_tools_language)
-  target_link_libraries(test_tools_language PRIVATE LanguageTool)
+if(TARGET test_tools)
+  target_link_libraries(test_tools PRIVATE LanguageTool)
 endif()
-if(TARGET test_externalshared_localisation)
-  target_link_libraries(test_externalshared_localisation PRIVATE LanguageTool)
-  add_dependencies(test_externalshared_localisation language_content)
+if(TARGET test_externalshared)
+  target_link_libraries(test_externalshared PRIVATE LanguageTool)
+  add_dependencies(test_externalshared language_content)
 endif()

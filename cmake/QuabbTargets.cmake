@@ -9,6 +9,16 @@ function(quabb_target_options target)
   endif()
 endfunction()
 
+# Precompiled headers in the unoptimised builds only: in optimised code GCC 12 reports false
+# string-overflow warnings in the standard headers when they come precompiled.
+if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+  set(QUABB_PRECOMPILE ON)
+else()
+  set(QUABB_PRECOMPILE OFF)
+endif()
+
+include(${CMAKE_CURRENT_LIST_DIR}/PrecompiledHeaders.cmake)
+
 # quabb_library(<name> <folder> [deps...]): a static library of every source under <folder>.
 function(quabb_library name folder)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
@@ -17,6 +27,9 @@ function(quabb_library name folder)
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/${folder})
     target_link_libraries(${name} PUBLIC ${ARGN})
     quabb_target_options(${name})
+    if(QUABB_PRECOMPILE)
+      target_precompile_headers(${name} PRIVATE ${QUABB_STD_PRECOMPILED_HEADERS})
+    endif()
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/${folder})
@@ -24,9 +37,10 @@ function(quabb_library name folder)
   endif()
 endfunction()
 
-# quabb_test_suite(<dir under tests/> <libs...>): one test binary per folder of tests.
+# quabb_test_suite(<folder under tests/> <libs...>): one test binary of every test source under
+# the folder, its subfolders included.
 function(quabb_test_suite dir)
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
   if(NOT sources)
     return()
   endif()
@@ -36,6 +50,10 @@ function(quabb_test_suite dir)
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   quabb_target_options(${name})
+  # Built once with the shared test helpers, whose compile options every test binary shares.
+  if(QUABB_PRECOMPILE)
+    target_precompile_headers(${name} REUSE_FROM quabb_test_support)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QUABB_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()

@@ -28,8 +28,9 @@ protected:
 };
 
 TEST_F(QuabbAnalyticsTest, LevelEventsBecomeHits) {
-    const std::string base = std::string(TestSupport::RecordingAnalytics::kEndpoint) +
-                             "?v=1&tid=UA-1-2&cid=Guest&an=Quabb&av=0.11-a&t=event&";
+    // Appended rather than joined with operator+, where GCC 12 reports a false out-of-bounds copy.
+    std::string base(TestSupport::RecordingAnalytics::kEndpoint);
+    base += "?v=1&tid=UA-1-2&cid=Guest&an=Quabb&av=0.11-a&t=event&";
     const struct {
         const char* name;
         void (*raise)();
