@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -201,6 +202,26 @@ bool MapValidator::CheckPlay(const MapData& map, int mapCount, const PlatformDat
                 problems.push_back(At(i - 1) + "the wall does not stand inside its gap");
         }
         from = i;
+    }
+
+    // The action bar shows two, three or four forms and nothing otherwise, and each phase hands it
+    // the forms of its platforms (the last phase without the finish): a phase outside that range
+    // leaves a player who taps the bar without a way on.
+    std::size_t first = 1;
+    for (std::size_t phase = 0; phase < map.Phases.size(); ++phase) {
+        const bool lastPhase = phase + 1 == map.Phases.size();
+        const std::size_t end = static_cast<std::size_t>(map.Phases[phase]) + (lastPhase ? 0 : 1);
+        std::vector<PlayerForms> forms;
+        for (std::size_t i = first; i < end && i < objects.size(); ++i) {
+            const PlayerForms form = PlayerController::GetFirstSuitablePlayerform(matrix, KindOf(objects[i]));
+            if (std::find(forms.begin(), forms.end(), form) == forms.end()) forms.push_back(form);
+        }
+        // A last phase without platforms asks for nothing: the bar hides before the finish.
+        if (!forms.empty() && (forms.size() < 2 || forms.size() > 4))
+            problems.push_back(
+                "phase " + std::to_string(phase) +
+                " offers the action bar a number of forms it cannot show: " + std::to_string(forms.size()));
+        first = end;
     }
 
     if (tutorial) {

@@ -42,9 +42,9 @@ public:
     // Structure, then the play rules for map `map.MapID` of `mapCount` maps: every gap (walls
     // are jumped over) is longer than zero, takes at least MinAirTime at the map's highest speed
     // and at most MaxSpan, steps stay within MaxRise, a wall stands inside its gap, every kind
-    // accepts a living form; on map 0 every gap is long enough for the tutorial's slow-down and
-    // the map offers the tutorial a platform whose first form is Fish with a later one whose
-    // first form is Humanoid.
+    // accepts a living form, every phase offers the action bar two to four forms; on map 0 every gap is long
+    // enough for the tutorial's slow-down and the map offers the tutorial a platform whose first form is Fish
+    // with a later one whose first form is Humanoid.
     static bool CheckPlay(const MapData& map, int mapCount, const PlatformData& matrix,
                           std::vector<std::string>& problems);
 

@@ -18,6 +18,7 @@
 #include "Engine/platform/Paths.h"
 #include "Engine/reflect/ModuleBuilder.h"
 #include "Engine/reflect/Registry.h"
+#include "Engine/render/Camera.h"
 #include "Engine/resources/Resources.h"
 #include "Engine/routines/Routine.h"
 #include "Engine/scenes/Scenes.h"
@@ -44,6 +45,8 @@
 #include "Scripts/data/QuabbDataController.h"
 #include "Scripts/events/EventQueue.h"
 #include "Scripts/player/PlayerController.h"
+#include "Scripts/screens/menu/MainMenuController.h"
+#include "Scripts/screens/menu/MapSelectorButtonBase.h"
 #include "Scripts/services/CloudFeatures.h"
 #include "Scripts/services/LoginFeatures.h"
 #include "app/AutoPlayer.h"
@@ -182,7 +185,7 @@ protected:
 
     void Step(int count = 1) {
         for (int i = 0; i < count; ++i)
-            host->Step(Quabb::kFrameTime);
+            host->Step(frameTime);
     }
 
     // Frames until `done` holds; false when it still does not after `limit` frames.
@@ -213,6 +216,17 @@ protected:
             Step();
         return *player;
     }
+    // A finger down and up on the main menu's button of map `id`, a few frames apart.
+    void TouchMapButton(int id) {
+        Quabb::MainMenuController* menu = Quabb::MainMenuController::Instance();
+        ASSERT_NE(menu, nullptr);
+        Quabb::MapSelectorButtonBase* button = menu->MapSelectButtons.at(static_cast<std::size_t>(id)).Get();
+        const Engine::Vector3 at = menu->Cam.Get()->ScreenPointOf(button->GetTransform().Position());
+        Engine::Input::QueueTouch(7, Engine::TouchPhase::Pressed, {at.x, at.y});
+        Step(3);
+        Engine::Input::QueueTouch(7, Engine::TouchPhase::Released, {at.x, at.y});
+        Step();
+    }
     // Frames until the change has ended; -1 when it has not within `limit` frames.
     int RunChange(int limit = 120) {
         for (int frame = 1; frame <= limit; ++frame) {
@@ -240,6 +254,9 @@ protected:
 
     std::unique_ptr<Engine::Host> host;
     std::shared_ptr<TestDataSingleton> data;
+    // The time of one frame; a long run that draws nothing a test looks at may take several
+    // fixed steps a frame.
+    float frameTime = Quabb::kFrameTime;
 
 private:
     // The serializers cache what they read from the type registry, which every test rebuilds.

@@ -90,6 +90,7 @@ TEST_F(GameRunTest, AStoryMapIsPlayedFromTheSpawnToItsFinish) {
 
     GameTests::RunRecorder recorder;
     ASSERT_TRUE(StepUntil([&] { return recorder.levelEnds > 0; }, 20000, &player));
+    const float endedAt = player.cachedTransform().Position().y;
     Step(120);
     EXPECT_EQ(recorder.levelEnds, 1);
     EXPECT_EQ(recorder.deaths, 0);
@@ -104,7 +105,7 @@ TEST_F(GameRunTest, AStoryMapIsPlayedFromTheSpawnToItsFinish) {
     EXPECT_GT(completed->Score, 0);
     EXPECT_EQ(completed->Stars, 3);
     // The finish rise: 2 units a second for 1.5 s above where it ended.
-    EXPECT_GT(player.cachedTransform().Position().y, 2.5f);
+    EXPECT_GT(player.cachedTransform().Position().y, endedAt + 2.5f);
 
     // Leaving lets go of every registration.
     Quabb::GameController* game = AppController::CurrentGame();

@@ -34,17 +34,6 @@ protected:
         MainMenuController::ResetForTests();
         AppTest::TearDown();
     }
-    // A finger down and up on the button of `id`, a few frames apart.
-    void TouchButton(int id) {
-        MainMenuController* menu = MainMenuController::Instance();
-        ASSERT_NE(menu, nullptr);
-        Quabb::MapSelectorButtonBase* button = menu->MapSelectButtons.at(static_cast<std::size_t>(id)).Get();
-        const Engine::Vector3 at = menu->Cam.Get()->ScreenPointOf(button->GetTransform().Position());
-        Engine::Input::QueueTouch(7, Engine::TouchPhase::Pressed, {at.x, at.y});
-        Step(3);
-        Engine::Input::QueueTouch(7, Engine::TouchPhase::Released, {at.x, at.y});
-        Step();
-    }
 };
 
 TEST_F(MainMenuRunTest, APlainStartOpensOnTheMapPathOnceTheLogoHasPassed) {
@@ -83,7 +72,7 @@ TEST_F(MainMenuRunTest, AFingerOnTheSelectedMapsButtonStartsThatMap) {
     EXPECT_TRUE(
         Engine::WritePng(host->Draw().ScreenBuffer(), TestSupport::OutputPath("main-menu-map-1.png")));
 
-    TouchButton(1);
+    TouchMapButton(1);
     ASSERT_TRUE(RunUntilScene("GameScene"));
     EXPECT_EQ(AppController::CurrentLevel, 1);
     ASSERT_NE(Quabb::MapController::CurrentMapData(), nullptr);
@@ -98,12 +87,12 @@ TEST_F(MainMenuRunTest, AFingerOnAnotherOpenMapHopsThereAndASecondTouchStartsIt)
     AppController::LoadMainMenu();
     ASSERT_TRUE(RunUntilScene("MainMenu"));
     Step(30);
-    TouchButton(0);
+    TouchMapButton(0);
     Step(40);
     MainMenuController* menu = MainMenuController::Instance();
     ASSERT_EQ(menu->currentlySelectedButton.Get()->MapID, 0);
     EXPECT_EQ(Engine::Scenes::Active().Name(), "MainMenu");
-    TouchButton(0);
+    TouchMapButton(0);
     ASSERT_TRUE(RunUntilScene("GameScene"));
     EXPECT_EQ(AppController::CurrentLevel, 0);
 }

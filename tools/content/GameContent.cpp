@@ -170,6 +170,91 @@ std::shared_ptr<PlatformData> ParseCollisionMatrix(std::string_view text,
     return problems.size() == before ? data : nullptr;
 }
 
+namespace {
+
+template <typename T> void Shuffle(std::vector<T>& items, Draw& draw) {
+    for (std::size_t i = items.size(); i > 1; --i)
+        std::swap(items[i - 1], items[static_cast<std::size_t>(draw.Int(0, static_cast<int>(i) - 1))]);
+}
+
+// Phases of four to six platforms drawn into `kinds`, each from two to four of the map's kinds
+// (the first with the map's new kind, the last one listed) and holding each of them. Walls stand
+// between two platforms of their phase, so none is first, last or next to another. Returns the
+// last platform index of every phase but the last, counting the start platform as index 0.
+std::vector<int> DrawPhases(const MapRecipe& plan, Draw& draw, std::vector<PlatformTypes>& kinds) {
+    const PlatformTypes newest = plan.kinds.back();
+    std::vector<int> ends;
+    while (static_cast<int>(kinds.size()) < plan.platforms) {
+        const int left = plan.platforms - static_cast<int>(kinds.size());
+        int length = std::min(left, draw.Int(4, 6));
+        if (left - length < 3) length = left;
+
+        std::vector<PlatformTypes> choice = plan.kinds;
+        Shuffle(choice, draw);
+        if (ends.empty() || draw.Int(0, 99) < 60)
+            std::rotate(choice.begin(), std::find(choice.begin(), choice.end(), newest),
+                        std::find(choice.begin(), choice.end(), newest) + 1);
+        const int wanted =
+            std::min({draw.Int(2, 4), static_cast<int>(choice.size()), std::max(length - 1, 2)});
+        choice.resize(static_cast<std::size_t>(wanted));
+
+        const bool walled = std::find(choice.begin(), choice.end(), PlatformTypes::Wall) != choice.end();
+        std::vector<PlatformTypes> ground;
+        for (PlatformTypes kind : choice)
+            if (kind != PlatformTypes::Wall) ground.push_back(kind);
+        const std::size_t grounds = ground.size();
+        int walls = walled ? 1 : 0;
+        while (static_cast<int>(ground.size()) + walls < length || (walls > 0 && ground.size() < 2)) {
+            const bool favourNewest =
+                std::find(choice.begin(), choice.end(), newest) != choice.end() && draw.Int(0, 99) < 35;
+            const PlatformTypes kind =
+                favourNewest ? newest : choice[static_cast<std::size_t>(draw.Int(0, wanted - 1))];
+            if (kind == PlatformTypes::Wall && walls + 1 < static_cast<int>(ground.size()))
+                ++walls;
+            else
+                ground.push_back(
+                    kind == PlatformTypes::Wall
+                        ? ground[static_cast<std::size_t>(draw.Int(0, static_cast<int>(grounds) - 1))]
+                        : kind);
+        }
+        Shuffle(ground, draw);
+
+        // Walls go into distinct gaps between the phase's platforms.
+        std::vector<int> gaps;
+        for (int gap = 1; gap < static_cast<int>(ground.size()); ++gap)
+            gaps.push_back(gap);
+        Shuffle(gaps, draw);
+        gaps.resize(static_cast<std::size_t>(walls));
+        for (std::size_t i = 0; i < ground.size(); ++i) {
+            if (std::find(gaps.begin(), gaps.end(), static_cast<int>(i)) != gaps.end())
+                kinds.push_back(PlatformTypes::Wall);
+            kinds.push_back(ground[i]);
+        }
+        if (static_cast<int>(kinds.size()) < plan.platforms) ends.push_back(static_cast<int>(kinds.size()));
+    }
+    return ends;
+}
+
+// Phases over a fixed run: each closes on a platform once it holds four or more platforms of two
+// or more kinds, unless fewer than three would be left for the last one.
+std::vector<int> SequencePhases(const std::vector<PlatformTypes>& kinds) {
+    std::vector<int> ends;
+    std::vector<PlatformTypes> seen;
+    int length = 0;
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        if (std::find(seen.begin(), seen.end(), kinds[i]) == seen.end()) seen.push_back(kinds[i]);
+        ++length;
+        if (length >= 4 && seen.size() >= 2 && kinds[i] != PlatformTypes::Wall && kinds.size() - i - 1 >= 3) {
+            ends.push_back(static_cast<int>(i) + 1);
+            seen.clear();
+            length = 0;
+        }
+    }
+    return ends;
+}
+
+} // namespace
+
 std::vector<MapRecipe> ParseStoryMaps(std::string_view text, std::vector<std::string>& problems) {
     std::vector<MapRecipe> plans;
     for (const auto& [number, line] : Lines(text)) {
@@ -241,22 +326,10 @@ MapData GenerateMap(const MapRecipe& plan, int mapCount) {
     const int longestSize = std::max(shortestSize + 1, 7 - plan.id / 6);
     const float roughness = 0.75f + static_cast<float>(plan.id) / 24.0f;
 
+    // The action bar shows two to four forms, and each phase hands it the forms of its
+    // platforms; every kind takes one form, so each phase holds two to four kinds.
     std::vector<PlatformTypes> kinds = plan.sequence;
-    if (kinds.empty()) {
-        const PlatformTypes newest = plan.kinds.back();
-        PlatformTypes previous = PlatformTypes::Standard;
-        for (int i = 0; i < plan.platforms; ++i) {
-            PlatformTypes kind = draw.Int(0, 99) < 35 ? newest
-                                                      : plan.kinds[static_cast<std::size_t>(draw.Int(
-                                                            0, static_cast<int>(plan.kinds.size()) - 1))];
-            // A wall needs ground on both sides: not first, not twice, not before the finish.
-            if (kind == PlatformTypes::Wall &&
-                (i == 0 || previous == PlatformTypes::Wall || i == plan.platforms - 1))
-                kind = PlatformTypes::Standard;
-            kinds.push_back(kind);
-            previous = kind;
-        }
-    }
+    std::vector<int> phaseEnds = kinds.empty() ? DrawPhases(plan, draw, kinds) : SequencePhases(kinds);
 
     auto place = [&map](std::uint8_t id, float x, float y, int size) {
         MapObject object;
@@ -289,11 +362,9 @@ MapData GenerateMap(const MapRecipe& plan, int mapCount) {
     }
     next(TerrainTemplates::FinishID, 3, false);
 
-    // Phases of four to six platforms; the last ends at the finish.
-    const int count = static_cast<int>(map.Objects.size());
-    for (int last = draw.Int(3, 5); last < count - 1; last += draw.Int(4, 6))
-        map.Phases.push_back(last);
-    if (map.Phases.empty() || map.Phases.back() != count - 1) map.Phases.push_back(count - 1);
+    // The last phase ends at the finish.
+    map.Phases = phaseEnds;
+    map.Phases.push_back(static_cast<int>(map.Objects.size()) - 1);
     return map;
 }
 

@@ -127,8 +127,9 @@ TEST_F(StoryMapsBotTest, ARunningFrameAllocatesNothing) {
     Engine::Paths::SetStreamingAssetsPath(
         (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "StreamingAssets").string());
     PlayerController& player = Start(3);
-    // The fall, the first jumps, form changes and landings: every sound has played once.
-    for (int frame = 0; frame < 2000 && player.currentPlatformIndex() < 3; ++frame) {
+    // The fall, the first jumps, form changes and landings on each of the map's kinds (the
+    // first five platforms hold all three): every sound has played once.
+    for (int frame = 0; frame < 3000 && player.currentPlatformIndex() < 5; ++frame) {
         PressForNextPlatform(player);
         host->Step(1.0f / 64.0f);
     }
@@ -139,7 +140,7 @@ TEST_F(StoryMapsBotTest, ARunningFrameAllocatesNothing) {
         host->Step(1.0f / 64.0f);
     }
     EXPECT_FALSE(player.isDead());
-    EXPECT_GE(player.currentPlatformIndex(), 5);
+    EXPECT_GE(player.currentPlatformIndex(), 7);
     EXPECT_EQ(scope.Count(), 0u);
 }
 

@@ -45,8 +45,9 @@ TEST_P(StoryRunDrawingTest, ADrawnRunningFrameAllocatesNothing) {
     player.Init(nullptr);
     Quabb::CameraController::Instance()->Init(&player);
     player.SpawnPlayerAtStart();
-    // The fall, the first jumps, form changes and landings, each drawn once.
-    for (int frame = 0; frame < 2000 && player.currentPlatformIndex() < 3; ++frame) {
+    // The fall, the first jumps, form changes and landings on each of the map's kinds (the
+    // first five platforms hold all three), each drawn once.
+    for (int frame = 0; frame < 3000 && player.currentPlatformIndex() < 5; ++frame) {
         PressForNextPlatform(player);
         host->Step(kStep);
     }

@@ -56,7 +56,7 @@ MapData Good(std::vector<PlatformTypes> kinds, int id = 5) {
     for (PlatformTypes kind : kinds)
         add(TerrainTemplates::IdOf(kind), 2);
     add(TerrainTemplates::FinishID, 2);
-    map.Phases = {2, static_cast<int>(map.Objects.size()) - 1};
+    map.Phases = {static_cast<int>(map.Objects.size()) - 1};
     return map;
 }
 
@@ -172,6 +172,40 @@ TEST_F(MapValidatorTest, WallsAreJumpedOverInsideTheirGap) {
     map.Objects[2].Position.x = map.Objects[1].Position.x + 1.0f; // on top of the platform before
     EXPECT_FALSE(MapValidator::CheckPlay(map, kMaps, *matrix, problems));
     EXPECT_NE(::testing::PrintToString(problems).find("wall does not stand inside"), std::string::npos);
+}
+
+// The action bar shows two to four forms; every phase must give it that many, the last phase
+// without the finish.
+TEST_F(MapValidatorTest, EveryPhaseOffersTheBarTwoToFourForms) {
+    const std::shared_ptr<PlatformData> matrix = ShippedMatrix();
+    using enum PlatformTypes;
+    struct Case {
+        const char* name;
+        std::vector<PlatformTypes> kinds;
+        std::vector<int> phases;
+        bool playable;
+    };
+    const std::vector<Case> cases = {
+        {"three forms in one phase", {Standard, Water, Ice}, {4}, true},
+        {"four forms", {Standard, Water, Ice, Ventillator}, {5}, true},
+        {"two phases of two and three", {Standard, Water, Ice, Ventillator, Web}, {2, 6}, true},
+        {"an empty last phase", {Standard, Water}, {2, 3}, true},
+        {"a phase of one kind", {Standard, Standard, Water, Ice}, {2, 5}, false},
+        {"five forms in one phase", {Standard, Water, Ice, Ventillator, Web}, {6}, false},
+        {"the finish does not count", {Water}, {2}, false},
+        {"a last phase of one kind", {Standard, Water, Ice, Ice}, {3, 5}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MapData map = Good(c.kinds);
+        map.Phases = c.phases;
+        std::vector<std::string> problems;
+        EXPECT_EQ(MapValidator::CheckPlay(map, kMaps, *matrix, problems), c.playable)
+            << ::testing::PrintToString(problems);
+        if (!c.playable) {
+            EXPECT_NE(::testing::PrintToString(problems).find("forms it cannot show"), std::string::npos);
+        }
+    }
 }
 
 // The tutorial slows time after take-off; map 0 must give it room, and must hold the Fish
