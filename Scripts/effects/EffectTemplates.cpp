@@ -14,6 +14,7 @@
 #include "Scripts/effects/DeathEffectController.h"
 #include "Scripts/effects/FormChangeEffect.h"
 #include "Scripts/effects/FormGUIChangeEffect.h"
+#include "Scripts/pictures/BundlePictures.h"
 #include "Scripts/pictures/GamePictures.h"
 
 #include <algorithm>
@@ -109,10 +110,28 @@ Burst DeathBurst(PlatformTypes kind) {
 // The character's stop and the pause panel wait this long after a death.
 constexpr float kDeathLength = 1.0f;
 
+// A web thrown over the character: it spreads over it in the first part of the death, while
+// the run slows to a stop, and holds it until the effect ends.
+void AddWebCatch(Engine::SceneObject& root) {
+    Engine::Sprite* picture = BundlePictures::Sprite("Pictures/Hazards/WebCatch.png");
+    if (picture == nullptr) return;
+    Engine::SceneObject* web = Engine::SceneObject::Create("Web", root.GetTransform());
+    web->GetTransform().SetLocalPosition({0.0f, 0.6f, 0.0f});
+    web->AddComponent<Engine::SpriteDrawer>(picture)->SetSortingOrder(32);
+    Engine::ClipInfo clip;
+    clip.name = "WebCatch";
+    clip.length = kDeathLength;
+    clip.SetCurve("Web", Engine::CurveProperty::ScaleX, Engine::Curve::Linear(0.0f, 0.3f, 0.4f, 1.15f));
+    clip.SetCurve("Web", Engine::CurveProperty::ScaleY, Engine::Curve::Linear(0.0f, 0.3f, 0.4f, 1.15f));
+    clip.SetCurve("Web", Engine::CurveProperty::SpriteColorA, Engine::Curve::Linear(0.0f, 0.2f, 0.3f, 1.0f));
+    root.AddComponent<Engine::ClipAnimation>(clip);
+}
+
 void BuildDeathEffect(Engine::SceneObject& root, PlatformTypes kind) {
     Engine::SceneObject* particles = Engine::SceneObject::Create("Particles", root.GetTransform());
     particles->GetTransform().SetLocalPosition({0.0f, 0.5f, 0.0f});
     AddBurst(*particles, DeathBurst(kind), kDeathLength);
+    if (kind == PlatformTypes::Web) AddWebCatch(root);
     root.AddComponent<DeathEffectController>();
 }
 
