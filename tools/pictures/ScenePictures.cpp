@@ -117,11 +117,11 @@ void WebCatch(Canvas& c, float s, const Params& p) {
         const float dy = under ? 1.5f * s : 0.0f;
         const Rgba colour = under ? shadow : thread.WithAlpha(0.92f);
         for (float r : {16.0f, 30.0f, 44.0f, 58.0f})
-            c.Fill(Move(Ring(Circle(cx, cy, r * s), 1.6f * s), 0, dy), colour);
+            c.Fill(Move(Ring(Circle(cx, cy, r * s), 2.2f * s), 0, dy), colour);
         for (int k = 0; k < 8; ++k) {
             const float a = static_cast<float>(k) * Pi / 4.0f + 0.2f;
             c.Fill(
-                Move(Capsule(cx, cy, cx + std::cos(a) * 62 * s, cy + std::sin(a) * 62 * s, 1.2f * s), 0, dy),
+                Move(Capsule(cx, cy, cx + std::cos(a) * 62 * s, cy + std::sin(a) * 62 * s, 1.8f * s), 0, dy),
                 colour);
         }
     }
