@@ -51,15 +51,17 @@ void BuildHighlightPromo(Engine::SceneObject& root) {
         Parts::Node(b, "WatchButton", Place{{0.5f, 0.0f}, {0.0f, 68.0f}, {300.0f, 110.0f}});
     BuildQuabbButton(watch->Owner());
     auto* button = watch->Owner().GetComponent<QuabbButton>();
+    // The label, and the shadow drawn under it, move aside for the icon.
+    if (Engine::Label* label = button->ButtonText.Get()) {
+        for (Engine::Label* each : label->Owner().GetComponentsInChildren<Engine::Label>(true))
+            each->SetFontSize(32);
+        label->Owner().GetRectangleTransform()->SetAnchoredPosition({36.0f, 2.0f});
+        label->Owner().GetRectangleTransform()->SetSizeDelta({210.0f, 80.0f});
+    }
     button->Initialize();
     if (const std::shared_ptr<ButtonTheme> look = ColorDatabase::GetTheme(ColorDatabase::INDEX_THEME_GREEN))
         button->SetTheme(*look);
     button->SetText(LanguageManager::Get("highlight_watch"));
-    if (Engine::Label* label = button->ButtonText.Get()) {
-        label->SetFontSize(32);
-        label->Owner().GetRectangleTransform()->SetAnchoredPosition({36.0f, 2.0f});
-        label->Owner().GetRectangleTransform()->SetSizeDelta({210.0f, 80.0f});
-    }
     Parts::Picture(button->Button.Get()->GetTransform(), "Icon", "Pictures/Icons/Video.png",
                    Place{{0.0f, 0.5f}, {54.0f, 3.0f}, {64.0f, 64.0f}});
     promo->Button = button;
