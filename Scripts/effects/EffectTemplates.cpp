@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 namespace Quabb {
 
@@ -110,20 +111,24 @@ Burst DeathBurst(PlatformTypes kind) {
 // The character's stop and the pause panel wait this long after a death.
 constexpr float kDeathLength = 1.0f;
 
-// A web thrown over the character: it spreads over it in the first part of the death, while
-// the run slows to a stop, and holds it until the effect ends.
-void AddWebCatch(Engine::SceneObject& root) {
-    Engine::Sprite* picture = BundlePictures::Sprite("Pictures/Hazards/WebCatch.png");
+// A cover thrown over the character as it dies: it spreads over it in the first part of the
+// death (while a web run slows to a stop) and holds it until the effect ends.
+void AddCover(Engine::SceneObject& root, std::string_view picturePath, float width, float opacity) {
+    Engine::Sprite* picture = BundlePictures::Sprite(picturePath);
     if (picture == nullptr) return;
-    Engine::SceneObject* web = Engine::SceneObject::Create("Web", root.GetTransform());
-    web->GetTransform().SetLocalPosition({0.0f, 0.6f, 0.0f});
-    web->AddComponent<Engine::SpriteDrawer>(picture)->SetSortingOrder(32);
+    Engine::SceneObject* cover = Engine::SceneObject::Create("Cover", root.GetTransform());
+    cover->GetTransform().SetLocalPosition({0.0f, 0.6f, 0.0f});
+    cover->AddComponent<Engine::SpriteDrawer>(picture)->SetSortingOrder(32);
+    const float scale = width / picture->LocalBounds().Size().x;
     Engine::ClipInfo clip;
-    clip.name = "WebCatch";
+    clip.name = "Cover";
     clip.length = kDeathLength;
-    clip.SetCurve("Web", Engine::CurveProperty::ScaleX, Engine::Curve::Linear(0.0f, 0.3f, 0.4f, 1.15f));
-    clip.SetCurve("Web", Engine::CurveProperty::ScaleY, Engine::Curve::Linear(0.0f, 0.3f, 0.4f, 1.15f));
-    clip.SetCurve("Web", Engine::CurveProperty::SpriteColorA, Engine::Curve::Linear(0.0f, 0.2f, 0.3f, 1.0f));
+    clip.SetCurve("Cover", Engine::CurveProperty::ScaleX,
+                  Engine::Curve::Linear(0.0f, 0.3f * scale, 0.4f, scale));
+    clip.SetCurve("Cover", Engine::CurveProperty::ScaleY,
+                  Engine::Curve::Linear(0.0f, 0.3f * scale, 0.4f, scale));
+    clip.SetCurve("Cover", Engine::CurveProperty::SpriteColorA,
+                  Engine::Curve::Linear(0.0f, 0.2f, 0.3f, opacity));
     root.AddComponent<Engine::ClipAnimation>(clip);
 }
 
@@ -131,7 +136,9 @@ void BuildDeathEffect(Engine::SceneObject& root, PlatformTypes kind) {
     Engine::SceneObject* particles = Engine::SceneObject::Create("Particles", root.GetTransform());
     particles->GetTransform().SetLocalPosition({0.0f, 0.5f, 0.0f});
     AddBurst(*particles, DeathBurst(kind), kDeathLength);
-    if (kind == PlatformTypes::Web) AddWebCatch(root);
+    if (kind == PlatformTypes::Web) AddCover(root, "Pictures/Hazards/WebCatch.png", 1.5f, 1.0f);
+    // A block of ice, the character seen through it.
+    if (kind == PlatformTypes::Ice) AddCover(root, "Pictures/Skins/Frozen.png", 1.3f, 0.7f);
     root.AddComponent<DeathEffectController>();
 }
 

@@ -52,6 +52,14 @@ protected:
         Quabb::CameraController::Instance()->Init(player);
         ASSERT_TRUE(RunUntil([&] { return player->isDead(); }, 15.0f));
     }
+    // What the death effect on the character throws over it.
+    Engine::SpriteDrawer* Cover() const {
+        auto* effect = player->Owner().GetComponentInChildren<Quabb::DeathEffectController>();
+        if (effect == nullptr) return nullptr;
+        for (Engine::SpriteDrawer* drawer : effect->Owner().GetComponentsInChildren<Engine::SpriteDrawer>())
+            if (drawer->Owner().Name() == "Cover") return drawer;
+        return nullptr;
+    }
     void Picture(const std::string& name) {
         EXPECT_TRUE(Engine::WritePng(host->Draw().ScreenBuffer(), TestSupport::OutputPath(name)));
     }
@@ -120,6 +128,7 @@ TEST_F(CharacterLooksTest, AnIceDeathShowsTheFrozenSkinInItsFrozenPoseUntilTheGa
     Engine::Texture* frozen = Looks().QuabbFrozenTexture.Get();
     EXPECT_EQ(Shown(Looks().QuabbBodyMaterial), frozen);
     EXPECT_EQ(Shown(Looks().QuabbHairMaterial), frozen);
+    EXPECT_NE(Cover(), nullptr) << "a block of ice over it";
     const Engine::Vector3 where = player->cachedTransform().Position();
     // The pause panel stops the game's time; the run fixture closes it, which resumes.
     beforeStep = nullptr;
@@ -137,11 +146,7 @@ TEST_F(CharacterLooksTest, AnIceDeathShowsTheFrozenSkinInItsFrozenPoseUntilTheGa
 TEST_F(CharacterLooksTest, AWebDeathCatchesTheCharacterInAWebAsItSlowsToAStop) {
     Quabb::CharacterLooks::Install();
     RunOnto(PlatformTypes::Web);
-    auto* effect = player->Owner().GetComponentInChildren<Quabb::DeathEffectController>();
-    ASSERT_NE(effect, nullptr);
-    Engine::SpriteDrawer* web = nullptr;
-    for (Engine::SpriteDrawer* drawer : effect->Owner().GetComponentsInChildren<Engine::SpriteDrawer>())
-        if (drawer->Owner().Name() == "Web") web = drawer;
+    Engine::SpriteDrawer* web = Cover();
     ASSERT_NE(web, nullptr);
     const float early = web->GetTransform().LocalScale().x;
     beforeStep = nullptr;
@@ -149,8 +154,7 @@ TEST_F(CharacterLooksTest, AWebDeathCatchesTheCharacterInAWebAsItSlowsToAStop) {
     Picture("quabb_web_death.png");
     // It spread over the character and covers it.
     EXPECT_GT(web->GetTransform().LocalScale().x, early);
-    EXPECT_GE(web->GetTransform().LocalScale().x, 1.0f);
-    EXPECT_GT(web->WorldBounds().Size().y, 0.9f);
+    EXPECT_GT(web->WorldBounds().Size().y, 1.2f);
     // Not frozen: only ice freezes.
     EXPECT_NE(Shown(Looks().QuabbBodyMaterial), Looks().QuabbFrozenTexture.Get());
 }
