@@ -120,6 +120,27 @@ TEST_F(PlainLooksTest, WithoutContentTheCharacterStaysPlain) {
     EXPECT_TRUE(player->Owner().GetComponentsInChildren<Engine::MeshDrawer>(true).empty());
 }
 
+TEST_F(CharacterLooksTest, TheChosenSkinsShowOnTheRunningCharacter) {
+    Quabb::QuabbDataController::BodyIndex(2);
+    Quabb::QuabbDataController::HairIndex(3);
+    Quabb::CharacterLooks::Install();
+    AddPlatform(Quabb::TerrainTemplates::StartID, 0.0f, 0.0f, 8);
+    Spawn();
+    Quabb::CameraController::Instance()->Init(player);
+    ASSERT_TRUE(RunUntil([&] { return player->isLanded(); }, 5.0f));
+    RunFor(0.5f);
+    Picture("quabb_skin_choice.png");
+    const auto drawn = [&](const char* name) {
+        for (Engine::MeshDrawer* drawer : player->Owner().GetComponentsInChildren<Engine::MeshDrawer>())
+            if (drawer->Owner().Name() == name && drawer->IsVisible()) return drawer->SharedMaterial();
+        return static_cast<Engine::Material*>(nullptr);
+    };
+    ASSERT_NE(drawn("BodySkin"), nullptr);
+    EXPECT_EQ(drawn("BodySkin")->TextureProperty(ShaderCommon::MAIN_TEX_ID), Skin(2));
+    ASSERT_NE(drawn("HairSkin"), nullptr);
+    EXPECT_EQ(drawn("HairSkin")->TextureProperty(ShaderCommon::MAIN_TEX_ID), Skin(3));
+}
+
 TEST_F(CharacterLooksTest, AnIceDeathShowsTheFrozenSkinInItsFrozenPoseUntilTheGameIsResumed) {
     Quabb::QuabbDataController::BodyIndex(1);
     Quabb::QuabbDataController::HairIndex(2);
