@@ -40,7 +40,7 @@ FormPatches PatchesOf(PlayerForms form) {
     case PlayerForms::LightningRod:
         return {{128, 200, 30, 12}, {128, 98, 26, 10}};
     default:
-        return {{128, 194, 32, 13}, {128, 80, 28, 12}};
+        return {{128, 197, 40, 17}, {128, 80, 34, 15}};
     }
 }
 
