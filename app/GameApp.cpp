@@ -28,6 +28,7 @@
 #include "Scripts/app/Logo.h"
 #include "Scripts/app/LogoScene.h"
 #include "Scripts/app/MapController.h"
+#include "Scripts/pictures/CharacterLooks.h"
 #include "Scripts/screens/menu/MainMenuScene.h"
 #include "Scripts/services/ad/AdLayerVideos.h"
 #include "Scripts/services/ad/AdServiceLogger.h"
@@ -98,6 +99,8 @@ void RegisterScenes() {
 }
 
 void AddGameStartupMethods(Engine::Host& host) {
+    // The looks first: the saved record keeps only the skin choices they have.
+    host.AddStartup(Engine::StartupWave::BeforeFirstScene, &CharacterLooks::Install);
     host.AddStartup(Engine::StartupWave::BeforeFirstScene, &AppController::Initialize);
     host.AddStartup(Engine::StartupWave::BeforeFirstScene, &LoadingHandlerGenerated::Initialize);
     host.AddStartup(Engine::StartupWave::BeforeFirstScene, &GoogleAnalyticsProxy::BeforeSceneLoad);

@@ -14,11 +14,13 @@
 #include "Scripts/effects/DeathEffectController.h"
 #include "Scripts/effects/FormChangeEffect.h"
 #include "Scripts/effects/FormGUIChangeEffect.h"
+#include "Scripts/pictures/BundlePictures.h"
 #include "Scripts/pictures/GamePictures.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 namespace Quabb {
 
@@ -109,10 +111,34 @@ Burst DeathBurst(PlatformTypes kind) {
 // The character's stop and the pause panel wait this long after a death.
 constexpr float kDeathLength = 1.0f;
 
+// A cover thrown over the character as it dies: it spreads over it in the first part of the
+// death (while a web run slows to a stop) and holds it until the effect ends.
+void AddCover(Engine::SceneObject& root, std::string_view picturePath, float width, float opacity) {
+    Engine::Sprite* picture = BundlePictures::Sprite(picturePath);
+    if (picture == nullptr) return;
+    Engine::SceneObject* cover = Engine::SceneObject::Create("Cover", root.GetTransform());
+    cover->GetTransform().SetLocalPosition({0.0f, 0.6f, 0.0f});
+    cover->AddComponent<Engine::SpriteDrawer>(picture)->SetSortingOrder(32);
+    const float scale = width / picture->LocalBounds().Size().x;
+    Engine::ClipInfo clip;
+    clip.name = "Cover";
+    clip.length = kDeathLength;
+    clip.SetCurve("Cover", Engine::CurveProperty::ScaleX,
+                  Engine::Curve::Linear(0.0f, 0.3f * scale, 0.4f, scale));
+    clip.SetCurve("Cover", Engine::CurveProperty::ScaleY,
+                  Engine::Curve::Linear(0.0f, 0.3f * scale, 0.4f, scale));
+    clip.SetCurve("Cover", Engine::CurveProperty::SpriteColorA,
+                  Engine::Curve::Linear(0.0f, 0.2f, 0.3f, opacity));
+    root.AddComponent<Engine::ClipAnimation>(clip);
+}
+
 void BuildDeathEffect(Engine::SceneObject& root, PlatformTypes kind) {
     Engine::SceneObject* particles = Engine::SceneObject::Create("Particles", root.GetTransform());
     particles->GetTransform().SetLocalPosition({0.0f, 0.5f, 0.0f});
     AddBurst(*particles, DeathBurst(kind), kDeathLength);
+    if (kind == PlatformTypes::Web) AddCover(root, "Pictures/Hazards/WebCatch.png", 1.5f, 1.0f);
+    // A block of ice, the character seen through it.
+    if (kind == PlatformTypes::Ice) AddCover(root, "Pictures/Skins/Frozen.png", 1.3f, 0.7f);
     root.AddComponent<DeathEffectController>();
 }
 

@@ -15,6 +15,7 @@
 #include "Engine/render/SpriteDrawer.h"
 #include "Engine/render/Texture.h"
 #include "Scripts/pictures/BundlePictures.h"
+#include "Scripts/pictures/CharacterLooks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -504,10 +505,11 @@ void GamePictures::AddFormModel(Engine::SceneObject& model, PlayerForms form,
                                 std::vector<Engine::SceneObject*>& accessories) {
     Engine::Sprite* drawn = BundlePictures::Available() ? BundlePictures::Sprite(FormPath(form)) : nullptr;
     if (drawn != nullptr) {
-        Engine::SpriteDrawer* drawer = Draw(*Child(model, "Figure", {}, {kFigureScale, kFigureScale, 1.0f}),
-                                            drawn, Engine::Color::White(), 10);
+        Engine::SceneObject* figure = Child(model, "Figure", {}, {kFigureScale, kFigureScale, 1.0f});
+        Engine::SpriteDrawer* drawer = Draw(*figure, drawn, Engine::Color::White(), 10);
         // The fish is drawn facing left; the character runs right.
         drawer->SetFlipX(form == PlayerForms::Fish);
+        CharacterLooks::AddPatches(*figure, form);
     } else {
         const Engine::Color body = FormColor(form);
         ModelPiece(model, "Body", -0.4f, 0.0f, 0.8f, 0.9f, body, 10);

@@ -9,6 +9,7 @@
 #include "Engine/services/ads/AdNetworks.h"
 #include "Engine/ui/PushButton.h"
 #include "ExternalShared/services/ad/ChartboostProxy.h"
+#include "Scripts/screens/QuabbButton.h"
 #include "Scripts/screens/ingame/FingerGUI.h"
 #include "Scripts/screens/ingame/HighlightPromoGUI.h"
 #include "support/TestOutput.h"
@@ -45,7 +46,8 @@ TEST_F(HighlightOfferRunTest, AWatchedVideoFromTheOfferSwitchesTheHintOn) {
     EXPECT_TRUE(
         Engine::WritePng(host->Draw().ScreenBuffer(), TestSupport::OutputPath("quabb_highlight_offer.png")));
 
-    Tap(offer->Button.Get()->Owner());
+    // A tap on the themed button's face.
+    Tap(offer->Button.Get()->Button.Get()->Owner());
     ASSERT_TRUE(StepUntil([] { return GameState::hasHighlight(); }, 900));
     EXPECT_FALSE(offer->IsShown());
     EXPECT_FALSE(GameState::IsFromVideo);

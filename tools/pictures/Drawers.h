@@ -18,6 +18,8 @@ bool DrawButton(Canvas& canvas, const std::string& variant, const Params& params
 bool DrawStar(Canvas& canvas, const std::string& variant, const Params& params);
 bool DrawIcon(Canvas& canvas, const std::string& variant, const Params& params);
 bool DrawFinger(Canvas& canvas, const std::string& variant, const Params& params);
+// The character's skin choices and its frozen skin ("Choice" with top and bottom, "Frozen").
+bool DrawSkin(Canvas& canvas, const std::string& variant, const Params& params);
 // The logo needs a font file (params "font").
 bool DrawLogo(Canvas& canvas, const std::string& variant, const Params& params);
 

@@ -47,9 +47,12 @@ bool ParsePictureList(std::string_view text, std::vector<PicturePlan>& out, std:
 std::optional<Canvas> DrawPicture(const PicturePlan& plan) {
     using Drawer = bool (*)(Canvas&, const std::string&, const Params&);
     static const std::map<std::string, Drawer> families = {
-        {"form", &DrawForm},     {"platform", &DrawPlatform}, {"hazard", &DrawHazard}, {"background", &DrawBackground},
-        {"panel", &DrawPanel},   {"button", &DrawButton},     {"star", &DrawStar},     {"icon", &DrawIcon},
+        {"form", &DrawForm},     {"platform", &DrawPlatform},
+        {"hazard", &DrawHazard}, {"background", &DrawBackground},
+        {"panel", &DrawPanel},   {"button", &DrawButton},
+        {"star", &DrawStar},     {"icon", &DrawIcon},
         {"finger", &DrawFinger}, {"logo", &DrawLogo},
+        {"skin", &DrawSkin},
     };
     const auto family = families.find(plan.family);
     if (family == families.end()) return std::nullopt;

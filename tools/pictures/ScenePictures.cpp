@@ -107,6 +107,26 @@ void FinishFlag(Canvas& c, float s, const Params& p) {
     c.Fill(cloth, Linear({28 * s, 0}, {1, 1, 1, 0.18f}, {120 * s, 0}, {0, 0, 0, 0.12f}));
 }
 
+// The web that catches the character after a death on a web: rings of thread round a centre,
+// held by spokes, each thread shadowed so it reads over any colour.
+void WebCatch(Canvas& c, float s, const Params& p) {
+    const Rgba thread = p.Colour("body", "#f1f2f6");
+    const Rgba shadow{0.15f, 0.1f, 0.3f, 0.45f};
+    const float cx = 64 * s, cy = 64 * s;
+    for (const bool under : {true, false}) {
+        const float dy = under ? 1.5f * s : 0.0f;
+        const Rgba colour = under ? shadow : thread.WithAlpha(0.92f);
+        for (float r : {16.0f, 30.0f, 44.0f, 58.0f})
+            c.Fill(Move(Ring(Circle(cx, cy, r * s), 2.2f * s), 0, dy), colour);
+        for (int k = 0; k < 8; ++k) {
+            const float a = static_cast<float>(k) * Pi / 4.0f + 0.2f;
+            c.Fill(
+                Move(Capsule(cx, cy, cx + std::cos(a) * 62 * s, cy + std::sin(a) * 62 * s, 1.8f * s), 0, dy),
+                colour);
+        }
+    }
+}
+
 void HitSpark(Canvas& c, float s, const Params& p) {
     const Rgba hot = p.Colour("body", "#ffb142");
     c.Fill(Circle(64 * s, 64 * s, 54 * s), Radial({64 * s, 64 * s}, 56 * s, hot.WithAlpha(0.45f), hot.WithAlpha(0.0f)));
@@ -215,6 +235,8 @@ bool DrawHazard(Canvas& canvas, const std::string& variant, const Params& params
     else if (variant == "HitSpark") HitSpark(canvas, s, params);
     else if (variant == "WallStone") WallStone(canvas, s, params);
     else if (variant == "Mine") Mine(canvas, s, params);
+    else if (variant == "WebCatch")
+        WebCatch(canvas, s, params);
     else return false;
     return true;
 }

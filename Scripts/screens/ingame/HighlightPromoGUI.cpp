@@ -1,8 +1,9 @@
 #include "Scripts/screens/ingame/HighlightPromoGUI.h"
 
+#include "Scripts/screens/QuabbButton.h"
+
 #include "Engine/objects/CloneMap.h"
 #include "Engine/objects/SceneObject.h"
-#include "Engine/ui/PushButton.h"
 #include "ExternalShared/ui/CanvasService.h"
 #include "ExternalShared/ui/herp/HerpElement.h"
 #include "Scripts/app/AdManager.h"
@@ -25,9 +26,9 @@ void HighlightPromoGUI::RemapReferences(const Engine::CloneMap& map) {
 void HighlightPromoGUI::OnSingletonInitComplete() {
     Engine::Surface* canvas = Vexo::UI::CanvasService::Get(50, false, true, 1366, 768);
     GetTransform().SetParent(&canvas->GetTransform(), false);
-    if (Engine::PushButton* button = Button.Get()) {
-        button->RemoveAllClickListeners();
-        button->AddClickListener([this] {
+    if (QuabbButton* button = Button.Get()) {
+        button->Initialize();
+        button->SetOnClickAction([this] {
             Parts::PlayButtonSound();
             OnHighlightClick();
         });

@@ -6,14 +6,13 @@
 
 #include <string_view>
 
-namespace Engine {
-class PushButton;
-}
 namespace Vexo::UI {
 class HerpElement;
 }
 
 namespace Quabb::UI {
+
+class QuabbButton;
 
 // The highlight offer: while the character falls onto the start platform of a story map, a
 // button offers the form hint for the rest of the visit in exchange for a rewarded video.
@@ -28,7 +27,7 @@ public:
     static constexpr const char* Placement = "highlight";
 
     Engine::Ref<Vexo::UI::HerpElement> Herp;
-    Engine::Ref<Engine::PushButton> Button;
+    Engine::Ref<QuabbButton> Button;
 
     HighlightPromoGUI() = default;
     HighlightPromoGUI(const HighlightPromoGUI& other);

@@ -3,10 +3,14 @@
 #include "Engine/objects/RectangleTransform.h"
 #include "Engine/objects/SceneObject.h"
 #include "Engine/objects/Templates.h"
+#include "Engine/ui/Label.h"
 #include "Engine/ui/PushButton.h"
 #include "ExternalShared/localisation/LanguageManager.h"
 #include "ExternalShared/ui/herp/HerpElement.h"
 #include "ExternalShared/ui/image/RuntimeImage.h"
+#include "Scripts/data/ColorDatabase.h"
+#include "Scripts/screens/QuabbButton.h"
+#include "Scripts/screens/QuabbButtonTemplate.h"
 #include "Scripts/screens/ScreenParts.h"
 #include "Scripts/screens/ingame/FingerGUI.h"
 #include "Scripts/screens/ingame/HighlightPromoGUI.h"
@@ -43,13 +47,23 @@ void BuildHighlightPromo(Engine::SceneObject& root) {
     Parts::Picture(b, "Back", "Pictures/UI/Panel.png", Place{{0.5f, 0.5f}, {}, {380.0f, 230.0f}}, true);
     Parts::Text(b, "Title", LanguageManager::Get("highlight_offer"), 30, Engine::TextAlign::MiddleCenter,
                 Parts::kTextDark, Place{{0.5f, 1.0f}, {0.0f, -58.0f}, {340.0f, 80.0f}}, false);
-    Engine::PushButton* button = Parts::Button(b, "WatchButton", "Pictures/UI/ButtonGreen.png",
-                                               Place{{0.5f, 0.0f}, {0.0f, 68.0f}, {310.0f, 100.0f}}, true);
-    Parts::Picture(button->GetTransform(), "Icon", "Pictures/Icons/Video.png",
+    Engine::RectangleTransform* watch =
+        Parts::Node(b, "WatchButton", Place{{0.5f, 0.0f}, {0.0f, 68.0f}, {300.0f, 110.0f}});
+    BuildQuabbButton(watch->Owner());
+    auto* button = watch->Owner().GetComponent<QuabbButton>();
+    // The label, and the shadow drawn under it, move aside for the icon.
+    if (Engine::Label* label = button->ButtonText.Get()) {
+        for (Engine::Label* each : label->Owner().GetComponentsInChildren<Engine::Label>(true))
+            each->SetFontSize(32);
+        label->Owner().GetRectangleTransform()->SetAnchoredPosition({36.0f, 2.0f});
+        label->Owner().GetRectangleTransform()->SetSizeDelta({210.0f, 80.0f});
+    }
+    button->Initialize();
+    if (const std::shared_ptr<ButtonTheme> look = ColorDatabase::GetTheme(ColorDatabase::INDEX_THEME_GREEN))
+        button->SetTheme(*look);
+    button->SetText(LanguageManager::Get("highlight_watch"));
+    Parts::Picture(button->Button.Get()->GetTransform(), "Icon", "Pictures/Icons/Video.png",
                    Place{{0.0f, 0.5f}, {54.0f, 3.0f}, {64.0f, 64.0f}});
-    Parts::Text(button->GetTransform(), "Label", LanguageManager::Get("highlight_watch"), 32,
-                Engine::TextAlign::MiddleCenter, Parts::kTextLight,
-                Place{{0.5f, 0.5f}, {36.0f, 4.0f}, {210.0f, 80.0f}});
     promo->Button = button;
     promo->Herp = Parts::Herp(*board, static_cast<int>(Direction::Right), 0.35f);
 }

@@ -8,6 +8,7 @@
 #include "Scripts/app/GameState.h"
 #include "Scripts/events/EventQueue.h"
 #include "Scripts/scoring/ActionbarLayout.h"
+#include "Scripts/screens/QuabbButton.h"
 #include "Scripts/screens/ingame/ActionbarGUI.h"
 #include "Scripts/screens/ingame/FingerGUI.h"
 #include "Scripts/screens/ingame/HighlightPromoGUI.h"
@@ -144,7 +145,8 @@ TEST_F(HintScreensTest, AWatchedVideoSwitchesTheHighlightOnAndAFailedOneChangesN
         EventQueue::NotifyOnCurrentPlatformIndexChanged(0);
         ASSERT_TRUE(offer->IsShown());
         StepSeconds(0.5f);
-        offer->Button.Get()->Press();
+        // The themed button answers through its face.
+        offer->Button.Get()->Button.Get()->Press();
         ASSERT_EQ(videos.shown, std::vector<std::string>{"highlight"});
         videos.shown.clear();
         // Nothing is decided before the video answers.
