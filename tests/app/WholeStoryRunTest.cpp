@@ -15,7 +15,7 @@
 #include "Scripts/data/QuabbData.h"
 #include "Scripts/screens/QuabbButton.h"
 #include "Scripts/screens/ResultGUI.h"
-#include "Scripts/screens/menu/EndlessModeGUI.h"
+#include "Scripts/screens/endless/EndlessModeGUI.h"
 #include "Scripts/screens/menu/MainMenuController.h"
 #include "Scripts/screens/menu/MainMenuGUI.h"
 #include "Scripts/screens/menu/MapSelectorButtonBase.h"
