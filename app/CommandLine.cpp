@@ -66,6 +66,12 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
                 return false;
             }
             (record ? out.record : out.replay) = argv[++i];
+        } else if (std::strcmp(arg, "--demo") == 0) {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+                error = "--demo needs a folder for its pictures";
+                return false;
+            }
+            out.demo = argv[++i];
         } else if (std::strcmp(arg, "--seed") == 0) {
             uint32_t seed = 0;
             if (!ReadCount<uint32_t>(argc, argv, i, 0, "--seed needs a number",
@@ -83,6 +89,10 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
     }
     if (!out.replay.empty() && (out.endless || out.map >= 0 || out.seed)) {
         error = "--replay plays what was recorded: it takes no --map, --endless or --seed";
+        return false;
+    }
+    if (!out.demo.empty() && (out.endless || out.map >= 0 || !out.replay.empty() || !out.record.empty())) {
+        error = "--demo walks its own road: it takes no --map, --endless, --record or --replay";
         return false;
     }
     if (!out.replay.empty() && !out.record.empty()) {
@@ -114,7 +124,7 @@ std::string NumberedScreenshot(const std::string& path, int64_t frame) {
 const char* CommandLineUsage() {
     return "usage: quabb [--headless] [--frames N] [--map N | --endless] [--screenshot FILE.png "
            "[--screenshot-every K]]\n"
-           "             [--seed N] [--record FILE | --replay FILE]\n"
+           "             [--seed N] [--record FILE | --replay FILE] [--demo FOLDER]\n"
            "  --headless              run without a window\n"
            "  --frames N              run N frames, then exit\n"
            "  --map N                 load story map N into the game scene after start-up\n"
@@ -123,7 +133,9 @@ const char* CommandLineUsage() {
            "  --screenshot-every K    write one every K frames instead (FILE-<frame>.png)\n"
            "  --seed N                seed the game's random source (chosen from the clock otherwise)\n"
            "  --record FILE           write the seed and every frame's step and input to FILE at the end\n"
-           "  --replay FILE           play a recording again, frame for frame, in place of the player\n";
+           "  --replay FILE           play a recording again, frame for frame, in place of the player\n"
+           "  --demo FOLDER           headless: logo, menu, a map and its result, a picture of each in "
+           "FOLDER\n";
 }
 
 } // namespace Quabb

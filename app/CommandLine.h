@@ -23,6 +23,9 @@ struct CommandLine {
     std::string record;
     // A recording to play again in place of the player: its seed, its start and its input.
     std::string replay;
+    // Walks the player's road headless (logo, menu, a map, its result) and writes a picture of
+    // each screen into this folder ("" for a plain run).
+    std::string demo;
     // The seed of the shared random source; chosen from the clock unless given.
     std::optional<uint32_t> seed;
 };

@@ -2,6 +2,7 @@
 
 #include "app/AutoPlayer.h"
 #include "app/FrameClock.h"
+#include "app/HeadlessDemo.h"
 #include "app/Recording.h"
 
 #include "Engine/audio/SoundSystem.h"
@@ -167,6 +168,8 @@ int RunGame(const CommandLine& given) {
         const auto recorded = static_cast<int64_t>(replay.frames.size());
         options.frames = options.frames < 0 ? recorded : std::min(options.frames, recorded);
     }
+    // The demo walks the road by itself, with no window to show it.
+    if (!options.demo.empty()) options.headless = true;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     RegisterModules();
@@ -179,6 +182,12 @@ int RunGame(const CommandLine& given) {
     if (window.IsOpen()) host.Sound().OpenDevice();
     SetUpGame(host);
     host.Boot();
+    if (!options.demo.empty()) {
+        const int demo = RunHeadlessDemo(host, options.demo);
+        host.Quit();
+        window.Close();
+        return demo;
+    }
     if (options.map >= 0) {
         if (!MapController::GetMap(options.map)) {
             std::fprintf(stderr, "quabb: there is no map %d\n", options.map);

@@ -1,0 +1,134 @@
+#include "app/HeadlessDemo.h"
+
+#include "app/AutoPlayer.h"
+#include "app/GameApp.h"
+
+#include "Engine/input/Input.h"
+#include "Engine/loop/Host.h"
+#include "Engine/objects/RectangleTransform.h"
+#include "Engine/render/Camera.h"
+#include "Engine/render/Drawing.h"
+#include "Engine/render/ImageCodec.h"
+#include "Engine/scenes/Scenes.h"
+#include "ExternalShared/runtime/loading/LoadingHandler.h"
+#include "ExternalShared/ui/herp/HerpElement.h"
+#include "Scripts/screens/ResultGUI.h"
+#include "Scripts/screens/menu/MainMenuController.h"
+#include "Scripts/screens/menu/MapSelectorButtonBase.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+
+namespace Quabb {
+
+namespace {
+
+// A finger the demo taps with, apart from the player's finger 0 and the run's own.
+constexpr int kFinger = 9;
+
+class Walk {
+public:
+    Walk(Engine::Host& host, std::string folder) : host_(host), folder_(std::move(folder)) {}
+
+    // Frames until `done`; false after `limit` frames.
+    bool Until(const std::function<bool()>& done, int limit) {
+        for (int frame = 0; frame < limit; ++frame) {
+            if (done()) return true;
+            host_.Step(kFrameTime);
+        }
+        return done();
+    }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i)
+            host_.Step(kFrameTime);
+    }
+    bool InScene(const char* name) const {
+        return Engine::Scenes::Active().Name() == name && !LoadingHandler::IsLoading();
+    }
+    // A finger down on a screen point and up three frames later.
+    void Tap(Engine::Vector2 at) {
+        Engine::Input::QueueTouch(kFinger, Engine::TouchPhase::Pressed, at);
+        Frames(3);
+        Engine::Input::QueueTouch(kFinger, Engine::TouchPhase::Released, at);
+        Frames(1);
+    }
+    bool Shot(const char* name) {
+        const std::string path = (std::filesystem::path(folder_) / name).string();
+        if (!Engine::WritePng(host_.Draw().ScreenBuffer(), path)) {
+            std::fprintf(stderr, "quabb: could not write %s\n", path.c_str());
+            return false;
+        }
+        std::printf("quabb: %s\n", path.c_str());
+        return true;
+    }
+
+private:
+    Engine::Host& host_;
+    std::string folder_;
+};
+
+// The middle of an interface element on the screen.
+Engine::Vector2 CentreOf(Engine::Component& element) {
+    Engine::Vector3 corners[4];
+    element.Owner().GetRectangleTransform()->GetWorldCorners(corners);
+    return {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+}
+
+bool Fail(const char* what) {
+    std::fprintf(stderr, "quabb: the demo stopped: %s\n", what);
+    return false;
+}
+
+bool WalkTheRoad(Walk& walk) {
+    // The logo in full view, after its fade-in.
+    if (!walk.Until([&] { return walk.InScene("Logo"); }, 600)) return Fail("no logo");
+    walk.Frames(60);
+    if (!walk.Shot("1-logo.png")) return false;
+    if (!walk.Until([&] { return walk.InScene("MainMenu"); }, 64 * 30)) return Fail("no main menu");
+    walk.Frames(90);
+    if (!walk.Shot("2-main-menu.png")) return false;
+
+    // The figure stands on the map to play next: a finger on that map's button starts it.
+    MainMenuController* menu = MainMenuController::Instance();
+    MapSelectorButtonBase* button = menu != nullptr ? menu->currentlySelectedButton.Get() : nullptr;
+    Engine::Camera* camera = menu != nullptr ? menu->Cam.Get() : nullptr;
+    if (button == nullptr || camera == nullptr) return Fail("the menu has no map to start");
+    const Engine::Vector3 at = camera->ScreenPointOf(button->GetTransform().Position());
+    walk.Tap({at.x, at.y});
+    if (!walk.Until([&] { return walk.InScene("GameScene"); }, 64 * 10)) return Fail("the map did not start");
+    AutoPlayer::Enabled = true;
+    walk.Frames(64 * 6);
+    if (!walk.Shot("3-run.png")) return false;
+
+    auto resultUp = [] { return UI::ResultGUI::Initialized() && UI::ResultGUI::Instance()->IsInitialized(); };
+    if (!walk.Until(resultUp, 64 * 240)) return Fail("the map was not finished");
+    AutoPlayer::Enabled = false;
+    walk.Frames(64 * 4);
+    if (!walk.Shot("4-result.png")) return false;
+    UI::ResultGUI* result = UI::ResultGUI::Instance();
+    Vexo::UI::HerpElement* carryOn = result->ContinueButton.Get();
+    if (carryOn == nullptr) return Fail("the result has no way on");
+    walk.Tap(CentreOf(*carryOn));
+    if (!walk.Until([&] { return walk.InScene("MainMenu"); }, 64 * 10))
+        return Fail("no way back to the menu");
+    walk.Frames(90);
+    return walk.Shot("5-main-menu-after.png");
+}
+
+} // namespace
+
+int RunHeadlessDemo(Engine::Host& host, const std::string& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        std::fprintf(stderr, "quabb: cannot make %s: %s\n", folder.c_str(), error.message().c_str());
+        return 1;
+    }
+    Walk walk(host, folder);
+    const bool walked = WalkTheRoad(walk);
+    AutoPlayer::Enabled = false;
+    return walked ? 0 : 1;
+}
+
+} // namespace Quabb
