@@ -3,12 +3,15 @@
 
 #include "AppFixture.h"
 
+#include "Engine/render/Camera.h"
 #include "Engine/render/Drawing.h"
 #include "Engine/window/Window.h"
 #include "Scripts/app/GameController.h"
 #include "Scripts/player/PlayerController.h"
 #include "Scripts/screens/ingame/ActionbarGUI.h"
 #include "Scripts/screens/ingame/ActionbarGUIButtonBase.h"
+#include "Scripts/screens/menu/MainMenuController.h"
+#include "Scripts/screens/menu/MapSelectorButtonBase.h"
 #include "app/AutoPlayer.h"
 
 #include "support/DisplayLibraries.h"
@@ -55,6 +58,10 @@ protected:
         }
     }
 
+    static bool InScene(std::string_view name) {
+        return Engine::Scenes::Active().Name() == name && !LoadingHandler::IsLoading();
+    }
+
     Engine::Window window;
 };
 
@@ -78,6 +85,24 @@ TEST_F(WindowRunTest, AMouseClickOnTheActionBarChangesTheFormInTheAir) {
     for (int frame = 0; frame < 3 && player.currentPlayerForm != *wanted; ++frame)
         WindowFrame();
     EXPECT_EQ(player.currentPlayerForm, *wanted);
+}
+
+TEST_F(WindowRunTest, AMouseClickOnTheCurrentMapsButtonStartsIt) {
+    host->Boot();
+    for (int frame = 0; frame < 64 * 30 && !InScene("MainMenu"); ++frame)
+        WindowFrame();
+    ASSERT_TRUE(InScene("MainMenu"));
+    for (int frame = 0; frame < 90; ++frame)
+        WindowFrame();
+    Quabb::MainMenuController* menu = Quabb::MainMenuController::Instance();
+    ASSERT_NE(menu, nullptr);
+    Quabb::MapSelectorButtonBase* button = menu->currentlySelectedButton.Get();
+    ASSERT_NE(button, nullptr);
+    const Engine::Vector3 at = menu->Cam.Get()->ScreenPointOf(button->GetTransform().Position());
+    Click({at.x, at.y});
+    for (int frame = 0; frame < 64 * 10 && !InScene("GameScene"); ++frame)
+        WindowFrame();
+    EXPECT_TRUE(InScene("GameScene")) << "the click did not start the map";
 }
 
 } // namespace
