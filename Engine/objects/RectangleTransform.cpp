@@ -56,9 +56,15 @@ void RectangleTransform::ChildrenFollow(Rect oldOwn) {
     }
 }
 
-void RectangleTransform::BeforeParentChange() { NotifyWatchers(*this, &RectWatcher::OnBeforeParentChange); }
+void RectangleTransform::BeforeParentChange() {
+    rectBeforeParentChange_ = GetRect();
+    NotifyWatchers(*this, &RectWatcher::OnBeforeParentChange);
+}
 
 void RectangleTransform::AfterParentChange() {
+    // A new parent can resize this rectangle (stretched anchors); the children keep their
+    // anchored positions in it.
+    ChildrenFollow(rectBeforeParentChange_);
     NotifyWatchers(*this, &RectWatcher::OnParentChanged);
     NotifyWatchers(*this, &RectWatcher::OnSurfaceTreeChanged);
     NotifyWatchers(*this, &RectWatcher::OnRectChanged);
@@ -96,15 +102,21 @@ Vector2 RectangleTransform::OffsetMax() const {
 void RectangleTransform::SetOffsetMin(Vector2 offset) {
     const Vector2 delta = offset - OffsetMin();
     const Vector2 anchored = AnchoredPosition();
+    const Rect before = GetRect();
     sizeDelta_ = sizeDelta_ - delta;
     SetAnchoredPosition(anchored + Vector2::Scale(delta, Vector2{1.0f, 1.0f} - pivot_));
+    ChildrenFollow(before);
+    NotifyWatchers(*this, &RectWatcher::OnRectChanged);
 }
 
 void RectangleTransform::SetOffsetMax(Vector2 offset) {
     const Vector2 delta = offset - OffsetMax();
     const Vector2 anchored = AnchoredPosition();
+    const Rect before = GetRect();
     sizeDelta_ = sizeDelta_ + delta;
     SetAnchoredPosition(anchored + Vector2::Scale(delta, pivot_));
+    ChildrenFollow(before);
+    NotifyWatchers(*this, &RectWatcher::OnRectChanged);
 }
 
 } // namespace Engine

@@ -86,6 +86,8 @@ private:
     Vector2 anchorMax_{0.5f, 0.5f};
     Vector2 pivot_{0.5f, 0.5f};
     Vector2 sizeDelta_{100.0f, 100.0f};
+    // The own rectangle under the old parent, so the children can keep their place in the new one.
+    Rect rectBeforeParentChange_;
 };
 
 } // namespace Engine

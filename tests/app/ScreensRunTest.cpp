@@ -1,5 +1,5 @@
-// The real screens in a played run: map 1 finished by taps on the action bar (a scripted
-// finger, no call into the player), the pause panel after a death with its revive through the
+// The real screens in a played run: the HUD at the screen's edges, map 1 finished by taps on the action bar
+// (a scripted finger, no call into the player), the pause panel after a death with its revive through the
 // simulated advertising networks, and the result panel. With QUABB_SCREENSHOTS naming a
 // folder, the frames a person should look at are written there.
 
@@ -14,6 +14,7 @@
 #include "Engine/services/ads/AdNetworks.h"
 #include "Engine/ui/Label.h"
 #include "Engine/ui/PushButton.h"
+#include "Engine/ui/Surface.h"
 #include "Engine/ui/TouchScript.h"
 #include "ExternalShared/services/ad/ChartboostProxy.h"
 #include "ExternalShared/ui/CanvasService.h"
@@ -28,6 +29,9 @@
 #include "Scripts/screens/PauseGUI.h"
 #include "Scripts/screens/ResultGUI.h"
 #include "Scripts/screens/ingame/ActionbarGUI.h"
+#include "Scripts/screens/ingame/IngameGUI.h"
+#include "Scripts/screens/ingame/ProgressbarGUI.h"
+#include "Scripts/screens/ingame/ScoreGUI.h"
 #include "app/AutoPlayer.h"
 #include "support/PanelWatch.h"
 #include "support/RunBot.h"
@@ -98,6 +102,45 @@ TEST_F(ScreensRunTest, MapOneIsFinishedByTapsOnTheActionBar) {
     // Continue goes back to the main menu.
     Quabb::UI::ResultGUI::Instance()->OnContinueButton();
     EXPECT_TRUE(RunUntilScene("MainMenu"));
+}
+
+// The panels are built away from the canvas (no parent rectangle) and then put under it: their
+// stretched roots grow to the screen and the children must keep their place at its edges.
+TEST_F(ScreensRunTest, TheHudSitsAtTheScreensEdgesInARunFromTheMenu) {
+    Play(1);
+    Engine::Surface* canvas = Vexo::UI::CanvasService::Get(1000, false, true, 1366, 768);
+    const Engine::Transform& canvasTransform = canvas->GetTransform();
+    const Engine::Rect screen = canvas->Owner().GetRectangleTransform()->GetRect();
+    struct Case {
+        const char* name;
+        Engine::Component* panel;
+        const char* child;
+        Engine::Vector2 anchored;
+        Engine::Vector2 fromTopLeft; // the child's top-left corner, right and down of the screen's
+    };
+    const Case cases[] = {
+        {"score board", Quabb::UI::ScoreGUI::currentGUI(), "Board", {0.0f, -12.0f}, {383.0f, 12.0f}},
+        {"pause button", Quabb::UI::IngameGUI::currentGUI(), "PauseButton", {78.0f, -78.0f}, {22.0f, 22.0f}},
+        {"progress bar",
+         Quabb::UI::ProgressbarGUI::currentGUI(),
+         "Progress",
+         {-36.0f, -44.0f},
+         {1030.0f, 44.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.panel, nullptr);
+        Engine::Transform* child = c.panel->Owner().GetTransform().FindChild(c.child);
+        ASSERT_NE(child, nullptr);
+        const auto* rect = child->Owner().GetRectangleTransform();
+        EXPECT_NEAR(rect->AnchoredPosition().x, c.anchored.x, 0.01f);
+        EXPECT_NEAR(rect->AnchoredPosition().y, c.anchored.y, 0.01f);
+        Engine::Vector3 corners[4];
+        rect->GetWorldCorners(corners);
+        const Engine::Vector3 topLeft = canvasTransform.ToLocalPoint(corners[1]);
+        EXPECT_NEAR(topLeft.x - screen.XMin(), c.fromTopLeft.x, 0.5f);
+        EXPECT_NEAR(screen.YMax() - topLeft.y, c.fromTopLeft.y, 0.5f);
+    }
 }
 
 TEST_F(ScreensRunTest, ADeathOpensThePauseRowAndASimulatedVideoRevives) {

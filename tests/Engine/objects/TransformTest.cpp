@@ -133,4 +133,39 @@ TEST_F(TransformTest, RectangleTransformPlacesItsRectangleByAnchorsAndPivot) {
     EXPECT_EQ(SceneObject::Create("Plain")->GetRectangleTransform(), nullptr);
 }
 
+// A stretched rectangle built with no parent has no size; under a parent it takes the parent's
+// size, and what is placed in it keeps its anchored position (and so its place at the edges).
+// Moving a corner by its offset carries the children along the same way.
+TEST_F(TransformTest, ChildrenKeepTheirAnchoredPositionWhenTheirRectangleIsResized) {
+    SceneObject* canvas = SceneObject::Create("Canvas", Engine::TransformKind::Rect);
+    canvas->GetRectangleTransform()->SetSizeDelta({800.0f, 600.0f});
+    SceneObject* panel = SceneObject::Create("Panel", Engine::TransformKind::Rect);
+    Engine::RectangleTransform* rect = panel->GetRectangleTransform();
+    rect->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    rect->SetSizeDelta({0.0f, 0.0f});
+    SceneObject* board = SceneObject::Create("Board", panel->GetTransform(), Engine::TransformKind::Rect);
+    Engine::RectangleTransform* boardRect = board->GetRectangleTransform();
+    boardRect->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+    boardRect->SetPivot({0.5f, 1.0f});
+    boardRect->SetAnchoredPosition({0.0f, -12.0f});
+
+    for (const bool keepWorld : {false, true}) {
+        SCOPED_TRACE(keepWorld ? "world kept" : "local kept");
+        panel->GetTransform().SetParent(nullptr, keepWorld);
+        EXPECT_EQ(rect->Size(), (Vector2{0.0f, 0.0f}));
+        EXPECT_EQ(boardRect->AnchoredPosition(), (Vector2{0.0f, -12.0f}));
+        panel->GetTransform().SetParent(&canvas->GetTransform(), keepWorld);
+        EXPECT_EQ(rect->Size(), (Vector2{800.0f, 600.0f}));
+        EXPECT_EQ(boardRect->AnchoredPosition(), (Vector2{0.0f, -12.0f}));
+        EXPECT_EQ(board->GetTransform().LocalPosition().y, 288.0f);
+    }
+
+    rect->SetOffsetMax({0.0f, -100.0f});
+    EXPECT_EQ(boardRect->AnchoredPosition(), (Vector2{0.0f, -12.0f}));
+    EXPECT_EQ(board->GetTransform().LocalPosition().y, 238.0f);
+    rect->SetOffsetMin({0.0f, 100.0f});
+    EXPECT_EQ(boardRect->AnchoredPosition(), (Vector2{0.0f, -12.0f}));
+    EXPECT_EQ(board->GetTransform().LocalPosition().y, 188.0f);
+}
+
 } // namespace
