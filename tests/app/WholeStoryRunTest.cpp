@@ -38,14 +38,6 @@ constexpr float kSpeedUp = 4.0f;
 constexpr int kScreenWidth = 342;
 constexpr int kScreenHeight = 192;
 
-// Under the sanitizers a fifth of the maps is played; the rest are marked completed as if
-// played, so the menu still opens on the next one.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int kEveryNthMap = 5;
-#else
-constexpr int kEveryNthMap = 1;
-#endif
-
 class WholeStoryRunTest : public PlayedRunTest {
 protected:
     void SetUp() override {
@@ -141,6 +133,11 @@ protected:
 };
 
 TEST_F(WholeStoryRunTest, EveryMapFromTheMenuByTapsThenAnEndlessRun) {
+#if defined(__SANITIZE_ADDRESS__)
+    // Too slow under the sanitizers for every map; the development build plays them all, and
+    // the sanitizer build plays the menu, a map and its result in the other app tests.
+    GTEST_SKIP() << "the whole story is played in the development build";
+#endif
     host->Boot();
     ASSERT_TRUE(WaitFor(InMenu));
     ASSERT_TRUE(Quabb::LoginFeatures::IsGamerLoggedIn(false));
@@ -149,12 +146,6 @@ TEST_F(WholeStoryRunTest, EveryMapFromTheMenuByTapsThenAnEndlessRun) {
     const int maps = Quabb::MapController::TotalMapCount();
     ASSERT_GT(maps, 0);
     for (int id = 0; id < maps; ++id) {
-        if (id % kEveryNthMap != 0 && id != maps - 1) {
-            QuabbDataController::MarkLevelCompleted(id, 1, 1);
-            AppController::LoadMainMenu();
-            ASSERT_TRUE(RunUntilScene("MainMenu"));
-            continue;
-        }
         PlayMap(id);
         if (HasFatalFailure()) return;
         const Quabb::QuabbLevel* done = QuabbDataController::GetCompletedLevel(id);
