@@ -3,9 +3,9 @@
 #include "Engine/objects/SceneObject.h"
 #include "ExternalShared/media/post/PostEffectManager.h"
 #include "ExternalShared/media/post/RequestBlur.h"
-#include "Scripts/screens/DarknessGUI.h"
 #include "Scripts/screens/IGUI.h"
-#include "Scripts/screens/RequestDarkness.h"
+#include "Scripts/screens/ingame/DarknessGUI.h"
+#include "Scripts/screens/ingame/RequestDarkness.h"
 
 #include <stdexcept>
 

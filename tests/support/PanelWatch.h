@@ -4,8 +4,8 @@
 // game), whether the result panel came up, and the HUD panels the game controller made.
 
 #include "Scripts/events/EventQueue.h"
-#include "Scripts/screens/ResultGUI.h"
 #include "Scripts/screens/ingame/IngameGUI.h"
+#include "Scripts/screens/ingame/ResultGUI.h"
 #include "Scripts/screens/ingame/ScoreGUI.h"
 
 namespace GameTests {

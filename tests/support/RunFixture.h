@@ -4,15 +4,15 @@
 
 #include "Engine/objects/Transform.h"
 
-#include <functional>
 #include "Scripts/ScriptsModule.h"
 #include "Scripts/app/AppController.h"
 #include "Scripts/app/GameState.h"
-#include "Scripts/screens/PanelManager.h"
-#include "Scripts/screens/PauseGUI.h"
 #include "Scripts/player/PlayerController.h"
+#include "Scripts/screens/PanelManager.h"
+#include "Scripts/screens/ingame/PauseGUI.h"
 #include "support/GameFixture.h"
 #include "support/RunBot.h"
+#include <functional>
 
 namespace GameTests {
 

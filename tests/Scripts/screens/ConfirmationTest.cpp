@@ -18,10 +18,10 @@
 #include "ExternalShared/runtime/routines/GameManager.h"
 #include "ExternalShared/ui/CanvasService.h"
 #include "ExternalShared/ui/scroll/ContentSizeFitterMax.h"
-#include "ScreenFixture.h"
 #include "Scripts/screens/AndroidExitGUI.h"
 #include "Scripts/screens/ConfirmationGUI.h"
 #include "Scripts/screens/QuabbButton.h"
+#include "Scripts/screens/ScreenFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+#include "Scripts/screens/PanelManager.h"
 #include "Engine/objects/RectangleTransform.h"
 #include "Engine/objects/SceneObject.h"
 #include "Engine/objects/Templates.h"
@@ -6,12 +7,11 @@
 #include "ExternalShared/ui/CanvasService.h"
 #include "ExternalShared/ui/herp/HerpElement.h"
 #include "ExternalShared/ui/image/RuntimeImage.h"
-#include "Scripts/screens/DarknessGUI.h"
 #include "Scripts/screens/FadeableGUIBase.h"
 #include "Scripts/screens/IGUI.h"
-#include "Scripts/screens/PanelManager.h"
-#include "Scripts/screens/RequestDarkness.h"
-#include "ScreenFixture.h"
+#include "Scripts/screens/ScreenFixture.h"
+#include "Scripts/screens/ingame/DarknessGUI.h"
+#include "Scripts/screens/ingame/RequestDarkness.h"
 
 #include <gtest/gtest.h>
 

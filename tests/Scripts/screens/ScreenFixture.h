@@ -5,8 +5,8 @@
 #include "Engine/objects/Templates.h"
 #include "ExternalShared/media/post/PostEffectManager.h"
 #include "ExternalShared/ui/input/SharedEventSystem.h"
-#include "Scripts/screens/DarknessGUI.h"
 #include "Scripts/ScriptsModule.h"
+#include "Scripts/screens/ingame/DarknessGUI.h"
 #include "support/GameFixture.h"
 
 namespace GameTests {

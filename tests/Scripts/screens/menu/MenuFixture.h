@@ -3,7 +3,6 @@
 // The main-menu scene on a fresh host: a manifest of a chosen number of maps, the scene built
 // as the game builds it, and taps on the path's buttons through the pointer events.
 
-#include "../ScreenFixture.h"
 #include "Engine/render/Camera.h"
 #include "Engine/scenes/Scenes.h"
 #include "ExternalShared/serialization/storage/StorageManager.h"
@@ -12,6 +11,7 @@
 #include "Scripts/data/MapManifest.h"
 #include "Scripts/data/QuabbDataController.h"
 #include "Scripts/events/EventQueue.h"
+#include "Scripts/screens/ScreenFixture.h"
 #include "Scripts/screens/menu/MainMenuController.h"
 #include "Scripts/screens/menu/MainMenuScene.h"
 #include "Scripts/screens/menu/MapSelectorButtonBase.h"

@@ -1,7 +1,6 @@
 // The options panel opened on its own: the volume texts, every choice written to the record
 // (and the volumes heard at once), the accessory toggle, the remembered page and its close.
 
-#include "../ScreenFixture.h"
 #include "Engine/ui/Label.h"
 #include "Engine/ui/ValueSlider.h"
 #include "ExternalShared/media/audio/AudioManager.h"
@@ -11,10 +10,11 @@
 #include "Scripts/events/EventQueue.h"
 #include "Scripts/screens/BasePanelGUI.h"
 #include "Scripts/screens/PanelManager.h"
-#include "Scripts/screens/options/ImageSelectors.h"
-#include "Scripts/screens/menu/MenuFigure.h"
-#include "Scripts/screens/options/OptionsFragments.h"
+#include "Scripts/screens/ScreenFixture.h"
 #include "Scripts/screens/menu/MainMenuPlayer.h"
+#include "Scripts/screens/menu/MenuFigure.h"
+#include "Scripts/screens/options/ImageSelectors.h"
+#include "Scripts/screens/options/OptionsFragments.h"
 #include "Scripts/screens/options/OptionsGUI.h"
 #include "Scripts/screens/options/OptionsSlider.h"
 #include "Scripts/screens/options/ScrollableHeaderGUI.h"

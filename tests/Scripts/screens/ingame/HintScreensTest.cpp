@@ -3,12 +3,12 @@
 
 #include "Engine/objects/RectangleTransform.h"
 #include "Engine/ui/PushButton.h"
-#include "ScreenFixture.h"
 #include "Scripts/app/AdManager.h"
 #include "Scripts/app/GameState.h"
 #include "Scripts/events/EventQueue.h"
 #include "Scripts/scoring/ActionbarLayout.h"
 #include "Scripts/screens/QuabbButton.h"
+#include "Scripts/screens/ScreenFixture.h"
 #include "Scripts/screens/ingame/ActionbarGUI.h"
 #include "Scripts/screens/ingame/FingerGUI.h"
 #include "Scripts/screens/ingame/HighlightPromoGUI.h"

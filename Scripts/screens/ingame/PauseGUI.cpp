@@ -1,4 +1,4 @@
-#include "Scripts/screens/PauseGUI.h"
+#include "Scripts/screens/ingame/PauseGUI.h"
 
 #include "Engine/objects/CloneMap.h"
 #include "Engine/objects/RectangleTransform.h"
@@ -15,14 +15,14 @@
 #include "Scripts/app/GameState.h"
 #include "Scripts/data/ColorDatabase.h"
 #include "Scripts/events/EventQueue.h"
-#include "Scripts/screens/PauseButton.h"
 #include "Scripts/screens/ScreenParts.h"
+#include "Scripts/screens/ingame/PauseButton.h"
 
 namespace Quabb::UI {
 
 PauseGUI::PauseGUI(const PauseGUI& other)
-    : VexoSingleton<PauseGUI>(other), IGUI(), Herp(other.Herp), Pool(other.Pool), BackgroundRT(other.BackgroundRT),
-      CloseButton(other.CloseButton) {}
+    : VexoSingleton<PauseGUI>(other), IGUI(), Herp(other.Herp), Pool(other.Pool),
+      BackgroundRT(other.BackgroundRT), CloseButton(other.CloseButton) {}
 
 void PauseGUI::RemapReferences(const Engine::CloneMap& map) {
     VexoSingleton<PauseGUI>::RemapReferences(map);
@@ -33,7 +33,8 @@ void PauseGUI::RemapReferences(const Engine::CloneMap& map) {
 }
 
 void PauseGUI::OnSingletonInitComplete() {
-    if (Engine::PushButton* close = CloseButton.Get()) close->AddClickListener([this] { OnCloseButtonClicked(); });
+    if (Engine::PushButton* close = CloseButton.Get())
+        close->AddClickListener([this] { OnCloseButtonClicked(); });
     Engine::Surface* canvas = Vexo::UI::CanvasService::Get(1000, false, true, 1366, 768);
     GetTransform().SetParent(&canvas->GetTransform(), false);
 }
@@ -68,12 +69,20 @@ bool PauseGUI::IsShown(const PauseButtonDefinition& definition) {
         switch (dependency->Dependency) {
         case DependencyType::FirstDeath:
             // The advertising layer is asked only when both flags pass.
-            holds = !GameState::IsPauseMode && GameState::IsFirstDeath == want && AdManager::IsRewardVideoReadyToShow();
+            holds = !GameState::IsPauseMode && GameState::IsFirstDeath == want &&
+                    AdManager::IsRewardVideoReadyToShow();
             break;
-        case DependencyType::EndlessMode: holds = GameState::IsEndlessMode == want; break;
-        case DependencyType::PauseState: holds = GameState::IsPauseMode == want; break;
-        case DependencyType::AfterVideo: holds = GameState::IsFromVideo == want; break;
-        default: break;
+        case DependencyType::EndlessMode:
+            holds = GameState::IsEndlessMode == want;
+            break;
+        case DependencyType::PauseState:
+            holds = GameState::IsPauseMode == want;
+            break;
+        case DependencyType::AfterVideo:
+            holds = GameState::IsFromVideo == want;
+            break;
+        default:
+            break;
         }
         if (!holds) return false;
     }
@@ -116,12 +125,15 @@ void PauseGUI::Initialize() {
     for (int i = 0; i < n; ++i) {
         Engine::RectangleTransform* rect = pool->GetControl(i)->Owner().GetRectangleTransform();
         if (rect != nullptr)
-            rect->SetAnchoredPosition({(static_cast<float>(i) - static_cast<float>(n - 1) * 0.5f) * kButtonWidth, 0.0f});
+            rect->SetAnchoredPosition(
+                {(static_cast<float>(i) - static_cast<float>(n - 1) * 0.5f) * kButtonWidth, 0.0f});
     }
     shown_ = n;
     if (Engine::RectangleTransform* background = BackgroundRT.Get()) {
-        background->SetSizeDelta({static_cast<float>(n) * kButtonWidth + kBackgroundMargin, background->SizeDelta().y});
-        if (auto* image = background->Owner().GetComponent<Vexo::UI::RuntimeImage>()) image->SetVerticesDirty();
+        background->SetSizeDelta(
+            {static_cast<float>(n) * kButtonWidth + kBackgroundMargin, background->SizeDelta().y});
+        if (auto* image = background->Owner().GetComponent<Vexo::UI::RuntimeImage>())
+            image->SetVerticesDirty();
     }
 }
 

@@ -1,4 +1,4 @@
-#include "Scripts/screens/DarknessGUI.h"
+#include "Scripts/screens/ingame/DarknessGUI.h"
 
 #include "Engine/core/Math.h"
 #include "Engine/objects/SceneObject.h"
@@ -8,7 +8,7 @@
 #include "ExternalShared/ui/image/RuntimeImage.h"
 #include "Scripts/app/Common.h"
 #include "Scripts/screens/PanelPool.h"
-#include "Scripts/screens/RequestDarkness.h"
+#include "Scripts/screens/ingame/RequestDarkness.h"
 
 namespace Quabb::UI {
 
@@ -20,7 +20,8 @@ std::vector<Engine::Ref<DarknessGUI>>& Pool() {
 }
 } // namespace
 
-DarknessGUI::DarknessGUI(const DarknessGUI& other) : BaseBehaviour(other), CallbackManagement::ICallbackReceiver() {}
+DarknessGUI::DarknessGUI(const DarknessGUI& other)
+    : BaseBehaviour(other), CallbackManagement::ICallbackReceiver() {}
 
 void DarknessGUI::ResetForTests() { Pool().clear(); }
 
@@ -65,7 +66,8 @@ void DarknessGUI::Hide(DarknessGUI* darkness) {
 void DarknessGUI::FadeUp() {
     Initialize();
     FadeBackgroundToken.Cancel();
-    FadeBackgroundToken = CallbackManager::PeriodicCallbackPersistent(this, MID_FADE_BACKGROUND, FADE_DURATION, true);
+    FadeBackgroundToken =
+        CallbackManager::PeriodicCallbackPersistent(this, MID_FADE_BACKGROUND, FADE_DURATION, true);
 }
 
 void DarknessGUI::FadeDown() {

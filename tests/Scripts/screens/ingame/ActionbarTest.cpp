@@ -7,8 +7,8 @@
 #include "Scripts/events/EventQueue.h"
 #include "Scripts/player/InputController.h"
 #include "Scripts/scoring/ActionbarLayout.h"
+#include "Scripts/screens/ScreenFixture.h"
 #include "Scripts/screens/ingame/ActionbarGUI.h"
-#include "ScreenFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +42,8 @@ protected:
     }
     void Announce(std::vector<PlayerForms> forms) {
         BufferedList<PlayerForms> list(10);
-        for (PlayerForms form : forms) list.Add(form);
+        for (PlayerForms form : forms)
+            list.Add(form);
         EventQueue::NotifyOnAvailablePlayerFormsChanged(list);
     }
     // The form each slot shows, None for a slot not in use.

@@ -1,4 +1,4 @@
-#include "Scripts/screens/ResultGUI.h"
+#include "Scripts/screens/ingame/ResultGUI.h"
 
 #include "Engine/core/Math.h"
 #include "Engine/loop/Time.h"
@@ -54,10 +54,11 @@ void ResultGUI::RemapReferences(const Engine::CloneMap& map) {
 }
 
 void ResultGUI::OnSingletonInitComplete() {
-    if (Engine::PushButton* button = ContinuePush.Get()) button->AddClickListener([this] {
-        Parts::PlayButtonSound();
-        OnContinueButton();
-    });
+    if (Engine::PushButton* button = ContinuePush.Get())
+        button->AddClickListener([this] {
+            Parts::PlayButtonSound();
+            OnContinueButton();
+        });
     Engine::Surface* canvas = Vexo::UI::CanvasService::Get(50, false, true, 1366, 768);
     GetTransform().SetParent(&canvas->GetTransform(), false);
 }
@@ -132,7 +133,8 @@ Engine::Routine ResultGUI::StartAnimation() {
     do {
         t += Engine::Time::DeltaTime();
         const float shown = Engine::Math::Lerp(0.0f, static_cast<float>(score), 2.0f * t);
-        if (Engine::Label* label = ScoreText.Get()) label->SetText(std::to_string(static_cast<int>(std::floor(shown))));
+        if (Engine::Label* label = ScoreText.Get())
+            label->SetText(std::to_string(static_cast<int>(std::floor(shown))));
         co_await Engine::NextFrame{};
     } while (t < MAX);
     // The pooled source may have gone on to another sound: stop only our own play.

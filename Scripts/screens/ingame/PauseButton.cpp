@@ -1,4 +1,4 @@
-#include "Scripts/screens/PauseButton.h"
+#include "Scripts/screens/ingame/PauseButton.h"
 
 #include "Engine/objects/CloneMap.h"
 #include "Engine/objects/SceneObject.h"

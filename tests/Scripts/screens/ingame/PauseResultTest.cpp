@@ -7,16 +7,16 @@
 #include "ExternalShared/localisation/LanguageManager.h"
 #include "ExternalShared/runtime/routines/GameManager.h"
 #include "ExternalShared/ui/effects/UIPulsing.h"
-#include "ScreenFixture.h"
 #include "Scripts/app/AdManager.h"
 #include "Scripts/app/AppController.h"
 #include "Scripts/app/GameState.h"
 #include "Scripts/data/ColorDatabase.h"
 #include "Scripts/events/EventQueue.h"
 #include "Scripts/scoring/ScoreController.h"
-#include "Scripts/screens/PauseButton.h"
-#include "Scripts/screens/PauseGUI.h"
-#include "Scripts/screens/ResultGUI.h"
+#include "Scripts/screens/ScreenFixture.h"
+#include "Scripts/screens/ingame/PauseButton.h"
+#include "Scripts/screens/ingame/PauseGUI.h"
+#include "Scripts/screens/ingame/ResultGUI.h"
 #include "support/RunBot.h"
 
 #include <gtest/gtest.h>
@@ -99,11 +99,27 @@ TEST_F(PauseResultTest, ADefinitionShowsWhenEachOfItsDependenciesHolds) {
         {"opened by the pause button", {{D::FirstDeath, true}}, true, true, false, false, true, false, 0},
         {"a later death, video ready", {{D::FirstDeath, false}}, false, false, false, false, true, true, 1},
         {"a later death, no video", {{D::FirstDeath, false}}, false, false, false, false, false, false, 1},
-        {"first dependency fails first", {{D::EndlessMode, true}, {D::FirstDeath, true}}, false, true, false, false, true, false, 0},
+        {"first dependency fails first",
+         {{D::EndlessMode, true}, {D::FirstDeath, true}},
+         false,
+         true,
+         false,
+         false,
+         true,
+         false,
+         0},
         {"endless", {{D::EndlessMode, true}}, false, false, true, false, false, true, 0},
         {"after a revive: wants a video", {{D::AfterVideo, true}}, true, false, false, true, false, true, 0},
         {"after a revive: not in pause", {{D::PauseState, false}}, true, false, false, true, false, false, 0},
-        {"unknown kinds are ignored", {{static_cast<D>(3), true}, {D::None, true}}, false, false, false, false, false, true, 0},
+        {"unknown kinds are ignored",
+         {{static_cast<D>(3), true}, {D::None, true}},
+         false,
+         false,
+         false,
+         false,
+         false,
+         true,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -130,7 +146,8 @@ TEST_F(PauseResultTest, TheRowIsBuiltFromTheDefinitionsAndSizesItsBackground) {
     Quabb::UI::PauseButtonPool* pool = pause->Pool.Get();
     EXPECT_EQ(pool->GetControl(0)->ButtonText.Get()->Text(), "Exit");
     EXPECT_EQ(pool->GetControl(2)->ButtonText.Get()->Text(), "Continue");
-    for (int i = 0; i < 3; ++i) EXPECT_FALSE(pool->GetControl(i)->Owner().GetComponent<UIPulsing>()->Enabled());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(pool->GetControl(i)->Owner().GetComponent<UIPulsing>()->Enabled());
     const int before = PlayingCount("Assets/SFX/button.wav");
     pool->GetControl(1)->OnClick();
     EXPECT_EQ(clicks.clicks, std::vector<PauseButtonType>{PauseButtonType::Restart});
@@ -200,7 +217,8 @@ protected:
         ResultGUI* result = ResultGUI::Instance();
         const float shown = Engine::Time::TimeSinceStart();
         result->Show();
-        for (int frame = 0; frame < 200 && result->CounterStartTime() < 0.0f; ++frame) Step();
+        for (int frame = 0; frame < 200 && result->CounterStartTime() < 0.0f; ++frame)
+            Step();
         return result->CounterStartTime() - shown;
     }
 };

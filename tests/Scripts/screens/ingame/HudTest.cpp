@@ -5,7 +5,6 @@
 #include "Engine/ui/Label.h"
 #include "ExternalShared/ui/image/RuntimeImage.h"
 #include "ExternalShared/ui/widgets/ProgressBar.h"
-#include "ScreenFixture.h"
 #include "Scripts/app/AppController.h"
 #include "Scripts/app/GameState.h"
 #include "Scripts/app/MapController.h"
@@ -13,6 +12,7 @@
 #include "Scripts/data/QuabbDataController.h"
 #include "Scripts/endless/EndlessModeController.h"
 #include "Scripts/events/EventQueue.h"
+#include "Scripts/screens/ScreenFixture.h"
 #include "Scripts/screens/ingame/IngameGUI.h"
 #include "Scripts/screens/ingame/ProgressbarGUI.h"
 #include "Scripts/screens/ingame/ScoreGUI.h"
@@ -117,7 +117,8 @@ TEST_F(HudTest, TheGapTimerShowsThePossibleScoreBetween200And1000) {
     const std::pair<int, float> cases[] = {{200, 0.0f}, {100, 0.0f}, {600, 0.5f}, {1000, 1.0f}, {1400, 1.0f}};
     for (const auto& [possible, fill] : cases) {
         EventQueue::NotifyOnPossibleChanged(possible);
-        for (const auto& image : ingame->ActionbarTimerImages) EXPECT_FLOAT_EQ(image.Get()->fillAmount(), fill) << possible;
+        for (const auto& image : ingame->ActionbarTimerImages)
+            EXPECT_FLOAT_EQ(image.Get()->fillAmount(), fill) << possible;
     }
     EventQueue::NotifyOnScoreChanged(10);
     EXPECT_FLOAT_EQ(ingame->ActionbarTimerImages[0].Get()->fillAmount(), 0.0f);
@@ -171,7 +172,8 @@ TEST_F(HudTest, TheEndlessDistanceChangesOnlyWithItsValue) {
     EventQueue::NotifyOnPlayerPositionChanged({10.0f, 0.0f, 0.0f});
     EXPECT_EQ(distance->Text(), "unchanged");
     EventQueue::NotifyOnPlayerPositionChanged({400.0f, 0.0f, 0.0f});
-    EXPECT_EQ(distance->Text(), "Score: " + std::to_string(Quabb::EndlessModeController::ConvertToScore(400.0f)));
+    EXPECT_EQ(distance->Text(),
+              "Score: " + std::to_string(Quabb::EndlessModeController::ConvertToScore(400.0f)));
 }
 
 } // namespace

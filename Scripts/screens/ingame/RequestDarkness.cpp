@@ -1,6 +1,6 @@
-#include "Scripts/screens/RequestDarkness.h"
+#include "Scripts/screens/ingame/RequestDarkness.h"
 
-#include "Scripts/screens/DarknessGUI.h"
+#include "Scripts/screens/ingame/DarknessGUI.h"
 
 namespace Quabb::UI {
 
