@@ -12,7 +12,7 @@
 #include "Engine/scenes/Scenes.h"
 #include "ExternalShared/runtime/loading/LoadingHandler.h"
 #include "ExternalShared/ui/herp/HerpElement.h"
-#include "Scripts/screens/ResultGUI.h"
+#include "Scripts/screens/ingame/ResultGUI.h"
 #include "Scripts/screens/menu/MainMenuController.h"
 #include "Scripts/screens/menu/MapSelectorButtonBase.h"
 
