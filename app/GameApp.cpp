@@ -127,11 +127,14 @@ namespace {
 
 // Runs until the game scene holds the map's platforms (an endless run, level -1, lays its
 // first ones out when the character spawns); false when it never does.
-bool RunToMap(Engine::Host& host, int mapId) {
+// `seed` is set as the map is asked for, so what its loading draws (the endless run's first
+// platforms, the hazards' start phases) follows from the seed too.
+bool RunToMap(Engine::Host& host, int mapId, uint32_t seed) {
     // Room for the logo's longest wait for the back end, its fades and two scene changes.
     const int limit = static_cast<int>((Logo::BackendWaitLimit + 10.0f) / kFrameTime);
     for (int frame = 0; frame < limit && !host.QuitRequested(); ++frame) {
         if (Engine::Scenes::Active().Name() == "MainMenu" && !LoadingHandler::IsLoading()) {
+            Engine::Random::Seed(seed);
             AppController::LoadMap(mapId);
         }
         host.Step(kFrameTime);
@@ -188,25 +191,25 @@ int RunGame(const CommandLine& given) {
         window.Close();
         return demo;
     }
+    const uint32_t seed = options.seed ? *options.seed : ClockSeed();
     if (options.map >= 0) {
         if (!MapController::GetMap(options.map)) {
             std::fprintf(stderr, "quabb: there is no map %d\n", options.map);
             host.Quit();
             return 2;
         }
-        if (!RunToMap(host, options.map)) {
+        if (!RunToMap(host, options.map, seed)) {
             std::fprintf(stderr, "quabb: map %d did not load\n", options.map);
             host.Quit();
             return 1;
         }
     }
-    if (options.endless && !RunToMap(host, -1)) {
+    if (options.endless && !RunToMap(host, -1, seed)) {
         std::fprintf(stderr, "quabb: the endless run did not start\n");
         host.Quit();
         return 1;
     }
     // The recorded part of a run starts here, so its random draws follow from the seed alone.
-    const uint32_t seed = options.seed ? *options.seed : ClockSeed();
     Engine::Random::Seed(seed);
     Recording recording;
     recording.seed = seed;
