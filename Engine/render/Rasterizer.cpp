@@ -1007,6 +1007,20 @@ struct DrawState {
 };
 } // namespace
 
+namespace {
+// Whether a triangle's facing is the one `cull` leaves out (1 front, 2 back). Its facing is read
+// in normalised device coordinates (y up), where the front turns anticlockwise; a triangle with a
+// corner behind the eye has no single facing there and is kept.
+bool Culled(const Vector4& a, const Vector4& b, const Vector4& c, int cull) {
+    if (a.w <= 0.0f || b.w <= 0.0f || c.w <= 0.0f) return false;
+    const float ax = a.x / a.w, ay = a.y / a.w;
+    const float area = (b.x / b.w - ax) * (c.y / c.w - ay) - (c.x / c.w - ax) * (b.y / b.w - ay);
+    if (area == 0.0f) return false;
+    const bool front = area > 0.0f;
+    return (cull == 1 && front) || (cull == 2 && !front);
+}
+} // namespace
+
 void Rasterizer::Draw(const Target& target, const Matrix4x4& toClip, const DrawGeometry& geometry,
                       const Material* material, int pass, const Texture* source) {
     if (target.texture == nullptr || geometry.indices.empty()) return;
@@ -1056,10 +1070,14 @@ void Rasterizer::Draw(const Target& target, const Matrix4x4& toClip, const DrawG
     target_ = &target;
     pass_ = &state;
 
+    const int cull = material != nullptr && material->HasProperty(Material::kCull)
+                         ? static_cast<int>(material->FloatProperty(Material::kCull))
+                         : 0;
     const std::size_t indexCount = geometry.indices.size() - geometry.indices.size() % 3;
     for (std::size_t i = 0; i < indexCount; i += 3) {
         const uint32_t ia = geometry.indices[i], ib = geometry.indices[i + 1], ic = geometry.indices[i + 2];
         if (ia >= count || ib >= count || ic >= count) continue;
+        if (cull != 0 && Culled(vertices_[ia].clip, vertices_[ib].clip, vertices_[ic].clip, cull)) continue;
         DrawTriangle(vertices_[ia], vertices_[ib], vertices_[ic]);
     }
     pass_ = nullptr;
