@@ -14,6 +14,7 @@
 #include "Engine/ui/Interface.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <exception>
 #include <stdexcept>
@@ -114,6 +115,11 @@ std::vector<void (*)()>& Teardowns() {
     return teardowns;
 }
 } // namespace
+
+std::size_t Host::NextAttachmentSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
 
 void Host::AddTeardown(void (*drop)()) {
     std::vector<void (*)()>& teardowns = Teardowns();
