@@ -11,29 +11,15 @@
 
 namespace Vexo {
 
-namespace {
-void RegisterReset() {
-    static const bool registered = (FrameworkStatics::AddReset(&VexoBundle::ResetForTests), true);
-    (void)registered;
-}
-} // namespace
-
 std::unordered_map<std::string, std::shared_ptr<CachedVexoObject>>& VexoBundle::Objects() {
-    static std::unordered_map<std::string, std::shared_ptr<CachedVexoObject>> objects;
-    RegisterReset();
-    return objects;
-}
-
-void VexoBundle::ResetForTests() {
-    Objects().clear();
-    AssetBundles::ResetForTests();
+    return FrameworkStatics::StateOf<VexoBundle,
+                                     std::unordered_map<std::string, std::shared_ptr<CachedVexoObject>>>();
 }
 
 std::string VexoBundle::FilePath() const { return Engine::Paths::StreamingAssetsPath() + "/" + Name + "_bundle"; }
 
 std::shared_ptr<Engine::AssetPack> VexoBundle::Bundle() {
     if (pack_) return pack_;
-    RegisterReset();
     std::string error;
     pack_ = Engine::AssetPack::Open(FilePath(), error);
     // One line per distinct failure: a missing bundle is asked for on every lookup.

@@ -35,7 +35,7 @@ public:
     VexoBundle() = default;
     VexoBundle(std::string name, bool inBuild) : Name(std::move(name)), InBuild(inBuild) {}
 
-    // The process-wide cache of loaded assets of every bundle, by asset key; never emptied.
+    // The running game's cache of loaded assets of every bundle, by asset key; it ends with the game.
     static std::unordered_map<std::string, std::shared_ptr<CachedVexoObject>>& Objects();
 
     std::string FilePath() const;
@@ -59,8 +59,6 @@ public:
     // asset is already there. An invalid reference, a key cached as another type, and a load
     // that fails or that this build cannot make all answer none.
     template <class T> void LoadAssetAsync(const VexoBundleObject& object, CachedVexoObject::Caller caller);
-
-    static void ResetForTests();
 
 private:
     using ReadFunction = CachedVexoObject::ReadFunction;

@@ -411,8 +411,8 @@ public:
         return base ? std::shared_ptr<T>(clone, static_cast<T*>(base)) : nullptr;
     }
 
-    // Back to a fresh process: registry rebuilt on next use, module list emptied, a new
-    // 1024-byte buffer and reset cursors.
+    // Kept by the process, as the type registry its pairs are built from: back to a fresh
+    // process (registry rebuilt on next use, module list emptied, a new 1024-byte buffer).
     static void ResetForTests();
 
 private:

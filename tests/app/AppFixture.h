@@ -110,7 +110,6 @@ protected:
         Engine::Resources::ResetForTests();
         ResetFrameworkFacades();
         Engine::Reflect::Registry::ResetForTests();
-        AssemblyTypeResolver::ResetForTests();
         Quabb::EventQueue::ResetForTests();
         Quabb::QuabbDataController::ResetForTests();
         Quabb::MapController::ResetForTests();
@@ -119,8 +118,6 @@ protected:
         Quabb::AdManager::ResetForTests();
         Quabb::LoginFeatures::ResetForTests();
         Quabb::CloudFeatures::ResetForTests();
-        Engine::Social::ResetForTests();
-        Engine::LocalGameAccount::Instance().ResetForTests();
         TestLoadingPanel::initializeCount = 0;
         TestLoadingPanel::finishCount = 0;
         StoredRecord::saves = 0;
@@ -160,7 +157,6 @@ protected:
         host.reset();
         ResetFrameworkFacades();
         Engine::Reflect::Registry::ResetForTests();
-        AssemblyTypeResolver::ResetForTests();
         Engine::Resources::ResetForTests();
         Engine::Paths::ResetForTests();
         Engine::Log::ResetForTests();
@@ -263,7 +259,6 @@ private:
     static void ResetFrameworkFacades() {
         ByteSerializer::ResetForTests();
         WJson::JsonMapper::ResetForTests();
-        Vexo::Helpers::PathHelper::ResetForTests();
     }
 
     std::optional<TestSupport::TempFolder> folder_;

@@ -80,9 +80,7 @@ private:
         ByteSerializer::ResetForTests();
         WJson::JsonMapper::ResetForTests();
         Engine::Reflect::Registry::ResetForTests();
-        AssemblyTypeResolver::ResetForTests();
         Engine::Resources::ResetForTests();
-        Vexo::Helpers::PathHelper::ResetForTests();
         Quabb::EventQueue::ResetForTests();
         Quabb::QuabbDataController::ResetForTests();
         Quabb::MapController::ResetForTests();
@@ -95,7 +93,6 @@ private:
         Quabb::AdManager::ResetForTests();
         Quabb::LoginFeatures::ResetForTests();
         Quabb::CloudFeatures::ResetForTests();
-        Engine::Backend::BackendClient::ResetForTests();
         Engine::Preferences::ResetForTests();
         Engine::ProtectedStore::ResetForTests();
         Engine::DeploymentSettings::ResetForTests();

@@ -21,9 +21,14 @@ namespace Engine::Backend {
 
 namespace {
 
-std::function<void(const std::exception&)>& UnhandledHook() {
-    static std::function<void(const std::exception&)> hook;
-    return hook;
+struct UnhandledErrorHook {
+    std::function<void(const std::exception&)> hook;
+};
+
+// The running game's hook; none without a game.
+std::function<void(const std::exception&)>* UnhandledHook() {
+    Host* host = Host::CurrentOrNull();
+    return host != nullptr ? &host->Attached<UnhandledErrorHook>().hook : nullptr;
 }
 
 // Runs a result handler; what it throws goes to the unhandled-error hook.
@@ -31,8 +36,9 @@ template <class Call> void Guard(Call&& call) {
     try {
         call();
     } catch (const std::exception& error) {
-        if (UnhandledHook()) {
-            UnhandledHook()(error);
+        std::function<void(const std::exception&)>* hook = UnhandledHook();
+        if (hook != nullptr && *hook) {
+            (*hook)(error);
         } else {
             Log::Exception(error);
         }
@@ -547,9 +553,7 @@ void BackendClient::Setup(const ClientSettings& settings, std::function<void(con
 }
 
 void BackendClient::SetUnhandledErrorHook(std::function<void(const std::exception&)> hook) {
-    UnhandledHook() = std::move(hook);
+    if (std::function<void(const std::exception&)>* current = UnhandledHook()) *current = std::move(hook);
 }
-
-void BackendClient::ResetForTests() { UnhandledHook() = nullptr; }
 
 } // namespace Engine::Backend

@@ -93,7 +93,7 @@ TEST_F(BundleLoadTest, DamagedBundleOrManifestGivesNoEntriesAndAReason) {
         {"no manifest", {}, "has no manifest"},
     };
     for (const auto& test : cases) {
-        Vexo::VexoBundle::ResetForTests();
+        FrameworkStatics::ResetForTests(); // a fresh bundle registry, as no host runs here
         Engine::Log::ClearCaptured();
         std::vector<std::uint8_t> bytes = test.bytes;
         if (std::string(test.name) == "manifest unreadable") {

@@ -219,7 +219,9 @@ TEST_F(QuabbDataTest, StoredAsOneLetterJsonAndReadBack) {
 
     // A new process: nothing held, the file read again.
     QuabbDataController::ResetForTests();
-    StorageManager::ResetForTests();
+    host.reset();
+    host = std::make_unique<Engine::Host>();
+    GiveCosmeticTables(); // the same content in the new game
     const QuabbData& back = QuabbDataController::Data();
     EXPECT_EQ(back.UserID, userId);
     EXPECT_EQ(back.AccessoriesIndex, 2);
@@ -249,7 +251,9 @@ TEST_F(QuabbDataTest, CosmeticIndicesFromOutsideStayInsideTheirTables) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        FrameworkStatics::ResetForTests();
+        // A game of its own: the tables are the game's.
+        host.reset();
+        host = std::make_unique<Engine::Host>();
         if (c.tables) GiveCosmeticTables();
         QuabbData record;
         record.HairIndex = c.hair;

@@ -27,7 +27,6 @@ using Managers::ApplicationStateManager;
 class StartupTest : public RuntimeTests::FreshRuntimeTest {
 protected:
     void TearDown() override {
-        StorageManager::ResetForTests();
         Engine::Clipboard::ResetForTests();
         FreshRuntimeTest::TearDown();
     }

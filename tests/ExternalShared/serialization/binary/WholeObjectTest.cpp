@@ -194,7 +194,7 @@ TEST_F(SaveTest, AnInterruptedWriteKeepsTheOldFile) {
         [](const std::string&) { throw std::runtime_error("power cut"); });
     reference->LocalIdentifier = 2;
     EXPECT_FALSE(S().Save(TypeOf<EditorFileReference>(), reference, file));
-    Vexo::Helpers::FileHelper::ResetForTests();
+    Vexo::Helpers::FileHelper::SetBeforeReplaceHookForTests(nullptr);
     EXPECT_EQ(FileBytes(), before);
 }
 
