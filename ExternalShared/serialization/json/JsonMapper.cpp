@@ -313,10 +313,17 @@ void* FieldIn(const MemberInfo& m, void* owner) {
     return m.offset >= 0 ? static_cast<unsigned char*>(owner) + m.offset : m.address(owner);
 }
 
-void* FieldAddress(const TypeInfo& type, const MemberInfo& m, void* obj) {
+void* OtherFieldAddress(const TypeInfo& type, const MemberInfo& m, void* obj) {
     if (m.is_static) return m.address(nullptr);
     if (m.declaring == &type || m.declaring == nullptr) return FieldIn(m, obj);
     return FieldIn(m, type.Upcast(obj, *m.declaring));
+}
+
+// The common case, a field of the type itself at a known offset, is worked out in place.
+inline void* FieldAddress(const TypeInfo& type, const MemberInfo& m, void* obj) {
+    if (m.offset >= 0 && !m.is_static && (m.declaring == &type || m.declaring == nullptr))
+        return static_cast<unsigned char*>(obj) + m.offset;
+    return OtherFieldAddress(type, m, obj);
 }
 
 void* MemberOwner(const TypeInfo& type, const MemberInfo& m, void* obj) {
