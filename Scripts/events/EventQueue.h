@@ -113,9 +113,6 @@ public:
     static void NotifyOnAdStart(bool rewarded, const std::string& placement, const std::string& source);
     static void NotifyOnAdSkip(bool rewarded, const std::string& placement, const std::string& source);
     static void NotifyOnAdComplete(bool rewarded, const std::string& placement, const std::string& source);
-
-    // Empties every list; tests only (the game never resets the hub).
-    static void ResetForTests();
 };
 
 } // namespace Quabb

@@ -111,14 +111,6 @@ protected:
         ResetFrameworkFacades();
         Engine::Reflect::Registry::ResetForTests();
         AssemblyTypeResolver::ResetForTests();
-        Quabb::EventQueue::ResetForTests();
-        Quabb::QuabbDataController::ResetForTests();
-        Quabb::MapController::ResetForTests();
-        Quabb::GameState::ResetForTests();
-        Quabb::AppController::ResetForTests();
-        Quabb::AdManager::ResetForTests();
-        Quabb::LoginFeatures::ResetForTests();
-        Quabb::CloudFeatures::ResetForTests();
         Engine::Social::ResetForTests();
         Engine::LocalGameAccount::Instance().ResetForTests();
         TestLoadingPanel::initializeCount = 0;
@@ -156,7 +148,7 @@ protected:
 
     void TearDown() override {
         // The visit's game lets go of the test's panels while they still exist.
-        Quabb::AppController::ResetForTests();
+        if (Quabb::GameController* game = Quabb::AppController::CurrentGame()) game->Release();
         host.reset();
         ResetFrameworkFacades();
         Engine::Reflect::Registry::ResetForTests();
@@ -282,7 +274,6 @@ protected:
     }
     void TearDown() override {
         Quabb::AutoPlayer::Enabled = false;
-        if (Quabb::GameController* game = Quabb::AppController::CurrentGame()) game->Release();
         AppTest::TearDown();
     }
     // A finger down on the centre of `target` in one frame and up in the next.

@@ -72,6 +72,11 @@ protected:
         TestFiles::Write(path, content);
     }
     std::filesystem::path Folder() const { return folder_->Path(); }
+    // The next game on a new host: the game's own state starts again, the folder stays.
+    void NextGame() {
+        host.reset();
+        host = std::make_unique<Engine::Host>();
+    }
 
     std::unique_ptr<Engine::Host> host;
 
@@ -83,18 +88,6 @@ private:
         AssemblyTypeResolver::ResetForTests();
         Engine::Resources::ResetForTests();
         Vexo::Helpers::PathHelper::ResetForTests();
-        Quabb::EventQueue::ResetForTests();
-        Quabb::QuabbDataController::ResetForTests();
-        Quabb::MapController::ResetForTests();
-        Quabb::PhaseController::ResetForTests();
-        Quabb::ScoreController::ResetForTests();
-        Quabb::QuabbAssistController::ResetForTests();
-        Quabb::ActionbarLayout::ResetForTests();
-        Quabb::GameState::ResetForTests();
-        Quabb::AppController::ResetForTests();
-        Quabb::AdManager::ResetForTests();
-        Quabb::LoginFeatures::ResetForTests();
-        Quabb::CloudFeatures::ResetForTests();
         Engine::Backend::BackendClient::ResetForTests();
         Engine::Preferences::ResetForTests();
         Engine::ProtectedStore::ResetForTests();

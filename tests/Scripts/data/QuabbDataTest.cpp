@@ -217,8 +217,9 @@ TEST_F(QuabbDataTest, StoredAsOneLetterJsonAndReadBack) {
     for (const char* key : {"\"a\"", "\"o\"", "\"p\"", "\"i\"", "\"n\""})
         EXPECT_NE(text.find(key), std::string::npos) << key << " in " << text;
 
-    // A new process: nothing held, the file read again.
-    QuabbDataController::ResetForTests();
+    // A new process: nothing held, the file read again by a game with the same pictures.
+    NextGame();
+    GiveCosmeticTables();
     StorageManager::ResetForTests();
     const QuabbData& back = QuabbDataController::Data();
     EXPECT_EQ(back.UserID, userId);

@@ -71,7 +71,6 @@ protected:
     void TearDown() override {
         offer->Release();
         if (FingerGUI::Initialized()) FingerGUI::Instance()->Release();
-        Quabb::AdManager::ResetForTests();
         ScreenFixture::TearDown();
     }
     // A story map's bar showing the humanoid and the fish.
