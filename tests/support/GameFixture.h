@@ -4,9 +4,9 @@
 #include "support/TempFolder.h"
 
 // The game's own state on a fresh engine host: a temporary persistent data folder, a quiet
-// captured log, the launcher's type modules, and the game's facades and what stays
-// process-wide reset before and after the test. The engine's world and the framework's state
-// end with each host.
+// captured log, the launcher's type modules, and what stays process-wide reset before and
+// after the test. The engine's world, the framework's state and the game's own state end with
+// each host.
 
 #include "Engine/core/Log.h"
 #include "Engine/loop/Host.h"
@@ -92,7 +92,6 @@ private:
         Engine::Preferences::ResetForTests();
         Engine::ProtectedStore::ResetForTests();
         Engine::DeploymentSettings::ResetForTests();
-        Quabb::DebugLogs::logLevel = Quabb::DebugLogs::DefaultLevel;
     }
 
     std::optional<TestSupport::TempFolder> folder_;

@@ -15,6 +15,7 @@
 #include "Scripts/screens/ConfirmationGUI.h"
 #include "Scripts/screens/ScreenFixture.h"
 #include "Scripts/screens/menu/MainMenuController.h"
+#include "Scripts/services/DebugLogs.h"
 #include "Scripts/services/LogoWaitFlags.h"
 #include "Scripts/services/QuabbLeaderboardHelper.h"
 #include "Scripts/tutorial/TutorialController.h"
@@ -110,13 +111,14 @@ TEST_F(NextGameStateTest, StateSetUnderOneHostIsGoneUnderTheNext) {
              InputController::isPaused = true;
              ActionbarLayout::HideUnused = true;
              LogoWaitFlags::isWaitingForLogin = LogoWaitFlags::isWaitingForMapDownload = true;
+             DebugLogs::logLevel = LogLevel::None;
          },
          [] {
              return GameState::LastFinishedLevel == -2 && !GameState::IsEndlessMode && !GameState::IsInGame &&
                     !GameState::CheatMode && !GameState::IsPaused() && !GameState::hasHighlight() &&
                     AppController::CurrentLevel == -1 && !InputController::isPaused &&
                     !ActionbarLayout::HideUnused && !LogoWaitFlags::isWaitingForLogin &&
-                    !LogoWaitFlags::isWaitingForMapDownload;
+                    !LogoWaitFlags::isWaitingForMapDownload && DebugLogs::logLevel == DebugLogs::DefaultLevel;
          }},
         {"the video source", [&] { AdManager::SetRewardedVideos(&videos); },
          [] { return !AdManager::HasRewardedVideos(); }},
