@@ -115,7 +115,6 @@ TEST_F(HintScreensTest, TheOfferShowsOnlyAtAStorySpawnWithoutTheHighlightWhileAV
         EventQueue::NotifyOnCurrentPlatformIndexChanged(c.index);
         EXPECT_EQ(offer->IsShown(), c.shown);
     }
-    GameState::IsEndlessMode = false;
 }
 
 TEST_F(HintScreensTest, TheOfferGoesWhenTheCharacterTouchesTheStartPlatform) {
