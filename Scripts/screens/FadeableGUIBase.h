@@ -147,8 +147,6 @@ public:
     float fadeStartAlpha = 0.0f;
     float fadeEndAlpha = kDimAlpha;
 
-    static void ResetForTests() { Current().Reset(); }
-
 protected:
     FadeableGUIBase() = default;
     FadeableGUIBase(const FadeableGUIBase& other)

@@ -110,14 +110,6 @@ protected:
         Engine::Resources::ResetForTests();
         ResetFrameworkFacades();
         Engine::Reflect::Registry::ResetForTests();
-        Quabb::EventQueue::ResetForTests();
-        Quabb::QuabbDataController::ResetForTests();
-        Quabb::MapController::ResetForTests();
-        Quabb::GameState::ResetForTests();
-        Quabb::AppController::ResetForTests();
-        Quabb::AdManager::ResetForTests();
-        Quabb::LoginFeatures::ResetForTests();
-        Quabb::CloudFeatures::ResetForTests();
         TestLoadingPanel::initializeCount = 0;
         TestLoadingPanel::finishCount = 0;
         StoredRecord::saves = 0;
@@ -153,7 +145,7 @@ protected:
 
     void TearDown() override {
         // The visit's game lets go of the test's panels while they still exist.
-        Quabb::AppController::ResetForTests();
+        if (Quabb::GameController* game = Quabb::AppController::CurrentGame()) game->Release();
         host.reset();
         ResetFrameworkFacades();
         Engine::Reflect::Registry::ResetForTests();
@@ -277,7 +269,6 @@ protected:
     }
     void TearDown() override {
         Quabb::AutoPlayer::Enabled = false;
-        if (Quabb::GameController* game = Quabb::AppController::CurrentGame()) game->Release();
         AppTest::TearDown();
     }
     // A finger down on the centre of `target` in one frame and up in the next.

@@ -4,9 +4,9 @@
 #include "support/TempFolder.h"
 
 // The game's own state on a fresh engine host: a temporary persistent data folder, a quiet
-// captured log, the launcher's type modules, and the game's facades and what stays
-// process-wide reset before and after the test. The engine's world and the framework's state
-// end with each host.
+// captured log, the launcher's type modules, and what stays process-wide reset before and
+// after the test. The engine's world, the framework's state and the game's own state end with
+// each host.
 
 #include "Engine/core/Log.h"
 #include "Engine/loop/Host.h"
@@ -72,6 +72,11 @@ protected:
         TestFiles::Write(path, content);
     }
     std::filesystem::path Folder() const { return folder_->Path(); }
+    // The next game on a new host: the game's own state starts again, the folder stays.
+    void NextGame() {
+        host.reset();
+        host = std::make_unique<Engine::Host>();
+    }
 
     std::unique_ptr<Engine::Host> host;
 
@@ -81,22 +86,9 @@ private:
         WJson::JsonMapper::ResetForTests();
         Engine::Reflect::Registry::ResetForTests();
         Engine::Resources::ResetForTests();
-        Quabb::EventQueue::ResetForTests();
-        Quabb::QuabbDataController::ResetForTests();
-        Quabb::MapController::ResetForTests();
-        Quabb::PhaseController::ResetForTests();
-        Quabb::ScoreController::ResetForTests();
-        Quabb::QuabbAssistController::ResetForTests();
-        Quabb::ActionbarLayout::ResetForTests();
-        Quabb::GameState::ResetForTests();
-        Quabb::AppController::ResetForTests();
-        Quabb::AdManager::ResetForTests();
-        Quabb::LoginFeatures::ResetForTests();
-        Quabb::CloudFeatures::ResetForTests();
         Engine::Preferences::ResetForTests();
         Engine::ProtectedStore::ResetForTests();
         Engine::DeploymentSettings::ResetForTests();
-        Quabb::DebugLogs::logLevel = Quabb::DebugLogs::DefaultLevel;
     }
 
     std::optional<TestSupport::TempFolder> folder_;

@@ -23,8 +23,6 @@ std::vector<Engine::Ref<DarknessGUI>>& Pool() {
 DarknessGUI::DarknessGUI(const DarknessGUI& other)
     : BaseBehaviour(other), CallbackManagement::ICallbackReceiver() {}
 
-void DarknessGUI::ResetForTests() { Pool().clear(); }
-
 int DarknessGUI::PoolSize() { return static_cast<int>(Pool().size()); }
 
 void DarknessGUI::Initialize() {

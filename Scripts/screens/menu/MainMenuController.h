@@ -57,9 +57,8 @@ public:
     std::vector<Engine::Ref<MapSelectorButtonBase>> MapSelectButtons;
     int MapCount = 0;
 
-    // Map ids whose unlock has been shown in this process.
+    // Map ids whose unlock has been shown since the game started.
     static std::set<int>& LockAnimationSeen();
-    static void ResetForTests() { LockAnimationSeen().clear(); }
 
     Engine::Vector3 vToMove;
     Engine::Vector3 camTarPos;

@@ -217,11 +217,9 @@ TEST_F(QuabbDataTest, StoredAsOneLetterJsonAndReadBack) {
     for (const char* key : {"\"a\"", "\"o\"", "\"p\"", "\"i\"", "\"n\""})
         EXPECT_NE(text.find(key), std::string::npos) << key << " in " << text;
 
-    // A new process: nothing held, the file read again.
-    QuabbDataController::ResetForTests();
-    host.reset();
-    host = std::make_unique<Engine::Host>();
-    GiveCosmeticTables(); // the same content in the new game
+    // A new process: nothing held, the file read again by a game with the same pictures.
+    NextGame();
+    GiveCosmeticTables();
     const QuabbData& back = QuabbDataController::Data();
     EXPECT_EQ(back.UserID, userId);
     EXPECT_EQ(back.AccessoriesIndex, 2);

@@ -119,10 +119,6 @@ protected:
         Quabb::AppController::RegisterTemplate();
         Quabb::AppController::Instance();
     }
-    void TearDown() override {
-        Quabb::GameState::CheatMode = false;
-        GameTests::GameFixture::TearDown();
-    }
 };
 
 TEST_F(DebugConsoleTest, TabOpensAndClosesTheConsoleAndOpeningTellsItsHooks) {
