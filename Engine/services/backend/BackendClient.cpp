@@ -90,12 +90,11 @@ void CloudCore::EnsurePump() {
     pumpToken_ = token;
     // The posted pump owns the core while answers wait, so a call whose caller kept no handle
     // is still answered; a host that ends drops the pump and with it the core.
-    host->Post([core = shared_from_this(), token] { core->Pump(); });
+    host->Post([core = shared_from_this(), token, host] { core->Pump(*host); });
 }
 
-void CloudCore::Pump() {
+void CloudCore::Pump(Host& host) {
     pumpToken_.reset();
-    Host& host = Host::Current();
     std::vector<std::function<void()>> due;
     for (auto it = deferred_.begin(); it != deferred_.end();) {
         if (it->frame < host.FrameCount() && it->dueTime <= host.UnscaledTime()) {

@@ -35,13 +35,13 @@ void ReleaseTarget(Engine::Ref<Engine::RenderTarget>& ref) {
 int Shifted(int size, int downsample) { return std::max(1, size >> (downsample & 31)); }
 
 // The screen-filling quad of the backdrop's pictures.
-void DrawFullScreen(Engine::RenderTarget& screen, const Engine::Texture* texture, Engine::Color32 tint) {
+void DrawFullScreen(Engine::Drawing& drawing, Engine::RenderTarget& screen, const Engine::Texture* texture,
+                    Engine::Color32 tint) {
     Engine::DrawGeometry quad;
     const float w = static_cast<float>(screen.Width());
     const float h = static_cast<float>(screen.Height());
     quad.AddQuad({Engine::Vector3{0.0f, 0.0f, 0.0f}, {w, 0.0f, 0.0f}, {w, h, 0.0f}, {0.0f, h, 0.0f}},
                  {Engine::Vector2{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}}, tint);
-    Engine::Drawing& drawing = Engine::Host::Current().Draw();
     drawing.DrawPixels(screen, quad, &drawing.DefaultMaterial(), 0, nullptr, texture);
 }
 
@@ -100,7 +100,7 @@ void PostEffectManager::Awake() {
                                     true);
     (void)registered;
     Engine::Ref<PostEffectManager> self(this);
-    Engine::Drawing& drawing = Engine::Host::Current().Draw();
+    Engine::Drawing& drawing = GetHost().Draw();
     backdropOverlay_ = drawing.AddOverlay(kBackdropOrder, [self](Engine::RenderTarget& screen) {
         if (const PostEffectManager* manager = self.Get()) manager->DrawBackdrop(screen);
     });
@@ -110,7 +110,7 @@ void PostEffectManager::Awake() {
 }
 
 void PostEffectManager::OnDestroy() {
-    Engine::Drawing& drawing = Engine::Host::Current().Draw();
+    Engine::Drawing& drawing = GetHost().Draw();
     drawing.RemoveOverlay(backdropOverlay_);
     drawing.RemoveOverlay(blackOverlay_);
     ReleaseTextures();
@@ -148,7 +148,7 @@ void PostEffectManager::StartBlur(const PostEffectSetting& setting) {
     capturePending_ = true;
     Engine::Ref<PostEffectManager> self(this);
     // The end of this frame: after the cameras have drawn it.
-    Engine::Host::Current().Post([self, serial] {
+    GetHost().Post([self, serial] {
         if (PostEffectManager* manager = self.Get()) manager->Capture(serial);
     });
 }
@@ -219,7 +219,7 @@ void PostEffectManager::ApplyBlur(const PostEffectSetting& setting, int sourceIn
     const auto temporary = [width, height] {
         return Engine::RenderTarget::TakeTemporary(width, height, PostEffectDepth, Engine::Sampling::Smooth);
     };
-    Engine::Drawing& drawing = Engine::Host::Current().Draw();
+    Engine::Drawing& drawing = GetHost().Draw();
     material->SetVectorProperty(kParameter, {setting.blurSize, -setting.blurSize, 0.0f, 0.0f});
     ReleaseTarget(target);
     Engine::RenderTarget* current = temporary();
@@ -307,11 +307,12 @@ void PostEffectManager::DrawBackdrop(Engine::RenderTarget& screen) const {
     for (const BackdropImage& image : BackgroundTextures) {
         const Engine::Texture* texture = image.texture.Get();
         if (!image.active || texture == nullptr) continue;
-        DrawFullScreen(screen, texture, {255, 255, 255, AlphaByte(image.alpha)});
+        DrawFullScreen(GetHost().Draw(), screen, texture, {255, 255, 255, AlphaByte(image.alpha)});
     }
 }
 
 void PostEffectManager::DrawBlackScreen(Engine::RenderTarget& screen) const {
     const Engine::SceneObject* black = BlackCanvas.Get();
-    if (black != nullptr && black->ActiveInTree()) DrawFullScreen(screen, nullptr, {0, 0, 0, 255});
+    if (black != nullptr && black->ActiveInTree())
+        DrawFullScreen(GetHost().Draw(), screen, nullptr, {0, 0, 0, 255});
 }

@@ -95,8 +95,9 @@ void CoroutineHandler::CancelMethodInvoke(std::string_view name) {
 }
 
 Engine::RoutineHandle CoroutineHandler::StartRecorded(Engine::Routine body, Engine::RoutineHandle& record) {
-    Engine::RoutineScheduler& routines = Engine::Host::Current().Routines();
-    record = routines.Create(std::move(body), Instance()->Id());
+    CoroutineHandler& handler = *Instance();
+    Engine::RoutineScheduler& routines = handler.GetHost().Routines();
+    record = routines.Create(std::move(body), handler.Id());
     const Engine::RoutineHandle handle = record;
     routines.Launch(handle);
     return handle;

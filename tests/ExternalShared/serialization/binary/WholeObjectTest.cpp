@@ -7,6 +7,7 @@
 #include "Engine/reflect/Registry.h"
 #include "ExternalShared/serialization/FileHelper.h"
 #include "ExternalShared/serialization/records/FrameworkRecordPairs.h"
+#include "ExternalShared/services/WebSocketEntry.h"
 
 #include <filesystem>
 #include <fstream>
