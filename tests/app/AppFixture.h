@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/CapturedLog.h"
+#include "support/ProcessState.h"
 #include "support/TempFolder.h"
 
 // The game's real start-up on fresh engine and framework state: the launcher's modules, scenes
@@ -106,10 +107,8 @@ public:
 class AppTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        TestSupport::ResetProcessState();
         TestSupport::CaptureLog();
-        Engine::Resources::ResetForTests();
-        ResetFrameworkFacades();
-        Engine::Reflect::Registry::ResetForTests();
         TestLoadingPanel::initializeCount = 0;
         TestLoadingPanel::finishCount = 0;
         StoredRecord::saves = 0;
@@ -147,11 +146,7 @@ protected:
         // The visit's game lets go of the test's panels while they still exist.
         if (Quabb::GameController* game = Quabb::AppController::CurrentGame()) game->Release();
         host.reset();
-        ResetFrameworkFacades();
-        Engine::Reflect::Registry::ResetForTests();
-        Engine::Resources::ResetForTests();
-        Engine::Paths::ResetForTests();
-        Engine::Log::ResetForTests();
+        TestSupport::ResetProcessState();
         folder_.reset();
     }
 
@@ -247,11 +242,6 @@ protected:
     float frameTime = Quabb::kFrameTime;
 
 private:
-    // The serializers cache what they read from the type registry, which every test rebuilds.
-    static void ResetFrameworkFacades() {
-        ByteSerializer::ResetForTests();
-        WJson::JsonMapper::ResetForTests();
-    }
 
     std::optional<TestSupport::TempFolder> folder_;
 };

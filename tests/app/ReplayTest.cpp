@@ -28,7 +28,8 @@ std::vector<std::string> Arguments(const std::string& game, std::vector<std::str
     return start;
 }
 
-// A story map, and the endless run whose first platforms are made while it loads.
+// A story map, and the endless run whose first platforms are made while it loads (seeded: its
+// first tap must come within the recorded frames).
 class ReplayedStartTest : public ::testing::TestWithParam<std::vector<std::string>> {};
 
 TEST_P(ReplayedStartTest, AReplayedRunDrawsTheSameFramesAndSavesTheSameRecord) {
@@ -72,7 +73,7 @@ TEST_P(ReplayedStartTest, AReplayedRunDrawsTheSameFramesAndSavesTheSameRecord) {
 
 INSTANTIATE_TEST_SUITE_P(Starts, ReplayedStartTest,
                          ::testing::Values(std::vector<std::string>{"--headless", "--map", "3"},
-                                           std::vector<std::string>{"--headless", "--endless"}),
+                                           std::vector<std::string>{"--headless", "--endless", "--seed", "5"}),
                          [](const auto& info) { return info.index == 0 ? "StoryMap" : "EndlessRun"; });
 
 TEST(ReplayTest, ADamagedRecordingEndsTheProgramWithItsReason) {

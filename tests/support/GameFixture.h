@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/CapturedLog.h"
+#include "support/ProcessState.h"
 #include "support/TempFolder.h"
 
 // The game's own state on a fresh engine host: a temporary persistent data folder, a quiet
@@ -50,8 +51,8 @@ namespace GameTests {
 class GameFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        TestSupport::ResetProcessState();
         TestSupport::CaptureLog();
-        ResetAll();
         folder_.emplace("game-test");
         Engine::Paths::SetPersistentDataPath(folder_->Path());
         Quabb::RegisterModules();
@@ -60,9 +61,7 @@ protected:
 
     void TearDown() override {
         host.reset();
-        ResetAll();
-        Engine::Paths::ResetForTests();
-        Engine::Log::ResetForTests();
+        TestSupport::ResetProcessState();
         folder_.reset();
     }
 
@@ -81,15 +80,6 @@ protected:
     std::unique_ptr<Engine::Host> host;
 
 private:
-    static void ResetAll() {
-        ByteSerializer::ResetForTests();
-        WJson::JsonMapper::ResetForTests();
-        Engine::Reflect::Registry::ResetForTests();
-        Engine::Resources::ResetForTests();
-        Engine::Preferences::ResetForTests();
-        Engine::ProtectedStore::ResetForTests();
-        Engine::DeploymentSettings::ResetForTests();
-    }
 
     std::optional<TestSupport::TempFolder> folder_;
 };
