@@ -4,6 +4,7 @@
 #include "Engine/loop/Host.h"
 #include "Engine/loop/Time.h"
 #include "Engine/objects/CloneMap.h"
+#include "Engine/objects/Lifetime.h"
 #include "Engine/objects/Templates.h"
 #include "Engine/render/DrawGeometry.h"
 #include "Engine/render/Drawing.h"
@@ -34,9 +35,10 @@ void ReleaseTarget(Engine::Ref<Engine::RenderTarget>& ref) {
 // A shift of the screen size by the low five bits, leaving at least one pixel.
 int Shifted(int size, int downsample) { return std::max(1, size >> (downsample & 31)); }
 
-// The screen-filling quad of the backdrop's pictures.
-void DrawFullScreen(Engine::RenderTarget& screen, const Engine::Texture* texture, Engine::Color32 tint) {
-    Engine::DrawGeometry quad;
+// The screen-filling quad of the backdrop's pictures, built in `quad` (kept, so no frame allocates).
+void DrawFullScreen(Engine::RenderTarget& screen, Engine::DrawGeometry& quad, const Engine::Texture* texture,
+                    Engine::Color32 tint) {
+    quad.Clear();
     const float w = static_cast<float>(screen.Width());
     const float h = static_cast<float>(screen.Height());
     quad.AddQuad({Engine::Vector3{0.0f, 0.0f, 0.0f}, {w, 0.0f, 0.0f}, {w, h, 0.0f}, {0.0f, h, 0.0f}},
@@ -102,10 +104,10 @@ void PostEffectManager::Awake() {
     Engine::Ref<PostEffectManager> self(this);
     Engine::Drawing& drawing = Engine::Host::Current().Draw();
     backdropOverlay_ = drawing.AddOverlay(kBackdropOrder, [self](Engine::RenderTarget& screen) {
-        if (const PostEffectManager* manager = self.Get()) manager->DrawBackdrop(screen);
+        if (PostEffectManager* manager = self.Get()) manager->DrawBackdrop(screen);
     });
     blackOverlay_ = drawing.AddOverlay(kBlackScreenOrder, [self](Engine::RenderTarget& screen) {
-        if (const PostEffectManager* manager = self.Get()) manager->DrawBlackScreen(screen);
+        if (PostEffectManager* manager = self.Get()) manager->DrawBlackScreen(screen);
     });
 }
 
@@ -114,6 +116,7 @@ void PostEffectManager::OnDestroy() {
     drawing.RemoveOverlay(backdropOverlay_);
     drawing.RemoveOverlay(blackOverlay_);
     ReleaseTextures();
+    ReleaseStill();
     VexoSingleton::OnDestroy();
 }
 
@@ -202,6 +205,7 @@ void PostEffectManager::RenderBlur(const PostEffectSetting&, int imageIndex) {
         image.texture = source.Get();
         image.active = true;
     }
+    ++pictureSerial_;
     SetCameraEnabled(RenderCamera, true);
 }
 
@@ -243,6 +247,7 @@ void PostEffectManager::ApplyBlur(const PostEffectSetting& setting, int sourceIn
     image.texture = current;
     image.active = true;
     image.alpha = 0.0f;
+    ++pictureSerial_;
 }
 
 void PostEffectManager::ClearBlur() {
@@ -286,6 +291,7 @@ void PostEffectManager::EndFadeOut() {
         image.active = false;
     }
     ReleaseTextures();
+    ReleaseStill();
     SetCameraEnabled(RenderCamera, false);
     SetObjectActive(CanvasGO, false);
 }
@@ -301,17 +307,51 @@ void PostEffectManager::ReleaseTextures() {
     ReleaseTarget(target);
 }
 
-void PostEffectManager::DrawBackdrop(Engine::RenderTarget& screen) const {
+void PostEffectManager::ReleaseStill() {
+    if (still_.Get() != nullptr) Engine::DestroyNow(still_);
+    still_.Reset();
+    stillSerial_ = 0;
+}
+
+void PostEffectManager::DrawBackdrop(Engine::RenderTarget& screen) {
     const Engine::SceneObject* canvas = CanvasGO.Get();
     if (canvas == nullptr || !canvas->ActiveInTree()) return;
+    const BackdropImage* shown = nullptr;
+    int count = 0;
+    for (const BackdropImage& image : BackgroundTextures) {
+        if (!image.active || image.texture.Get() == nullptr) continue;
+        shown = &image;
+        ++count;
+    }
+    // Once faded in, the backdrop is one opaque picture over the whole screen, and the scene
+    // under it stands still: it is scaled to the screen once and copied on every frame after.
+    if (count == 1 && AlphaByte(shown->alpha) == 255 && shown->texture.Get()->Opaque()) {
+        Engine::RenderTarget* still = still_.Get();
+        const bool fits =
+            still != nullptr && still->Width() == screen.Width() && still->Height() == screen.Height();
+        if (!fits || stillSerial_ != pictureSerial_) {
+            if (!fits) {
+                ReleaseStill();
+                still = Engine::RenderTarget::Create(screen.Width(), screen.Height(), 0, "BackdropStill");
+                still_ = still;
+            }
+            DrawFullScreen(*still, quad_, shown->texture.Get(), {255, 255, 255, 255});
+            stillSerial_ = pictureSerial_;
+        }
+        const Engine::RenderTarget& picture = *still;
+        std::copy_n(picture.Data(),
+                    static_cast<std::size_t>(screen.Width()) * static_cast<std::size_t>(screen.Height()),
+                    screen.Data());
+        return;
+    }
     for (const BackdropImage& image : BackgroundTextures) {
         const Engine::Texture* texture = image.texture.Get();
         if (!image.active || texture == nullptr) continue;
-        DrawFullScreen(screen, texture, {255, 255, 255, AlphaByte(image.alpha)});
+        DrawFullScreen(screen, quad_, texture, {255, 255, 255, AlphaByte(image.alpha)});
     }
 }
 
-void PostEffectManager::DrawBlackScreen(Engine::RenderTarget& screen) const {
+void PostEffectManager::DrawBlackScreen(Engine::RenderTarget& screen) {
     const Engine::SceneObject* black = BlackCanvas.Get();
-    if (black != nullptr && black->ActiveInTree()) DrawFullScreen(screen, nullptr, {0, 0, 0, 255});
+    if (black != nullptr && black->ActiveInTree()) DrawFullScreen(screen, quad_, nullptr, {0, 0, 0, 255});
 }
