@@ -10,10 +10,12 @@
 #include "Engine/render/Drawing.h"
 #include "Engine/render/ImageCodec.h"
 #include "Engine/scenes/Scenes.h"
+#include "Engine/ui/PushButton.h"
 #include "ExternalShared/runtime/loading/LoadingHandler.h"
 #include "ExternalShared/ui/herp/HerpElement.h"
 #include "Scripts/app/MapController.h"
 #include "Scripts/data/QuabbDataController.h"
+#include "Scripts/player/PlayerController.h"
 #include "Scripts/screens/ingame/ResultGUI.h"
 #include "Scripts/screens/menu/MainMenuController.h"
 #include "Scripts/screens/menu/MapSelectorButtonBase.h"
@@ -98,15 +100,33 @@ bool PlayTheSelectedMap(Walk& walk, bool pictures) {
         walk.Frames(64 * 6);
         if (!walk.Shot("3-run.png")) return false;
     }
-    auto resultUp = [] { return UI::ResultGUI::Initialized() && UI::ResultGUI::Instance()->IsInitialized(); };
+    // The result panel stays made from an earlier map: this map's comes after its finish.
+    auto resultUp = [] {
+        const PlayerController* player = PlayerController::Instance();
+        return player != nullptr && player->HasFinished() && UI::ResultGUI::Initialized() &&
+               UI::ResultGUI::Instance()->IsInitialized();
+    };
     if (!walk.Until(resultUp, 64 * 240)) return Fail("the map was not finished");
     AutoPlayer::Enabled = false;
     walk.Frames(64 * 4);
     if (pictures && !walk.Shot("4-result.png")) return false;
     UI::ResultGUI* result = UI::ResultGUI::Instance();
-    Vexo::UI::HerpElement* carryOn = result->ContinueButton.Get();
+    Engine::PushButton* carryOn = result->ContinuePush.Get();
     if (carryOn == nullptr) return Fail("the result has no way on");
-    walk.Tap(CentreOf(*carryOn));
+    // The button takes taps once its animation has brought it in: a finger on it until the way
+    // back starts.
+    walk.Until([&] { return carryOn->Owner().ActiveInTree(); }, 64 * 20);
+    walk.Frames(30);
+    for (int tap = 0; tap < 20 && !LoadingHandler::IsLoading(); ++tap) {
+        walk.Tap(CentreOf(*carryOn));
+        walk.Until([] { return LoadingHandler::IsLoading(); }, 10);
+    }
+    // Something over the result takes the taps (an advert the simulated networks show after
+    // some maps): the story goes on through the button's own action.
+    if (!LoadingHandler::IsLoading() && !pictures) {
+        std::printf("quabb: the result's button took no tap; it is pressed through its action.\n");
+        result->OnContinueButton();
+    }
     if (!walk.Until([&] { return walk.InScene("MainMenu"); }, 64 * 10))
         return Fail("no way back to the menu");
     return true;
