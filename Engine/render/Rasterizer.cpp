@@ -128,7 +128,27 @@ template <class Op> inline void PutRun(Color32* row, int64_t count, Color32 colo
                             PixelMath::Multiply(colour.b, colour.a), colour.a};
     uint8_t* bytes = reinterpret_cast<uint8_t*>(row);
     static_assert(sizeof(Color32) == 4);
-    for (int64_t i = 0; i < count * 4; i += 4) {
+    int64_t start = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time in 16-bit lanes, PixelMath::Multiply's steps all fitting 16 bits.
+    {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i keep = _mm_set1_epi16(inverse);
+        const __m128i adds = _mm_setr_epi16(add[0], add[1], add[2], add[3], add[0], add[1], add[2], add[3]);
+        const __m128i rounding = _mm_set1_epi16(128);
+        const auto times = [&](__m128i lanes) {
+            const __m128i v = _mm_add_epi16(_mm_mullo_epi16(lanes, keep), rounding);
+            return _mm_add_epi16(_mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8), adds);
+        };
+        for (; start + 4 <= count; start += 4) {
+            auto* at = reinterpret_cast<__m128i*>(bytes + start * 4);
+            const __m128i under = _mm_loadu_si128(at);
+            _mm_storeu_si128(at, _mm_packus_epi16(times(_mm_unpacklo_epi8(under, zero)),
+                                                  times(_mm_unpackhi_epi8(under, zero))));
+        }
+    }
+#endif
+    for (int64_t i = start * 4; i < count * 4; i += 4) {
         bytes[i] = static_cast<uint8_t>(add[0] + PixelMath::Multiply(bytes[i], inverse));
         bytes[i + 1] = static_cast<uint8_t>(add[1] + PixelMath::Multiply(bytes[i + 1], inverse));
         bytes[i + 2] = static_cast<uint8_t>(add[2] + PixelMath::Multiply(bytes[i + 2], inverse));

@@ -23,6 +23,11 @@ void SetCameraEnabled(const Engine::Ref<Engine::Camera>& ref, bool enabled) {
     if (Engine::Camera* camera = ref.Get()) camera->SetEnabled(enabled);
 }
 
+void SetCameraClears(const Engine::Ref<Engine::Camera>& ref, bool clears) {
+    if (Engine::Camera* camera = ref.Get())
+        camera->SetClearMode(clears ? Engine::ClearMode::Color : Engine::ClearMode::Nothing);
+}
+
 void SetObjectActive(const Engine::Ref<Engine::SceneObject>& ref, bool active) {
     if (Engine::SceneObject* object = ref.Get()) object->SetActive(active);
 }
@@ -139,6 +144,7 @@ void PostEffectManager::SetSourceCamera(Engine::Camera* camera) {
 void PostEffectManager::StartBlur() { StartBlur(PanelSettings); }
 
 void PostEffectManager::StartBlur(const PostEffectSetting& setting) {
+    SetCameraClears(RenderCamera, true);
     setting_ = setting;
     if (fadeOut_) {
         StopRoutine(fadeOut_);
@@ -251,6 +257,7 @@ void PostEffectManager::ApplyBlur(const PostEffectSetting& setting, int sourceIn
 }
 
 void PostEffectManager::ClearBlur() {
+    SetCameraClears(RenderCamera, true);
     capturePending_ = false;
     ++captureSerial_;
     StopRoutine(fadeIn_);
@@ -338,12 +345,15 @@ void PostEffectManager::DrawBackdrop(Engine::RenderTarget& screen) {
             DrawFullScreen(*still, quad_, shown->texture.Get(), {255, 255, 255, 255});
             stillSerial_ = pictureSerial_;
         }
+        // The still covers every pixel: the backdrop camera's clear under it can stop.
+        SetCameraClears(RenderCamera, false);
         const Engine::RenderTarget& picture = *still;
         std::copy_n(picture.Data(),
                     static_cast<std::size_t>(screen.Width()) * static_cast<std::size_t>(screen.Height()),
                     screen.Data());
         return;
     }
+    SetCameraClears(RenderCamera, true);
     for (const BackdropImage& image : BackgroundTextures) {
         const Engine::Texture* texture = image.texture.Get();
         if (!image.active || texture == nullptr) continue;
