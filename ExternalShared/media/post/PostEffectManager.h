@@ -3,6 +3,7 @@
 #include "Engine/objects/Ref.h"
 #include "Engine/objects/SceneObject.h"
 #include "Engine/render/Camera.h"
+#include "Engine/render/DrawGeometry.h"
 #include "Engine/render/Material.h"
 #include "Engine/render/Texture.h"
 #include "Engine/routines/Routine.h"
@@ -83,9 +84,10 @@ protected:
 private:
     void Capture(std::uint64_t serial);
     void EndFadeOut();
-    void DrawBackdrop(Engine::RenderTarget& screen) const;
-    void DrawBlackScreen(Engine::RenderTarget& screen) const;
+    void DrawBackdrop(Engine::RenderTarget& screen);
+    void DrawBlackScreen(Engine::RenderTarget& screen);
     static void ReleaseTextures();
+    void ReleaseStill();
     Engine::Routine FadeIn(int shownIndex);
     Engine::Routine FadeOut();
 
@@ -101,4 +103,10 @@ private:
     bool capturePending_ = false;
     int backdropOverlay_ = 0;
     int blackOverlay_ = 0;
+    // The shown picture scaled to the screen, and the picture serial it was scaled from; each
+    // capture or blur moves the serial on.
+    Engine::Ref<Engine::RenderTarget> still_;
+    std::uint64_t stillSerial_ = 0;
+    std::uint64_t pictureSerial_ = 0;
+    Engine::DrawGeometry quad_;
 };
