@@ -49,10 +49,6 @@ bool ShowEveryPanel(Bench::StoryRun& run) {
 // One frame of a story run: the character's step with its events, the camera and background,
 // platform walks, sounds, the host's own frame work and the drawing of the 1366 x 768 picture.
 void RunFrames(benchmark::State& state, Shown shown) {
-    // The pause leaves its flags behind for the benchmarks after this one.
-    struct ClearedPause {
-        ~ClearedPause() { Quabb::GameState::ResetForTests(); }
-    } clearedPause;
     const bool bundlePictures = shown != Shown::PlainBlocks;
     Bench::StoryRun run(bundlePictures ? Bench::BuiltContent() : Bench::BuiltContent() + "/none", 200);
     if (!run.loaded) {

@@ -41,8 +41,8 @@ void ReleaseTarget(Engine::Ref<Engine::RenderTarget>& ref) {
 int Shifted(int size, int downsample) { return std::max(1, size >> (downsample & 31)); }
 
 // The screen-filling quad of the backdrop's pictures, built in `quad` (kept, so no frame allocates).
-void DrawFullScreen(Engine::RenderTarget& screen, Engine::DrawGeometry& quad, const Engine::Texture* texture,
-                    Engine::Color32 tint) {
+void DrawFullScreen(Engine::Drawing& drawing, Engine::RenderTarget& screen, Engine::DrawGeometry& quad,
+                    const Engine::Texture* texture, Engine::Color32 tint) {
     quad.Clear();
     const float w = static_cast<float>(screen.Width());
     const float h = static_cast<float>(screen.Height());
@@ -341,7 +341,7 @@ void PostEffectManager::DrawBackdrop(Engine::RenderTarget& screen) {
                 still = Engine::RenderTarget::Create(screen.Width(), screen.Height(), 0, "BackdropStill");
                 still_ = still;
             }
-            DrawFullScreen(*still, quad_, shown->texture.Get(), {255, 255, 255, 255});
+            DrawFullScreen(GetHost().Draw(), *still, quad_, shown->texture.Get(), {255, 255, 255, 255});
             stillSerial_ = pictureSerial_;
         }
         // The still covers every pixel: the backdrop camera's clear under it can stop.
@@ -356,11 +356,11 @@ void PostEffectManager::DrawBackdrop(Engine::RenderTarget& screen) {
     for (const BackdropImage& image : BackgroundTextures) {
         const Engine::Texture* texture = image.texture.Get();
         if (!image.active || texture == nullptr) continue;
-        DrawFullScreen(screen, quad_, texture, {255, 255, 255, AlphaByte(image.alpha)});
+        DrawFullScreen(GetHost().Draw(), screen, quad_, texture, {255, 255, 255, AlphaByte(image.alpha)});
     }
 }
 
 void PostEffectManager::DrawBlackScreen(Engine::RenderTarget& screen) {
     const Engine::SceneObject* black = BlackCanvas.Get();
-    if (black != nullptr && black->ActiveInTree()) DrawFullScreen(screen, quad_, nullptr, {0, 0, 0, 255});
+    if (black != nullptr && black->ActiveInTree()) DrawFullScreen(GetHost().Draw(), screen, quad_, nullptr, {0, 0, 0, 255});
 }
