@@ -74,6 +74,9 @@ protected:
 private:
     void ResetTimer(float d);
     void Restore();
+
+    // The pieces' records of the last burst, kept with their room for the next one.
+    std::vector<ObjectState> keptStates_;
 };
 
 } // namespace Quabb
