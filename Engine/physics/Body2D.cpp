@@ -83,6 +83,16 @@ void* Body2D::operator new(std::size_t size) {
     return ::operator new(size);
 }
 
+void Body2D::KeepStorageFor(int count) {
+    SpareStorage& spares = Spares();
+    for (int i = 0; i < count && spares.blocks.size() < kMaxSpares; ++i)
+        spares.blocks.push_back(::operator new(sizeof(Body2D)));
+    for (int i = 0; i < count && spares.lists.size() < kMaxSpares; ++i) {
+        spares.lists.emplace_back();
+        spares.lists.back().reserve(1);
+    }
+}
+
 void Body2D::operator delete(void* block, std::size_t size) noexcept {
     if (size == sizeof(Body2D) && t_spares != nullptr && t_spares->blocks.size() < kMaxSpares) {
         t_spares->blocks.push_back(block);

@@ -27,6 +27,16 @@ std::span<const CallbackMethod<WallDestructor>> WallDestructor::CallbackMethods(
     return methods;
 }
 
+void WallDestructor::Awake() {
+    CallbackBehaviour::Awake();
+    // Each piece gets a body on a burst: their storage is set aside once, when the wall is made,
+    // so walls bursting close together find it ready.
+    static std::vector<Engine::Transform*> pieces;
+    cachedGameObject().GetComponentsInChildren<Engine::Transform>(true, pieces);
+    Engine::Body2D::KeepStorageFor(static_cast<int>(pieces.size()) - 1);
+    pieces.clear();
+}
+
 void WallDestructor::OnEnable() {
     CallbackBehaviour::OnEnable();
     EventQueue::OnPlayerDiedListeners().Add(this);

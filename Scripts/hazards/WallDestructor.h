@@ -68,6 +68,7 @@ public:
     static std::span<const CallbackManagement::CallbackMethod<WallDestructor>> CallbackMethods();
 
 protected:
+    void Awake() override;
     void OnEnable() override;
     void OnDisablePartial() override;
 

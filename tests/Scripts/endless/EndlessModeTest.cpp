@@ -525,11 +525,12 @@ TEST_F(EndlessRunTest, PlacedPlatformsHandTheirDecorationsTheirParticleSystems) 
 namespace GameTests {
 namespace {
 
-// The goal for a long run; off while a burst wall still adds a body to each stone and destroys
-// it again, a pool of the generator still grows now and then (a new platform cloned and drawn
-// for the first time), and a bundle picture's manifest is looked up again while no bundle is
-// there (this fixture runs without one). Physics, contact delivery, particle playing and the
-// action bar's lay-out allocate nothing any more.
+// The goal for a long run; off while a few sources still allocate now and then (some 47 times
+// in 3,600 frames): the turret bullets' pool still clones a new bullet at times (its drawer's
+// first geometry with it), a bullet's hit test collects its ray hits into a new list, a
+// platform's list of pieces grows when it is laid out longer than ever before, and the HUD's
+// vertex lists grow with a longer score. Burst walls, a missing bundle, the platform list,
+// physics, contact delivery, particle playing and the action bar's lay-out allocate nothing.
 TEST_F(EndlessRunTest, DISABLED_ALongRunAllocatesNothingAfterWarmUp) {
     // Sounds are decoded once, on first use; a loaded game has them all.
     AudioManager::PreloadAllSFX();
