@@ -525,13 +525,11 @@ TEST_F(EndlessRunTest, PlacedPlatformsHandTheirDecorationsTheirParticleSystems) 
 namespace GameTests {
 namespace {
 
-// The goal for a long run; off while a few sources still allocate now and then (some 47 times
-// in 3,600 frames): the turret bullets' pool still clones a new bullet at times (its drawer's
-// first geometry with it), a bullet's hit test collects its ray hits into a new list, a
-// platform's list of pieces grows when it is laid out longer than ever before, and the HUD's
-// vertex lists grow with a longer score. Burst walls, a missing bundle, the platform list,
-// physics, contact delivery, particle playing and the action bar's lay-out allocate nothing.
-TEST_F(EndlessRunTest, DISABLED_ALongRunAllocatesNothingAfterWarmUp) {
+// Once warm, a run allocates nothing: walls bursting (their pieces' bodies come and go),
+// turret bullets, platforms taken from their pools and laid out again, the run's growing list,
+// contact delivery, particles, the HUD and a bundle that is not there (this fixture runs
+// without one).
+TEST_F(EndlessRunTest, ALongRunAllocatesNothingAfterWarmUp) {
     // Sounds are decoded once, on first use; a loaded game has them all.
     AudioManager::PreloadAllSFX();
     // Warm-up: every kind open, the platforms of each pool, their pieces and drawn geometry.
