@@ -198,6 +198,9 @@ private:
     std::vector<PendingStart> pendingStarts_;
     std::vector<uint64_t> destroyQueue_;
     std::vector<std::unique_ptr<Object>> graveyard_;
+    // The batch being freed; it trades places with the graveyard, so both keep their room.
+    std::vector<std::unique_ptr<Object>> freeing_;
+    bool freeingGraveyard_ = false;
     std::vector<SceneRecord*> creationTargets_;
 
     struct FrameHook {

@@ -28,9 +28,15 @@ public:
     std::vector<Engine::RayHit2D> rayInfo;
     int rayCount = 0;
 
-    TurretfieldBullet() = default;
+    // Room for the hits of one ray (the ground and a character, a few more at most), so a
+    // bullet's first hit needs no new list.
+    static constexpr std::size_t RayRoom = 8;
+
+    TurretfieldBullet() { rayInfo.reserve(RayRoom); }
     TurretfieldBullet(const TurretfieldBullet& other)
-        : PositionDrivenPoolable(other), Engine::ContactListener2D(), travelTime(other.travelTime) {}
+        : PositionDrivenPoolable(other), Engine::ContactListener2D(), travelTime(other.travelTime) {
+        rayInfo.reserve(RayRoom);
+    }
 
     // A pooled bullet at startPos on its way to endPos; none when the template is missing.
     static TurretfieldBullet* Fire(const Engine::Vector3& startPos, const Engine::Vector3& endPos,
