@@ -55,6 +55,7 @@ protected:
         TestSupport::CaptureLog();
         folder_.emplace("game-test");
         Engine::Paths::SetPersistentDataPath(folder_->Path());
+        if (!contentFolder.empty()) Engine::Paths::SetStreamingAssetsPath(contentFolder);
         Quabb::RegisterModules();
         host = std::make_unique<Engine::Host>();
     }
@@ -78,6 +79,8 @@ protected:
     }
 
     std::unique_ptr<Engine::Host> host;
+    // Where the game's content is read from, when a test sets it before `SetUp`.
+    std::string contentFolder;
 
 private:
 

@@ -32,7 +32,7 @@ protected:
         // Test binaries live in <build>/tests; the build puts the bundle in <build>/StreamingAssets.
         const auto content =
             std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "StreamingAssets";
-        Engine::Paths::SetStreamingAssetsPath(content.string());
+        contentFolder = content.string();
         RunFixture::SetUp();
         ASSERT_TRUE(Quabb::BundlePictures::Available());
     }
