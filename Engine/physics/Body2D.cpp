@@ -156,8 +156,13 @@ void Body2D::DestroyBody(bool reattach) {
         velocity_ = {v.x, v.y};
         angularVelocity_ = body->GetAngularVelocity() * Math::RadiansToDegrees;
         // The colliders trade lists with a kept one, so both keep their room. No body is
-        // destroyed while they attach again, so the kept list is never in use twice.
-        static std::vector<Shape2D*> colliders;
+        // destroyed while they attach again, so the kept list is never in use twice. The kept
+        // one has room from the start, or the first body traded would hand back an empty list.
+        static std::vector<Shape2D*> colliders = [] {
+            std::vector<Shape2D*> list;
+            list.reserve(4);
+            return list;
+        }();
         colliders.clear();
         colliders.swap(colliders_);
         for (Shape2D* collider : colliders)
