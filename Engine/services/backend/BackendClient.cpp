@@ -89,8 +89,30 @@ void CloudCore::EnsurePump() {
     auto token = std::make_shared<int>(0);
     pumpToken_ = token;
     // The posted pump owns the core while answers wait, so a call whose caller kept no handle
-    // is still answered; a host that ends drops the pump and with it the core.
-    host->Post([core = shared_from_this(), token, host] { core->Pump(*host); });
+    // is still answered; a host that ends drops the pump and with it the core. Answers still
+    // waiting then never run, and they go with it: they may hold cloud handles, which hold
+    // this core, and would keep it alive for ever.
+    struct PostedPump {
+        std::shared_ptr<CloudCore> core;
+        bool ran = false;
+        ~PostedPump() {
+            if (!ran) core->DropWaiting();
+        }
+    };
+    auto pump = std::make_shared<PostedPump>();
+    pump->core = shared_from_this();
+    host->Post([pump, token, host] {
+        pump->ran = true;
+        pump->core->Pump(*host);
+    });
+}
+
+void CloudCore::DropWaiting() {
+    // Moved out first: a dropped answer's handles may be the last ones of this core.
+    std::vector<Deferred> deferred = std::move(deferred_);
+    deferred_.clear();
+    std::map<std::string, KeyWrites> writes = std::move(writes_);
+    writes_.clear();
 }
 
 void CloudCore::Pump(Host& host) {

@@ -68,6 +68,8 @@ private:
     void EnsurePump();
     // Runs the due work, on the host the pump was posted to.
     void Pump(Host& host);
+    // Forgets the answers and writes still waiting, when no frame will ever run them.
+    void DropWaiting();
 
     std::unique_ptr<ITransport> transport_;
     std::vector<Deferred> deferred_;
