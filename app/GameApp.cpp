@@ -48,6 +48,7 @@ namespace Quabb {
 namespace {
 volatile std::sig_atomic_t g_quit = 0;
 void OnSignal(int) { g_quit = 1; }
+bool Interrupted() { return g_quit != 0; }
 
 uint32_t ClockSeed() {
     const auto ticks = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -131,7 +132,7 @@ bool InMainMenu() { return Engine::Scenes::Active().Name() == "MainMenu" && !Loa
 // so a program that started this one can tell how long the start took. 0 when it came.
 int RunToMenu(Engine::Host& host, Engine::Window& window) {
     const int limit = static_cast<int>((Logo::BackendWaitLimit + 10.0f) / kFrameTime);
-    for (int frame = 1; frame <= limit && !host.QuitRequested(); ++frame) {
+    for (int frame = 1; frame <= limit && !host.QuitRequested() && !Interrupted(); ++frame) {
         host.Step(kFrameTime);
         if (window.IsOpen()) window.Present(host.Draw().ScreenBuffer());
         if (InMainMenu()) {
@@ -153,7 +154,7 @@ int RunToMenu(Engine::Host& host, Engine::Window& window) {
 bool RunToMap(Engine::Host& host, int mapId, uint32_t seed) {
     // Room for the logo's longest wait for the back end, its fades and two scene changes.
     const int limit = static_cast<int>((Logo::BackendWaitLimit + 10.0f) / kFrameTime);
-    for (int frame = 0; frame < limit && !host.QuitRequested(); ++frame) {
+    for (int frame = 0; frame < limit && !host.QuitRequested() && !Interrupted(); ++frame) {
         if (InMainMenu()) {
             Engine::Random::Seed(seed);
             AppController::LoadMap(mapId);
@@ -207,13 +208,13 @@ int RunGame(const CommandLine& given) {
     SetUpGame(host);
     host.Boot();
     if (!options.demo.empty()) {
-        const int demo = RunHeadlessDemo(host, options.demo);
+        const int demo = RunHeadlessDemo(host, options.demo, Interrupted);
         host.Quit();
         window.Close();
         return demo;
     }
     if (options.story || options.untilMenu) {
-        int walked = options.story ? RunWholeStory(host) : RunToMenu(host, window);
+        int walked = options.story ? RunWholeStory(host, Interrupted) : RunToMenu(host, window);
         if (walked == 0 && !options.screenshot.empty() &&
             !Engine::WritePng(host.Draw().ScreenBuffer(), options.screenshot))
             walked = 1;
@@ -260,7 +261,7 @@ int RunGame(const CommandLine& given) {
     int64_t frame = 0;
     int exitCode = 0;
     bool shotTaken = false;
-    while (!g_quit && !host.QuitRequested() && (options.frames < 0 || frame < options.frames)) {
+    while (!Interrupted() && !host.QuitRequested() && (options.frames < 0 || frame < options.frames)) {
         float step = windowed ? clock.Tick(std::chrono::steady_clock::now()) : kFrameTime;
         if (replaying) {
             replay.QueueFrame(static_cast<std::size_t>(frame));

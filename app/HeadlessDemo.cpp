@@ -33,18 +33,21 @@ constexpr int kFinger = 9;
 
 class Walk {
 public:
-    Walk(Engine::Host& host, std::string folder) : host_(host), folder_(std::move(folder)) {}
+    Walk(Engine::Host& host, std::string folder, std::function<bool()> interrupted)
+        : host_(host), folder_(std::move(folder)), interrupted_(std::move(interrupted)) {}
 
-    // Frames until `done`; false after `limit` frames.
+    // The game asked to quit, or the process was told to stop: no frame is stepped after it.
+    bool Stopped() const { return host_.QuitRequested() || (interrupted_ && interrupted_()); }
+    // Frames until `done`; false after `limit` frames, or once stopped.
     bool Until(const std::function<bool()>& done, int limit) {
-        for (int frame = 0; frame < limit; ++frame) {
+        for (int frame = 0; frame < limit && !Stopped(); ++frame) {
             if (done()) return true;
             host_.Step(kFrameTime);
         }
         return done();
     }
     void Frames(int count) {
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < count && !Stopped(); ++i)
             host_.Step(kFrameTime);
     }
     bool InScene(const char* name) const {
@@ -58,6 +61,7 @@ public:
         Frames(1);
     }
     bool Shot(const char* name) {
+        if (Stopped()) return false;
         const std::string path = (std::filesystem::path(folder_) / name).string();
         if (!Engine::WritePng(host_.Draw().ScreenBuffer(), path)) {
             std::fprintf(stderr, "quabb: could not write %s\n", path.c_str());
@@ -70,6 +74,7 @@ public:
 private:
     Engine::Host& host_;
     std::string folder_;
+    std::function<bool()> interrupted_;
 };
 
 // The middle of an interface element on the screen.
@@ -79,8 +84,11 @@ Engine::Vector2 CentreOf(Engine::Component& element) {
     return {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
 }
 
-bool Fail(const char* what) {
-    std::fprintf(stderr, "quabb: the demo stopped: %s\n", what);
+bool Fail(const Walk& walk, const char* what) {
+    if (walk.Stopped())
+        std::fprintf(stderr, "quabb: stopped before the end of the walk.\n");
+    else
+        std::fprintf(stderr, "quabb: the walk stopped: %s\n", what);
     return false;
 }
 
@@ -91,10 +99,11 @@ bool PlayTheSelectedMap(Walk& walk, bool pictures) {
     MainMenuController* menu = MainMenuController::Instance();
     MapSelectorButtonBase* button = menu != nullptr ? menu->currentlySelectedButton.Get() : nullptr;
     Engine::Camera* camera = menu != nullptr ? menu->Cam.Get() : nullptr;
-    if (button == nullptr || camera == nullptr) return Fail("the menu has no map to start");
+    if (button == nullptr || camera == nullptr) return Fail(walk, "the menu has no map to start");
     const Engine::Vector3 at = camera->ScreenPointOf(button->GetTransform().Position());
     walk.Tap({at.x, at.y});
-    if (!walk.Until([&] { return walk.InScene("GameScene"); }, 64 * 10)) return Fail("the map did not start");
+    if (!walk.Until([&] { return walk.InScene("GameScene"); }, 64 * 10))
+        return Fail(walk, "the map did not start");
     AutoPlayer::Enabled = true;
     if (pictures) {
         walk.Frames(64 * 6);
@@ -106,13 +115,13 @@ bool PlayTheSelectedMap(Walk& walk, bool pictures) {
         return player != nullptr && player->HasFinished() && UI::ResultGUI::Initialized() &&
                UI::ResultGUI::Instance()->IsInitialized();
     };
-    if (!walk.Until(resultUp, 64 * 240)) return Fail("the map was not finished");
+    if (!walk.Until(resultUp, 64 * 240)) return Fail(walk, "the map was not finished");
     AutoPlayer::Enabled = false;
     walk.Frames(64 * 4);
     if (pictures && !walk.Shot("4-result.png")) return false;
     UI::ResultGUI* result = UI::ResultGUI::Instance();
     Engine::PushButton* carryOn = result->ContinuePush.Get();
-    if (carryOn == nullptr) return Fail("the result has no way on");
+    if (carryOn == nullptr) return Fail(walk, "the result has no way on");
     // The button takes taps once its animation has brought it in: a finger on it until the way
     // back starts.
     walk.Until([&] { return carryOn->Owner().ActiveInTree(); }, 64 * 20);
@@ -121,6 +130,7 @@ bool PlayTheSelectedMap(Walk& walk, bool pictures) {
         walk.Tap(CentreOf(*carryOn));
         walk.Until([] { return LoadingHandler::IsLoading(); }, 10);
     }
+    if (walk.Stopped()) return Fail(walk, "stopped");
     // Something over the result takes the taps (an advert the simulated networks show after
     // some maps): the story goes on through the button's own action.
     if (!LoadingHandler::IsLoading() && !pictures) {
@@ -128,16 +138,16 @@ bool PlayTheSelectedMap(Walk& walk, bool pictures) {
         result->OnContinueButton();
     }
     if (!walk.Until([&] { return walk.InScene("MainMenu"); }, 64 * 10))
-        return Fail("no way back to the menu");
+        return Fail(walk, "no way back to the menu");
     return true;
 }
 
 bool WalkTheRoad(Walk& walk) {
     // The logo in full view, after its fade-in.
-    if (!walk.Until([&] { return walk.InScene("Logo"); }, 600)) return Fail("no logo");
+    if (!walk.Until([&] { return walk.InScene("Logo"); }, 600)) return Fail(walk, "no logo");
     walk.Frames(60);
     if (!walk.Shot("1-logo.png")) return false;
-    if (!walk.Until([&] { return walk.InScene("MainMenu"); }, 64 * 30)) return Fail("no main menu");
+    if (!walk.Until([&] { return walk.InScene("MainMenu"); }, 64 * 30)) return Fail(walk, "no main menu");
     walk.Frames(90);
     if (!walk.Shot("2-main-menu.png")) return false;
     if (!PlayTheSelectedMap(walk, true)) return false;
@@ -146,8 +156,13 @@ bool WalkTheRoad(Walk& walk) {
 }
 
 bool WalkTheStory(Walk& walk) {
-    if (!walk.Until([&] { return walk.InScene("MainMenu"); }, 64 * 30)) return Fail("no main menu");
+    if (!walk.Until([&] { return walk.InScene("MainMenu"); }, 64 * 30)) return Fail(walk, "no main menu");
+    // The walk goes from map 0 to the last: a record with progress starts the menu elsewhere.
+    if (QuabbDataController::CompletedLevelCount() != 0)
+        return Fail(walk, "the story is walked on a fresh record, and this one has completed maps");
     const int maps = MapController::TotalMapCount();
+    std::printf("quabb: walking the story, %d maps.\n", maps);
+    std::fflush(stdout);
     for (int id = 0; id < maps; ++id) {
         // After a finished map the path first shows it, then moves on to the map it opened.
         const auto onMap = [id] {
@@ -156,34 +171,35 @@ bool WalkTheStory(Walk& walk) {
                 menu != nullptr ? menu->currentlySelectedButton.Get() : nullptr;
             return button != nullptr && button->MapID == id;
         };
-        if (!walk.Until(onMap, 64 * 10)) return Fail("the menu did not move on to the next map");
+        if (!walk.Until(onMap, 64 * 10)) return Fail(walk, "the menu did not move on to the next map");
         walk.Frames(30);
         if (!PlayTheSelectedMap(walk, false)) return false;
         std::printf("quabb: map %d played.\n", id);
+        std::fflush(stdout);
     }
     if (QuabbDataController::CompletedLevelCount() != maps)
-        return Fail("a map was not recorded as completed");
+        return Fail(walk, "a map was not recorded as completed");
     std::printf("quabb: the story played, %d maps.\n", maps);
     return true;
 }
 
 } // namespace
 
-int RunHeadlessDemo(Engine::Host& host, const std::string& folder) {
+int RunHeadlessDemo(Engine::Host& host, const std::string& folder, std::function<bool()> interrupted) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) {
         std::fprintf(stderr, "quabb: cannot make %s: %s\n", folder.c_str(), error.message().c_str());
         return 1;
     }
-    Walk walk(host, folder);
+    Walk walk(host, folder, std::move(interrupted));
     const bool walked = WalkTheRoad(walk);
     AutoPlayer::Enabled = false;
     return walked ? 0 : 1;
 }
 
-int RunWholeStory(Engine::Host& host) {
-    Walk walk(host, "");
+int RunWholeStory(Engine::Host& host, std::function<bool()> interrupted) {
+    Walk walk(host, "", std::move(interrupted));
     const bool walked = WalkTheStory(walk);
     AutoPlayer::Enabled = false;
     return walked ? 0 : 1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace Engine {
@@ -11,11 +12,12 @@ namespace Quabb {
 // The road a player takes, walked without a window on a booted host: the logo, the main menu,
 // the current map started by a finger on its button and played by taps on the action bar, its
 // result, and back to the menu. A picture of each screen goes into `folder`, and each one's
-// path is printed. 0 when every screen came, 1 otherwise.
-int RunHeadlessDemo(Engine::Host& host, const std::string& folder);
+// path is printed. 0 when every screen came, 1 otherwise. Each walk ends early, with 1, once the
+// host is asked to quit or `interrupted` says so.
+int RunHeadlessDemo(Engine::Host& host, const std::string& folder, std::function<bool()> interrupted = {});
 
 // Every story map walked that way on a booted host, one after another from a fresh record,
 // without pictures. 0 when each was finished and recorded, 1 otherwise.
-int RunWholeStory(Engine::Host& host);
+int RunWholeStory(Engine::Host& host, std::function<bool()> interrupted = {});
 
 } // namespace Quabb

@@ -2,6 +2,7 @@
 
 #include "Engine/services/backend/BackendSeed.h"
 
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -360,6 +361,30 @@ TEST_P(BackendContractTest, WhatACallbackThrowsReachesTheUnhandledErrorHook) {
     ASSERT_EQ(caught.size(), 1u);
     EXPECT_EQ(caught[0], "handler broke");
 }
+
+// The embedded back end's database stays open while its client lives: its write-ahead file
+// is removed only as the last connection closes.
+class EmbeddedLifetimeTest : public BackendTest {};
+
+TEST_P(EmbeddedLifetimeTest, AnswersStillWaitingWhenTheHostEndsDoNotKeepTheClientAlive) {
+    const std::string journal = settings.databasePath + "-wal";
+    {
+        Cloud cloud = SetUpCloud();
+        Gamer gamer = LogIn(cloud, "player-one");
+        ASSERT_TRUE(std::filesystem::exists(journal));
+        // Each waiting answer holds a handle, as a game's callback that keeps the cloud does.
+        gamer.GetValue(
+            "private", "progress", [cloud](const JsonValue&) {}, [gamer](const BackendError&) {});
+        cloud.GameValue(
+            "private", "maps", [gamer](const JsonValue&) {}, [cloud](const BackendError&) {});
+        EXPECT_GT(cloud.PendingCount(), 0u);
+    }
+    host.reset();
+    EXPECT_FALSE(std::filesystem::exists(journal)) << "the client outlived its host";
+}
+
+INSTANTIATE_TEST_SUITE_P(Embedded, EmbeddedLifetimeTest, ::testing::Values(Transport::Embedded),
+                         TransportName);
 
 INSTANTIATE_TEST_SUITE_P(BothTransports, BackendContractTest,
                          ::testing::Values(Transport::Embedded, Transport::Http), TransportName);
