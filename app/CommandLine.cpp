@@ -153,7 +153,7 @@ const char* CommandLineUsage() {
            "  --demo FOLDER           headless: logo, menu, a map and its result, a picture of each in "
            "FOLDER\n"
            "  --story                 headless: every story map from the menu's button to its result, then "
-           "exit\n"
+           "exit (needs a record with no map completed yet)\n"
            "  --until-menu            exit once the main menu's first frame is drawn, printing the clock\n";
 }
 
