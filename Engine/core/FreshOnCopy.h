@@ -11,7 +11,9 @@ namespace Engine {
 // runtime state (pressed, playing, timers, caches) is held this way can default its copy
 // constructor, so a clone made from a template copies every setting, including ones added
 // later, and still starts its runtime state fresh. In every other use it stands in for T:
-// it converts to T, takes T's values, and a class T's members are its own.
+// it converts to T, takes T's values, and a class T's members are its own. The copy
+// constructor is explicit so that `auto saved = field;` or passing the field by value, which
+// would silently give the fresh value, does not compile: name T there.
 template <class T>
 concept DerivableValue = std::is_class_v<T> && !std::is_final_v<T>;
 
@@ -24,7 +26,7 @@ public:
     requires(!std::same_as<std::remove_cvref_t<U>, FreshOnCopy> && std::constructible_from<T, U>)
         FreshOnCopy(U&& value)
         : value_(std::forward<U>(value)) {}
-    FreshOnCopy(const FreshOnCopy&) {}
+    explicit FreshOnCopy(const FreshOnCopy&) {}
     FreshOnCopy& operator=(const FreshOnCopy&) {
         value_ = T{Initial...};
         return *this;
@@ -57,7 +59,7 @@ public:
     requires(!std::same_as<std::remove_cvref_t<U>, FreshOnCopy> && std::constructible_from<T, U>)
         FreshOnCopy(U&& value)
         : T(std::forward<U>(value)) {}
-    FreshOnCopy(const FreshOnCopy&) : T{Initial...} {}
+    explicit FreshOnCopy(const FreshOnCopy&) : T{Initial...} {}
     FreshOnCopy& operator=(const FreshOnCopy&) {
         Get() = T{Initial...};
         return *this;
