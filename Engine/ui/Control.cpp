@@ -9,12 +9,6 @@
 
 namespace Engine {
 
-Control::Control(const Control& other)
-    : Behaviour(other), RectWatcher(other), IPointerEnterTarget(other), IPointerExitTarget(other),
-      IPointerDownTarget(other), IPointerUpTarget(other), ISelectTarget(other),
-      interactable_(other.interactable_), target_(other.target_), left_(other.left_), right_(other.right_),
-      tints_(other.tints_) {}
-
 void Control::SetInteractable(bool value) {
     if (value == interactable_) return;
     interactable_ = value;
