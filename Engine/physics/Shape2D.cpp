@@ -142,7 +142,7 @@ bool Shape2D::Live() const { return generation_ != 0 && generation_ == PhysicsWo
 
 bool Shape2D::IsSimulated() const { return Live() && registryIndex_ >= 0; }
 
-Body2D* Shape2D::AttachedBody() const { return Live() ? attachedBody_.Get() : nullptr; }
+Body2D* Shape2D::AttachedBody() const { return Live() ? attachedBody_.Value() : nullptr; }
 
 void Shape2D::OnEnable() { Attach(); }
 void Shape2D::OnDisable() { Detach(); }

@@ -123,7 +123,7 @@ void ParticleEmitter::Step(float seconds) {
     time_ += seconds;
     if (emission_ && rateOverTime > 0.0f) {
         float emitting = seconds;
-        if (!loop) emitting = std::max(0.0f, std::min(time_.Get(), duration) - before);
+        if (!loop) emitting = std::max(0.0f, std::min(time_.Value(), duration) - before);
         owed_ += emitting * rateOverTime;
         while (owed_ >= 1.0f) {
             owed_ -= 1.0f;

@@ -52,11 +52,6 @@ uint8_t AlphaByte(float alpha) {
 
 } // namespace
 
-PostEffectManager::PostEffectManager(const PostEffectManager& other)
-    : VexoSingleton(other), SourceCameras(other.SourceCameras), DisableCameras(other.DisableCameras),
-      RenderCamera(other.RenderCamera), blurMaterial(other.blurMaterial), PanelSettings(other.PanelSettings),
-      EndGameSettings(other.EndGameSettings), CanvasGO(other.CanvasGO), BlackCanvas(other.BlackCanvas) {}
-
 void PostEffectManager::RemapReferences(const Engine::CloneMap& map) {
     VexoSingleton::RemapReferences(map);
     for (auto* list : {&SourceCameras, &DisableCameras}) {

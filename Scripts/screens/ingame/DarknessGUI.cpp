@@ -20,9 +20,6 @@ std::vector<Engine::Ref<DarknessGUI>>& Pool() {
 }
 } // namespace
 
-DarknessGUI::DarknessGUI(const DarknessGUI& other)
-    : BaseBehaviour(other), CallbackManagement::ICallbackReceiver() {}
-
 void DarknessGUI::ResetForTests() { Pool().clear(); }
 
 int DarknessGUI::PoolSize() { return static_cast<int>(Pool().size()); }

@@ -206,6 +206,31 @@ TEST_F(EventTest, ThePointerIsOverTheInterfaceByFingerIdWhileItsTouchLasts) {
     EXPECT_FALSE(router->IsPointerOverObject(3));
 }
 
+TEST_F(EventTest, AButtonClonedWhilePressedCopiesItsSettingsAndStartsUnpressed) {
+    int clicks = 0;
+    Engine::PushButton* button = Button(10, 10, 50, 30, &clicks);
+    const Color pressedTint{0.2f, 0.3f, 0.4f, 1.0f};
+    button->Colors().pressed = pressedTint;
+    host->Step(1.0f / 60.0f);
+    touches.Down({30, 20});
+    touches.Step();
+    ASSERT_EQ(button->State(), Engine::ControlState::Pressed);
+
+    Engine::PushButton* copy = Engine::Instantiate(*button, &surface->GetTransform());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->State(), Engine::ControlState::Normal);
+    EXPECT_EQ(button->State(), Engine::ControlState::Pressed);
+    EXPECT_EQ(copy->Colors().pressed, pressedTint);
+
+    touches.Up({30, 20});
+    touches.Step();
+    EXPECT_EQ(clicks, 1);
+    // The copy lies on top, so it takes the next tap, with the click listener it copied.
+    touches.Tap({30, 20});
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(button->State(), Engine::ControlState::Normal);
+}
+
 TEST_F(EventTest, AGroupThatIsNotInteractableDisablesItsButtons) {
     int clicks = 0;
     Engine::PushButton* button = Button(10, 10, 50, 30, &clicks);
