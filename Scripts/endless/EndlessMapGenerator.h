@@ -116,7 +116,7 @@ private:
     Engine::FreshOnCopy<int> nextTemplate_;
     Engine::FreshOnCopy<int, 1> startKinds_;
     Engine::FreshOnCopy<int> openEvery_;
-    Engine::FreshOnCopy<float, 25.0f> range_;
+    Engine::FreshOnCopy<float, &Engine::WholeValue<float, 25>> range_;
     Engine::FreshOnCopy<int> gapMin_;
     Engine::FreshOnCopy<int> gapMax_;
     Engine::FreshOnCopy<int> stepMin_;

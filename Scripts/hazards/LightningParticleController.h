@@ -56,7 +56,7 @@ private:
     Engine::FreshOnCopy<std::vector<Engine::Ref<Engine::ParticleEmitter>>> ps;
     Engine::FreshOnCopy<ActivityWindow> window;
     Engine::FreshOnCopy<float> currentDelay;
-    Engine::FreshOnCopy<float, -1.0f> currentMaxDelay;
+    Engine::FreshOnCopy<float, &Engine::WholeValue<float, -1>> currentMaxDelay;
     Engine::FreshOnCopy<int> arrayIndex;
 };
 

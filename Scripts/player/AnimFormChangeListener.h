@@ -54,8 +54,8 @@ private:
     Engine::FreshOnCopy<Engine::Ref<PlayerAnimatorController>> animC;
     Engine::FreshOnCopy<Engine::Ref<Engine::StateAnimator>> anim;
     Engine::FreshOnCopy<int, -1> scaleDirection;
-    Engine::FreshOnCopy<Engine::Vector3, Engine::Vector3{0.0f, 0.0f, 0.0f}> zeroVector;
-    Engine::FreshOnCopy<Engine::Vector3, Engine::Vector3{1.0f, 1.0f, 1.0f}> oneVector;
+    Engine::FreshOnCopy<Engine::Vector3, &Engine::WholeValue<Engine::Vector3, 0, 0, 0>> zeroVector;
+    Engine::FreshOnCopy<Engine::Vector3, &Engine::WholeValue<Engine::Vector3, 1, 1, 1>> oneVector;
     Engine::FreshOnCopy<bool> shown;
 };
 

@@ -146,7 +146,8 @@ public:
     }
 
     Engine::FreshOnCopy<float> fadeStartAlpha;
-    Engine::FreshOnCopy<float, kDimAlpha> fadeEndAlpha;
+    static float DimAlpha() { return kDimAlpha; }
+    Engine::FreshOnCopy<float, &DimAlpha> fadeEndAlpha;
 
     static void ResetForTests() { Current().Reset(); }
 

@@ -106,7 +106,7 @@ private:
     bool doDestroyOnLoad = true;
     Engine::FreshOnCopy<Action> stopAction;
     Engine::FreshOnCopy<bool> isPaused_;
-    Engine::FreshOnCopy<float, 1.0f> volumeModifier;
+    Engine::FreshOnCopy<float, &Engine::WholeValue<float, 1>> volumeModifier;
     Engine::FreshOnCopy<Engine::RoutineHandle> randomLooping_;
 };
 

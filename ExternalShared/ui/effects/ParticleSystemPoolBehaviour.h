@@ -31,5 +31,5 @@ public:
 
 private:
     Engine::FreshOnCopy<std::vector<Engine::Ref<Engine::ParticleEmitter>>> cache;
-    Engine::FreshOnCopy<float, -100.0f> maxDuration;
+    Engine::FreshOnCopy<float, &Engine::WholeValue<float, -100>> maxDuration;
 };

@@ -37,9 +37,9 @@ protected:
 private:
     float Duration() const { return Speed > 0.0f ? 1.0f / Speed : 0.0f; }
 
-    Engine::FreshOnCopy<Engine::Vector3, Engine::Vector3{1.0f, 1.0f, 1.0f}> originalScale;
-    Engine::FreshOnCopy<Engine::Vector3, Engine::Vector3{1.0f, 1.0f, 1.0f}> targetSize;
-    Engine::FreshOnCopy<Engine::Vector3, Engine::Vector3{1.0f, 1.0f, 1.0f}> currentScale;
+    Engine::FreshOnCopy<Engine::Vector3, &Engine::WholeValue<Engine::Vector3, 1, 1, 1>> originalScale;
+    Engine::FreshOnCopy<Engine::Vector3, &Engine::WholeValue<Engine::Vector3, 1, 1, 1>> targetSize;
+    Engine::FreshOnCopy<Engine::Vector3, &Engine::WholeValue<Engine::Vector3, 1, 1, 1>> currentScale;
     Engine::FreshOnCopy<bool> active;
     Engine::FreshOnCopy<bool> becameInactiveWhileTranslating;
 };

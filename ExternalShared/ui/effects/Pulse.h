@@ -33,8 +33,8 @@ protected:
     void OnDisablePartial() override;
 
 private:
-    Engine::FreshOnCopy<Engine::Vector3, Engine::Vector3{1.0f, 1.0f, 1.0f}> originalSize;
-    Engine::FreshOnCopy<Engine::Vector3, Engine::Vector3{1.0f, 1.0f, 1.0f}> minSize;
-    Engine::FreshOnCopy<Engine::Vector3, Engine::Vector3{1.0f, 1.0f, 1.0f}> maxSize;
-    Engine::FreshOnCopy<Engine::Vector3, Engine::Vector3{1.0f, 1.0f, 1.0f}> internalScale;
+    Engine::FreshOnCopy<Engine::Vector3, &Engine::WholeValue<Engine::Vector3, 1, 1, 1>> originalSize;
+    Engine::FreshOnCopy<Engine::Vector3, &Engine::WholeValue<Engine::Vector3, 1, 1, 1>> minSize;
+    Engine::FreshOnCopy<Engine::Vector3, &Engine::WholeValue<Engine::Vector3, 1, 1, 1>> maxSize;
+    Engine::FreshOnCopy<Engine::Vector3, &Engine::WholeValue<Engine::Vector3, 1, 1, 1>> internalScale;
 };

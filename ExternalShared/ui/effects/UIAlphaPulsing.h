@@ -43,7 +43,7 @@ private:
     Engine::FreshOnCopy<bool> hasRuntimeImage;
     Engine::FreshOnCopy<bool> cacheReady;
     Engine::FreshOnCopy<float> t;
-    Engine::FreshOnCopy<float, 1.0f> multiplier;
-    Engine::FreshOnCopy<float, 1.0f> durationNormalized;
-    Engine::FreshOnCopy<float, 1.0f> alpha;
+    Engine::FreshOnCopy<float, &Engine::WholeValue<float, 1>> multiplier;
+    Engine::FreshOnCopy<float, &Engine::WholeValue<float, 1>> durationNormalized;
+    Engine::FreshOnCopy<float, &Engine::WholeValue<float, 1>> alpha;
 };

@@ -21,6 +21,6 @@ protected:
 
 private:
     Engine::FreshOnCopy<Engine::Ref<Engine::Visual>> graphic;
-    Engine::FreshOnCopy<Engine::Color, Engine::Color::White()> color;
+    Engine::FreshOnCopy<Engine::Color, &Engine::Color::White> color;
     Engine::FreshOnCopy<float> time;
 };

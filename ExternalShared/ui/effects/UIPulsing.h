@@ -34,8 +34,8 @@ protected:
     void OnEnable() override;
 
 private:
-    Engine::FreshOnCopy<Engine::Vector2, Engine::Vector2{1.0f, 1.0f}> OriginalSize;
-    Engine::FreshOnCopy<Engine::Vector2, Engine::Vector2{1.0f, 1.0f}> FromSize;
-    Engine::FreshOnCopy<Engine::Vector2, Engine::Vector2{1.0f, 1.0f}> ToSize;
-    Engine::FreshOnCopy<Engine::Vector3, Engine::Vector3{1.0f, 1.0f, 1.0f}> size;
+    Engine::FreshOnCopy<Engine::Vector2, &Engine::WholeValue<Engine::Vector2, 1, 1>> OriginalSize;
+    Engine::FreshOnCopy<Engine::Vector2, &Engine::WholeValue<Engine::Vector2, 1, 1>> FromSize;
+    Engine::FreshOnCopy<Engine::Vector2, &Engine::WholeValue<Engine::Vector2, 1, 1>> ToSize;
+    Engine::FreshOnCopy<Engine::Vector3, &Engine::WholeValue<Engine::Vector3, 1, 1, 1>> size;
 };

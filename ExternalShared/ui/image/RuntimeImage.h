@@ -185,7 +185,7 @@ private:
     Engine::FreshOnCopy<bool> atlasLooked_;
     Engine::FreshOnCopy<std::optional<RuntimeImageMesh::Picture>> m_SpriteEntry;
     Engine::FreshOnCopy<Engine::Ref<Engine::Texture>> m_mainTexture;
-    Engine::FreshOnCopy<Engine::Rect, Engine::Rect{0.0f, 0.0f, 1.0f, 1.0f}> m_uvRect;
+    Engine::FreshOnCopy<Engine::Rect, &Engine::WholeValue<Engine::Rect, 0, 0, 1, 1>> m_uvRect;
     Engine::FreshOnCopy<bool> isLayoutElement;
     Engine::FreshOnCopy<bool, true> m_VertsDirty;
     Engine::FreshOnCopy<bool, true> m_MaterialDirty;
@@ -194,13 +194,13 @@ private:
     Engine::FreshOnCopy<Engine::Ref<Engine::Material>> requestedMaterial;
     Engine::FreshOnCopy<Engine::Ref<Engine::Material>> m_MaterialRequested;
     Engine::FreshOnCopy<ColorTweenMode, ColorTweenMode::All> mode;
-    Engine::FreshOnCopy<Engine::Color, Engine::Color::White()> startColor;
-    Engine::FreshOnCopy<Engine::Color, Engine::Color::White()> endColor;
+    Engine::FreshOnCopy<Engine::Color, &Engine::Color::White> startColor;
+    Engine::FreshOnCopy<Engine::Color, &Engine::Color::White> endColor;
     Engine::FreshOnCopy<ColorHSB> startColorHSB;
     Engine::FreshOnCopy<ColorHSB> endColorHSB;
-    Engine::FreshOnCopy<Engine::Color, Engine::Color::White()> m_crossFadeColor;
-    Engine::FreshOnCopy<float, 1.0f> externalAlpha;
-    Engine::FreshOnCopy<float, 1.0f> m_internalAlpha;
+    Engine::FreshOnCopy<Engine::Color, &Engine::Color::White> m_crossFadeColor;
+    Engine::FreshOnCopy<float, &Engine::WholeValue<float, 1>> externalAlpha;
+    Engine::FreshOnCopy<float, &Engine::WholeValue<float, 1>> m_internalAlpha;
     Engine::FreshOnCopy<CallbackManagement::JobCancellationToken> FadeinToken;
     Engine::FreshOnCopy<CallbackManagement::JobCancellationToken> LerpColorToken;
     Engine::FreshOnCopy<CallbackManagement::JobCancellationToken> LerpColorHSBToken;

@@ -46,7 +46,7 @@ private:
 
     Engine::FreshOnCopy<Engine::Ref<Engine::Transform>> m_cam;
     Engine::FreshOnCopy<Engine::Vector3> startPosition;
-    Engine::FreshOnCopy<Engine::Quaternion, Engine::Quaternion::Identity()> startRotation;
+    Engine::FreshOnCopy<Engine::Quaternion, &Engine::Quaternion::Identity> startRotation;
     Engine::FreshOnCopy<Engine::Vector3> currentPosition;
     Engine::FreshOnCopy<Engine::Vector3> previousPosition;
     Engine::FreshOnCopy<bool> gyroEnabled;

@@ -63,9 +63,11 @@ private:
     bool SelectAllowed() const;
 
     Engine::FreshOnCopy<AudioPlayHandle> m_currentAudion;
-    Engine::FreshOnCopy<Engine::Vector3, Engine::Vector3{1.0f, 1.0f, 1.0f}> originalScale;
-    Engine::FreshOnCopy<Engine::Vector3, Engine::Vector3{kGrowth, kGrowth, kGrowth}> targetSize;
-    Engine::FreshOnCopy<Engine::Vector3, Engine::Vector3{1.0f, 1.0f, 1.0f}> currentScale;
+    static Engine::Vector3 GrownScale() { return {kGrowth, kGrowth, kGrowth}; }
+
+    Engine::FreshOnCopy<Engine::Vector3, &Engine::WholeValue<Engine::Vector3, 1, 1, 1>> originalScale;
+    Engine::FreshOnCopy<Engine::Vector3, &GrownScale> targetSize;
+    Engine::FreshOnCopy<Engine::Vector3, &Engine::WholeValue<Engine::Vector3, 1, 1, 1>> currentScale;
     Engine::FreshOnCopy<float> m_Scale;
     Engine::FreshOnCopy<bool, true> m_GroupsAllowInteraction;
     Engine::FreshOnCopy<CallbackManagement::JobCancellationToken> token;

@@ -24,9 +24,10 @@ protected:
 
 private:
     enum class Routine { None, Pop, Normal };
+    static Engine::Vector3 GrownScale() { return {kGrowth, kGrowth, kGrowth}; }
 
-    Engine::FreshOnCopy<Engine::Vector3, Engine::Vector3{1.0f, 1.0f, 1.0f}> originalScale;
-    Engine::FreshOnCopy<Engine::Vector3, Engine::Vector3{kGrowth, kGrowth, kGrowth}> targetSize;
+    Engine::FreshOnCopy<Engine::Vector3, &Engine::WholeValue<Engine::Vector3, 1, 1, 1>> originalScale;
+    Engine::FreshOnCopy<Engine::Vector3, &GrownScale> targetSize;
     Engine::FreshOnCopy<float> m_Scale;
     Engine::FreshOnCopy<Routine, Routine::None> currentCoroutine;
     Engine::FreshOnCopy<bool> awake_;

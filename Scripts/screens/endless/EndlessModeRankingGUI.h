@@ -67,7 +67,7 @@ private:
     Engine::FreshOnCopy<bool> hasValues;
     Engine::FreshOnCopy<bool> hasTopRequest;
     Engine::FreshOnCopy<bool> hasBottomRequest;
-    Engine::FreshOnCopy<float, 1.0f> previousValue;
+    Engine::FreshOnCopy<float, &Engine::WholeValue<float, 1>> previousValue;
 };
 
 } // namespace Quabb::UI

@@ -75,7 +75,7 @@ private:
     Engine::FreshOnCopy<bool> callbackDisabled;
     Engine::FreshOnCopy<bool> registered_;
     Engine::FreshOnCopy<PlayerForms, PlayerForms::None> _buttonForm;
-    Engine::FreshOnCopy<Engine::Vector3, Engine::Vector3{1.0f, 1.0f, 1.0f}> imageScale_;
+    Engine::FreshOnCopy<Engine::Vector3, &Engine::WholeValue<Engine::Vector3, 1, 1, 1>> imageScale_;
     Engine::FreshOnCopy<bool> needImageSwap;
 };
 

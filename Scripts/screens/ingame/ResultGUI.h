@@ -80,7 +80,7 @@ private:
     Engine::Routine Wait(float seconds);
 
     Engine::FreshOnCopy<bool> isInitialized;
-    Engine::FreshOnCopy<float, -1.0f> counterStart_;
+    Engine::FreshOnCopy<float, &Engine::WholeValue<float, -1>> counterStart_;
 };
 
 } // namespace Quabb::UI

@@ -80,7 +80,7 @@ public:
     Engine::FreshOnCopy<Engine::Vector3> startPosition;
     Engine::FreshOnCopy<Engine::Vector3> endPosition;
     Engine::FreshOnCopy<bool> shouldSwitchHighlightPosition;
-    Engine::FreshOnCopy<Engine::Color, Engine::Color::White()> ButtonHighLightColor;
+    Engine::FreshOnCopy<Engine::Color, &Engine::Color::White> ButtonHighLightColor;
 
     MainMenuController() = default;
     MainMenuController(const MainMenuController&) = default;

@@ -22,7 +22,8 @@ struct Holder {
     FreshOnCopy<bool, true> allowed;
     FreshOnCopy<int, -1> slot;
     FreshOnCopy<float> timer;
-    FreshOnCopy<Engine::Vector3, Engine::Vector3{1.0f, 1.0f, 1.0f}> scale;
+    FreshOnCopy<float, &Engine::WholeValue<float, -1>> limit;
+    FreshOnCopy<Engine::Vector3, &Engine::WholeValue<Engine::Vector3, 1, 1, 1>> scale;
     FreshOnCopy<int*> cached;
     FreshOnCopy<std::string> text;
     FreshOnCopy<std::vector<int>> list;
@@ -45,6 +46,7 @@ TEST(FreshOnCopyTest, ACopyStartsFromTheInitialValueAndTheSourceKeepsItsOwn) {
     source.allowed = false;
     source.slot = 3;
     source.timer = 2.5f;
+    source.limit = 0.5f;
     source.scale = Engine::Vector3{4.0f, 4.0f, 4.0f};
     source.cached = &target;
     source.text = "running";
@@ -65,6 +67,7 @@ TEST(FreshOnCopyTest, ACopyStartsFromTheInitialValueAndTheSourceKeepsItsOwn) {
         {"allowed", !source.allowed, copy.allowed},
         {"slot", source.slot == 3, copy.slot == -1},
         {"timer", source.timer == 2.5f, copy.timer == 0.0f},
+        {"limit", source.limit == 0.5f, copy.limit == -1.0f},
         {"scale", source.scale.Value() == Engine::Vector3{4.0f, 4.0f, 4.0f},
          copy.scale.Value() == Engine::Vector3{1.0f, 1.0f, 1.0f}},
         {"cached", source.cached == &target, copy.cached == nullptr},

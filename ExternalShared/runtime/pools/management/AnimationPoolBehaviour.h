@@ -24,5 +24,5 @@ public:
 
 private:
     Engine::FreshOnCopy<Engine::Ref<Engine::ClipAnimation>> animations;
-    Engine::FreshOnCopy<float, -1.0f> maxDuration;
+    Engine::FreshOnCopy<float, &Engine::WholeValue<float, -1>> maxDuration;
 };
