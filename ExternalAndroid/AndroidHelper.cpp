@@ -88,6 +88,4 @@ void AndroidHelper::NativeDialog_Show(const std::string& title, const std::strin
     Call(NativeDialog(), "Show", {title, message, yes, no, alt});
 }
 
-void AndroidHelper::ResetForTests() { Cached() = Cache(); }
-
 } // namespace Vexo::Helpers

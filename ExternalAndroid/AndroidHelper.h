@@ -25,8 +25,6 @@ public:
     static void NativeDialog_SetCallbackNames(const std::string& objectName, const std::string& methodName);
     static void NativeDialog_Show(const std::string& title, const std::string& message,
                                   const std::string& yes, const std::string& no, const std::string& alt);
-
-    static void ResetForTests();
 };
 
 } // namespace Vexo::Helpers

@@ -2,18 +2,30 @@
 
 #include "Engine/reflect/ModuleBuilder.h"
 #include "Engine/reflect/Registry.h"
+#include "ExternalShared/localisation/LocalisationModule.h"
 #include "ExternalShared/localisation/LocalisationTypes.h"
 #include "ExternalShared/media/ColorList.h"
+#include "ExternalShared/media/MediaModule.h"
 #include "ExternalShared/media/VexoBundleData.h"
 #include "ExternalShared/serialization/DateHelper.h"
 #include "ExternalShared/serialization/Decimal.h"
+#include "ExternalShared/serialization/SerializationModule.h"
 #include "ExternalShared/serialization/storage/SyncableObject.h"
+#include "ExternalShared/services/ServicesModule.h"
 #include "ExternalShared/services/analytics/AnalyticsHolder.h"
 #include "ExternalShared/services/rate/RateHelper.h"
 
 namespace Vexo {
 
+void RegisterFrameworkFolders() {
+    RegisterLocalisationModule();
+    RegisterMediaModule();
+    RegisterSerializationModule();
+    RegisterServicesModule();
+}
+
 void RegisterFrameworkModule() {
+    RegisterFrameworkFolders();
     Engine::Reflect::Registry::RegisterModule(kFrameworkModuleName, [](Engine::Reflect::ModuleBuilder& module) {
         RegisterStorageTypes(module);
         RegisterLocalisationTypes(module);

@@ -28,14 +28,16 @@ PlatformTypes NextStandingKind(int index) {
 }
 
 bool WholeWallAhead(const PlayerController& player) {
+    // Walls may stand in a row before the next platform; the first whole one ahead counts.
     const BufferedList<Engine::Ref<Platform>>& list = MapController::PlatformList();
-    const int index = player.currentPlatformIndex() + 1;
-    if (index >= list.Length) return false;
-    Platform* wall = list.Buffer[index].Get();
-    if (wall == nullptr || wall->PlatformType != PlatformTypes::Wall) return false;
-    const auto* destructor = wall->Owner().GetComponent<WallDestructor>();
-    if (destructor != nullptr && destructor->IsBroken()) return false;
-    return player.GetTransform().Position().x < wall->EndOfPlatform.x;
+    const float x = player.GetTransform().Position().x;
+    for (int index = player.currentPlatformIndex() + 1; index < list.Length; ++index) {
+        Platform* wall = list.Buffer[index].Get();
+        if (wall == nullptr || wall->PlatformType != PlatformTypes::Wall) return false;
+        const auto* destructor = wall->Owner().GetComponent<WallDestructor>();
+        if ((destructor == nullptr || !destructor->IsBroken()) && x < wall->EndOfPlatform.x) return true;
+    }
+    return false;
 }
 
 std::optional<PlayerForms> FormForNextPlatform(const PlayerController& player) {

@@ -72,6 +72,10 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
                 return false;
             }
             out.demo = argv[++i];
+        } else if (std::strcmp(arg, "--story") == 0) {
+            out.story = true;
+        } else if (std::strcmp(arg, "--until-menu") == 0) {
+            out.untilMenu = true;
         } else if (std::strcmp(arg, "--seed") == 0) {
             uint32_t seed = 0;
             if (!ReadCount<uint32_t>(argc, argv, i, 0, "--seed needs a number",
@@ -93,6 +97,17 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
     }
     if (!out.demo.empty() && (out.endless || out.map >= 0 || !out.replay.empty() || !out.record.empty())) {
         error = "--demo walks its own road: it takes no --map, --endless, --record or --replay";
+        return false;
+    }
+    if (out.story && (!out.demo.empty() || out.endless || out.map >= 0 || !out.replay.empty() ||
+                      !out.record.empty() || out.untilMenu)) {
+        error =
+            "--story plays every map by itself: it takes no --demo, --map, --endless, --record, --replay or "
+            "--until-menu";
+        return false;
+    }
+    if (out.untilMenu && (!out.demo.empty() || out.endless || out.map >= 0 || !out.replay.empty())) {
+        error = "--until-menu stops at the main menu: it takes no --demo, --map, --endless or --replay";
         return false;
     }
     if (!out.replay.empty() && !out.record.empty()) {
@@ -124,7 +139,8 @@ std::string NumberedScreenshot(const std::string& path, int64_t frame) {
 const char* CommandLineUsage() {
     return "usage: quabb [--headless] [--frames N] [--map N | --endless] [--screenshot FILE.png "
            "[--screenshot-every K]]\n"
-           "             [--seed N] [--record FILE | --replay FILE] [--demo FOLDER]\n"
+           "             [--seed N] [--record FILE | --replay FILE] [--demo FOLDER] [--story] "
+           "[--until-menu]\n"
            "  --headless              run without a window\n"
            "  --frames N              run N frames, then exit\n"
            "  --map N                 load story map N into the game scene after start-up\n"
@@ -135,7 +151,10 @@ const char* CommandLineUsage() {
            "  --record FILE           write the seed and every frame's step and input to FILE at the end\n"
            "  --replay FILE           play a recording again, frame for frame, in place of the player\n"
            "  --demo FOLDER           headless: logo, menu, a map and its result, a picture of each in "
-           "FOLDER\n";
+           "FOLDER\n"
+           "  --story                 headless: every story map from the menu's button to its result, then "
+           "exit\n"
+           "  --until-menu            exit once the main menu's first frame is drawn, printing the clock\n";
 }
 
 } // namespace Quabb

@@ -26,6 +26,10 @@ struct CommandLine {
     // Walks the player's road headless (logo, menu, a map, its result) and writes a picture of
     // each screen into this folder ("" for a plain run).
     std::string demo;
+    // Headless: every story map played from the menu's button to its result, one after another.
+    bool story = false;
+    // Exits once the main menu's first frame is drawn, telling the clock at that moment.
+    bool untilMenu = false;
     // The seed of the shared random source; chosen from the clock unless given.
     std::optional<uint32_t> seed;
 };

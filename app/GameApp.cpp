@@ -125,13 +125,37 @@ void SetUpGame(Engine::Host& host) {
 
 namespace {
 
+bool InMainMenu() { return Engine::Scenes::Active().Name() == "MainMenu" && !LoadingHandler::IsLoading(); }
+
+// Frames until the main menu's first one is drawn; it prints the steady clock at that moment,
+// so a program that started this one can tell how long the start took. 0 when it came.
+int RunToMenu(Engine::Host& host, Engine::Window& window) {
+    const int limit = static_cast<int>((Logo::BackendWaitLimit + 10.0f) / kFrameTime);
+    for (int frame = 1; frame <= limit && !host.QuitRequested(); ++frame) {
+        host.Step(kFrameTime);
+        if (window.IsOpen()) window.Present(host.Draw().ScreenBuffer());
+        if (InMainMenu()) {
+            const auto clock = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                std::chrono::steady_clock::now().time_since_epoch());
+            std::printf("quabb: main menu drawn at frame %d, steady clock %lld ns.\n", frame,
+                        static_cast<long long>(clock.count()));
+            return 0;
+        }
+    }
+    std::fprintf(stderr, "quabb: the main menu did not come\n");
+    return 1;
+}
+
 // Runs until the game scene holds the map's platforms (an endless run, level -1, lays its
 // first ones out when the character spawns); false when it never does.
-bool RunToMap(Engine::Host& host, int mapId) {
+// `seed` is set as the map is asked for, so what its loading draws (the endless run's first
+// platforms, the hazards' start phases) follows from the seed too.
+bool RunToMap(Engine::Host& host, int mapId, uint32_t seed) {
     // Room for the logo's longest wait for the back end, its fades and two scene changes.
     const int limit = static_cast<int>((Logo::BackendWaitLimit + 10.0f) / kFrameTime);
     for (int frame = 0; frame < limit && !host.QuitRequested(); ++frame) {
-        if (Engine::Scenes::Active().Name() == "MainMenu" && !LoadingHandler::IsLoading()) {
+        if (InMainMenu()) {
+            Engine::Random::Seed(seed);
             AppController::LoadMap(mapId);
         }
         host.Step(kFrameTime);
@@ -168,8 +192,8 @@ int RunGame(const CommandLine& given) {
         const auto recorded = static_cast<int64_t>(replay.frames.size());
         options.frames = options.frames < 0 ? recorded : std::min(options.frames, recorded);
     }
-    // The demo walks the road by itself, with no window to show it.
-    if (!options.demo.empty()) options.headless = true;
+    // The demo and the story walk the road by themselves, with no window to show it.
+    if (!options.demo.empty() || options.story) options.headless = true;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     RegisterModules();
@@ -188,25 +212,34 @@ int RunGame(const CommandLine& given) {
         window.Close();
         return demo;
     }
+    if (options.story || options.untilMenu) {
+        int walked = options.story ? RunWholeStory(host) : RunToMenu(host, window);
+        if (walked == 0 && !options.screenshot.empty() &&
+            !Engine::WritePng(host.Draw().ScreenBuffer(), options.screenshot))
+            walked = 1;
+        host.Quit();
+        window.Close();
+        return walked;
+    }
+    const uint32_t seed = options.seed ? *options.seed : ClockSeed();
     if (options.map >= 0) {
         if (!MapController::GetMap(options.map)) {
             std::fprintf(stderr, "quabb: there is no map %d\n", options.map);
             host.Quit();
             return 2;
         }
-        if (!RunToMap(host, options.map)) {
+        if (!RunToMap(host, options.map, seed)) {
             std::fprintf(stderr, "quabb: map %d did not load\n", options.map);
             host.Quit();
             return 1;
         }
     }
-    if (options.endless && !RunToMap(host, -1)) {
+    if (options.endless && !RunToMap(host, -1, seed)) {
         std::fprintf(stderr, "quabb: the endless run did not start\n");
         host.Quit();
         return 1;
     }
     // The recorded part of a run starts here, so its random draws follow from the seed alone.
-    const uint32_t seed = options.seed ? *options.seed : ClockSeed();
     Engine::Random::Seed(seed);
     Recording recording;
     recording.seed = seed;

@@ -10,8 +10,12 @@
 #include "Engine/render/Drawing.h"
 #include "Engine/render/ImageCodec.h"
 #include "Engine/scenes/Scenes.h"
+#include "Engine/ui/PushButton.h"
 #include "ExternalShared/runtime/loading/LoadingHandler.h"
 #include "ExternalShared/ui/herp/HerpElement.h"
+#include "Scripts/app/MapController.h"
+#include "Scripts/data/QuabbDataController.h"
+#include "Scripts/player/PlayerController.h"
 #include "Scripts/screens/ingame/ResultGUI.h"
 #include "Scripts/screens/menu/MainMenuController.h"
 #include "Scripts/screens/menu/MapSelectorButtonBase.h"
@@ -80,16 +84,10 @@ bool Fail(const char* what) {
     return false;
 }
 
-bool WalkTheRoad(Walk& walk) {
-    // The logo in full view, after its fade-in.
-    if (!walk.Until([&] { return walk.InScene("Logo"); }, 600)) return Fail("no logo");
-    walk.Frames(60);
-    if (!walk.Shot("1-logo.png")) return false;
-    if (!walk.Until([&] { return walk.InScene("MainMenu"); }, 64 * 30)) return Fail("no main menu");
-    walk.Frames(90);
-    if (!walk.Shot("2-main-menu.png")) return false;
-
-    // The figure stands on the map to play next: a finger on that map's button starts it.
+// From the main menu: a finger on the button of the map the figure stands on, the map played
+// by taps on the action bar, its result, and its way back to the menu. With `pictures`, the
+// run and the result are kept as the demo's third and fourth pictures.
+bool PlayTheSelectedMap(Walk& walk, bool pictures) {
     MainMenuController* menu = MainMenuController::Instance();
     MapSelectorButtonBase* button = menu != nullptr ? menu->currentlySelectedButton.Get() : nullptr;
     Engine::Camera* camera = menu != nullptr ? menu->Cam.Get() : nullptr;
@@ -98,22 +96,75 @@ bool WalkTheRoad(Walk& walk) {
     walk.Tap({at.x, at.y});
     if (!walk.Until([&] { return walk.InScene("GameScene"); }, 64 * 10)) return Fail("the map did not start");
     AutoPlayer::Enabled = true;
-    walk.Frames(64 * 6);
-    if (!walk.Shot("3-run.png")) return false;
-
-    auto resultUp = [] { return UI::ResultGUI::Initialized() && UI::ResultGUI::Instance()->IsInitialized(); };
+    if (pictures) {
+        walk.Frames(64 * 6);
+        if (!walk.Shot("3-run.png")) return false;
+    }
+    // The result panel stays made from an earlier map: this map's comes after its finish.
+    auto resultUp = [] {
+        const PlayerController* player = PlayerController::Instance();
+        return player != nullptr && player->HasFinished() && UI::ResultGUI::Initialized() &&
+               UI::ResultGUI::Instance()->IsInitialized();
+    };
     if (!walk.Until(resultUp, 64 * 240)) return Fail("the map was not finished");
     AutoPlayer::Enabled = false;
     walk.Frames(64 * 4);
-    if (!walk.Shot("4-result.png")) return false;
+    if (pictures && !walk.Shot("4-result.png")) return false;
     UI::ResultGUI* result = UI::ResultGUI::Instance();
-    Vexo::UI::HerpElement* carryOn = result->ContinueButton.Get();
+    Engine::PushButton* carryOn = result->ContinuePush.Get();
     if (carryOn == nullptr) return Fail("the result has no way on");
-    walk.Tap(CentreOf(*carryOn));
+    // The button takes taps once its animation has brought it in: a finger on it until the way
+    // back starts.
+    walk.Until([&] { return carryOn->Owner().ActiveInTree(); }, 64 * 20);
+    walk.Frames(30);
+    for (int tap = 0; tap < 20 && !LoadingHandler::IsLoading(); ++tap) {
+        walk.Tap(CentreOf(*carryOn));
+        walk.Until([] { return LoadingHandler::IsLoading(); }, 10);
+    }
+    // Something over the result takes the taps (an advert the simulated networks show after
+    // some maps): the story goes on through the button's own action.
+    if (!LoadingHandler::IsLoading() && !pictures) {
+        std::printf("quabb: the result's button took no tap; it is pressed through its action.\n");
+        result->OnContinueButton();
+    }
     if (!walk.Until([&] { return walk.InScene("MainMenu"); }, 64 * 10))
         return Fail("no way back to the menu");
+    return true;
+}
+
+bool WalkTheRoad(Walk& walk) {
+    // The logo in full view, after its fade-in.
+    if (!walk.Until([&] { return walk.InScene("Logo"); }, 600)) return Fail("no logo");
+    walk.Frames(60);
+    if (!walk.Shot("1-logo.png")) return false;
+    if (!walk.Until([&] { return walk.InScene("MainMenu"); }, 64 * 30)) return Fail("no main menu");
+    walk.Frames(90);
+    if (!walk.Shot("2-main-menu.png")) return false;
+    if (!PlayTheSelectedMap(walk, true)) return false;
     walk.Frames(90);
     return walk.Shot("5-main-menu-after.png");
+}
+
+bool WalkTheStory(Walk& walk) {
+    if (!walk.Until([&] { return walk.InScene("MainMenu"); }, 64 * 30)) return Fail("no main menu");
+    const int maps = MapController::TotalMapCount();
+    for (int id = 0; id < maps; ++id) {
+        // After a finished map the path first shows it, then moves on to the map it opened.
+        const auto onMap = [id] {
+            const MainMenuController* menu = MainMenuController::Instance();
+            const MapSelectorButtonBase* button =
+                menu != nullptr ? menu->currentlySelectedButton.Get() : nullptr;
+            return button != nullptr && button->MapID == id;
+        };
+        if (!walk.Until(onMap, 64 * 10)) return Fail("the menu did not move on to the next map");
+        walk.Frames(30);
+        if (!PlayTheSelectedMap(walk, false)) return false;
+        std::printf("quabb: map %d played.\n", id);
+    }
+    if (QuabbDataController::CompletedLevelCount() != maps)
+        return Fail("a map was not recorded as completed");
+    std::printf("quabb: the story played, %d maps.\n", maps);
+    return true;
 }
 
 } // namespace
@@ -127,6 +178,13 @@ int RunHeadlessDemo(Engine::Host& host, const std::string& folder) {
     }
     Walk walk(host, folder);
     const bool walked = WalkTheRoad(walk);
+    AutoPlayer::Enabled = false;
+    return walked ? 0 : 1;
+}
+
+int RunWholeStory(Engine::Host& host) {
+    Walk walk(host, "");
+    const bool walked = WalkTheStory(walk);
     AutoPlayer::Enabled = false;
     return walked ? 0 : 1;
 }

@@ -14,4 +14,8 @@ namespace Quabb {
 // path is printed. 0 when every screen came, 1 otherwise.
 int RunHeadlessDemo(Engine::Host& host, const std::string& folder);
 
+// Every story map walked that way on a booted host, one after another from a fresh record,
+// without pictures. 0 when each was finished and recorded, 1 otherwise.
+int RunWholeStory(Engine::Host& host);
+
 } // namespace Quabb

@@ -8,6 +8,7 @@
 
 #include "ExternalShared/media/atlas/AtlasNode.h"
 #include "ExternalShared/media/atlas/RuntimeAtlas.h"
+#include "ExternalShared/runtime/FrameworkStatics.h"
 
 #define STB_RECT_PACK_IMPLEMENTATION
 #include <stb/stb_rect_pack.h>
@@ -133,7 +134,7 @@ void BM_AtlasPackOurs1000(benchmark::State& state) {
     if (!all) state.SkipWithError("a timed pack left pictures out");
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(sizes.size()));
     state.counters["density"] = Density(sizes, [&](int side) { return PackOurs(sizes, side, nullptr); });
-    Vexo::RuntimeAtlas::ResetForTests();
+    FrameworkStatics::ResetForTests(); // no host runs here: the atlas pool starts over
 }
 BENCHMARK(BM_AtlasPackOurs1000)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 

@@ -65,7 +65,7 @@ void BM_AsyncLoadOf200BundlePictures(benchmark::State& state) {
     int frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        Vexo::VexoBundle::ResetForTests();
+        Vexo::VexoBundle::Objects().clear(); // every round loads anew
         for (const auto& reference : references)
             reference.Manifest(); // the manifest is read outside the timing
         state.ResumeTiming();
@@ -80,7 +80,6 @@ void BM_AsyncLoadOf200BundlePictures(benchmark::State& state) {
     }
     state.counters["frames"] = frames;
     state.SetItemsProcessed(state.iterations() * kPictures);
-    Vexo::VexoBundle::ResetForTests();
     FrameworkStatics::ResetForTests();
     Engine::Paths::ResetForTests();
 }

@@ -1,4 +1,13 @@
 #include "Engine/render/Drawing.h"
+#include "ExternalShared/media/post/PostEffectManager.h"
+#include "Scripts/app/GameState.h"
+#include "Scripts/screens/PanelManager.h"
+#include "Scripts/screens/ingame/ActionbarGUI.h"
+#include "Scripts/screens/ingame/HudPanels.h"
+#include "Scripts/screens/ingame/IngameGUI.h"
+#include "Scripts/screens/ingame/PauseGUI.h"
+#include "Scripts/screens/ingame/ProgressbarGUI.h"
+#include "Scripts/screens/ingame/ScoreGUI.h"
 #include "bench/StoryRun.h"
 #include "support/CountingAllocator.h"
 
@@ -11,9 +20,36 @@
 
 namespace {
 
+enum class Shown { PlainBlocks, Pictures, Panels };
+
+// The HUD, the score, the progress bar and the action bar as a run shows them, then the pause
+// panel over its blurred backdrop, settled: its fade and the panels' animations are over.
+// Whether the backdrop stands.
+bool ShowEveryPanel(Bench::StoryRun& run) {
+    using namespace Quabb::UI;
+    IngameGUI::CreateGUI("GUI/IngameGUI")->InitGUI(nullptr);
+    ScoreGUI::CreateGUI("GUI/ScoreGUI")->InitGUI(nullptr);
+    ProgressbarGUI::CreateGUI("GUI/ProgressbarGUI")->InitGUI(nullptr);
+    ActionbarGUI::CreateGUI("GUI/ActionbarGUI")->InitGUI(nullptr);
+    ShowPanel<IngameGUI>();
+    ShowPanel<ScoreGUI>();
+    ShowPanel<ProgressbarGUI>();
+    ShowPanel<ActionbarGUI>();
+    for (int frame = 0; frame < 120; ++frame)
+        run.Frame();
+    Quabb::GameState::IsPauseMode = true;
+    PanelManager::Show(*PauseGUI::Instance());
+    for (int frame = 0; frame < 120; ++frame)
+        run.Frame();
+    const PostEffectManager* post = PostEffectManager::Instance();
+    return post != nullptr && !post->FadingIn() && post->BackgroundTextures[1].active &&
+           post->BackgroundTextures[1].alpha >= 1.0f && Quabb::GameState::IsPaused();
+}
+
 // One frame of a story run: the character's step with its events, the camera and background,
 // platform walks, sounds, the host's own frame work and the drawing of the 1366 x 768 picture.
-void RunFrames(benchmark::State& state, bool bundlePictures) {
+void RunFrames(benchmark::State& state, Shown shown) {
+    const bool bundlePictures = shown != Shown::PlainBlocks;
     Bench::StoryRun run(bundlePictures ? Bench::BuiltContent() : Bench::BuiltContent() + "/none", 200);
     if (!run.loaded) {
         state.SkipWithError("story map 3 did not load");
@@ -24,11 +60,15 @@ void RunFrames(benchmark::State& state, bool bundlePictures) {
                                            : "the plain run found the bundle's pictures");
         return;
     }
+    if (shown == Shown::Panels && !ShowEveryPanel(run)) {
+        state.SkipWithError("the pause panel's backdrop did not come up");
+        return;
+    }
     // Beside each frame, one plain copy of the whole screen buffer: the frame's cost in copies
     // of the screen holds across machines and loads better than its time alone.
-    const Engine::Texture& shown = run.host->Draw().ScreenBuffer();
-    const std::size_t screenBytes = static_cast<std::size_t>(shown.Width()) *
-                                    static_cast<std::size_t>(shown.Height()) * sizeof(Engine::Color32);
+    const Engine::Texture& screenBuffer = run.host->Draw().ScreenBuffer();
+    const std::size_t screenBytes = static_cast<std::size_t>(screenBuffer.Width()) *
+                                    static_cast<std::size_t>(screenBuffer.Height()) * sizeof(Engine::Color32);
     std::vector<unsigned char> copy(screenBytes);
     using Clock = std::chrono::steady_clock;
     Clock::duration frameTime{}, copyTime{};
@@ -49,7 +89,7 @@ void RunFrames(benchmark::State& state, bool bundlePictures) {
             allocations += scope.Count();
         }
         const Clock::time_point drawn = Clock::now();
-        std::memcpy(copy.data(), shown.Data(), screenBytes);
+        std::memcpy(copy.data(), screenBuffer.Data(), screenBytes);
         benchmark::DoNotOptimize(copy.data());
         benchmark::ClobberMemory();
         copyTime += Clock::now() - drawn;
@@ -63,6 +103,13 @@ void RunFrames(benchmark::State& state, bool bundlePictures) {
         static_cast<std::size_t>(drawing.ScreenWidth()) * static_cast<std::size_t>(drawing.ScreenHeight());
     if (frames == 0 || pixels < frames * screen)
         state.SkipWithError("a frame drew less than the screen");
+    // The panels stand still over a paused run: nothing they draw needs the heap any more.
+    if (shown == Shown::Panels && allocations != 0) {
+        const std::string message = "paused frames under the panels allocated " +
+                                    std::to_string(allocations) + " times in " + std::to_string(frames) +
+                                    " frames";
+        state.SkipWithError(message.c_str());
+    }
     state.counters["allocations/frame"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frames ? frames : 1));
     state.counters["pixels/frame"] =
@@ -79,11 +126,16 @@ void RunFrames(benchmark::State& state, bool bundlePictures) {
 }
 
 // The game's own pictures, as a player sees them.
-void BM_StoryRunFrame(benchmark::State& state) { RunFrames(state, true); }
+void BM_StoryRunFrame(benchmark::State& state) { RunFrames(state, Shown::Pictures); }
 BENCHMARK(BM_StoryRunFrame);
 
+// Every screen of a run at once: the HUD and the action bar, and the pause panel over the
+// blurred still of the paused run.
+void BM_StoryRunFrameEveryPanel(benchmark::State& state) { RunFrames(state, Shown::Panels); }
+BENCHMARK(BM_StoryRunFrameEveryPanel);
+
 // The plain blocks drawn where no content bundle was built.
-void BM_StoryRunFramePlainBlocks(benchmark::State& state) { RunFrames(state, false); }
+void BM_StoryRunFramePlainBlocks(benchmark::State& state) { RunFrames(state, Shown::PlainBlocks); }
 BENCHMARK(BM_StoryRunFramePlainBlocks);
 
 } // namespace

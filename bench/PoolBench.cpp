@@ -37,7 +37,6 @@ void BM_PoolSpawnDespawnPerFrame(benchmark::State& state) {
             host.Step(0.015625f);
         }
         state.SetItemsProcessed(state.iterations() * count);
-        ObjectPool::ResetForTests();
     }
     FrameworkStatics::ResetForTests();
 }

@@ -46,7 +46,6 @@ struct SchedulerSetup {
 
     SchedulerSetup() {
         Engine::Log::SetStandardOutput(false);
-        CallbackManager::ResetForTests();
         host = std::make_unique<Engine::Host>();
         for (int i = 0; i < kJobs / 4; ++i) {
             CallbackManager::OnUpdate(&receiver, 0);
@@ -56,7 +55,6 @@ struct SchedulerSetup {
         }
         host->Step(kFrame); // the passes now read this frame's times
     }
-    ~SchedulerSetup() { CallbackManager::ResetForTests(); }
     void Frame() {
         CallbackManager::Update();
         CallbackManager::LateUpdate();

@@ -70,8 +70,6 @@ struct StoryRun {
     }
     ~StoryRun() {
         host.reset();
-        Quabb::MapController::ResetForTests();
-        Quabb::EventQueue::ResetForTests();
         FrameworkStatics::ResetForTests();
         Engine::Paths::ResetForTests();
     }

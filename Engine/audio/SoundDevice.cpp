@@ -1,6 +1,7 @@
 #include "Engine/audio/SoundDevice.h"
 
 #include "Engine/core/Log.h"
+#include "Engine/window/SdlLibrary.h"
 
 #include <SDL2/SDL.h>
 
@@ -11,9 +12,15 @@
 
 namespace Engine {
 
+namespace {
+// The library's calls once Open has found it: a device exists only then.
+const SdlLibrary& Sdl() { return *SdlLibrary::Get(); }
+} // namespace
+
 std::unique_ptr<SoundDevice> SoundDevice::Open(int requestedRate, int channels) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Warning(std::string("No sound output: ") + SDL_GetError());
+    if (SdlLibrary::Get() == nullptr) return nullptr;
+    if (Sdl().InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::Warning(std::string("No sound output: ") + Sdl().GetError());
         return nullptr;
     }
     std::unique_ptr<SoundDevice> device(new SoundDevice());
@@ -27,10 +34,10 @@ std::unique_ptr<SoundDevice> SoundDevice::Open(int requestedRate, int channels) 
     SDL_AudioSpec have{};
     // Opened paused: the callback cannot run before the ring exists.
     const SDL_AudioDeviceID id =
-        SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+        Sdl().OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (id == 0) {
-        Log::Warning(std::string("No sound output: ") + SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        Log::Warning(std::string("No sound output: ") + Sdl().GetError());
+        Sdl().QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     device->id_ = id;
@@ -40,13 +47,13 @@ std::unique_ptr<SoundDevice> SoundDevice::Open(int requestedRate, int channels) 
     // About 80 ms ahead: enough for an uneven frame, short enough to feel immediate.
     device->targetFill_ =
         std::max<std::size_t>(perSecond / 12, static_cast<std::size_t>(have.samples) * 2 * channels);
-    SDL_PauseAudioDevice(id, 0);
+    Sdl().PauseAudioDevice(id, 0);
     return device;
 }
 
 SoundDevice::~SoundDevice() {
-    SDL_CloseAudioDevice(id_);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    Sdl().CloseAudioDevice(id_);
+    Sdl().QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SoundDevice::Callback(void* self, std::uint8_t* stream, int length) {

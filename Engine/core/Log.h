@@ -41,7 +41,7 @@ public:
     // True when a captured line at `level` contains `fragment`.
     static bool Contains(std::string_view fragment, LogLevel level);
     static bool Contains(std::string_view fragment);
-
+    // Process-wide, as every thread and host writes to it.
     static void ResetForTests();
 
     static std::string_view LevelName(LogLevel level);

@@ -77,7 +77,7 @@ public:
     static void SetSource(IRandomSource* source);
     // The raw source in use.
     static IRandomSource& Source();
-    // Built-in generator re-seeded with a fixed seed, and back in use.
+    // Built-in generator re-seeded with a fixed seed, and back in use (process-wide: tools use it).
     static void ResetForTests();
 
     static constexpr uint32_t TestSeed = 12345u;

@@ -14,6 +14,7 @@
 #include "Engine/ui/Interface.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <exception>
 #include <stdexcept>
@@ -114,6 +115,11 @@ std::vector<void (*)()>& Teardowns() {
     return teardowns;
 }
 } // namespace
+
+std::size_t Host::NextAttachmentSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
 
 void Host::AddTeardown(void (*drop)()) {
     std::vector<void (*)()>& teardowns = Teardowns();
@@ -647,13 +653,16 @@ void Host::ReleaseSilently(SceneObject& root) {
 }
 
 void Host::FreeGraveyard() {
-    if (callbackDepth_ != 0 || graveyard_.empty() || (routines_ && routines_->Busy())) return;
-    // Destructors may destroy more; keep freeing until nothing is left.
+    if (callbackDepth_ != 0 || graveyard_.empty() || freeingGraveyard_ || (routines_ && routines_->Busy()))
+        return;
+    // Destructors may destroy more; keep freeing until nothing is left. A destructor that
+    // frees again leaves it to this loop.
+    freeingGraveyard_ = true;
     while (!graveyard_.empty()) {
-        std::vector<std::unique_ptr<Object>> dead;
-        dead.swap(graveyard_);
-        dead.clear();
+        freeing_.swap(graveyard_);
+        freeing_.clear();
     }
+    freeingGraveyard_ = false;
 }
 
 } // namespace Engine

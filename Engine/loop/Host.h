@@ -198,6 +198,9 @@ private:
     std::vector<PendingStart> pendingStarts_;
     std::vector<uint64_t> destroyQueue_;
     std::vector<std::unique_ptr<Object>> graveyard_;
+    // The batch being freed; it trades places with the graveyard, so both keep their room.
+    std::vector<std::unique_ptr<Object>> freeing_;
+    bool freeingGraveyard_ = false;
     std::vector<SceneRecord*> creationTargets_;
 
     struct FrameHook {
@@ -244,19 +247,18 @@ private:
     int targetFrameRate_ = -1;
     bool inFixedStep_ = false;
 
-    struct Attachment {
-        const void* key;
-        std::shared_ptr<void> object;
-    };
-    // Declared last so it goes first among the members (the trees are already released).
-    std::vector<Attachment> attachments_;
+    static std::size_t NextAttachmentSlot();
+    // Each attached object by its type's slot; null where that type has none here.
+    std::vector<void*> slots_;
+    // Declared last so it goes first among the members (the trees are already released); in the
+    // order they were made.
+    std::vector<std::shared_ptr<void>> attachments_;
 };
 
 template <class T> T& Host::Attached() {
-    static const char key = 0; // one address per type
-    for (Attachment& attachment : attachments_) {
-        if (attachment.key == &key) return *static_cast<T*>(attachment.object.get());
-    }
+    // One slot per type, numbered on first use: facades look their state up many times a frame.
+    static const std::size_t slot = NextAttachmentSlot();
+    if (slot < slots_.size() && slots_[slot] != nullptr) return *static_cast<T*>(slots_[slot]);
     std::shared_ptr<T> object;
     if constexpr (std::is_constructible_v<T, Host&>) {
         object = std::make_shared<T>(*this);
@@ -264,7 +266,9 @@ template <class T> T& Host::Attached() {
         object = std::make_shared<T>();
     }
     T& result = *object;
-    attachments_.push_back({&key, std::move(object)});
+    attachments_.push_back(std::move(object));
+    if (slot >= slots_.size()) slots_.resize(slot + 1, nullptr);
+    slots_[slot] = &result;
     return result;
 }
 

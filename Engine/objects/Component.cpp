@@ -18,6 +18,8 @@ Component::~Component() = default;
 
 Transform& Component::GetTransform() const { return owner_->GetTransform(); }
 
+Host& Component::GetHost() const { return owner_->GetHost(); }
+
 const std::string& Component::Name() const { return owner_ != nullptr ? owner_->Name() : name_; }
 
 RoutineHandle Component::StartRoutine(Routine body) {
@@ -29,12 +31,17 @@ RoutineHandle Component::StartRoutine(Routine body) {
         Log::Error("a routine cannot start on a component whose object is inactive or gone", this);
         return RoutineHandle();
     }
-    return Host::Current().Routines().Start(std::move(body), Id());
+    return GetHost().Routines().Start(std::move(body), Id());
 }
 
-void Component::StopRoutine(RoutineHandle handle) { Host::Current().Routines().Stop(handle); }
+// A component that never had an object never started a routine or asked for a call.
+void Component::StopRoutine(RoutineHandle handle) {
+    if (owner_ != nullptr) GetHost().Routines().Stop(handle);
+}
 
-void Component::StopAllRoutines() { Host::Current().Routines().StopOwnedBy(Id()); }
+void Component::StopAllRoutines() {
+    if (owner_ != nullptr) GetHost().Routines().StopOwnedBy(Id());
+}
 
 namespace {
 
@@ -48,18 +55,19 @@ bool CanBeCalled(const Component& component, const SceneObject* owner) {
 } // namespace
 
 void Component::CallLater(std::string_view method, float delay) {
-    if (CanBeCalled(*this, owner_)) Host::Current().Calls().Add(*this, method, delay, -1.0f);
+    if (CanBeCalled(*this, owner_)) GetHost().Calls().Add(*this, method, delay, -1.0f);
 }
 
 void Component::CallRepeating(std::string_view method, float delay, float interval) {
-    if (CanBeCalled(*this, owner_))
-        Host::Current().Calls().Add(*this, method, delay, std::max(interval, 0.0f));
+    if (CanBeCalled(*this, owner_)) GetHost().Calls().Add(*this, method, delay, std::max(interval, 0.0f));
 }
 
-void Component::CancelCalls(std::string_view method) { Host::Current().Calls().Cancel(*this, method); }
+void Component::CancelCalls(std::string_view method) {
+    if (owner_ != nullptr) GetHost().Calls().Cancel(*this, method);
+}
 
 bool Component::IsCallPending(std::string_view method) const {
-    return Host::Current().Calls().IsPending(*this, method);
+    return owner_ != nullptr && GetHost().Calls().IsPending(*this, method);
 }
 
 void Component::RemapReferences(const CloneMap&) {}

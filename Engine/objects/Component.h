@@ -11,6 +11,7 @@
 
 namespace Engine {
 
+class Host;
 class SceneObject;
 class Transform;
 class CloneMap;
@@ -43,6 +44,8 @@ public:
 
     // The scene object it is attached to.
     SceneObject& Owner() const { return *owner_; }
+    // The host its scene object lives in.
+    Host& GetHost() const;
     Transform& GetTransform() const;
     const std::string& Name() const override;
 

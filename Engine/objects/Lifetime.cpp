@@ -38,7 +38,7 @@ public:
                        blocker);
             return nullptr;
         }
-        Host& host = Host::Current();
+        Host& host = source.GetHost();
         CloneMap map;
         std::vector<SceneObject*> made;
         SceneObject* root = nullptr;
@@ -122,7 +122,7 @@ private:
     static SceneObject* Copy(const SceneObject& source, Transform* parent, CloneMap& map,
                              std::vector<SceneObject*>& made) {
         auto* transform = static_cast<Transform*>(source.transform_->clone_(*source.transform_));
-        auto* copy = new SceneObject(source.Name(), std::unique_ptr<Transform>(transform));
+        auto* copy = new SceneObject(source.GetHost(), source.Name(), std::unique_ptr<Transform>(transform));
         made.push_back(copy);
         copy->layer_ = source.layer_;
         copy->activeSelf_ = source.activeSelf_;

@@ -41,6 +41,9 @@ uint64_t ObjectTable::AddHere(Object* object) {
     } else {
         slots_.push_back(Slot{nullptr, firstGeneration_});
         index = static_cast<uint32_t>(slots_.size() - 1);
+        // The free list never holds more than every slot: its room grows with the table, so
+        // freeing objects never allocates.
+        if (free_.capacity() < slots_.capacity()) free_.reserve(slots_.capacity());
     }
     Slot& slot = slots_[index];
     slot.object = object;

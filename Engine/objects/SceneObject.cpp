@@ -19,11 +19,13 @@ std::unique_ptr<Transform> SceneObject::NewTransform() {
     return transform;
 }
 
-SceneObject::SceneObject(std::string name, TransformKind kind)
-    : SceneObject(std::move(name),
-                  kind == TransformKind::Rect ? NewTransform<RectangleTransform>() : NewTransform<Transform>()) {}
+SceneObject::SceneObject(Host& host, std::string name, TransformKind kind)
+    : SceneObject(host, std::move(name),
+                  kind == TransformKind::Rect ? NewTransform<RectangleTransform>()
+                                              : NewTransform<Transform>()) {}
 
-SceneObject::SceneObject(std::string name, std::unique_ptr<Transform> transform) : Object(std::move(name)) {
+SceneObject::SceneObject(Host& host, std::string name, std::unique_ptr<Transform> transform)
+    : Object(std::move(name)), host_(&host) {
     transform_ = transform.get();
     transform->owner_ = this;
     components_.push_back(std::move(transform));
@@ -34,7 +36,7 @@ SceneObject::~SceneObject() = default;
 SceneObject* SceneObject::Create(std::string name, TransformKind kind) {
     Host& host = Host::Current();
     SceneRecord* record = host.CreationTarget();
-    SceneObject* object = new SceneObject(std::move(name), kind);
+    SceneObject* object = new SceneObject(host, std::move(name), kind);
     object->scene_ = record;
     record->roots.PushBack(object);
     if (record->kind != SceneRecord::Kind::Templates) {
@@ -45,9 +47,9 @@ SceneObject* SceneObject::Create(std::string name, TransformKind kind) {
 }
 
 SceneObject* SceneObject::Create(std::string name, Transform& parent, TransformKind kind) {
-    Host& host = Host::Current();
     SceneObject& parentObject = parent.Owner();
-    SceneObject* object = new SceneObject(std::move(name), kind);
+    Host& host = parentObject.GetHost();
+    SceneObject* object = new SceneObject(host, std::move(name), kind);
     object->scene_ = parentObject.scene_;
     object->transform_->parent_ = &parent;
     parent.children_.push_back(object->transform_);
@@ -109,7 +111,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component, uint32_t callback
     raw->clone_ = clone;
     components_.push_back(std::move(component));
     if (scene_ == nullptr || scene_->kind == SceneRecord::Kind::Templates) return;
-    Host& host = Host::Current();
+    Host& host = GetHost();
     host.RegisterComponent(*raw);
     if (activeInHierarchy_ && scene_->LifeCycleRuns()) host.WakeComponent(*raw);
 }

@@ -14,6 +14,7 @@
 
 namespace Engine {
 
+class Host;
 class Transform;
 class RectangleTransform;
 class Scene;
@@ -53,6 +54,8 @@ public:
 
     // The owning scene; an invalid scene for templates.
     Scene GetScene() const;
+    // The host it was made in, which runs it and its components for their whole life.
+    Host& GetHost() const { return *host_; }
     bool IsTemplate() const;
     // Destroy was called and runs at the end of the frame.
     bool IsDestroyQueued() const { return destroyQueued_; }
@@ -105,8 +108,8 @@ private:
     friend class Component;
     friend class RootList;
 
-    SceneObject(std::string name, TransformKind kind);
-    SceneObject(std::string name, std::unique_ptr<Transform> transform);
+    SceneObject(Host& host, std::string name, TransformKind kind);
+    SceneObject(Host& host, std::string name, std::unique_ptr<Transform> transform);
     template <class T>
     static std::unique_ptr<Transform> NewTransform();
 
@@ -124,6 +127,7 @@ private:
     }
 
     std::vector<std::unique_ptr<Component>> components_;
+    Host* host_ = nullptr;
     Transform* transform_ = nullptr;
     SceneRecord* scene_ = nullptr;
     int layer_ = 0;

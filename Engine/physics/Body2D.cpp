@@ -28,6 +28,32 @@ b2BodyType TypeOf(BodyKind kind) {
     return b2_dynamicBody;
 }
 
+// Kept per thread, like the heap it stands in front of: plain memory, no state of any world.
+// Both lists are sized once, so keeping a block or a list never allocates while freeing.
+constexpr std::size_t kMaxSpares = 256;
+struct SpareStorage {
+    std::vector<void*> blocks;
+    std::vector<std::vector<Shape2D*>> lists;
+    SpareStorage();
+    ~SpareStorage();
+};
+// Cleared as the thread's storage goes, so a body freed after that uses the heap.
+thread_local SpareStorage* t_spares = nullptr;
+SpareStorage::SpareStorage() {
+    blocks.reserve(kMaxSpares);
+    lists.reserve(kMaxSpares);
+    t_spares = this;
+}
+SpareStorage::~SpareStorage() {
+    t_spares = nullptr;
+    for (void* block : blocks)
+        ::operator delete(block);
+}
+SpareStorage& Spares() {
+    thread_local SpareStorage spares;
+    return spares;
+}
+
 bool RefuseNonFinite(float value, const char* what, const Object* context) {
     if (std::isfinite(value)) return false;
     Log::Error(std::string(what) + " must be finite", context);
@@ -41,7 +67,39 @@ Body2D::Body2D(const Body2D& other)
       freezeRotation_(other.freezeRotation_), velocity_(other.Velocity()),
       angularVelocity_(other.AngularVelocity()) {}
 
-Body2D::~Body2D() { DestroyBody(false); }
+Body2D::~Body2D() {
+    DestroyBody(false);
+    if (t_spares != nullptr && colliders_.capacity() > 0 && t_spares->lists.size() < kMaxSpares)
+        t_spares->lists.push_back(std::move(colliders_));
+}
+
+void* Body2D::operator new(std::size_t size) {
+    SpareStorage& spares = Spares();
+    if (size == sizeof(Body2D) && !spares.blocks.empty()) {
+        void* block = spares.blocks.back();
+        spares.blocks.pop_back();
+        return block;
+    }
+    return ::operator new(size);
+}
+
+void Body2D::KeepStorageFor(int count) {
+    SpareStorage& spares = Spares();
+    for (int i = 0; i < count && spares.blocks.size() < kMaxSpares; ++i)
+        spares.blocks.push_back(::operator new(sizeof(Body2D)));
+    for (int i = 0; i < count && spares.lists.size() < kMaxSpares; ++i) {
+        spares.lists.emplace_back();
+        spares.lists.back().reserve(1);
+    }
+}
+
+void Body2D::operator delete(void* block, std::size_t size) noexcept {
+    if (size == sizeof(Body2D) && t_spares != nullptr && t_spares->blocks.size() < kMaxSpares) {
+        t_spares->blocks.push_back(block);
+        return;
+    }
+    ::operator delete(block);
+}
 
 b2Body* Body2D::LiveBody() const {
     return body_ != nullptr && generation_ == PhysicsWorld2D::Generation() ? body_ : nullptr;
@@ -98,8 +156,13 @@ void Body2D::DestroyBody(bool reattach) {
         velocity_ = {v.x, v.y};
         angularVelocity_ = body->GetAngularVelocity() * Math::RadiansToDegrees;
         // The colliders trade lists with a kept one, so both keep their room. No body is
-        // destroyed while they attach again, so the kept list is never in use twice.
-        static std::vector<Shape2D*> colliders;
+        // destroyed while they attach again, so the kept list is never in use twice. The kept
+        // one has room from the start, or the first body traded would hand back an empty list.
+        static std::vector<Shape2D*> colliders = [] {
+            std::vector<Shape2D*> list;
+            list.reserve(4);
+            return list;
+        }();
         colliders.clear();
         colliders.swap(colliders_);
         for (Shape2D* collider : colliders)
@@ -134,6 +197,10 @@ void Body2D::ApplyMass() {
 }
 
 void Body2D::AddShape(Shape2D& collider) {
+    if (colliders_.capacity() == 0 && t_spares != nullptr && !t_spares->lists.empty()) {
+        colliders_.swap(t_spares->lists.back());
+        t_spares->lists.pop_back();
+    }
     if (std::find(colliders_.begin(), colliders_.end(), &collider) == colliders_.end())
         colliders_.push_back(&collider);
     ApplyMass();

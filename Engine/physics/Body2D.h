@@ -29,6 +29,14 @@ public:
     Body2D(const Body2D& other);
     ~Body2D() override;
 
+    // Bodies come and go with every burst of pieces; a freed body's storage and its collider
+    // list are kept for the next one, so a warm game adds and removes bodies without the heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
+    // Sets storage aside for `count` more bodies (up to a bound), for a game object that knows
+    // it will add that many at once later, so its first time needs the heap no more than the next.
+    static void KeepStorageFor(int count);
+
     BodyKind Kind() const { return kind_; }
     void SetKind(BodyKind kind);
 

@@ -182,12 +182,17 @@ void Deliver(Shape2D& own, Shape2D& other, const ContactEvent& event, bool ownIs
 // Process-wide on purpose: each host's world gets a generation no earlier world had, so a
 // collider left over from an ended host never takes the new world's bodies for its own.
 uint32_t g_nextWorldGeneration = 1;
+
+constexpr std::size_t kContactRoom = 256;
 } // namespace
 
 struct PhysicsWorld2D::State {
     // The world steps in every fixed step, after the components' fixed update; contact calls
     // are delivered after the step, never from inside it.
     explicit State(Host& host) : generation(g_nextWorldGeneration++), filter(matrix), recorder(pending) {
+        // Room for a burst of pieces all touching at once, so the lists do not grow mid-run.
+        pending.reserve(kContactRoom);
+        delivering.reserve(kContactRoom);
         host.AddFrameHook(FramePhase::FixedStep, [&host] {
             PhysicsWorld2D::Step(host.FixedDeltaTime());
             PhysicsWorld2D::DeliverCallbacks();

@@ -20,6 +20,7 @@ public:
     static void Set(std::string_view text);
     // nullptr goes back to the in-memory clipboard. The backend must outlive its use.
     static void SetBackend(IClipboardBackend* backend);
+    // Process-wide, as the clipboard is the device's.
     static void ResetForTests();
 };
 

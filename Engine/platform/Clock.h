@@ -22,6 +22,7 @@ public:
     static std::int64_t UtcNow();
     // nullptr restores the system clock. The clock must outlive its use.
     static void SetForTests(IClock* clock);
+    // Process-wide, as the clock is the device's.
     static void ResetForTests();
 
     // The system clock's own reading, whatever is set for tests.

@@ -20,6 +20,7 @@ public:
     static std::map<std::string, std::string> WithPrefix(std::string_view prefix);
     // Replaces what was read, for tests; the file is read again after ResetForTests.
     static void SetForTests(std::map<std::string, std::string> values);
+    // Process-wide, as one file names the deployment for every game.
     static void ResetForTests();
 };
 

@@ -14,6 +14,7 @@ public:
     static bool IsReachable() { return Current() != Reachability::NotReachable; }
     // nullopt goes back to what the device reports.
     static void SetForTests(std::optional<Reachability> value);
+    // Process-wide, as reachability is the device's.
     static void ResetForTests() { SetForTests(std::nullopt); }
 };
 

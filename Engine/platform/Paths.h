@@ -21,7 +21,7 @@ public:
     static std::string StreamingAssetsPath();
     static void SetStreamingAssetsPath(std::string_view path);
 
-    // Restores every default.
+    // Restores every default. Process-wide, as the launcher sets the paths before any host.
     static void ResetForTests();
 
     // The path without trailing slashes ("/" stays "/").

@@ -17,6 +17,7 @@ public:
     static bool DeleteKey(std::string_view key);
     static bool DeleteAll();
     static std::string FilePath();
+    // Process-wide, as the store is the device's, named before any host.
     static void ResetForTests();
 };
 
@@ -30,6 +31,7 @@ public:
     static bool Delete(std::string_view key);
     static bool HasKey(std::string_view key);
     static std::string FilePath();
+    // Process-wide, as the store is the device's, named before any host.
     static void ResetForTests();
 };
 

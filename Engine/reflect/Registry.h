@@ -37,8 +37,8 @@ public:
     // The entry of a C++ type if TypeOf has made one.
     static const TypeInfo* Find(std::type_index id);
 
-    // Forgets every module and every registration; template entries stay. Then calls the
-    // reset listeners, so caches built from member lists drop them before they dangle.
+    // Process-wide (what the program is made of): forgets every module and registration;
+    // templates stay. Then the reset listeners drop caches built from member lists.
     static void ResetForTests();
     using ResetListener = void (*)();
     // Listeners stay for the life of the process; adding one twice keeps one.

@@ -17,18 +17,18 @@ Camera* Camera::Main() { return Host::Current().Draw().MainCamera(); }
 
 void Camera::AllCameras(std::vector<Camera*>& out) { Host::Current().Draw().EnabledCameras(out); }
 
-void Camera::OnEnable() { Host::Current().Draw().Register(*this); }
+void Camera::OnEnable() { GetHost().Draw().Register(*this); }
 
-void Camera::OnDisable() { Host::Current().Draw().Unregister(*this); }
+void Camera::OnDisable() { GetHost().Draw().Unregister(*this); }
 
 int Camera::TargetWidth() const {
     if (const RenderTarget* target = target_.Get()) return target->Width();
-    return Host::Current().Draw().ScreenWidth();
+    return GetHost().Draw().ScreenWidth();
 }
 
 int Camera::TargetHeight() const {
     if (const RenderTarget* target = target_.Get()) return target->Height();
-    return Host::Current().Draw().ScreenHeight();
+    return GetHost().Draw().ScreenHeight();
 }
 
 Rect Camera::PixelRect() const {
@@ -103,6 +103,6 @@ Ray Camera::RayAtView(Vector3 viewport) const {
 
 Ray Camera::RayAtScreen(Vector3 screen) const { return RayAtView(ViewPointAtScreen(screen)); }
 
-void Camera::Render() { Host::Current().Draw().RenderCamera(*this); }
+void Camera::Render() { GetHost().Draw().RenderCamera(*this); }
 
 } // namespace Engine

@@ -22,16 +22,14 @@ Drawer::~Drawer() {
 Material* Drawer::OwnMaterial() {
     if (Material* own = ownMaterial_.Get()) return own;
     Material* source = material_.Get();
-    Material* own = source ? Material::CreateCopy(*source)
-                           : Material::CreateCopy(Host::Current().Draw().DefaultMaterial());
+    Material* own =
+        source ? Material::CreateCopy(*source) : Material::CreateCopy(GetHost().Draw().DefaultMaterial());
     ownMaterial_ = own;
     material_ = own;
     return own;
 }
 
-void Drawer::SetDrawLayerName(std::string_view name) {
-    sortingLayer_ = Host::Current().Draw().Layers().IdOf(name);
-}
+void Drawer::SetDrawLayerName(std::string_view name) { sortingLayer_ = GetHost().Draw().Layers().IdOf(name); }
 
 const DrawGeometry& Drawer::Geometry(int frame) {
     if (builtFrame_ != frame) {
@@ -52,8 +50,8 @@ const DrawGeometry& Drawer::Geometry(int frame) {
     return geometry_;
 }
 
-void Drawer::OnEnable() { Host::Current().Draw().Register(*this); }
+void Drawer::OnEnable() { GetHost().Draw().Register(*this); }
 
-void Drawer::OnDisable() { Host::Current().Draw().Unregister(*this); }
+void Drawer::OnDisable() { GetHost().Draw().Unregister(*this); }
 
 } // namespace Engine

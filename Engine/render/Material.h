@@ -21,6 +21,9 @@ class Material : public Asset {
 public:
     static constexpr int kMainTexture = PropertyId("_MainTex");
     static constexpr int kColor = PropertyId("_Color");
+    // Which faces are left out: 0 (or unset) none, 1 those facing the camera, 2 those facing away.
+    // A face's front is the side its corners turn anticlockwise on.
+    static constexpr int kCull = PropertyId("_Cull");
 
     // A material of the named shader; an unknown name gives the engine's alpha blend
     // (with a log warning), so a missing shader still draws.

@@ -128,7 +128,27 @@ template <class Op> inline void PutRun(Color32* row, int64_t count, Color32 colo
                             PixelMath::Multiply(colour.b, colour.a), colour.a};
     uint8_t* bytes = reinterpret_cast<uint8_t*>(row);
     static_assert(sizeof(Color32) == 4);
-    for (int64_t i = 0; i < count * 4; i += 4) {
+    int64_t start = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time in 16-bit lanes, PixelMath::Multiply's steps all fitting 16 bits.
+    {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i keep = _mm_set1_epi16(inverse);
+        const __m128i adds = _mm_setr_epi16(add[0], add[1], add[2], add[3], add[0], add[1], add[2], add[3]);
+        const __m128i rounding = _mm_set1_epi16(128);
+        const auto times = [&](__m128i lanes) {
+            const __m128i v = _mm_add_epi16(_mm_mullo_epi16(lanes, keep), rounding);
+            return _mm_add_epi16(_mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8), adds);
+        };
+        for (; start + 4 <= count; start += 4) {
+            auto* at = reinterpret_cast<__m128i*>(bytes + start * 4);
+            const __m128i under = _mm_loadu_si128(at);
+            _mm_storeu_si128(at, _mm_packus_epi16(times(_mm_unpacklo_epi8(under, zero)),
+                                                  times(_mm_unpackhi_epi8(under, zero))));
+        }
+    }
+#endif
+    for (int64_t i = start * 4; i < count * 4; i += 4) {
         bytes[i] = static_cast<uint8_t>(add[0] + PixelMath::Multiply(bytes[i], inverse));
         bytes[i + 1] = static_cast<uint8_t>(add[1] + PixelMath::Multiply(bytes[i + 1], inverse));
         bytes[i + 2] = static_cast<uint8_t>(add[2] + PixelMath::Multiply(bytes[i + 2], inverse));
@@ -404,6 +424,13 @@ public:
         } else {
             axes_[0].size = texture_->Width();
             axes_[1].size = texture_->Height();
+            // A stretched patch of one colour (a tinted plain panel, a nine-slice's middle): every
+            // read mixes texels of that colour, which gives the colour whatever the weights.
+            Color32 uniform;
+            if (Usable() && UniformUnder(uniform)) {
+                constant_ = PixelMath::Modulate(uniform, tint);
+                isConstant_ = true;
+            }
         }
     }
 
@@ -423,11 +450,12 @@ public:
             axis.c1 = static_cast<double>(axis.d1) / static_cast<double>(area);
             axis.c2 = static_cast<double>(axis.d2) / static_cast<double>(area);
         }
-        // Under sixteen pixels a texel along u.
+        // Under sixteen pixels a texel along u; a smooth read's weight moves on at every pixel
+        // until a texel spans 256 of them, so those runs are single pixels below that.
         const Axis& u = axes_[0];
         fineColumns_ = std::fabs(u.c1 * static_cast<double>(step1) + u.c2 * static_cast<double>(step2)) *
                            static_cast<double>(u.size) >
-                       0.0625;
+                       (bilinear_ ? 1.0 / 256.0 : 0.0625);
     }
 
     // The box of target pixels the rows lie in, with the edge values at its first pixel and
@@ -566,6 +594,44 @@ private:
         return out == Along(high, axis.size);
     }
 
+    // The texels along `axis` that any pixel of the triangle reads, before wrapping: a pixel's
+    // value lies within the corners' values but for the walk's roundings (bounded as in Row).
+    void ReadRange(const Axis& axis, int& first, int& last) const {
+        const double base = static_cast<double>(axis.base), d1 = static_cast<double>(axis.d1),
+                     d2 = static_cast<double>(axis.d2);
+        const double slack = 16.0 * 0x1p-24 * (std::fabs(base) + std::fabs(d1) + std::fabs(d2)) + 1e-30;
+        const double lo = std::min({base, base + d1, base + d2}) - slack;
+        const double hi = std::max({base, base + d1, base + d2}) + slack;
+        float down = static_cast<float>(lo), up = static_cast<float>(hi);
+        if (static_cast<double>(down) > lo) down = NextFloat(down, -1);
+        if (static_cast<double>(up) < hi) up = NextFloat(up, 1);
+        const AxisFootprint low = Along(down, axis.size), high = Along(up, axis.size);
+        first = low.texel;
+        last = bilinear_ && high.texel < std::numeric_limits<int>::max() ? high.texel + 1 : high.texel;
+    }
+
+    // Whether every texel the triangle can read has one colour; that one in `out`. Small
+    // patches only, and a picture gives itself away at its first differing texel.
+    bool UniformUnder(Color32& out) const {
+        constexpr int64_t kMostTexels = 1 << 16;
+        int x0, x1, y0, y1;
+        ReadRange(axes_[0], x0, x1);
+        ReadRange(axes_[1], y0, y1);
+        const int64_t across = static_cast<int64_t>(x1) - x0 + 1, down = static_cast<int64_t>(y1) - y0 + 1;
+        if (across <= 0 || down <= 0 || across * down > kMostTexels) return false;
+        const Color32* texels = texture_->Data();
+        const auto width = static_cast<std::size_t>(texture_->Width());
+        out = texels[static_cast<std::size_t>(texture_->WrapY(y0)) * width +
+                     static_cast<std::size_t>(texture_->WrapX(x0))];
+        for (int64_t j = 0; j < down; ++j) {
+            const Color32* row =
+                texels + static_cast<std::size_t>(texture_->WrapY(static_cast<int>(y0 + j))) * width;
+            for (int64_t i = 0; i < across; ++i)
+                if (!(row[texture_->WrapX(static_cast<int>(x0 + i))] == out)) return false;
+        }
+        return true;
+    }
+
     // ---- columns: runs along u that hold for a band of rows at once
 
     // The edge values at target pixel (x, y).
@@ -698,24 +764,21 @@ private:
                                  columns[x + 1].first == column.first + 1;
             column.run = follows ? columns[x + 1].run + 1 : 1;
         }
+        // The rows' own reads start as the proved ones; each row fills in the open columns.
+        if (!allProved_) std::copy_n(columns, width, columns + width);
     }
 
     // The row's `count` pixels from `out` on, its v being about one value along the row.
     void PaintColumns(Color32* out, int64_t y, int64_t count) {
         const ColumnRead* columns = columnScratch_->data() + (x_ - boxX0_);
         if (!axes_[1].settled) {
-            // v lies at a texel's or a weight's edge: each pixel takes the walk's own v.
-            for (int64_t k = 0; k < count; ++k)
-                PutRun<Op>(out + k, 1, PixelMath::Modulate(ReadAcross(k, columns[k]), tint_));
+            PaintUnsettledRow(out, columns, count);
             copied_.y = -1;
             return;
         }
         const AxisFootprint along = axes_[1].whole;
-        const Color32* data = texture_->Data();
-        const auto width = static_cast<std::size_t>(texture_->Width());
-        const Color32* lower = data + static_cast<std::size_t>(texture_->WrapY(along.texel)) * width;
-        const Color32* upper =
-            bilinear_ ? data + static_cast<std::size_t>(texture_->WrapY(along.texel + 1)) * width : lower;
+        const Color32* lower = TexelRow(along.texel);
+        const Color32* upper = bilinear_ ? TexelRow(along.texel + 1) : lower;
         // A magnified picture repeats each texel row over a few target rows. Where the row
         // below was written by this triangle from the same texels, whatever was under it, it
         // holds these pixels already.
@@ -733,13 +796,13 @@ private:
             copied_.y = -1;
         }
         if (!allProved_) {
-            // A column the proof left open reads what the pixel walk reads on this row.
-            ColumnRead* own = columnScratch_->data() + boxWidth_;
-            // A proved column's run spans proved columns only, which keep their reads.
+            // A column the proof left open reads what the pixel walk reads on this row; the
+            // proved ones keep their reads in the copy made with them (a proved column's run
+            // spans proved columns only).
+            ColumnRead* own = columnScratch_->data() + boxWidth_ + (x_ - boxX0_);
             for (int64_t k = 0; k < count; ++k) {
-                own[k] = columns[k];
                 if (columns[k].proved != 0) continue;
-                const AxisFootprint at = FootprintAt(k).x;
+                const AxisFootprint at = ColumnFootprint(k);
                 own[k] = {texture_->WrapX(at.texel), texture_->WrapX(at.texel + 1), at.weight, 1, 1};
             }
             columns = own;
@@ -748,6 +811,67 @@ private:
     }
 
     // Pixel `k`'s texel, its v worked out as the pixel walk does, its u from its column.
+    // The u footprint the pixel walk gives pixel `k` of the row.
+    AxisFootprint ColumnFootprint(int64_t k) const {
+        const Axis& axis = axes_[0];
+        const float l1 = static_cast<float>(w1_ + step1_ * k) * invArea_;
+        const float l2 = static_cast<float>(w2_ + step2_ * k) * invArea_;
+        return Along(axis.base + l1 * axis.d1 + l2 * axis.d2, axis.size);
+    }
+
+    // The texels of texture row `texel`, wrapped.
+    const Color32* TexelRow(int texel) const {
+        return texture_->Data() +
+               static_cast<std::size_t>(texture_->WrapY(texel)) * static_cast<std::size_t>(texture_->Width());
+    }
+
+    // The v footprint the pixel walk gives pixel `k` of the row.
+    AxisFootprint RowAt(int64_t k) const {
+        const Axis& axis = axes_[1];
+        const float l1 = static_cast<float>(w1_ + step1_ * k) * invArea_;
+        const float l2 = static_cast<float>(w2_ + step2_ * k) * invArea_;
+        return Along(axis.base + l1 * axis.d1 + l2 * axis.d2, axis.size);
+    }
+
+    // A row whose v lies at a texel's or a weight's edge: each pixel takes the walk's own v,
+    // and the pixels next to each other that agree on it are read together, as a settled row is.
+    // A column the proof left open reads what the pixel walk reads.
+    // Where v moves along the row (a picture scaled a little off its axes), the stretches the
+    // row's exact line proves are found by probing, as Row finds its runs; only the pixels close
+    // to a footprint's edge are worked out one by one.
+    void PaintUnsettledRow(Color32* out, const ColumnRead* columns, int64_t count) {
+        const Axis& axis = axes_[1];
+        for (int64_t k = 0; k < count;) {
+            if (columns[k].proved == 0) {
+                PutRun<Op>(out + k, 1, PixelMath::Modulate(ReadAcross(k, columns[k]), tint_));
+                ++k;
+                continue;
+            }
+            int64_t stop = k + 1;
+            while (stop < count && columns[stop].proved != 0)
+                ++stop;
+            AxisFootprint along;
+            int64_t end = k + 1;
+            if (AlongHolds(axis, k, k, along)) {
+                int64_t holds = k, breaks = stop;
+                Narrow(holds, breaks, stop, [&](int64_t last) {
+                    AxisFootprint seen;
+                    return AlongHolds(axis, k, last, seen) && seen == along;
+                });
+                end = holds + 1;
+            } else {
+                along = RowAt(k);
+                AxisFootprint seen;
+                while (end < stop && !AlongHolds(axis, end, end, seen) && RowAt(end) == along)
+                    ++end;
+            }
+            const Color32* lower = TexelRow(along.texel);
+            ReadStretch(out + k, columns + k, end - k, lower, bilinear_ ? TexelRow(along.texel + 1) : lower,
+                        along.weight);
+            k = end;
+        }
+    }
+
     Color32 ReadAcross(int64_t k, const ColumnRead& column) const {
         if (column.proved == 0) {
             const Footprint at = FootprintAt(k);
@@ -1007,6 +1131,20 @@ struct DrawState {
 };
 } // namespace
 
+namespace {
+// Whether a triangle's facing is the one `cull` leaves out (1 front, 2 back). Its facing is read
+// in normalised device coordinates (y up), where the front turns anticlockwise; a triangle with a
+// corner behind the eye has no single facing there and is kept.
+bool Culled(const Vector4& a, const Vector4& b, const Vector4& c, int cull) {
+    if (a.w <= 0.0f || b.w <= 0.0f || c.w <= 0.0f) return false;
+    const float ax = a.x / a.w, ay = a.y / a.w;
+    const float area = (b.x / b.w - ax) * (c.y / c.w - ay) - (c.x / c.w - ax) * (b.y / b.w - ay);
+    if (area == 0.0f) return false;
+    const bool front = area > 0.0f;
+    return (cull == 1 && front) || (cull == 2 && !front);
+}
+} // namespace
+
 void Rasterizer::Draw(const Target& target, const Matrix4x4& toClip, const DrawGeometry& geometry,
                       const Material* material, int pass, const Texture* source) {
     if (target.texture == nullptr || geometry.indices.empty()) return;
@@ -1056,10 +1194,14 @@ void Rasterizer::Draw(const Target& target, const Matrix4x4& toClip, const DrawG
     target_ = &target;
     pass_ = &state;
 
+    const int cull = material != nullptr && material->HasProperty(Material::kCull)
+                         ? static_cast<int>(material->FloatProperty(Material::kCull))
+                         : 0;
     const std::size_t indexCount = geometry.indices.size() - geometry.indices.size() % 3;
     for (std::size_t i = 0; i < indexCount; i += 3) {
         const uint32_t ia = geometry.indices[i], ib = geometry.indices[i + 1], ic = geometry.indices[i + 2];
         if (ia >= count || ib >= count || ic >= count) continue;
+        if (cull != 0 && Culled(vertices_[ia].clip, vertices_[ib].clip, vertices_[ic].clip, cull)) continue;
         DrawTriangle(vertices_[ia], vertices_[ib], vertices_[ic]);
     }
     pass_ = nullptr;

@@ -9,6 +9,12 @@ const Texture* SpriteDrawer::SourceTexture() const {
     return sprite ? sprite->GetTexture() : nullptr;
 }
 
+SpriteDrawer::SpriteDrawer(const SpriteDrawer& other)
+    : Drawer(other), sprite_(other.sprite_), color_(other.color_), flipX_(other.flipX_),
+      flipY_(other.flipY_) {
+    GeometryBuffer().ReserveQuads(1);
+}
+
 void SpriteDrawer::BuildGeometry(DrawGeometry& out) {
     const Sprite* sprite = sprite_.Get();
     if (sprite == nullptr) return;
@@ -28,7 +34,7 @@ void SpriteDrawer::BuildGeometry(DrawGeometry& out) {
         world.MapPointAffine({hi.x, hi.y, 0.0f}), world.MapPointAffine({lo.x, hi.y, 0.0f})};
     const Rect uv = sprite->UvRect();
     const Vector2 uvs[4] = {{uv.x, uv.y}, {uv.XMax(), uv.y}, {uv.XMax(), uv.YMax()}, {uv.x, uv.YMax()}};
-    // One quad, always: sized once on the first frame, never grown step by step.
+    // One quad, always: the drawer's own buffer has its room from the start.
     out.ReserveQuads(1);
     out.AddQuad(corners, uvs, ToColor32(color_));
 }

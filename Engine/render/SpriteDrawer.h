@@ -9,9 +9,10 @@ namespace Engine {
 // Draws one sprite as a quad in the object's plane, tinted by a colour.
 class SpriteDrawer : public Drawer {
 public:
-    SpriteDrawer() = default;
-    explicit SpriteDrawer(Sprite* sprite) : sprite_(sprite) {}
-    SpriteDrawer(const SpriteDrawer&) = default;
+    // The one quad's room is made with the drawer, so its first frame needs none.
+    SpriteDrawer() { GeometryBuffer().ReserveQuads(1); }
+    explicit SpriteDrawer(Sprite* sprite) : sprite_(sprite) { GeometryBuffer().ReserveQuads(1); }
+    SpriteDrawer(const SpriteDrawer& other);
 
     Sprite* GetSprite() const { return sprite_.Get(); }
     void SetSprite(Sprite* sprite) { sprite_ = sprite; }

@@ -58,7 +58,7 @@ public:
     // the call; the returned operation is already done.
     static PendingOperation ReleaseUnused();
     static int ReleaseUnusedCount();
-
+    // Process-wide, as the roots name the installation (set before any host).
     static void ResetForTests();
 
 private:

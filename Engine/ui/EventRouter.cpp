@@ -22,7 +22,7 @@ EventRouter* EventRouter::Current() {
 }
 
 void EventRouter::OnEnable() {
-    Interface& ui = Host::Current().Ui();
+    Interface& ui = GetHost().Ui();
     if (ui.CurrentRouter() == nullptr) ui.SetCurrentRouter(this);
 }
 
@@ -38,7 +38,7 @@ InputModuleBase* EventRouter::Module() const {
 }
 
 void EventRouter::Update() {
-    if (Host::Current().Ui().CurrentRouter() != this) return;
+    if (GetHost().Ui().CurrentRouter() != this) return;
     if (InputModuleBase* module = Module()) module->Process();
 }
 
@@ -73,7 +73,7 @@ bool EventRouter::Before(const HitRecord& a, const HitRecord& b) {
 
 void EventRouter::RaycastAll(const PointerData& data, std::vector<HitRecord>& results) {
     results.clear();
-    const std::vector<Ref<Raycaster>>& raycasters = Host::Current().Ui().Raycasters();
+    const std::vector<Ref<Raycaster>>& raycasters = GetHost().Ui().Raycasters();
     for (std::size_t i = 0; i < raycasters.size(); ++i) {
         Raycaster* raycaster = raycasters[i].Get();
         if (raycaster == nullptr || !raycaster->IsActiveAndEnabled()) continue;

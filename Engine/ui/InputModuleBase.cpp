@@ -121,7 +121,7 @@ void InputModuleBase::ProcessPress(PointerData& data, bool pressed, bool release
         SceneObject* press =
             ExecuteUp<IPointerDownTarget>(current, [&](IPointerDownTarget& t) { t.OnPointerDown(data); });
         if (press == nullptr) press = HandlerObjectUp<IPointerClickTarget>(current);
-        const float now = static_cast<float>(Host::Current().UnscaledTime());
+        const float now = static_cast<float>(GetHost().UnscaledTime());
         if (press != nullptr && press == data.lastPress.Get() && now - data.clickTime < kDoubleTapWindow) {
             ++data.clickCount;
         } else {

@@ -227,6 +227,12 @@ void Interface::DrawTree(Transform& node, const Matrix4x4& parentMatrix, float a
         const PixelRect& cut = maskable ? ownClip : clip;
         if (!renderer->cull_ && !renderer->indices_.empty() && a > 0.0f && cut.width > 0 && cut.height > 0) {
             scratch_.Clear();
+            // Room for the largest mesh any renderer may hold, not only for the largest drawn yet.
+            const std::size_t room = renderer->vertices_.capacity();
+            scratch_.positions.reserve(room);
+            scratch_.uvs.reserve(room);
+            scratch_.colors.reserve(room);
+            scratch_.indices.reserve(renderer->indices_.capacity());
             const Color tint = renderer->color_;
             for (const UiVertex& v : renderer->vertices_) {
                 Vector3 p = matrix.MapPoint(v.position);

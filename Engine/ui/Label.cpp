@@ -105,7 +105,7 @@ void Label::SetFont(FontFace* font) {
     SetVerticesDirty();
 }
 
-FontFace& Label::Face() const { return font_ ? *font_ : Host::Current().Ui().DefaultFont(); }
+FontFace& Label::Face() const { return font_ ? *font_ : GetHost().Ui().DefaultFont(); }
 
 Texture* Label::MainTexture() const { return Face().Atlas(); }
 

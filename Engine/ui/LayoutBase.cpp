@@ -9,7 +9,7 @@ void LayoutBase::MarkLayoutChanged() {
     // A layout placing its own children is not marked again by the notifications it causes.
     if (queued_ || building_ || !IsActiveAndEnabled()) return;
     queued_ = true;
-    Host::Current().Ui().QueueLayout(*this);
+    GetHost().Ui().QueueLayout(*this);
 }
 
 } // namespace Engine

@@ -40,7 +40,7 @@ void Collect(Transform& node, Surface& surface, std::vector<Visual*>& out) {
 }
 } // namespace
 
-void Raycaster::OnEnable() { Host::Current().Ui().Register(*this); }
+void Raycaster::OnEnable() { GetHost().Ui().Register(*this); }
 
 void Raycaster::OnDisable() {
     if (Host* host = Host::CurrentOrNull()) host->Ui().Unregister(*this);
@@ -82,7 +82,7 @@ void VisualRaycaster::Raycast(const PointerData& data, std::vector<HitRecord>& r
     Surface* surface = GetSurface();
     if (surface == nullptr || !surface->IsActiveAndEnabled()) return;
     const Camera* camera = EventCamera();
-    const Drawing& drawing = Host::Current().Draw();
+    const Drawing& drawing = GetHost().Draw();
     Vector2 viewport{data.position.x / static_cast<float>(drawing.ScreenWidth()),
                      data.position.y / static_cast<float>(drawing.ScreenHeight())};
     if (camera) {

@@ -163,7 +163,7 @@ void ScrollView::OnDisable() {
 void ScrollView::LateUpdate() {
     RectangleTransform* content = content_.Get();
     if (content == nullptr) return;
-    const float dt = Host::Current().UnscaledDeltaTime();
+    const float dt = GetHost().UnscaledDeltaTime();
     const Vector2 offset = Offset(Vector2{});
     if (!dragging_ && dt > 0.0f && (offset != Vector2{} || velocity_ != Vector2{})) {
         Vector2 position = content->AnchoredPosition();

@@ -100,7 +100,7 @@ void Surface::Place(int screenWidth, int screenHeight) {
 }
 
 void Surface::OnEnable() {
-    Host::Current().Ui().Register(*this);
+    GetHost().Ui().Register(*this);
     NotifyWatchers(GetTransform(), &RectWatcher::OnSurfaceTreeChanged);
 }
 

@@ -20,7 +20,10 @@ public:
     SurfaceRenderer() = default;
     SurfaceRenderer(const SurfaceRenderer&) = default;
 
+    // The copy keeps the stream's room, so it grows only when the visual's own mesh grows.
     void SetMesh(const VertexStream& stream) {
+        vertices_.reserve(stream.Vertices().capacity());
+        indices_.reserve(stream.Indices().capacity());
         vertices_ = stream.Vertices();
         indices_ = stream.Indices();
     }

@@ -30,7 +30,7 @@ void Visual::SetVerticesDirty() {
     dirty_ = true;
     if (queued_ || !IsActiveAndEnabled()) return;
     queued_ = true;
-    Host::Current().Ui().QueueVisual(*this);
+    GetHost().Ui().QueueVisual(*this);
 }
 
 SurfaceRenderer& Visual::Renderer() {

@@ -5,6 +5,7 @@
 #include "Engine/loop/Host.h"
 #include "Engine/render/Drawing.h"
 #include "Engine/render/Texture.h"
+#include "Engine/window/SdlLibrary.h"
 
 #include <SDL.h>
 
@@ -15,6 +16,9 @@
 namespace Engine {
 
 namespace {
+// The library's calls once Open has found it: nothing else runs without an open window.
+const SdlLibrary& Sdl() { return *SdlLibrary::Get(); }
+
 bool MapKey(SDL_Keycode code, Key& key) {
     switch (code) {
     case SDLK_RETURN:
@@ -86,41 +90,42 @@ Window::~Window() { Close(); }
 
 bool Window::Open(Host& host, const std::string& title, int width, int height) {
     if (window_ != nullptr) return true;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        Log::Error(std::string("the window cannot start: ") + SDL_GetError());
+    if (SdlLibrary::Get() == nullptr) return false;
+    if (Sdl().InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error(std::string("the window cannot start: ") + Sdl().GetError());
         return false;
     }
     sdlStarted_ = true;
     // Mouse presses are our finger 0; touches must not come back as mouse presses too.
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    Sdl().SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    Sdl().SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    window_ = Sdl().CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window_ != nullptr) renderer_ = Sdl().CreateRenderer(window_, -1, 0);
     if (window_ != nullptr && renderer_ == nullptr)
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        renderer_ = Sdl().CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (window_ == nullptr || renderer_ == nullptr) {
-        Log::Error(std::string("the window cannot open: ") + SDL_GetError());
+        Log::Error(std::string("the window cannot open: ") + Sdl().GetError());
         Close();
         return false;
     }
     int w = width, h = height;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    Sdl().GetRendererOutputSize(renderer_, &w, &h);
     host.Draw().SetScreenSize(w, h);
     return true;
 }
 
 void Window::Close() {
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    if (texture_ != nullptr) Sdl().DestroyTexture(texture_);
+    if (renderer_ != nullptr) Sdl().DestroyRenderer(renderer_);
+    if (window_ != nullptr) Sdl().DestroyWindow(window_);
     texture_ = nullptr;
     renderer_ = nullptr;
     window_ = nullptr;
     if (sdlStarted_) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        Sdl().QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         // The last part of SDL in use lets go of what SDL itself keeps (its bus connection).
-        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+        if (Sdl().WasInit(SDL_INIT_EVERYTHING) == 0) Sdl().Quit();
     }
     sdlStarted_ = false;
 }
@@ -143,7 +148,7 @@ bool Window::PumpEvents(Host& host) {
     if (window_ == nullptr) return false;
     Drawing& drawing = host.Draw();
     int windowW = 1, windowH = 1;
-    SDL_GetWindowSize(window_, &windowW, &windowH);
+    Sdl().GetWindowSize(window_, &windowW, &windowH);
     const float toScreenX =
         static_cast<float>(drawing.ScreenWidth()) / static_cast<float>(windowW > 0 ? windowW : 1);
     const float toScreenY =
@@ -159,7 +164,7 @@ bool Window::PumpEvents(Host& host) {
 
     bool open = true;
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) {
+    while (Sdl().PollEvent(&event) != 0) {
         switch (event.type) {
         case SDL_QUIT:
             open = false;
@@ -168,7 +173,7 @@ bool Window::PumpEvents(Host& host) {
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 int w = 0, h = 0;
-                SDL_GetRendererOutputSize(renderer_, &w, &h);
+                Sdl().GetRendererOutputSize(renderer_, &w, &h);
                 drawing.SetScreenSize(w, h);
             }
             break;
@@ -230,7 +235,7 @@ ByteOrder OrderOf(Uint32 format) {
     int bits = 0;
     Uint32 r = 0, g = 0, b = 0, a = 0;
     if (SDL_BYTEORDER != SDL_LIL_ENDIAN ||
-        SDL_PixelFormatEnumToMasks(format, &bits, &r, &g, &b, &a) == SDL_FALSE || bits != 32 ||
+        Sdl().PixelFormatEnumToMasks(format, &bits, &r, &g, &b, &a) == SDL_FALSE || bits != 32 ||
         g != 0x0000FF00u || (a != 0 && a != 0xFF000000u))
         return ByteOrder::Other;
     if (r == 0x000000FFu && b == 0x00FF0000u) return ByteOrder::Ours;
@@ -254,26 +259,26 @@ void Window::Present(const Texture& screen) {
     if (renderer_ == nullptr) return;
     const int width = screen.Width(), height = screen.Height();
     if (texture_ == nullptr || textureWidth_ != width || textureHeight_ != height) {
-        if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-        const Uint32 native = SDL_GetWindowPixelFormat(window_);
+        if (texture_ != nullptr) Sdl().DestroyTexture(texture_);
+        const Uint32 native = Sdl().GetWindowPixelFormat(window_);
         const ByteOrder order = OrderOf(native);
         swapRedBlue_ = order == ByteOrder::RedBlueSwapped;
-        texture_ = SDL_CreateTexture(
+        texture_ = Sdl().CreateTexture(
             renderer_, order == ByteOrder::Other ? static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32) : native,
             SDL_TEXTUREACCESS_STREAMING, width, height);
         textureWidth_ = width;
         textureHeight_ = height;
         if (texture_ == nullptr) {
-            Log::Error(std::string("the window cannot show the picture: ") + SDL_GetError());
+            Log::Error(std::string("the window cannot show the picture: ") + Sdl().GetError());
             return;
         }
         // The screen buffer is the whole picture: copied as it is, never blended over the last.
-        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+        Sdl().SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
     }
     void* pixels = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) {
-        Log::Error(std::string("the window cannot show the picture: ") + SDL_GetError());
+    if (Sdl().LockTexture(texture_, nullptr, &pixels, &pitch) != 0) {
+        Log::Error(std::string("the window cannot show the picture: ") + Sdl().GetError());
         return;
     }
     // Our rows run bottom first; the window's top first.
@@ -288,10 +293,10 @@ void Window::Present(const Texture& screen) {
         else
             std::memcpy(to, from, rowBytes);
     }
-    SDL_UnlockTexture(texture_);
+    Sdl().UnlockTexture(texture_);
     // The picture covers the whole output, so nothing needs clearing first.
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
+    Sdl().RenderCopy(renderer_, texture_, nullptr, nullptr);
+    Sdl().RenderPresent(renderer_);
 }
 
 } // namespace Engine
@@ -299,9 +304,9 @@ void Window::Present(const Texture& screen) {
 namespace Engine {
 
 bool Window::ReadShown(std::vector<uint8_t>& rgba, int& width, int& height) {
-    if (renderer_ == nullptr || SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return false;
+    if (renderer_ == nullptr || Sdl().GetRendererOutputSize(renderer_, &width, &height) != 0) return false;
     std::vector<uint8_t> topDown(static_cast<std::size_t>(width) * height * 4);
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, topDown.data(), width * 4) != 0)
+    if (Sdl().RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, topDown.data(), width * 4) != 0)
         return false;
     rgba.resize(topDown.size());
     const std::size_t row = static_cast<std::size_t>(width) * 4;

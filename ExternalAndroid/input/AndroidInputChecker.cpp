@@ -13,8 +13,6 @@ std::function<void()>& AndroidInputChecker::OnBackButtonPressed() {
     return FrameworkStatics::StateOf<AndroidInputChecker, std::function<void()>>();
 }
 
-void AndroidInputChecker::ResetForTests() { OnBackButtonPressed() = nullptr; }
-
 std::span<const CallbackMethod<AndroidInputChecker>> AndroidInputChecker::CallbackMethods() {
     static const std::array<CallbackMethod<AndroidInputChecker>, 1> methods = {
         CallbackMethod<AndroidInputChecker>(&AndroidInputChecker::OnUpdate,

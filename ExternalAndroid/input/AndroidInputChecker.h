@@ -25,7 +25,6 @@ public:
     void Logic();
 
     static std::span<const CallbackManagement::CallbackMethod<AndroidInputChecker>> CallbackMethods();
-    static void ResetForTests();
 
 protected:
     void OnEnable() override;

@@ -1,13 +1,13 @@
 #include "ExternalShared/media/AssetBundles.h"
 
 #include "ExternalShared/media/VexoBundle.h"
+#include "ExternalShared/runtime/FrameworkStatics.h"
 
 namespace Vexo {
 
 namespace {
 std::shared_ptr<VexoBundle>& Internal() {
-    static std::shared_ptr<VexoBundle> bundle;
-    return bundle;
+    return FrameworkStatics::StateOf<AssetBundles, std::shared_ptr<VexoBundle>>();
 }
 } // namespace
 
@@ -16,7 +16,5 @@ std::shared_ptr<VexoBundle> AssetBundles::GetBundle(int /*id*/) {
     if (!bundle) bundle = std::make_shared<VexoBundle>(VexoBundle::DEFAULT_BUNDLE_NAME, true);
     return bundle;
 }
-
-void AssetBundles::ResetForTests() { Internal().reset(); }
 
 } // namespace Vexo

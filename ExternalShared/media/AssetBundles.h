@@ -11,7 +11,6 @@ class VexoBundle;
 class AssetBundles {
 public:
     static std::shared_ptr<VexoBundle> GetBundle(int id);
-    static void ResetForTests();
 };
 
 } // namespace Vexo

@@ -9,36 +9,48 @@
 
 #include <exception>
 
+#include <sys/stat.h>
+
 namespace Vexo {
 
-namespace {
-void RegisterReset() {
-    static const bool registered = (FrameworkStatics::AddReset(&VexoBundle::ResetForTests), true);
-    (void)registered;
-}
-} // namespace
-
 std::unordered_map<std::string, std::shared_ptr<CachedVexoObject>>& VexoBundle::Objects() {
-    static std::unordered_map<std::string, std::shared_ptr<CachedVexoObject>> objects;
-    RegisterReset();
-    return objects;
-}
-
-void VexoBundle::ResetForTests() {
-    Objects().clear();
-    AssetBundles::ResetForTests();
+    return FrameworkStatics::StateOf<VexoBundle,
+                                     std::unordered_map<std::string, std::shared_ptr<CachedVexoObject>>>();
 }
 
 std::string VexoBundle::FilePath() const { return Engine::Paths::StreamingAssetsPath() + "/" + Name + "_bundle"; }
 
+VexoBundle::FileState VexoBundle::FileStateOf(const std::string& path) {
+    struct stat info {};
+    FileState state;
+    if (::stat(path.c_str(), &info) != 0) return state;
+    state.exists = true;
+    state.size = static_cast<long long>(info.st_size);
+    state.modified = static_cast<long long>(info.st_mtim.tv_sec);
+    state.modifiedNanos = static_cast<long long>(info.st_mtim.tv_nsec);
+    return state;
+}
+
 std::shared_ptr<Engine::AssetPack> VexoBundle::Bundle() {
     if (pack_) return pack_;
-    RegisterReset();
+    if (path_.empty() || pathName_ != Name) {
+        path_ = FilePath();
+        pathName_ = Name;
+        failedOpen_.reset();
+    }
+    const FileState file = FileStateOf(path_);
+    if (failedOpen_ && *failedOpen_ == file) return nullptr;
+    reportedMisses_.clear();
     std::string error;
-    pack_ = Engine::AssetPack::Open(FilePath(), error);
-    // One line per distinct failure: a missing bundle is asked for on every lookup.
+    pack_ = Engine::AssetPack::Open(path_, error);
+    // One line per distinct failure.
     if (!pack_ && error != lastError_) Engine::Log::Error(error);
     lastError_ = pack_ ? std::string() : error;
+    if (pack_) {
+        failedOpen_.reset();
+    } else {
+        failedOpen_ = file;
+    }
     return pack_;
 }
 
@@ -70,8 +82,14 @@ std::shared_ptr<VexoBundleManifestEntry> VexoBundle::GetManifestEntry(const Vexo
     if (object.GUID().empty()) return nullptr;
     const std::shared_ptr<VexoBundleManifest> manifest = Manifest();
     std::shared_ptr<VexoBundleManifestEntry> entry = manifest ? manifest->Find(object.GUID(), object.FileID()) : nullptr;
-    if (!entry) Engine::Log::Error("Key not found: " + object.GUID() + " fileid: " + std::to_string(object.FileID()));
-    return entry;
+    if (entry) return entry;
+    if (!pack_) {
+        for (const auto& [guid, fileID] : reportedMisses_)
+            if (fileID == object.FileID() && guid == object.GUID()) return nullptr;
+        reportedMisses_.emplace_back(object.GUID(), object.FileID());
+    }
+    Engine::Log::Error("Key not found: " + object.GUID() + " fileid: " + std::to_string(object.FileID()));
+    return nullptr;
 }
 
 std::optional<std::span<const std::uint8_t>> VexoBundle::AssetBytes(const VexoBundleObject& object) {

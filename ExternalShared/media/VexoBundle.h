@@ -13,6 +13,8 @@
 #include <string>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace Engine {
 class AssetPack;
@@ -21,8 +23,9 @@ class AssetPack;
 namespace Vexo {
 
 // One content bundle: the asset pack <streaming assets>/<Name>_bundle and its manifest, both
-// opened on first use and kept. A failed open or parse is logged and tried again at the next
-// lookup, so a bundle that appears later is found.
+// opened on first use and kept. A failed open is logged and remembered with what the file was
+// then (missing, or its size and time): a lookup tries again only once that has changed, so a
+// bundle that appears later is found and a missing one costs no work each time.
 class VexoBundle {
 public:
     static constexpr const char* DEFAULT_BUNDLE_NAME = "internal";
@@ -35,14 +38,15 @@ public:
     VexoBundle() = default;
     VexoBundle(std::string name, bool inBuild) : Name(std::move(name)), InBuild(inBuild) {}
 
-    // The process-wide cache of loaded assets of every bundle, by asset key; never emptied.
+    // The running game's cache of loaded assets of every bundle, by asset key; it ends with the game.
     static std::unordered_map<std::string, std::shared_ptr<CachedVexoObject>>& Objects();
 
     std::string FilePath() const;
     std::shared_ptr<Engine::AssetPack> Bundle();
     std::shared_ptr<VexoBundleManifest> Manifest();
     // None for an empty GUID; for an unknown one, or a bundle that cannot be opened, none with
-    // "Key not found: <GUID> fileid: <file id>" in the error log.
+    // "Key not found: <GUID> fileid: <file id>" in the error log (once per reference while the
+    // bundle's file stays as it was).
     std::shared_ptr<VexoBundleManifestEntry> GetManifestEntry(const VexoBundleObject& object);
     // The stored bytes of the reference's asset, valid for the life of the process; none for
     // an invalid reference or an entry whose asset is missing from the pack.
@@ -60,8 +64,6 @@ public:
     // that fails or that this build cannot make all answer none.
     template <class T> void LoadAssetAsync(const VexoBundleObject& object, CachedVexoObject::Caller caller);
 
-    static void ResetForTests();
-
 private:
     using ReadFunction = CachedVexoObject::ReadFunction;
     std::shared_ptr<void> LoadAsset(const VexoBundleObject& object, std::type_index type, const ReadFunction& read);
@@ -70,7 +72,24 @@ private:
     // Drops a cached asset whose owner has ended, so it is loaded again.
     template <class T> static void ForgetDead(const VexoBundleObject& object);
 
+    // What the bundle's file was at the last failed open.
+    struct FileState {
+        bool exists = false;
+        long long size = 0;
+        long long modified = 0;
+        long long modifiedNanos = 0;
+        bool operator==(const FileState&) const = default;
+    };
+    static FileState FileStateOf(const std::string& path);
+
     std::shared_ptr<Engine::AssetPack> pack_;
+    // Made once per name: a lookup of a missing bundle builds no path.
+    std::string path_;
+    std::string pathName_;
+    std::optional<FileState> failedOpen_;
+    // The references already reported while the bundle stays unopened: each is written to the
+    // log once, not at every lookup.
+    std::vector<std::pair<std::string, int>> reportedMisses_;
     std::shared_ptr<VexoBundleManifest> manifest_;
     std::string lastError_;
 };

@@ -145,4 +145,11 @@ std::shared_ptr<VexoBundleObject> VexoBundleObjectExtension::FromBSArray(std::sh
     return value;
 }
 
+void RegisterVexoBundleRecordPairs() {
+    ByteSerializer::RegisterPair<VexoBundleManifest, VexoBundleManifestExtension>();
+    ByteSerializer::RegisterPair<VexoBundleManifestEntry, VexoBundleManifestEntryExtension>();
+    ByteSerializer::RegisterPair<VexoBundleManifestSpriteEntry, VexoBundleManifestSpriteEntryExtension>();
+    ByteSerializer::RegisterPair<VexoBundleObject, VexoBundleObjectExtension>();
+}
+
 } // namespace Vexo

@@ -43,4 +43,7 @@ struct VexoBundleObjectExtension {
                                                          ByteSerializer::Data data);
 };
 
+// The four pairs, in the order of their built-in keys.
+void RegisterVexoBundleRecordPairs();
+
 } // namespace Vexo

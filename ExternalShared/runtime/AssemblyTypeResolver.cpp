@@ -1,6 +1,7 @@
 #include "ExternalShared/runtime/AssemblyTypeResolver.h"
 
 #include "Engine/core/Log.h"
+#include "ExternalShared/runtime/FrameworkStatics.h"
 #include "ExternalShared/serialization/PathHelper.h"
 
 #include <filesystem>
@@ -27,10 +28,16 @@ struct ResolverState {
     std::optional<std::vector<AssemblyTypeResolver::AssemblyDefInfo>> s_AsmDefAssemblies;
 };
 
+void DropCaches();
+
 ResolverState& State() {
-    static ResolverState state;
-    return state;
+    // The caches point into the registry's modules; a registry reset must drop them.
+    static const bool listening = (Registry::AddResetListener(&DropCaches), true);
+    (void)listening;
+    return FrameworkStatics::StateOf<AssemblyTypeResolver, ResolverState>();
 }
+
+void DropCaches() { State() = ResolverState{}; }
 
 bool Contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
@@ -46,6 +53,13 @@ std::string Replace(std::string text, char from, char to) {
 } // namespace
 
 std::vector<std::string> AssemblyTypeResolver::CoreAssembliesNames = DefaultCoreNames();
+
+namespace {
+// A plain member for callers to extend; each game starts from the default list.
+const bool g_coreNamesPerGame =
+    (FrameworkStatics::AddReset([] { AssemblyTypeResolver::CoreAssembliesNames = DefaultCoreNames(); }),
+     true);
+} // namespace
 
 const AssemblyTypeResolver::Modules& AssemblyTypeResolver::Assemblies() {
     ResolverState& s = State();
@@ -233,11 +247,6 @@ std::string AssemblyTypeResolver::AssemblyRelativePath(std::string_view moduleNa
     if (firstpass) return "Assets/Scripts/Plugins/";
     if (editor) return "Assets/Scripts/Editor/";
     return "Assets/Scripts/";
-}
-
-void AssemblyTypeResolver::ResetForTests() {
-    State() = ResolverState{};
-    CoreAssembliesNames = DefaultCoreNames();
 }
 
 std::string AssemblyGroupTypeHelper::ToPath(AssemblyGroupType group) {

@@ -112,8 +112,6 @@ public:
     // The same over the project's own definition files (AsmDefAssemblies).
     static std::string AssemblyRelativePath(const Module& module);
 
-    static void ResetForTests();
-
 private:
     static std::vector<const TypeInfo*> Collect(const Predicate& predicate, const Modules& assemblies,
                                                 bool first);

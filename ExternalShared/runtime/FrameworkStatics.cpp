@@ -1,8 +1,5 @@
 #include "ExternalShared/runtime/FrameworkStatics.h"
 
-#include "ExternalShared/runtime/callbacks/CallbackManager.h"
-#include "ExternalShared/runtime/startup/Global.h"
-
 #include <algorithm>
 #include <vector>
 
@@ -24,8 +21,5 @@ void FrameworkStatics::AddReset(ResetFunction reset) {
 }
 
 void FrameworkStatics::ClearAll() {
-    CallbackManagement::CallbackManager::ResetForTests();
-    Global::ResetForTests();
-    BuildTargetHelper::ResetForTests();
     for (ResetFunction reset : Resets()) reset();
 }

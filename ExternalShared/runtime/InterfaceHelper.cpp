@@ -1,6 +1,7 @@
 #include "ExternalShared/runtime/InterfaceHelper.h"
 
 #include "ExternalShared/runtime/AssemblyTypeResolver.h"
+#include "ExternalShared/runtime/FrameworkStatics.h"
 
 #include <algorithm>
 #include <cctype>
@@ -15,10 +16,16 @@ struct HelperState {
     InterfaceHelper::Mapping _interfaceToComponentMapping;
 };
 
+void DropMapping();
+
 HelperState& State() {
-    static HelperState state;
-    return state;
+    // The mapping points into the registry's types; a registry reset must drop it.
+    static const bool listening = (Engine::Reflect::Registry::AddResetListener(&DropMapping), true);
+    (void)listening;
+    return FrameworkStatics::StateOf<InterfaceHelper, HelperState>();
 }
+
+void DropMapping() { State() = HelperState{}; }
 
 // The class's one-time set-up builds the mapping before anything else is served.
 void EnsureSetUp() {
@@ -104,5 +111,3 @@ const InterfaceHelper::Types* InterfaceHelper::ComponentTypesOf(const TypeInfo& 
     }
     return nullptr;
 }
-
-void InterfaceHelper::ResetForTests() { State() = HelperState{}; }

@@ -64,6 +64,4 @@ public:
     template <class T> static T* GetInterfaceComponent(const Engine::Component& component) {
         return component.GetComponent<T>();
     }
-
-    static void ResetForTests();
 };

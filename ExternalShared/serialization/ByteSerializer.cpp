@@ -4,7 +4,6 @@
 #include "ExternalShared/serialization/FileHelper.h"
 #include "ExternalShared/serialization/SavedFile.h"
 #include "ExternalShared/serialization/records/ByteSerializerBuiltIns.h"
-#include "ExternalShared/serialization/records/ByteSerializerRegistration.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -78,11 +77,18 @@ void ByteSerializer::EnsureRegistry() {
     // Set before the routines run: they register through RegisterSerializer.
     registryBuilt = true;
     ByteSerializerBuiltIns::RegisterBuiltInTypes();
-    Vexo::ByteSerializerRegistration::RegisterAsSerializer();
     // A copy: a routine that adds another module runs that one at once (registry built).
     const std::vector<ModuleRegistration> pending = modules;
     for (const ModuleRegistration registration : pending)
         registration();
+}
+
+void ByteSerializer::ForgetRegistry() {
+    if (!registryBuilt) return;
+    TypeMap = BufferedList<TypeKey>();
+    SerializeMap = BufferedList<Writer>();
+    DeserializeMap = BufferedList<Reader>();
+    registryBuilt = false;
 }
 
 void ByteSerializer::ResetForTests() {

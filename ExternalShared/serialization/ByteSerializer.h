@@ -94,11 +94,13 @@ public:
     static int GetKey(std::type_index type);
     static bool CanSerialize(std::type_index type) { return GetKey(type) >= 0; }
     // Adds a module's registration routine. Routines run, in the order added, after the
-    // built-in types and the framework's own registrations; one added after the registry was
-    // built runs at once.
+    // built-in types (ByteSerializerBuiltIns, the framework's records among them); one added
+    // after the registry was built runs at once.
     static void AddModuleRegistration(ModuleRegistration registration);
     // Builds the registry if it is not built yet.
     static void EnsureRegistry();
+    // Drops the registry built so far, keeping the modules added; the next use builds it again.
+    static void ForgetRegistry();
 
     // ---- writing ----
 
@@ -411,8 +413,8 @@ public:
         return base ? std::shared_ptr<T>(clone, static_cast<T*>(base)) : nullptr;
     }
 
-    // Back to a fresh process: registry rebuilt on next use, module list emptied, a new
-    // 1024-byte buffer and reset cursors.
+    // Kept by the process, as the type registry its pairs are built from: back to a fresh
+    // process (registry rebuilt on next use, module list emptied, a new 1024-byte buffer).
     static void ResetForTests();
 
 private:

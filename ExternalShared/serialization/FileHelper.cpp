@@ -23,10 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::function<void(const std::string&)>& BeforeReplaceHook() {
-    static std::function<void(const std::string&)> hook;
-    static const bool registered = (FrameworkStatics::AddReset(&FileHelper::ResetForTests), true);
-    (void)registered;
-    return hook;
+    return FrameworkStatics::StateOf<FileHelper, std::function<void(const std::string&)>>();
 }
 
 std::string ParentOf(const std::string& path) {
@@ -294,7 +291,5 @@ bool FileHelper::IsTemporaryFileName(std::string_view fileName) {
 void FileHelper::SetBeforeReplaceHookForTests(std::function<void(const std::string& tempPath)> hook) {
     BeforeReplaceHook() = std::move(hook);
 }
-
-void FileHelper::ResetForTests() { BeforeReplaceHook() = nullptr; }
 
 } // namespace Vexo::Helpers

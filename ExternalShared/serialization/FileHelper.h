@@ -113,7 +113,6 @@ public:
     // Called after the temporary file of a replacing write is complete and before it is
     // renamed; a throw from it simulates a failure at that point. Empty: no hook.
     static void SetBeforeReplaceHookForTests(std::function<void(const std::string& tempPath)> hook);
-    static void ResetForTests();
 };
 
 } // namespace Vexo::Helpers

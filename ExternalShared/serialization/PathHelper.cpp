@@ -1,4 +1,5 @@
 #include "ExternalShared/serialization/PathHelper.h"
+#include "ExternalShared/runtime/FrameworkStatics.h"
 
 #include "Engine/platform/Paths.h"
 #include "ExternalShared/serialization/DirectoryHelper.h"
@@ -16,10 +17,7 @@ struct PathCache {
     std::optional<std::string> libraryVexoDir;
 };
 
-PathCache& Cache() {
-    static PathCache cache;
-    return cache;
-}
+PathCache& Cache() { return FrameworkStatics::StateOf<PathHelper, PathCache>(); }
 
 } // namespace
 
@@ -60,7 +58,5 @@ std::string PathHelper::LibraryVexoDir() {
     }
     return *cache.libraryVexoDir;
 }
-
-void PathHelper::ResetForTests() { Cache() = PathCache{}; }
 
 } // namespace Vexo::Helpers

@@ -19,8 +19,6 @@ public:
     static std::string LibraryDir();
     // LibraryDir() + "/Vexo", created (with parents) on the first access only.
     static std::string LibraryVexoDir();
-
-    static void ResetForTests();
 };
 
 } // namespace Vexo::Helpers

@@ -41,7 +41,7 @@ void OptimizedCanvasScaler::Handle() {
         return;
     }
     // One display: its screen is the canvas's screen whatever display number is set.
-    const Engine::Drawing& drawing = Engine::Host::Current().Draw();
+    const Engine::Drawing& drawing = GetHost().Draw();
     const Engine::Vector2 screen{static_cast<float>(drawing.ScreenWidth()),
                                  static_cast<float>(drawing.ScreenHeight())};
     SetScaleFactor(ScaleFor(screen, m_ReferenceResolution, m_MatchWidthOrHeight));

@@ -11,7 +11,7 @@ SafeFrame::~SafeFrame() { OnUpdateToken.Cancel(); }
 
 void SafeFrame::Awake() {
     Frame();
-    const Engine::Drawing& drawing = Engine::Host::Current().Draw();
+    const Engine::Drawing& drawing = GetHost().Draw();
     lastWidth = drawing.ScreenWidth();
     lastHeight = drawing.ScreenHeight();
     if (OnUpdateCheck)
@@ -52,7 +52,7 @@ void SafeFrame::OnCallback(int methodID, float) {
         return;
     }
     if (methodID != MID_ON_UPDATE) return;
-    const Engine::Drawing& drawing = Engine::Host::Current().Draw();
+    const Engine::Drawing& drawing = GetHost().Draw();
     if (drawing.ScreenWidth() != lastWidth || drawing.ScreenHeight() != lastHeight) Frame();
     lastWidth = drawing.ScreenWidth();
     lastHeight = drawing.ScreenHeight();

@@ -10,8 +10,6 @@ ScreenResolutionHelper::State& ScreenResolutionHelper::state() {
     return FrameworkStatics::StateOf<ScreenResolutionHelper, State>();
 }
 
-void ScreenResolutionHelper::ResetForTests() { state() = State{}; }
-
 float ScreenResolutionHelper::BaseScreenWidth() {
     State& s = state();
     if (!s.screenWidth) s.screenWidth = static_cast<float>(Engine::Host::Current().Draw().ScreenWidth()) / 100.0f;

@@ -20,8 +20,6 @@ public:
     static LayoutSize GetHeight(float heightPercentage);
     static LayoutSize GetSize(float widthPercentage, float heightPercentage);
 
-    static void ResetForTests();
-
 private:
     struct State {
         std::optional<float> screenWidth;

@@ -9,7 +9,7 @@
 namespace Vexo::UI {
 
 void WorldSpaceCanvasScaler::HandleScaleWithScreenSize() {
-    const Engine::Drawing& drawing = Engine::Host::Current().Draw();
+    const Engine::Drawing& drawing = GetHost().Draw();
     const float scale = OptimizedCanvasScaler::ScaleFor(
         {static_cast<float>(drawing.ScreenWidth()), static_cast<float>(drawing.ScreenHeight())},
         m_ReferenceResolution, m_MatchWidthOrHeight);

@@ -16,7 +16,7 @@ namespace Vexo::UI {
 
 void WorldSpacePanelPositioner::OnEnable() {
     Engine::RectangleTransform* rect = Owner().GetRectangleTransform();
-    const Engine::Drawing& drawing = Engine::Host::Current().Draw();
+    const Engine::Drawing& drawing = GetHost().Draw();
     if (rect == nullptr || drawing.ScreenHeight() <= 0 || m_ReferenceResolution.y == 0.0f) return;
     const float screenAspect = static_cast<float>(drawing.ScreenWidth()) / static_cast<float>(drawing.ScreenHeight());
     const float referenceAspect = m_ReferenceResolution.x / m_ReferenceResolution.y;

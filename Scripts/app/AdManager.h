@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ExternalShared/runtime/FrameworkStatics.h"
+
 #include <functional>
 #include <string_view>
 
@@ -23,23 +25,31 @@ public:
 // false at once (the caller's failure road). Main thread only.
 class AdManager {
 public:
-    static void SetRewardedVideos(IRewardedVideos* source) { source_ = source; }
-    static bool HasRewardedVideos() { return source_ != nullptr; }
-    static bool IsRewardVideoReadyToShow() { return source_ != nullptr && source_->IsReady(); }
+    static void SetRewardedVideos(IRewardedVideos* source) { Source() = source; }
+    static bool HasRewardedVideos() { return Source() != nullptr; }
+    static bool IsRewardVideoReadyToShow() {
+        IRewardedVideos* source = Source();
+        return source != nullptr && source->IsReady();
+    }
     static bool IsRewardVideoReadyToShow(std::string_view placement) {
-        return source_ != nullptr && source_->IsReadyFor(placement);
+        IRewardedVideos* source = Source();
+        return source != nullptr && source->IsReadyFor(placement);
     }
     static void ShowRewardedAds(std::string_view placement, std::function<void(bool)> onFinish) {
-        if (source_ == nullptr) {
+        IRewardedVideos* source = Source();
+        if (source == nullptr) {
             if (onFinish) onFinish(false);
             return;
         }
-        source_->Show(placement, std::move(onFinish));
+        source->Show(placement, std::move(onFinish));
     }
-    static void ResetForTests() { source_ = nullptr; }
 
 private:
-    static inline IRewardedVideos* source_ = nullptr;
+    // The running game's source; none in a new game.
+    struct Held {
+        IRewardedVideos* source = nullptr;
+    };
+    static IRewardedVideos*& Source() { return FrameworkStatics::StateOf<AdManager, Held>().source; }
 };
 
 } // namespace Quabb

@@ -1,4 +1,5 @@
 #include "Scripts/app/AppController.h"
+#include "ExternalShared/runtime/FrameworkStatics.h"
 #include "Scripts/player/InputController.h"
 
 #include "Engine/core/Log.h"
@@ -119,9 +120,9 @@ void AppController::InitMainMenu() {
 }
 
 namespace {
+// The controller of the game-scene visit; freed with the game.
 std::unique_ptr<GameController>& Game() {
-    static std::unique_ptr<GameController> game;
-    return game;
+    return FrameworkStatics::StateOf<AppController, std::unique_ptr<GameController>>();
 }
 } // namespace
 
@@ -137,10 +138,10 @@ GameController* AppController::CurrentGame() {
     return game != nullptr && !game->IsReleased() ? game : nullptr;
 }
 
-void AppController::ResetForTests() {
-    if (Game() && !Game()->IsReleased()) Game()->Release();
-    Game().reset();
-}
+const bool AppController::restoresWithEachHost =
+    (FrameworkStatics::AddReset(&AppController::RestoreStartValues), true);
+
+void AppController::RestoreStartValues() { CurrentLevel = -1; }
 
 void AppController::OnSoundChanged(float value) { AudioManager::SetSoundEffectsVolume(value); }
 void AppController::OnMusicChanged(float value) { AudioManager::SetMusicVolume(value); }

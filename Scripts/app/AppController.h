@@ -56,10 +56,14 @@ public:
     bool InitGameScene();
     // The controller of the current game-scene visit, or none.
     static GameController* CurrentGame();
-    static void ResetForTests();
 
     static void OnApplicationPaused(bool paused);
     static void OnApplicationQuitting();
+
+private:
+    // Back to the start values as each game ends, so the next one starts clean.
+    static void RestoreStartValues();
+    static const bool restoresWithEachHost;
 };
 
 } // namespace Quabb

@@ -1,5 +1,6 @@
 #include "Scripts/app/GameState.h"
 
+#include "ExternalShared/runtime/FrameworkStatics.h"
 #include "Scripts/events/EventQueue.h"
 
 namespace Quabb {
@@ -24,7 +25,10 @@ void GameState::Reset() {
     IsFromVideo = false;
 }
 
-void GameState::ResetForTests() {
+const bool GameState::restoresWithEachHost =
+    (FrameworkStatics::AddReset(&GameState::RestoreStartValues), true);
+
+void GameState::RestoreStartValues() {
     LastFinishedLevel = -2;
     IsEndlessMode = IsPauseMode = IsFirstDeath = IsFromVideo = CheatMode = IsInGame = false;
     _IsPaused = s_HighlightActivated = false;

@@ -24,10 +24,11 @@ public:
     // Clears the flags of one visit (the two accessors through their events);
     // LastFinishedLevel and CheatMode keep their values.
     static void Reset();
-    // Every flag back to its start value, without events; tests only.
-    static void ResetForTests();
 
 private:
+    // Back to the start values (without events) as each game ends, so the next one starts clean.
+    static void RestoreStartValues();
+    static const bool restoresWithEachHost;
     static inline bool _IsPaused = false;
     static inline bool s_HighlightActivated = false;
 };

@@ -6,15 +6,16 @@
 #include "Engine/objects/Transform.h"
 #include "Engine/resources/Resources.h"
 #include "ExternalShared/collections/text/IntExtension.h"
+#include "ExternalShared/runtime/FrameworkStatics.h"
 #include "ExternalShared/serialization/FileHelper.h"
 #include "ExternalShared/serialization/PathHelper.h"
 #include "ExternalShared/serialization/storage/StorageManager.h"
-#include "Scripts/events/EventQueue.h"
 #include "Scripts/data/MapManifest.h"
 #include "Scripts/data/MapValidator.h"
-#include "Scripts/scoring/PhaseController.h"
-#include "Scripts/platforms/Platform.h"
+#include "Scripts/events/EventQueue.h"
 #include "Scripts/pictures/TerrainTemplates.h"
+#include "Scripts/platforms/Platform.h"
+#include "Scripts/scoring/PhaseController.h"
 
 #include <filesystem>
 #include <optional>
@@ -28,10 +29,7 @@ struct MapState {
     std::shared_ptr<MapData> current;
 };
 
-MapState& State() {
-    static MapState state;
-    return state;
-}
+MapState& State() { return FrameworkStatics::StateOf<MapController, MapState>(); }
 
 // The map in `text`, or none with the reason in `problem`.
 std::shared_ptr<MapData> Parse(const std::string& text, int expectedId, std::string& problem) {
@@ -189,7 +187,5 @@ void MapController::GetPossiblePlatformsTypes(const BufferedList<Engine::Ref<Pla
         buffer.Add(platform->PlatformType);
     }
 }
-
-void MapController::ResetForTests() { State() = MapState{}; }
 
 } // namespace Quabb

@@ -58,8 +58,6 @@ public:
 
     static std::string GetMapPath(int index);
     static std::string DownloadedMapPath(int id);
-
-    static void ResetForTests();
 };
 
 } // namespace Quabb

@@ -1,5 +1,6 @@
 #include "Scripts/data/ColorDatabase.h"
 
+#include "ExternalShared/media/ColorExtension.h"
 #include "ExternalShared/media/VexoBundleRecordPairs.h"
 #include "ExternalShared/serialization/ByteSerializerFields.h"
 #include "ExternalShared/serialization/records/MathRecordPairs.h"

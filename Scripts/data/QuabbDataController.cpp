@@ -3,6 +3,7 @@
 #include "Engine/core/Log.h"
 #include "ExternalShared/collections/text/IntExtension.h"
 #include "ExternalShared/media/audio/AudioManager.h"
+#include "ExternalShared/runtime/FrameworkStatics.h"
 #include "ExternalShared/serialization/storage/StorageManager.h"
 #include "Scripts/app/MapController.h"
 #include "Scripts/events/EventQueue.h"
@@ -18,8 +19,7 @@ namespace {
 using Vexo::Extensions::IntExtension;
 
 std::shared_ptr<QuabbData>& Current() {
-    static std::shared_ptr<QuabbData> current;
-    return current;
+    return FrameworkStatics::StateOf<QuabbDataController, std::shared_ptr<QuabbData>>();
 }
 
 // The completed maps that count: one per map id, only maps the manifest lists (a record from
@@ -163,7 +163,5 @@ void QuabbDataController::ResetQuabbData() {
     Replace(StorageManager::Data<QuabbData>());
     SaveData();
 }
-
-void QuabbDataController::ResetForTests() { Current().reset(); }
 
 } // namespace Quabb

@@ -60,8 +60,6 @@ public:
     // Starts a new record (the stored one cleared) and saves it.
     static void ResetQuabbData();
 
-    static void ResetForTests();
-
 private:
     static void Replace(std::shared_ptr<QuabbData> value);
 };

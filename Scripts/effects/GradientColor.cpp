@@ -1,5 +1,6 @@
 #include "Scripts/effects/GradientColor.h"
 
+#include "ExternalShared/media/ColorExtension.h"
 #include "ExternalShared/serialization/ByteSerializerFields.h"
 #include "ExternalShared/serialization/records/MathRecordPairs.h"
 

@@ -239,6 +239,7 @@ void EndlessMapGenerator::StartNewMap() {
         if (platform != nullptr && platform->IsReusable) ReusePlatform(platform->cachedGameObject());
     }
     list.Clear();
+    list.MakeLargerThan(RunListRoom);
     // The pools stay: the next run takes its platforms from them. Only the open kinds start over.
     openPools_.clear();
     nextTemplate_ = 0;

@@ -38,6 +38,9 @@ public:
                                                                                  .PrefabName = TemplatePath};
     // The start platform's middle pieces.
     static constexpr int StartPlatformSize = 3;
+    // Room the platform list gets at each start: a run keeps every platform it placed in the
+    // list, and this covers some 8,000 units (about half an hour) before the list grows.
+    static constexpr int RunListRoom = 1024;
 
     // ---- set in the template
     Engine::Ref<Engine::SceneObject> StartPlatformTemplate;

@@ -1,5 +1,7 @@
 #include "Scripts/events/EventQueue.h"
 
+#include "ExternalShared/runtime/FrameworkStatics.h"
+
 namespace Quabb {
 
 namespace {
@@ -54,10 +56,7 @@ struct Lists {
     EventQueue::List<IAdCompleteListener> adCompleteListeners;
 };
 
-Lists& State() {
-    static Lists lists;
-    return lists;
-}
+Lists& State() { return FrameworkStatics::StateOf<EventQueue, Lists>(); }
 
 // Walks the list from its last slot down, reading the list anew at every step so that
 // listeners may remove themselves during the walk. A slot at or past the current length is
@@ -366,7 +365,5 @@ void EventQueue::NotifyOnAdSkip(bool rewarded, const std::string& placement, con
 void EventQueue::NotifyOnAdComplete(bool rewarded, const std::string& placement, const std::string& source) {
     Walk(AdCompleteListeners(), [&](IAdCompleteListener& l) { l.OnAdComplete(rewarded, placement, source); });
 }
-
-void EventQueue::ResetForTests() { State() = Lists{}; }
 
 } // namespace Quabb

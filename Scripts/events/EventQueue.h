@@ -7,8 +7,8 @@ namespace Quabb {
 
 // The game's one event hub. A raiser calls a notify; every listener registered for that event
 // is called at once, on the raiser's thread, the last registered first. Lists are created on
-// first use and kept for the process; listeners are plain references that remove themselves
-// before they go away.
+// first use and kept for the game (freed with its host); listeners are plain references that remove
+// themselves before they go away.
 //
 // A listener may remove itself or listeners registered after it while it is called; one added
 // during a notify is first called by the next one. The walk never reads a slot at or past the
@@ -113,9 +113,6 @@ public:
     static void NotifyOnAdStart(bool rewarded, const std::string& placement, const std::string& source);
     static void NotifyOnAdSkip(bool rewarded, const std::string& placement, const std::string& source);
     static void NotifyOnAdComplete(bool rewarded, const std::string& placement, const std::string& source);
-
-    // Empties every list; tests only (the game never resets the hub).
-    static void ResetForTests();
 };
 
 } // namespace Quabb

@@ -22,11 +22,20 @@ public:
     static constexpr int HitLayerMask = 768;
     static const Engine::Vector3 baseRotation;
 
+    // Room for the hits of one ray (the ground and a character, a few more at most), so a
+    // bullet's first hit needs no new list.
+    static constexpr std::size_t RayRoom = 8;
+    static std::vector<Engine::RayHit2D> RoomForHits() {
+        std::vector<Engine::RayHit2D> hits;
+        hits.reserve(RayRoom);
+        return hits;
+    }
+
     Engine::FreshOnCopy<float> time;
     float travelTime = 0.0f;
     Engine::FreshOnCopy<Engine::Vector3> startPos;
     Engine::FreshOnCopy<Engine::Vector3> endPos;
-    Engine::FreshOnCopy<std::vector<Engine::RayHit2D>> rayInfo;
+    Engine::FreshOnCopy<std::vector<Engine::RayHit2D>, &RoomForHits> rayInfo;
     Engine::FreshOnCopy<int> rayCount;
 
     TurretfieldBullet() = default;

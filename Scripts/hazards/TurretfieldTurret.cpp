@@ -1,8 +1,11 @@
 #include "Scripts/hazards/TurretfieldTurret.h"
 
 #include "Engine/core/Random.h"
+#include "Engine/objects/Find.h"
+#include "Engine/objects/Templates.h"
 #include "ExternalShared/media/audio/AudioManager.h"
 #include "ExternalShared/runtime/callbacks/CallbackManager.h"
+#include "ExternalShared/runtime/pools/management/ObjectPool.h"
 #include "Scripts/hazards/TurretfieldBullet.h"
 
 #include <array>
@@ -16,6 +19,16 @@ std::span<const CallbackMethod<TurretfieldTurret>> TurretfieldTurret::CallbackMe
     static const std::array<CallbackMethod<TurretfieldTurret>, 1> methods = {
         CallbackMethod<TurretfieldTurret>(&TurretfieldTurret::Fire, &TurretfieldTurret::FireToken)};
     return methods;
+}
+
+void TurretfieldTurret::Awake() {
+    WindowedMapObject::Awake();
+    // A turret has at most one bullet out (a shot lives a fifth of the time between shots):
+    // the pool holds one per turret from the time the turrets are made, so a run clones none.
+    if (Engine::Templates::Has(TurretfieldBullet::TemplatePath))
+        PoolManagement::ObjectPool::Precache(
+            TurretfieldBullet::TemplatePath,
+            static_cast<int>(Engine::FindComponents<TurretfieldTurret>().size()));
 }
 
 void TurretfieldTurret::OnEnable() {

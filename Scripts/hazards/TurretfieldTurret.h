@@ -32,6 +32,7 @@ public:
     static std::span<const CallbackManagement::CallbackMethod<TurretfieldTurret>> CallbackMethods();
 
 protected:
+    void Awake() override;
     void OnEnable() override;
     void OnDisablePartial() override;
 

@@ -27,6 +27,16 @@ std::span<const CallbackMethod<WallDestructor>> WallDestructor::CallbackMethods(
     return methods;
 }
 
+void WallDestructor::Awake() {
+    CallbackBehaviour::Awake();
+    // Each piece gets a body on a burst: their storage is set aside once, when the wall is made,
+    // so walls bursting close together find it ready.
+    static std::vector<Engine::Transform*> pieces;
+    cachedGameObject().GetComponentsInChildren<Engine::Transform>(true, pieces);
+    Engine::Body2D::KeepStorageFor(static_cast<int>(pieces.size()) - 1);
+    pieces.clear();
+}
+
 void WallDestructor::OnEnable() {
     CallbackBehaviour::OnEnable();
     EventQueue::OnPlayerDiedListeners().Add(this);
@@ -53,14 +63,23 @@ void WallDestructor::DestructWall(const Engine::Vector3& playerPosition) {
     Restore();
     Engine::Transform& self = cachedTransform();
     const Engine::Vector3 centre = self.Position();
-    std::vector<Engine::Transform*> pieces;
+    // Kept: nothing below bursts another wall.
+    static std::vector<Engine::Transform*> pieces;
     cachedGameObject().GetComponentsInChildren<Engine::Transform>(false, pieces);
-    std::vector<ObjectState> states;
-    states.reserve(pieces.size());
+    // The records of the last burst are filled again in place, so a wall that bursts again
+    // and again allocates nothing once it has burst with its most pieces.
+    std::vector<ObjectState> states = std::move(keptStates_);
+    std::size_t count = 0;
+    for (Engine::Transform* piece : pieces)
+        count += piece != &self;
+    states.resize(count);
+    std::size_t next = 0;
     Engine::PhysicsWorld2D::IgnoreLayerPair(RubbleLayer, Layers::PLATFORM_LAYER);
     for (Engine::Transform* piece : pieces) {
         if (piece == &self) continue;
-        ObjectState state;
+        ObjectState& state = states[next++];
+        state.componentsToRemove.clear();
+        state.isStatic = false;
         state.go = &piece->Owner();
         state.pos = piece->LocalPosition();
         state.rotation = piece->LocalRotation();
@@ -73,8 +92,8 @@ void WallDestructor::DestructWall(const Engine::Vector3& playerPosition) {
         const float spin = piece->Position().y < playerPosition.y ? -1.0f : 1.0f;
         body->ApplyTorque(spin * Engine::Vector3::Distance(playerPosition, centre),
                           Engine::ForceKind::Impulse);
-        states.push_back(std::move(state));
     }
+    pieces.clear();
     savedStates = std::move(states);
     elapsedTime = 0.0f;
     ResetTimerToken.Cancel();
@@ -99,6 +118,7 @@ void WallDestructor::ResetStates(std::vector<ObjectState>& states) {
             piece->SetLayer(state.layer);
         }
     }
+    if (savedStates && &states == &*savedStates) keptStates_ = std::move(states);
     savedStates.reset();
 }
 

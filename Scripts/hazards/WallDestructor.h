@@ -66,12 +66,16 @@ public:
     static std::span<const CallbackManagement::CallbackMethod<WallDestructor>> CallbackMethods();
 
 protected:
+    void Awake() override;
     void OnEnable() override;
     void OnDisablePartial() override;
 
 private:
     void ResetTimer(float d);
     void Restore();
+
+    // The pieces' records of the last burst, kept with their room for the next one.
+    Engine::FreshOnCopy<std::vector<ObjectState>> keptStates_;
 };
 
 } // namespace Quabb

@@ -75,6 +75,8 @@ void Platform::LayOutPieces() {
     endPlatform = end ? &end->Owner() : nullptr;
     KeepPieces(middles, middlePlatforms);
     activeMiddlePlatforms.clear();
+    // Room for every piece it holds, so a longer lay-out than before needs no more.
+    activeMiddlePlatforms.reserve(middles.size());
     if (start == nullptr || end == nullptr || middles.empty()) return;
 
     const int size = _Size < 0 ? 0 : _Size;

@@ -59,6 +59,11 @@ void InputController::ProcessInput() {
     }
 }
 
+const bool InputController::restoresWithEachHost =
+    (FrameworkStatics::AddReset(&InputController::RestoreStartValues), true);
+
+void InputController::RestoreStartValues() { isPaused = false; }
+
 std::optional<Engine::Key> InputController::GetKeysDown() {
     for (const Engine::Key key : keyCodes) {
         if (Engine::Input::KeyWentDown(key)) EventQueue::NotifyOnKeyDown(key);
@@ -67,4 +72,3 @@ std::optional<Engine::Key> InputController::GetKeysDown() {
 }
 
 } // namespace Quabb
-namespace { const bool kInputPauseReset = (FrameworkStatics::AddReset(&Quabb::InputController::ResetForTests), true); }

@@ -42,14 +42,16 @@ public:
     // Per touch index: whether that touch was over the interface when last seen.
     bool IsGUIHit(int index) const { return index >= 0 && index < MAX_TOUCH_SIZE && isGUIHit[index]; }
 
-    static void ResetForTests() { isPaused = false; }
-
 protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
 
 private:
+    // Back to the start values as each game ends, so the next one starts clean.
+    static void RestoreStartValues();
+    static const bool restoresWithEachHost;
+
     Engine::FreshOnCopy<CallbackManagement::JobCancellationToken> CBUpdateToken;
     Engine::FreshOnCopy<bool> callbackDisabled;
     Engine::FreshOnCopy<std::array<bool, MAX_TOUCH_SIZE>> isGUIHit;

@@ -7,9 +7,12 @@ namespace Quabb {
 // false: only buttons whose form left the list take the new forms.
 class ActionbarLayout {
 public:
-    static inline bool HideUnused = false;
+    static bool HideUnused;
 
-    static void ResetForTests() { HideUnused = false; }
+private:
+    // Back to the start values as each game ends, so the next one starts clean.
+    static void RestoreStartValues();
+    static const bool restoresWithEachHost;
 };
 
 } // namespace Quabb

@@ -1,5 +1,6 @@
 #include "Scripts/scoring/PhaseController.h"
 
+#include "ExternalShared/runtime/FrameworkStatics.h"
 #include "Scripts/app/Common.h"
 #include "Scripts/app/MapController.h"
 #include "Scripts/player/PlayerController.h"
@@ -16,10 +17,7 @@ struct PhaseState {
     std::vector<PhaseInfo> phases;
 };
 
-PhaseState& State() {
-    static PhaseState state;
-    return state;
-}
+PhaseState& State() { return FrameworkStatics::StateOf<PhaseController, PhaseState>(); }
 
 } // namespace
 
@@ -70,7 +68,5 @@ const BufferedList<PlayerForms>* PhaseController::GetNextPhaseForms(int index) {
 const BufferedList<PlayerForms>* PhaseController::GetFormsForIndex(int) { return nullptr; }
 
 void PhaseController::Release() { State().data.reset(); }
-
-void PhaseController::ResetForTests() { State() = PhaseState{}; }
 
 } // namespace Quabb

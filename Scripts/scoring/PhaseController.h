@@ -37,8 +37,6 @@ public:
     static const BufferedList<PlayerForms>* GetFormsForIndex(int index);
     // Forgets the map.
     static void Release();
-
-    static void ResetForTests();
 };
 
 } // namespace Quabb

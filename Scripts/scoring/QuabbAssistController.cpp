@@ -1,6 +1,7 @@
 #include "Scripts/scoring/QuabbAssistController.h"
 
 #include "Engine/objects/Transform.h"
+#include "ExternalShared/runtime/FrameworkStatics.h"
 #include "Scripts/app/Common.h"
 #include "Scripts/events/EventQueue.h"
 #include "Scripts/platforms/Platform.h"
@@ -18,9 +19,12 @@ const BufferedList<PlayerForms>& NoForms() {
 
 } // namespace
 
+struct QuabbAssistController::Held {
+    QuabbAssistController controller;
+};
+
 QuabbAssistController& QuabbAssistController::Instance() {
-    static QuabbAssistController instance;
-    return instance;
+    return FrameworkStatics::StateOf<QuabbAssistController, Held>().controller;
 }
 
 void QuabbAssistController::Initialize() { EventQueue::HighlightChangedListeners().Add(this); }
@@ -88,15 +92,6 @@ void QuabbAssistController::AnnounceNext() {
     BufferedList<PlayerForms>& forms = Common::FormsBuffer();
     PlayerController::GetFirstSuitablePlayerForms(next->PlatformType, forms);
     EventQueue::NotifyOnHighlightFormChanged(true, forms);
-}
-
-void QuabbAssistController::ResetForTests() {
-    QuabbAssistController& assist = Instance();
-    assist.currentPlatform.Reset();
-    assist.nextPlatform.Reset();
-    assist.prevX = 0.0f;
-    assist.destinationX = 0.0f;
-    assist.currentPlatformIndex = 0;
 }
 
 } // namespace Quabb

@@ -18,6 +18,7 @@ public:
     // How far before the end of its platform the character gets the hint.
     static constexpr float HintDistance = 1.0f;
 
+    // The running game's controller, made on first use and freed with the game.
     static QuabbAssistController& Instance();
 
     Engine::Ref<Platform> currentPlatform;
@@ -35,9 +36,8 @@ public:
     void OnCurrentPlatformIndexChanged(int index) override;
     void OnWallDestroyed() override;
 
-    static void ResetForTests();
-
 private:
+    struct Held;
     QuabbAssistController() = default;
     void StopFollowing();
     void AnnounceNext();

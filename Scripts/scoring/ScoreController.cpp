@@ -1,13 +1,14 @@
 #include "Scripts/scoring/ScoreController.h"
 
 #include "Engine/core/Math.h"
+#include "ExternalShared/runtime/FrameworkStatics.h"
 #include "Scripts/app/AppController.h"
-#include "Scripts/events/EventQueue.h"
 #include "Scripts/app/MapController.h"
-#include "Scripts/platforms/Platform.h"
 #include "Scripts/data/PlatformData.h"
-#include "Scripts/player/PlayerController.h"
 #include "Scripts/data/QuabbDataController.h"
+#include "Scripts/events/EventQueue.h"
+#include "Scripts/platforms/Platform.h"
+#include "Scripts/player/PlayerController.h"
 
 #include <cstdint>
 #include <limits>
@@ -133,6 +134,12 @@ void ScoreController::OnLeftPlatform(int index) {
     EventQueue::NotifyOnLeftLastPlatform();
 }
 
-void ScoreController::ResetForTests() { Instance() = ScoreController(); }
+struct ScoreController::Held {
+    ScoreController controller;
+};
+
+ScoreController& ScoreController::Instance() {
+    return FrameworkStatics::StateOf<ScoreController, Held>().controller;
+}
 
 } // namespace Quabb

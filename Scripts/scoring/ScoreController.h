@@ -73,11 +73,12 @@ public:
     // `percent` of `maximum`, truncated, without overflow.
     static int Threshold(int maximum, int percent);
 
-    // Every field back to its start value, without events; tests only.
-    static void ResetForTests();
+    // The running game's controller, made on first use and freed with the game.
+    static ScoreController& Instance();
 
 private:
     friend class BasicSingleton<ScoreController>;
+    struct Held;
     ScoreController() = default;
 
     const Platform* PlatformAt(int index) const;

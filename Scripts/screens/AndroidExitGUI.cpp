@@ -36,8 +36,6 @@ void SetUpButton(ConfirmationGUI& dialog, int index, const char* key, void (*act
 }
 } // namespace
 
-void AndroidExitGUI::ResetForTests() { State() = ExitState{}; }
-
 bool AndroidExitGUI::isShowing() { return State().isShowing; }
 
 void AndroidExitGUI::Initialize() {

@@ -18,7 +18,6 @@ public:
     static void OnYesButton(ConfirmationGUI& dialog);
 
     static bool isShowing();
-    static void ResetForTests();
 };
 
 } // namespace Quabb::UI

@@ -41,8 +41,6 @@ void ConfirmationGUI::RemapReferences(const Engine::CloneMap& map) {
 
 int ConfirmationGUI::PoolSize() { return static_cast<int>(Pool().size()); }
 
-void ConfirmationGUI::ResetForTests() { Pool().clear(); }
-
 ConfirmationGUI* ConfirmationGUI::Request() {
     if (ConfirmationGUI* pooled = TakeFromPool(Pool())) {
         // Panels made since it was last shown came after it: it goes on top again.

@@ -59,7 +59,6 @@ public:
     void OnCallback(int methodID, float time) override;
 
     static int PoolSize();
-    static void ResetForTests();
 
 protected:
     void OnDisable() override;

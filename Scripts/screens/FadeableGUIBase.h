@@ -149,8 +149,6 @@ public:
     static float DimAlpha() { return kDimAlpha; }
     Engine::FreshOnCopy<float, &DimAlpha> fadeEndAlpha;
 
-    static void ResetForTests() { Current().Reset(); }
-
 protected:
     FadeableGUIBase() = default;
     FadeableGUIBase(const FadeableGUIBase&) = default;

@@ -1,5 +1,6 @@
 #include "Scripts/services/CloudFeatures.h"
 
+#include "ExternalShared/runtime/FrameworkStatics.h"
 #include "Scripts/services/DebugLogs.h"
 
 #include <memory>
@@ -16,10 +17,7 @@ struct CloudState {
     bool started = false;
 };
 
-CloudState& State() {
-    static CloudState state;
-    return state;
-}
+CloudState& State() { return FrameworkStatics::StateOf<CloudFeatures, CloudState>(); }
 
 const std::string& Tag() {
     static const std::string tag = DebugLogs::Tag("CloudFeatures");
@@ -89,11 +87,6 @@ void CloudFeatures::LogUnhandledException(const std::exception& exception) {
 
 void CloudFeatures::SetClientSettingsForTests(std::optional<Engine::Backend::ClientSettings> settings) {
     State().testSettings = std::move(settings);
-}
-
-void CloudFeatures::ResetForTests() {
-    State() = CloudState{};
-    Engine::Backend::BackendClient::SetUnhandledErrorHook(nullptr);
 }
 
 } // namespace Quabb

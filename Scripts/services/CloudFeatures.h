@@ -28,7 +28,6 @@ public:
 
     // The client's settings come from the deployment settings unless a test gives its own.
     static void SetClientSettingsForTests(std::optional<Engine::Backend::ClientSettings> settings);
-    static void ResetForTests();
 
 private:
     static void InitializeCloud_OnSuccess(const Engine::Backend::Cloud& cloud);

@@ -1,8 +1,14 @@
 #include "Scripts/services/DebugLogs.h"
 
 #include "Engine/core/Log.h"
+#include "ExternalShared/runtime/FrameworkStatics.h"
 
 namespace Quabb {
+
+const bool DebugLogs::restoresWithEachHost =
+    (FrameworkStatics::AddReset(&DebugLogs::RestoreStartValues), true);
+
+void DebugLogs::RestoreStartValues() { logLevel = DefaultLevel; }
 
 void DebugLogs::LogError(std::string_view message, const Engine::Object* context) {
     if (static_cast<int>(logLevel) > 0) Engine::Log::Error(message, context);

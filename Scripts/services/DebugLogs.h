@@ -28,6 +28,11 @@ public:
 
     // "[Backend:<className>] "
     static std::string Tag(std::string_view className);
+
+private:
+    // Back to the start values as each game ends, so the next one starts clean.
+    static void RestoreStartValues();
+    static const bool restoresWithEachHost;
 };
 
 } // namespace Quabb

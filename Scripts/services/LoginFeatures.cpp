@@ -5,6 +5,7 @@
 #include "Engine/platform/Preferences.h"
 #include "Engine/platform/SafeFile.h"
 #include "Engine/resources/Resources.h"
+#include "ExternalShared/runtime/FrameworkStatics.h"
 #include "ExternalShared/serialization/storage/StorageManager.h"
 #include "ExternalShared/services/backend/CotcLeaderboardHelper.h"
 #include "ExternalShared/services/social/GameCenterProxy.h"
@@ -39,7 +40,7 @@ struct LoginState {
 };
 
 LoginState& State() {
-    static LoginState state;
+    LoginState& state = FrameworkStatics::StateOf<LoginFeatures, LoginState>();
     if (!state.handlersAdded) {
         state.handlersAdded = true;
         state.loggedIn.Add(&LoginFeatures::OnGamerLoggedIn);
@@ -440,12 +441,6 @@ void LoginFeatures::DownloadMap(int id, std::function<void(bool)> onFinish) {
         [onFinish](const ExceptionError&) {
             if (onFinish) onFinish(false);
         });
-}
-
-void LoginFeatures::ResetForTests() {
-    State() = LoginState{};
-    LogoWaitFlags::isWaitingForLogin = false;
-    LogoWaitFlags::isWaitingForMapDownload = false;
 }
 
 // ---- game-wide values ----

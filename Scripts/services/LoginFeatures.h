@@ -73,8 +73,6 @@ public:
     // or empty version is the earliest.
     static int CompareVersions(std::string_view left, std::string_view right);
 
-    static void ResetForTests();
-
 private:
     static void EndLogin();
     static void InstallLocalRecord(const std::string& signedInId);

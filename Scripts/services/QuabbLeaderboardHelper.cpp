@@ -1,5 +1,6 @@
 #include "Scripts/services/QuabbLeaderboardHelper.h"
 
+#include "ExternalShared/runtime/FrameworkStatics.h"
 #include "ExternalShared/services/backend/CotcLeaderboardHelper.h"
 #include "Scripts/data/QuabbDataController.h"
 #include "Scripts/services/LoginFeatures.h"
@@ -136,7 +137,10 @@ void QuabbLeaderboardHelper::FetchNeighbour(bool above, RowsAction onElementsAcq
         edge->FetchNext(std::move(arrived), std::move(failed));
 }
 
-void QuabbLeaderboardHelper::ResetForTests() {
+const bool QuabbLeaderboardHelper::restoresWithEachHost =
+    (FrameworkStatics::AddReset(&QuabbLeaderboardHelper::RestoreStartValues), true);
+
+void QuabbLeaderboardHelper::RestoreStartValues() {
     CachedLeaderboards = ScoreNode{};
     CachedElements.clear();
 }

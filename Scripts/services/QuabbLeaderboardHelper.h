@@ -45,9 +45,11 @@ public:
     // A row of the page's score; never the player's.
     static UI::EndlessModeRankElement Row(const Engine::Backend::ScoreEntry& score);
 
-    static void ResetForTests();
-
 private:
+    // Back to the start values as each game ends, so the next one starts clean.
+    static void RestoreStartValues();
+    static const bool restoresWithEachHost;
+
     static void Fetch(const std::string& leaderboardName, RowsAction onScoresAcquired, bool mayPost);
     // The page above (or below) the loaded ones, read and added.
     static void FetchNeighbour(bool above, RowsAction onElementsAcquired, std::function<void()> onFinish);

@@ -20,19 +20,25 @@ namespace Quabb {
 
 using CallbackManagement::CallbackManager;
 
+struct TutorialController::Held {
+    TutorialController controller;
+    BufferedList<PlatformTypes> nextPlatformTypes{1};
+    BufferedList<PlayerForms> availablePlayerForms{1};
+};
+
+TutorialController& TutorialController::Instance() {
+    return FrameworkStatics::StateOf<TutorialController, Held>().controller;
+}
+
 BufferedList<PlatformTypes>& TutorialController::NextPlatformTypes() {
-    static BufferedList<PlatformTypes> list(1);
-    return list;
+    return FrameworkStatics::StateOf<TutorialController, Held>().nextPlatformTypes;
 }
 
 BufferedList<PlayerForms>& TutorialController::availablePlayerForms() {
-    static BufferedList<PlayerForms> list(1);
-    return list;
+    return FrameworkStatics::StateOf<TutorialController, Held>().availablePlayerForms;
 }
 
 void TutorialController::Intialize(GameController* game, PlayerController* player) {
-    static const bool resets = (FrameworkStatics::AddReset(&ResetForTests), true);
-    (void)resets;
     gameController = game;
     playerController = player;
     if (QuabbDataController::IsTutorialCompleted(TUTORIAL_INDEX) || AppController::CurrentLevel != 0) return;
@@ -163,19 +169,6 @@ Engine::Routine TutorialController::TutorialRoutine() {
     StopListening();
     QuabbDataController::MarkTutorialCompleted(TUTORIAL_INDEX);
     EventQueue::NotifyOnTutorialFinished(TUTORIAL_INDEX);
-}
-
-void TutorialController::ResetForTests() {
-    TutorialController& tutorial = Instance();
-    tutorial.OnFreezeTimeToken = {};
-    tutorial.gameController = nullptr;
-    tutorial.playerController = nullptr;
-    tutorial.waitingForLandedState = tutorial.waitingForJumpingState = false;
-    tutorial.tutorialRoutine = {};
-    tutorial.selectedForm = tutorial.requestFormSelection = tutorial.nextPlatformType = PlayerForms::None;
-    tutorial.currentLandedState = false;
-    NextPlatformTypes().Clear();
-    availablePlayerForms().Clear();
 }
 
 } // namespace Quabb

@@ -57,10 +57,12 @@ public:
     void OnActionBarButtonPressed(PlayerForms form, int buttonIndex) override;
     void OnCallback(int methodID, float t) override;
 
-    static void ResetForTests();
+    // The running game's controller, made on first use and freed with the game.
+    static TutorialController& Instance();
 
 private:
     friend class BasicSingleton<TutorialController>;
+    struct Held;
     TutorialController() = default;
 
     Engine::Routine TutorialRoutine();

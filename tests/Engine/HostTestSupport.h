@@ -69,6 +69,12 @@ protected:
         Engine::Log::ResetForTests();
     }
 
+    // Ends this game and starts the next one, which begins with nothing the last one set.
+    void NewHost() {
+        host.reset();
+        host = std::make_unique<Engine::Host>();
+    }
+
     Recorder* AddRecorder(Engine::SceneObject& object, std::string tag) {
         return object.AddComponent<Recorder>(std::move(tag), &journal);
     }

@@ -121,7 +121,9 @@ TEST_F(NativeDialogTest, TheFirstFactoryStaysAndWithoutOneNothingIsShown) {
     NativeDialogManager::SetFactory(std::make_shared<NativeDialogAndroidClient>());
     EXPECT_EQ(NativeDialogManager::Factory(), installed);
 
-    NativeDialogManager::ResetForTests();
+    // The next game starts with no factory.
+    host.reset();
+    host = std::make_unique<Engine::Host>();
     std::vector<NativeDialogResult> answers;
     Open("title", answers);
     Answer("0");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/CapturedLog.h"
+#include "support/ProcessState.h"
 #include "support/TempFolder.h"
 
 // The game's real start-up on fresh engine and framework state: the launcher's modules, scenes
@@ -106,21 +107,8 @@ public:
 class AppTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        TestSupport::ResetProcessState();
         TestSupport::CaptureLog();
-        Engine::Resources::ResetForTests();
-        ResetFrameworkFacades();
-        Engine::Reflect::Registry::ResetForTests();
-        AssemblyTypeResolver::ResetForTests();
-        Quabb::EventQueue::ResetForTests();
-        Quabb::QuabbDataController::ResetForTests();
-        Quabb::MapController::ResetForTests();
-        Quabb::GameState::ResetForTests();
-        Quabb::AppController::ResetForTests();
-        Quabb::AdManager::ResetForTests();
-        Quabb::LoginFeatures::ResetForTests();
-        Quabb::CloudFeatures::ResetForTests();
-        Engine::Social::ResetForTests();
-        Engine::LocalGameAccount::Instance().ResetForTests();
         TestLoadingPanel::initializeCount = 0;
         TestLoadingPanel::finishCount = 0;
         StoredRecord::saves = 0;
@@ -156,14 +144,9 @@ protected:
 
     void TearDown() override {
         // The visit's game lets go of the test's panels while they still exist.
-        Quabb::AppController::ResetForTests();
+        if (Quabb::GameController* game = Quabb::AppController::CurrentGame()) game->Release();
         host.reset();
-        ResetFrameworkFacades();
-        Engine::Reflect::Registry::ResetForTests();
-        AssemblyTypeResolver::ResetForTests();
-        Engine::Resources::ResetForTests();
-        Engine::Paths::ResetForTests();
-        Engine::Log::ResetForTests();
+        TestSupport::ResetProcessState();
         folder_.reset();
     }
 
@@ -259,12 +242,6 @@ protected:
     float frameTime = Quabb::kFrameTime;
 
 private:
-    // The serializers cache what they read from the type registry, which every test rebuilds.
-    static void ResetFrameworkFacades() {
-        ByteSerializer::ResetForTests();
-        WJson::JsonMapper::ResetForTests();
-        Vexo::Helpers::PathHelper::ResetForTests();
-    }
 
     std::optional<TestSupport::TempFolder> folder_;
 };
@@ -282,7 +259,6 @@ protected:
     }
     void TearDown() override {
         Quabb::AutoPlayer::Enabled = false;
-        if (Quabb::GameController* game = Quabb::AppController::CurrentGame()) game->Release();
         AppTest::TearDown();
     }
     // A finger down on the centre of `target` in one frame and up in the next.

@@ -100,4 +100,24 @@ TEST(CommandLineTest, RecordReplaySeedAndDemo) {
     });
 }
 
+TEST(CommandLineTest, TheStoryAndTheStopAtTheMenu) {
+    Quabb::CommandLine line;
+    std::string error;
+    ASSERT_TRUE(Parse({"--story", "--seed", "7"}, line, error)) << error;
+    EXPECT_TRUE(line.story);
+    EXPECT_FALSE(line.untilMenu);
+    ASSERT_TRUE(Parse({"--headless", "--until-menu", "--screenshot", "menu.png"}, line, error)) << error;
+    EXPECT_TRUE(line.untilMenu);
+    EXPECT_FALSE(line.story);
+
+    ExpectRefused({
+        {{"--story", "--map", "2"}, "--story plays every map by itself"},
+        {{"--story", "--demo", "d"}, "--story plays every map by itself"},
+        {{"--story", "--record", "r"}, "--story plays every map by itself"},
+        {{"--story", "--until-menu"}, "--story plays every map by itself"},
+        {{"--until-menu", "--endless"}, "--until-menu stops at the main menu"},
+        {{"--until-menu", "--replay", "r"}, "--until-menu stops at the main menu"},
+    });
+}
+
 } // namespace

@@ -244,7 +244,6 @@ TEST_F(GameStartupTest, StoredVolumesApplyAtStart) {
     stored->Sound = 0.5f;
     stored->Music = 0.25f;
     StorageManager::Set<Quabb::QuabbData>(stored, true);
-    Quabb::QuabbDataController::ResetForTests();
     FrameworkStatics::ResetForTests();
     host->Boot();
     EXPECT_FLOAT_EQ(AudioManager::SoundEffectsVolume(), 0.5f);

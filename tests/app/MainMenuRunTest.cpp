@@ -29,11 +29,6 @@ protected:
         Engine::Scenes::Register("Loading", Quabb::BuildLoadingScene);
         host->AddStartup(Engine::StartupWave::BeforeFirstScene, &Quabb::LoadingHandlerGenerated::Initialize);
     }
-    void TearDown() override {
-        if (Quabb::GameController* game = AppController::CurrentGame()) game->Release();
-        MainMenuController::ResetForTests();
-        AppTest::TearDown();
-    }
 };
 
 TEST_F(MainMenuRunTest, APlainStartOpensOnTheMapPathOnceTheLogoHasPassed) {

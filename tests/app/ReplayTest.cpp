@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -19,7 +21,18 @@ std::string Contents(const std::string& path) {
     return bytes.str();
 }
 
-TEST(ReplayTest, AReplayedRunDrawsTheSameFramesAndSavesTheSameRecord) {
+std::vector<std::string> Arguments(const std::string& game, std::vector<std::string> start,
+                                   const std::vector<std::string>& rest) {
+    start.insert(start.begin(), game);
+    start.insert(start.end(), rest.begin(), rest.end());
+    return start;
+}
+
+// A story map, and the endless run whose first platforms are made while it loads (seeded: its
+// first tap must come within the recorded frames).
+class ReplayedStartTest : public ::testing::TestWithParam<std::vector<std::string>> {};
+
+TEST_P(ReplayedStartTest, AReplayedRunDrawsTheSameFramesAndSavesTheSameRecord) {
     TestSupport::TempFolder folder("quabb-replay");
     const std::string game = TestSupport::GameProgram();
     const std::string log = folder / "game.log";
@@ -33,11 +46,11 @@ TEST(ReplayTest, AReplayedRunDrawsTheSameFramesAndSavesTheSameRecord) {
     std::filesystem::copy(recorded, replayed, std::filesystem::copy_options::recursive);
 
     const std::string recording = folder / "run.txt";
-    ASSERT_EQ(
-        TestSupport::RunProgram({game, "--headless", "--map", "3", "--frames", "360", "--record", recording,
-                                 "--screenshot", folder / "recorded.png", "--screenshot-every", "120"},
-                                {"XDG_DATA_HOME=" + recorded}, log),
-        0)
+    ASSERT_EQ(TestSupport::RunProgram(Arguments(game, GetParam(),
+                                                {"--frames", "360", "--record", recording, "--screenshot",
+                                                 folder / "recorded.png", "--screenshot-every", "120"}),
+                                      {"XDG_DATA_HOME=" + recorded}, log),
+              0)
         << Contents(log);
     // The run's taps on the action bar are its input.
     EXPECT_NE(Contents(recording).find(" t0:P:"), std::string::npos) << "the run recorded no tap";
@@ -57,6 +70,11 @@ TEST(ReplayTest, AReplayedRunDrawsTheSameFramesAndSavesTheSameRecord) {
     EXPECT_FALSE(Contents(recorded + record).empty());
     EXPECT_EQ(Contents(recorded + record), Contents(replayed + record));
 }
+
+INSTANTIATE_TEST_SUITE_P(Starts, ReplayedStartTest,
+                         ::testing::Values(std::vector<std::string>{"--headless", "--map", "3"},
+                                           std::vector<std::string>{"--headless", "--endless", "--seed", "5"}),
+                         [](const auto& info) { return info.index == 0 ? "StoryMap" : "EndlessRun"; });
 
 TEST(ReplayTest, ADamagedRecordingEndsTheProgramWithItsReason) {
     TestSupport::TempFolder folder("quabb-replay");

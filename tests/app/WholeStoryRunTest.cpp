@@ -50,10 +50,6 @@ protected:
             (std::filesystem::path(Engine::Paths::PersistentDataPath()) / "service.sqlite").string();
         Quabb::CloudFeatures::SetClientSettingsForTests(backend);
     }
-    void TearDown() override {
-        MainMenuController::ResetForTests();
-        PlayedRunTest::TearDown();
-    }
 
     // Frames with a moment of real time each (the back end answers on a worker) until `done`.
     template <class Done> bool WaitFor(Done done, int limit = 2000) {

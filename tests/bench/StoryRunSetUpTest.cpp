@@ -35,7 +35,6 @@ TEST(StoryRunSetUpTest, KeepsTypesOthersRegisteredAndRunsAgain) {
         ASSERT_NE(probe, nullptr) << "run " << run;
         EXPECT_EQ(probe->types.size(), 1u) << "run " << run;
     }
-    StorageManager::ResetForTests();
     Registry::ResetForTests();
 }
 

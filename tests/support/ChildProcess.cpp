@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -57,9 +58,11 @@ int ChildProcess::Wait() {
     if (pid_ <= 0) return -1;
     if (!reaped_) {
         int status = 0;
-        while (::waitpid(pid_, &status, 0) < 0) {
+        rusage usage{};
+        while (::wait4(pid_, &status, 0, &usage) < 0) {
         }
         reaped_ = true;
+        peakKiB_ = usage.ru_maxrss;
         status_ = WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
     }
     return status_;

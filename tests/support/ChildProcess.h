@@ -26,11 +26,15 @@ public:
     int Wait();
     // Sends the signal; a process already ended is not touched.
     void Signal(int signal);
+    // The most memory the ended process held at once (its peak resident set), in KiB; 0 before
+    // it is reaped.
+    long PeakResidentKiB() const { return peakKiB_; }
 
 private:
     pid_t pid_ = -1;
     bool reaped_ = false;
     int status_ = -1;
+    long peakKiB_ = 0;
 };
 
 // Runs the program to its end: its exit code as `ChildProcess::Wait` gives it.

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "support/CapturedLog.h"
+#include "support/ProcessState.h"
 #include "support/TempFolder.h"
 
 // The game's own state on a fresh engine host: a temporary persistent data folder, a quiet
-// captured log, the launcher's type modules, and the game's facades and what stays
-// process-wide reset before and after the test. The engine's world and the framework's state
-// end with each host.
+// captured log, the launcher's type modules, and what stays process-wide reset before and
+// after the test. The engine's world, the framework's state and the game's own state end with
+// each host.
 
 #include "Engine/core/Log.h"
 #include "Engine/loop/Host.h"
@@ -50,19 +51,18 @@ namespace GameTests {
 class GameFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        TestSupport::ResetProcessState();
         TestSupport::CaptureLog();
-        ResetAll();
         folder_.emplace("game-test");
         Engine::Paths::SetPersistentDataPath(folder_->Path());
+        if (!contentFolder.empty()) Engine::Paths::SetStreamingAssetsPath(contentFolder);
         Quabb::RegisterModules();
         host = std::make_unique<Engine::Host>();
     }
 
     void TearDown() override {
         host.reset();
-        ResetAll();
-        Engine::Paths::ResetForTests();
-        Engine::Log::ResetForTests();
+        TestSupport::ResetProcessState();
         folder_.reset();
     }
 
@@ -72,35 +72,17 @@ protected:
         TestFiles::Write(path, content);
     }
     std::filesystem::path Folder() const { return folder_->Path(); }
+    // The next game on a new host: the game's own state starts again, the folder stays.
+    void NextGame() {
+        host.reset();
+        host = std::make_unique<Engine::Host>();
+    }
 
     std::unique_ptr<Engine::Host> host;
+    // Where the game's content is read from, when a test sets it before `SetUp`.
+    std::string contentFolder;
 
 private:
-    static void ResetAll() {
-        ByteSerializer::ResetForTests();
-        WJson::JsonMapper::ResetForTests();
-        Engine::Reflect::Registry::ResetForTests();
-        AssemblyTypeResolver::ResetForTests();
-        Engine::Resources::ResetForTests();
-        Vexo::Helpers::PathHelper::ResetForTests();
-        Quabb::EventQueue::ResetForTests();
-        Quabb::QuabbDataController::ResetForTests();
-        Quabb::MapController::ResetForTests();
-        Quabb::PhaseController::ResetForTests();
-        Quabb::ScoreController::ResetForTests();
-        Quabb::QuabbAssistController::ResetForTests();
-        Quabb::ActionbarLayout::ResetForTests();
-        Quabb::GameState::ResetForTests();
-        Quabb::AppController::ResetForTests();
-        Quabb::AdManager::ResetForTests();
-        Quabb::LoginFeatures::ResetForTests();
-        Quabb::CloudFeatures::ResetForTests();
-        Engine::Backend::BackendClient::ResetForTests();
-        Engine::Preferences::ResetForTests();
-        Engine::ProtectedStore::ResetForTests();
-        Engine::DeploymentSettings::ResetForTests();
-        Quabb::DebugLogs::logLevel = Quabb::DebugLogs::DefaultLevel;
-    }
 
     std::optional<TestSupport::TempFolder> folder_;
 };

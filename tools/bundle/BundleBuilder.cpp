@@ -1,6 +1,7 @@
 #include "tools/bundle/BundleBuilder.h"
 
 #include "Engine/resources/AssetPackWriter.h"
+#include "ExternalShared/FrameworkModule.h"
 #include "ExternalShared/media/BundleGuid.h"
 #include "ExternalShared/media/VexoBundleObject.h"
 #include "ExternalShared/serialization/ByteSerializer.h"
@@ -120,7 +121,7 @@ std::vector<std::uint8_t> BundleBuilder::Build(const std::vector<Source>& source
         }
         manifest.Entries.push_back(std::make_shared<Vexo::VexoBundleManifestEntry>(std::move(*entry)));
     }
-    ByteSerializer::EnsureRegistry();
+    Vexo::RegisterFrameworkFolders();
     const std::vector<std::uint8_t> manifestBytes = ByteSerializer::SerializeReturn(manifest);
     if (!pack.Add(ManifestName, manifestBytes) || !pack.SetMainAsset(ManifestName)) {
         error = "the manifest cannot be added to the pack";

@@ -1,3 +1,4 @@
+#include "ExternalShared/FrameworkModule.h"
 #include "ExternalShared/serialization/ByteSerializer.h"
 #include "ExternalShared/serialization/FileHelper.h"
 #include "tools/language/LanguageSource.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: quabb_language_table <assets folder> <generated resource root>\n");
         return 2;
     }
+    Vexo::RegisterFrameworkFolders();
     std::vector<fs::path> sources;
     std::error_code error;
     for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(argv[1]) / "Languages", error)) {

@@ -21,9 +21,14 @@ namespace Engine::Backend {
 
 namespace {
 
-std::function<void(const std::exception&)>& UnhandledHook() {
-    static std::function<void(const std::exception&)> hook;
-    return hook;
+struct UnhandledErrorHook {
+    std::function<void(const std::exception&)> hook;
+};
+
+// The running game's hook; none without a game.
+std::function<void(const std::exception&)>* UnhandledHook() {
+    Host* host = Host::CurrentOrNull();
+    return host != nullptr ? &host->Attached<UnhandledErrorHook>().hook : nullptr;
 }
 
 // Runs a result handler; what it throws goes to the unhandled-error hook.
@@ -31,8 +36,9 @@ template <class Call> void Guard(Call&& call) {
     try {
         call();
     } catch (const std::exception& error) {
-        if (UnhandledHook()) {
-            UnhandledHook()(error);
+        std::function<void(const std::exception&)>* hook = UnhandledHook();
+        if (hook != nullptr && *hook) {
+            (*hook)(error);
         } else {
             Log::Exception(error);
         }
@@ -83,13 +89,34 @@ void CloudCore::EnsurePump() {
     auto token = std::make_shared<int>(0);
     pumpToken_ = token;
     // The posted pump owns the core while answers wait, so a call whose caller kept no handle
-    // is still answered; a host that ends drops the pump and with it the core.
-    host->Post([core = shared_from_this(), token] { core->Pump(); });
+    // is still answered; a host that ends drops the pump and with it the core. Answers still
+    // waiting then never run, and they go with it: they may hold cloud handles, which hold
+    // this core, and would keep it alive for ever.
+    struct PostedPump {
+        std::shared_ptr<CloudCore> core;
+        bool ran = false;
+        ~PostedPump() {
+            if (!ran) core->DropWaiting();
+        }
+    };
+    auto pump = std::make_shared<PostedPump>();
+    pump->core = shared_from_this();
+    host->Post([pump, token, host] {
+        pump->ran = true;
+        pump->core->Pump(*host);
+    });
 }
 
-void CloudCore::Pump() {
+void CloudCore::DropWaiting() {
+    // Moved out first: a dropped answer's handles may be the last ones of this core.
+    std::vector<Deferred> deferred = std::move(deferred_);
+    deferred_.clear();
+    std::map<std::string, KeyWrites> writes = std::move(writes_);
+    writes_.clear();
+}
+
+void CloudCore::Pump(Host& host) {
     pumpToken_.reset();
-    Host& host = Host::Current();
     std::vector<std::function<void()>> due;
     for (auto it = deferred_.begin(); it != deferred_.end();) {
         if (it->frame < host.FrameCount() && it->dueTime <= host.UnscaledTime()) {
@@ -547,9 +574,7 @@ void BackendClient::Setup(const ClientSettings& settings, std::function<void(con
 }
 
 void BackendClient::SetUnhandledErrorHook(std::function<void(const std::exception&)> hook) {
-    UnhandledHook() = std::move(hook);
+    if (std::function<void(const std::exception&)>* current = UnhandledHook()) *current = std::move(hook);
 }
-
-void BackendClient::ResetForTests() { UnhandledHook() = nullptr; }
 
 } // namespace Engine::Backend

@@ -170,9 +170,9 @@ public:
     // database could not be opened, or the service did not answer).
     static void Setup(const ClientSettings& settings, std::function<void(const Cloud&)> onSuccess,
                       ErrorCallback onError);
-    // Receives what a success or error callback throws (else it is logged).
+    // Receives what a success or error callback of the running game throws (else it is
+    // logged); the hook ends with the game, and without one there is nothing to set.
     static void SetUnhandledErrorHook(std::function<void(const std::exception&)> hook);
-    static void ResetForTests();
 };
 
 } // namespace Engine::Backend

@@ -10,6 +10,10 @@
 #include <utility>
 #include <vector>
 
+namespace Engine {
+class Host;
+}
+
 namespace Engine::Backend {
 
 // The shared state behind a cloud handle: the transport, the failed-request hook, injected
@@ -62,7 +66,10 @@ private:
     void NextWrite(const std::string& key);
     void Schedule(double delaySeconds, std::function<void()> work);
     void EnsurePump();
-    void Pump();
+    // Runs the due work, on the host the pump was posted to.
+    void Pump(Host& host);
+    // Forgets the answers and writes still waiting, when no frame will ever run them.
+    void DropWaiting();
 
     std::unique_ptr<ITransport> transport_;
     std::vector<Deferred> deferred_;

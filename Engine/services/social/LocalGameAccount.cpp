@@ -27,27 +27,34 @@ public:
     }
 };
 
+// Stateless, so one serves the process.
+DefaultSocialPlatform& Refusing() {
+    static DefaultSocialPlatform refusing;
+    return refusing;
+}
+
 struct SocialState {
-    DefaultSocialPlatform fallback;
     ISocialPlatform* active = nullptr;
     std::map<std::string, ISocialPlatform*, std::less<>> registered;
 };
 
-SocialState& State() {
-    static SocialState state;
-    return state;
+// The running game's choice; without a game none is active.
+SocialState* State() {
+    Host* host = Host::CurrentOrNull();
+    return host != nullptr ? &host->Attached<SocialState>() : nullptr;
 }
 
 } // namespace
 
 ISocialPlatform& Social::Active() {
-    SocialState& state = State();
-    return state.active != nullptr ? *state.active : state.fallback;
+    SocialState* state = State();
+    return state != nullptr && state->active != nullptr ? *state->active : Refusing();
 }
 
 bool Social::Activate(std::string_view name) {
+    if (Host::CurrentOrNull() == nullptr) return false;
     LocalGameAccount::Instance(); // makes sure the local account is registered
-    SocialState& state = State();
+    SocialState& state = *State();
     const auto it = state.registered.find(name);
     if (it == state.registered.end()) return false;
     state.active = it->second;
@@ -55,38 +62,22 @@ bool Social::Activate(std::string_view name) {
 }
 
 void Social::Register(std::string_view name, ISocialPlatform* platform) {
-    SocialState& state = State();
+    SocialState* state = State();
+    if (state == nullptr) return;
     if (platform != nullptr) {
-        state.registered[std::string(name)] = platform;
-    } else if (const auto it = state.registered.find(name); it != state.registered.end()) {
-        if (state.active == it->second) state.active = nullptr;
-        state.registered.erase(it);
+        state->registered[std::string(name)] = platform;
+    } else if (const auto it = state->registered.find(name); it != state->registered.end()) {
+        if (state->active == it->second) state->active = nullptr;
+        state->registered.erase(it);
     }
 }
 
-void Social::ResetForTests() {
-    State().active = nullptr;
-    LocalGameAccount& local = LocalGameAccount::Instance();
-    local.ResetForTests();
-    Register(LocalGameAccount::kPlatformName, &local);
-}
+LocalGameAccount& LocalGameAccount::Instance() { return Host::CurrentAttached<LocalGameAccount>(); }
 
-LocalGameAccount& LocalGameAccount::Instance() {
-    static LocalGameAccount account;
-    return account;
-}
-
-LocalGameAccount::LocalGameAccount() {
-    ResetForTests();
+LocalGameAccount::LocalGameAccount()
+    : account_{DeploymentSettings::Get("gameServices.accountId", "local-player"),
+               DeploymentSettings::Get("gameServices.accountName", "Player"), false, true} {
     Social::Register(kPlatformName, this);
-}
-
-void LocalGameAccount::ResetForTests() {
-    account_ = Account{DeploymentSettings::Get("gameServices.accountId", "local-player"),
-                       DeploymentSettings::Get("gameServices.accountName", "Player"), false, true};
-    authenticated_ = false;
-    signInRequests_ = 0;
-    reports_.clear();
 }
 
 void LocalGameAccount::Configure(Account account) {

@@ -26,14 +26,15 @@ public:
         double value = 0.0;
     };
 
-    // The one account of the process, registered with Social on first use.
+    // The running game's account (it needs one), registered with Social on first use.
     static LocalGameAccount& Instance();
+    // Made by Instance, once per game.
+    LocalGameAccount();
 
     void Configure(Account account);
     const Account& Configured() const { return account_; }
     int SignInRequests() const { return signInRequests_; }
     const std::vector<Report>& Reports() const { return reports_; }
-    void ResetForTests();
 
     void Authenticate(std::function<void(bool success)> onDone) override;
     bool Authenticated() const override { return authenticated_; }
@@ -45,7 +46,6 @@ public:
                         std::function<void(bool)> onDone) override;
 
 private:
-    LocalGameAccount();
     void Answer(std::function<void()> work);
 
     Account account_;

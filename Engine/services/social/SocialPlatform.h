@@ -24,16 +24,17 @@ public:
                                 std::function<void(bool)> onDone) = 0;
 };
 
-// Which social implementation is active. Until one is activated by name, the default one
-// refuses every sign-in.
+// Which social implementation the running game uses. Until one is activated by name (and
+// without a game), the default one refuses every sign-in. Both the choice and the registered
+// names end with the game.
 class Social {
 public:
     static ISocialPlatform& Active();
     // Activates the implementation registered under `name`; false when there is none.
     static bool Activate(std::string_view name);
     // The registered implementation must outlive its use; nullptr takes the name away.
+    // Without a game there is nothing to register with.
     static void Register(std::string_view name, ISocialPlatform* platform);
-    static void ResetForTests();
 };
 
 } // namespace Engine

@@ -3,6 +3,7 @@
 #include "Engine/core/Math.h"
 #include "ExternalShared/collections/Errors.h"
 #include "ExternalShared/collections/color/HSL.h"
+#include "ExternalShared/runtime/FrameworkStatics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,9 +14,11 @@ using Tesquil::GFX::Conversion::HSL;
 
 namespace {
 
+struct SharedGeneratorOwner {};
+
+// One per game.
 Engine::SeededRandom& SharedGenerator() {
-    static Engine::SeededRandom generator;
-    return generator;
+    return FrameworkStatics::StateOf<SharedGeneratorOwner, Engine::SeededRandom>();
 }
 
 double NextDouble() { return SharedGenerator().NextDouble(); }
@@ -356,7 +359,5 @@ Engine::SeededRandom& ProceduralPalette::Generator() { return SharedGenerator();
 void ProceduralPalette::SetSourceForTests(Engine::IRandomSource* source) {
     SharedGenerator() = source != nullptr ? Engine::SeededRandom(*source) : Engine::SeededRandom(0);
 }
-
-void ProceduralPalette::ResetForTests() { SetSourceForTests(nullptr); }
 
 } // namespace ProceduralPalette

@@ -80,7 +80,6 @@ public:
     static Engine::SeededRandom& Generator();
     // Tests: draw from `source` (not owned), or from a generator with a fixed seed when null.
     static void SetSourceForTests(Engine::IRandomSource* source);
-    static void ResetForTests();
 };
 
 } // namespace ProceduralPalette

@@ -4,6 +4,7 @@
 #include "Engine/core/Random.h"
 #include "ExternalShared/collections/Errors.h"
 #include "ExternalShared/collections/text/IntExtension.h"
+#include "ExternalShared/runtime/FrameworkStatics.h"
 
 #include <cstring>
 #include <limits>
@@ -13,10 +14,8 @@ namespace Vexo {
 
 namespace {
 
-FastString& Shared() {
-    static FastString instance;
-    return instance;
-}
+// One per game.
+FastString& Shared() { return FrameworkStatics::StateOf<FastString, FastString>(); }
 
 constexpr char START_SIGN = 123; // "{"
 constexpr char END_SIGN = 125;   // "}"
@@ -30,8 +29,6 @@ FastString& FastString::Get() {
     s.Length = 0;
     return s;
 }
-
-void FastString::ResetForTests() { Shared() = FastString(); }
 
 FastString& FastString::Clear() {
     Length = 0;

@@ -83,9 +83,6 @@ public:
         return std::string_view(Buffer.data(), static_cast<std::size_t>(Length));
     }
 
-    // A fresh shared instance (capacity 4) for tests.
-    static void ResetForTests();
-
 private:
     static std::string_view NonNull(const char* text);
     bool Aliases(std::string_view text) const;

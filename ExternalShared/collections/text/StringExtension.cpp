@@ -5,6 +5,7 @@
 #include "Engine/core/Utf.h"
 #include "ExternalShared/collections/Errors.h"
 #include "ExternalShared/collections/text/CaseMapping.h"
+#include "ExternalShared/runtime/FrameworkStatics.h"
 
 #include <memory>
 #include <unordered_map>
@@ -54,10 +55,10 @@ struct TextState {
     }
 };
 
-TextState& State() {
-    static TextState state;
-    return state;
-}
+TextState& State() { return FrameworkStatics::StateOf<StringExtension, TextState>(); }
+
+// A plain member for callers to set; each game starts at 0.
+const bool g_indentPerGame = (FrameworkStatics::AddReset([] { StringExtension::Indent = 0; }), true);
 
 bool Contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
@@ -421,12 +422,8 @@ const std::string& StringExtension::Format(std::string_view format, int number) 
     return table.emplace(std::move(key), std::move(text)).first->second;
 }
 
-void StringExtension::ResetForTests() {
-    Indent = 0;
-    TextState& state = State();
-    state.indentCache.clear();
-    state.stringTable.clear();
-    state.unicodeRandom = std::make_unique<Engine::SeededRandom>(0);
+void StringExtension::SeedUnicodeForTests(int seed) {
+    State().unicodeRandom = std::make_unique<Engine::SeededRandom>(seed);
 }
 
 } // namespace Vexo::Extensions

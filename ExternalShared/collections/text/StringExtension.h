@@ -12,7 +12,7 @@ namespace Vexo::Extensions {
 // Text operations of the framework. Text is UTF-8; where a result is defined on characters
 // (lengths in Wrap, AddSpacesToColumnName and ToSourceIdentifier, Count, the stable hash) it
 // is taken on the UTF-16 code units of the text, so it does not depend on the encoding.
-// Searches are ordinal. Main thread only: the caches and Indent are process-wide.
+// Searches are ordinal. Main thread only: the caches and Indent belong to the running game.
 class StringExtension {
 public:
     static constexpr std::string_view WindowNewLine = "\r\n";
@@ -118,8 +118,8 @@ public:
     // same text object on every later call.
     static const std::string& Format(std::string_view format, int number);
 
-    // Empties the caches, sets Indent to 0 and re-seeds the shared generator with a fixed seed.
-    static void ResetForTests();
+    // Re-seeds the game's generator behind GenerateUnicode.
+    static void SeedUnicodeForTests(int seed);
 };
 
 } // namespace Vexo::Extensions

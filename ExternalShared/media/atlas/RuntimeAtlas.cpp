@@ -32,11 +32,27 @@ struct Statics {
     }
 };
 
+void DropAtlases();
+
+// Kept by the process, not the host: a dying atlas hands its nodes back through `State()`,
+// which must still find this pool while the host's attachments are being freed. Each game's
+// end destroys the atlases all the same.
 Statics& State() {
     static Statics state;
-    static const bool registered = (FrameworkStatics::AddReset(&RuntimeAtlas::ResetForTests), true);
+    static const bool registered = (FrameworkStatics::AddReset(&DropAtlases), true);
     (void)registered;
     return state;
+}
+
+void DropAtlases() {
+    Statics& state = State();
+    auto atlases = std::move(state.atlases);
+    state.atlases.clear();
+    for (auto& entry : atlases)
+        entry.second->Destroy();
+    state.pool.reset();
+    state.poolInitialized = false;
+    state.copyMaterial.Reset();
 }
 
 } // namespace
@@ -80,17 +96,6 @@ Engine::Material& RuntimeAtlas::CopyMaterial() {
         state.copyMaterial = Engine::Material::Create(CopyShaderName);
     }
     return *state.copyMaterial;
-}
-
-void RuntimeAtlas::ResetForTests() {
-    Statics& state = State();
-    auto atlases = std::move(state.atlases);
-    state.atlases.clear();
-    for (auto& entry : atlases)
-        entry.second->Destroy();
-    state.pool.reset();
-    state.poolInitialized = false;
-    state.copyMaterial.Reset();
 }
 
 RuntimeAtlas::RuntimeAtlas(std::string key) : key_(std::move(key)) {

@@ -51,8 +51,6 @@ public:
     static bool PoolInitialized();
     // The copy material, made once from the copy shader (again for a new host).
     static Engine::Material& CopyMaterial();
-    // Destroys every atlas and empties the registry (tests).
-    static void ResetForTests();
 
     explicit RuntimeAtlas(std::string key);
     ~RuntimeAtlas();

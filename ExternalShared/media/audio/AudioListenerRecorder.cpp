@@ -21,7 +21,7 @@ AudioListenerRecorder::~AudioListenerRecorder() {
 }
 
 void AudioListenerRecorder::VexoAwake() {
-    Engine::SoundSystem& sound = Engine::Host::Current().Sound();
+    Engine::SoundSystem& sound = GetHost().Sound();
     sound.SetOutputRate(outputRate);
     tap_ = sound.AddTap(
         [this](std::span<const float> samples, int channels) { OnMixedOutput(samples, channels); });
@@ -85,7 +85,7 @@ void AudioListenerRecorder::Stop() {
     const long end = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : 0;
     const auto length = static_cast<std::uint32_t>(std::max(end, 44L));
     // The rate the output really ran at, which may not be the one asked for.
-    const int rate = Engine::Host::Current().Sound().OutputRate();
+    const int rate = GetHost().Sound().OutputRate();
     const auto header = Engine::WavPcm16Header(channels_, rate, length - 44);
     std::fseek(file, 0, SEEK_SET);
     std::fwrite(header.data(), 1, header.size(), file);

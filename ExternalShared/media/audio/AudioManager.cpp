@@ -35,15 +35,7 @@ struct AudioState {
     int counter = 0;
 };
 
-AudioState& State() {
-    static AudioState state;
-    static const bool registered = [] {
-        FrameworkStatics::AddReset(&AudioManager::ResetForTests);
-        return true;
-    }();
-    (void)registered;
-    return state;
-}
+AudioState& State() { return FrameworkStatics::StateOf<AudioManager, AudioState>(); }
 
 // Pooled sources must not keep pointing into a table that is going away.
 void ForgetItems() {
@@ -94,21 +86,6 @@ bool& AudioManager::recording() { return State().recording; }
 bool& AudioManager::disableOverlay() { return State().disableOverlay; }
 bool& AudioManager::playeOverlayasNormal() { return State().playeOverlayasNormal; }
 int AudioManager::Counter() { return State().counter++; }
-
-void AudioManager::ResetForTests() {
-    AudioState& state = State();
-    ForgetItems();
-    state.instance.reset();
-    state.audioSources.clear();
-    state.poolMade = false;
-    state.dictItems.clear();
-    state.sourceTemplate.Reset();
-    state.currentOverLay.Reset();
-    state.recording = false;
-    state.disableOverlay = false;
-    state.playeOverlayasNormal = false;
-    state.counter = 0;
-}
 
 AudioItem* AudioManager::FindItem(std::string_view name) {
     AudioManager& manager = Instance();

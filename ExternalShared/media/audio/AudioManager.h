@@ -153,8 +153,6 @@ public:
     // Whether a sound of this type is muted by the current flags.
     bool MutesType(SoundType type) const;
 
-    static void ResetForTests();
-
 private:
     static AudioSourceComp* ChooseSource();
     static AudioSourceComp* NewSource();

@@ -5,7 +5,7 @@
 
 void CollisionSound::CollisionEntered(const Engine::Contact2D& contact) {
     if (!ImpactSound.Enabled()) return;
-    const float now = static_cast<float>(Engine::Host::Current().TimeSinceStart());
+    const float now = static_cast<float>(GetHost().TimeSinceStart());
     if (!(now > LastTime + RepeatTime)) return;
     if (!(contact.relativeVelocity.Magnitude() > ImpactTreshold)) return;
     AudioManager::PlaySound(ImpactSound.Name, &GetTransform());

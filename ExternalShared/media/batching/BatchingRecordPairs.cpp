@@ -97,4 +97,10 @@ StaticRuntimeBatchingItemExtension::FromBSArray(std::shared_ptr<StaticRuntimeBat
     return value;
 }
 
+void RegisterBatchingRecordPairs() {
+    ByteSerializer::RegisterPair<RuntimeMeshCombiner, RuntimeMeshCombinerExtension>();
+    ByteSerializer::RegisterPair<RuntimeSprite, RuntimeSpriteExtension>();
+    ByteSerializer::RegisterPair<StaticRuntimeBatchingItem, StaticRuntimeBatchingItemExtension>();
+}
+
 } // namespace Vexo

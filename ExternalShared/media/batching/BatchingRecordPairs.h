@@ -32,4 +32,7 @@ struct StaticRuntimeBatchingItemExtension {
     FromBSArray(std::shared_ptr<StaticRuntimeBatchingItem> value, ByteSerializer::Data data);
 };
 
+// The three pairs, in the order of their built-in keys.
+void RegisterBatchingRecordPairs();
+
 } // namespace Vexo

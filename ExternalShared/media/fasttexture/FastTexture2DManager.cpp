@@ -155,8 +155,6 @@ FastTexture2DManager::ParseAttachAnswer(std::string_view text) {
     return answer;
 }
 
-void FastTexture2DManager::ResetForTests() { Held() = State{}; }
-
 #ifdef DEVELOPMENT_BUILD
 void FastTexture2DManager::SetCounterForTests(int next) { Held().counter = next; }
 #endif

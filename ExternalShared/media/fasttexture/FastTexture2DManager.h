@@ -51,7 +51,6 @@ public:
     };
     static std::optional<AttachAnswer> ParseAttachAnswer(std::string_view text);
 
-    static void ResetForTests();
 #ifdef DEVELOPMENT_BUILD
     static void SetCounterForTests(int next);
 #endif

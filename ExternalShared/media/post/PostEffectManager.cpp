@@ -4,6 +4,7 @@
 #include "Engine/loop/Host.h"
 #include "Engine/loop/Time.h"
 #include "Engine/objects/CloneMap.h"
+#include "Engine/objects/Lifetime.h"
 #include "Engine/objects/Templates.h"
 #include "Engine/render/DrawGeometry.h"
 #include "Engine/render/Drawing.h"
@@ -22,6 +23,11 @@ void SetCameraEnabled(const Engine::Ref<Engine::Camera>& ref, bool enabled) {
     if (Engine::Camera* camera = ref.Get()) camera->SetEnabled(enabled);
 }
 
+void SetCameraClears(const Engine::Ref<Engine::Camera>& ref, bool clears) {
+    if (Engine::Camera* camera = ref.Get())
+        camera->SetClearMode(clears ? Engine::ClearMode::Color : Engine::ClearMode::Nothing);
+}
+
 void SetObjectActive(const Engine::Ref<Engine::SceneObject>& ref, bool active) {
     if (Engine::SceneObject* object = ref.Get()) object->SetActive(active);
 }
@@ -34,14 +40,14 @@ void ReleaseTarget(Engine::Ref<Engine::RenderTarget>& ref) {
 // A shift of the screen size by the low five bits, leaving at least one pixel.
 int Shifted(int size, int downsample) { return std::max(1, size >> (downsample & 31)); }
 
-// The screen-filling quad of the backdrop's pictures.
-void DrawFullScreen(Engine::RenderTarget& screen, const Engine::Texture* texture, Engine::Color32 tint) {
-    Engine::DrawGeometry quad;
+// The screen-filling quad of the backdrop's pictures, built in `quad` (kept, so no frame allocates).
+void DrawFullScreen(Engine::Drawing& drawing, Engine::RenderTarget& screen, Engine::DrawGeometry& quad,
+                    const Engine::Texture* texture, Engine::Color32 tint) {
+    quad.Clear();
     const float w = static_cast<float>(screen.Width());
     const float h = static_cast<float>(screen.Height());
     quad.AddQuad({Engine::Vector3{0.0f, 0.0f, 0.0f}, {w, 0.0f, 0.0f}, {w, h, 0.0f}, {0.0f, h, 0.0f}},
                  {Engine::Vector2{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}}, tint);
-    Engine::Drawing& drawing = Engine::Host::Current().Draw();
     drawing.DrawPixels(screen, quad, &drawing.DefaultMaterial(), 0, nullptr, texture);
 }
 
@@ -95,20 +101,21 @@ void PostEffectManager::Awake() {
                                     true);
     (void)registered;
     Engine::Ref<PostEffectManager> self(this);
-    Engine::Drawing& drawing = Engine::Host::Current().Draw();
+    Engine::Drawing& drawing = GetHost().Draw();
     backdropOverlay_ = drawing.AddOverlay(kBackdropOrder, [self](Engine::RenderTarget& screen) {
-        if (const PostEffectManager* manager = self.Get()) manager->DrawBackdrop(screen);
+        if (PostEffectManager* manager = self.Get()) manager->DrawBackdrop(screen);
     });
     blackOverlay_ = drawing.AddOverlay(kBlackScreenOrder, [self](Engine::RenderTarget& screen) {
-        if (const PostEffectManager* manager = self.Get()) manager->DrawBlackScreen(screen);
+        if (PostEffectManager* manager = self.Get()) manager->DrawBlackScreen(screen);
     });
 }
 
 void PostEffectManager::OnDestroy() {
-    Engine::Drawing& drawing = Engine::Host::Current().Draw();
+    Engine::Drawing& drawing = GetHost().Draw();
     drawing.RemoveOverlay(backdropOverlay_);
     drawing.RemoveOverlay(blackOverlay_);
     ReleaseTextures();
+    ReleaseStill();
     VexoSingleton::OnDestroy();
 }
 
@@ -131,6 +138,7 @@ void PostEffectManager::SetSourceCamera(Engine::Camera* camera) {
 void PostEffectManager::StartBlur() { StartBlur(PanelSettings); }
 
 void PostEffectManager::StartBlur(const PostEffectSetting& setting) {
+    SetCameraClears(RenderCamera, true);
     setting_ = setting;
     if (fadeOut_) {
         StopRoutine(fadeOut_);
@@ -143,7 +151,7 @@ void PostEffectManager::StartBlur(const PostEffectSetting& setting) {
     capturePending_ = true;
     Engine::Ref<PostEffectManager> self(this);
     // The end of this frame: after the cameras have drawn it.
-    Engine::Host::Current().Post([self, serial] {
+    GetHost().Post([self, serial] {
         if (PostEffectManager* manager = self.Get()) manager->Capture(serial);
     });
 }
@@ -197,6 +205,7 @@ void PostEffectManager::RenderBlur(const PostEffectSetting&, int imageIndex) {
         image.texture = source.Get();
         image.active = true;
     }
+    ++pictureSerial_;
     SetCameraEnabled(RenderCamera, true);
 }
 
@@ -214,7 +223,7 @@ void PostEffectManager::ApplyBlur(const PostEffectSetting& setting, int sourceIn
     const auto temporary = [width, height] {
         return Engine::RenderTarget::TakeTemporary(width, height, PostEffectDepth, Engine::Sampling::Smooth);
     };
-    Engine::Drawing& drawing = Engine::Host::Current().Draw();
+    Engine::Drawing& drawing = GetHost().Draw();
     material->SetVectorProperty(kParameter, {setting.blurSize, -setting.blurSize, 0.0f, 0.0f});
     ReleaseTarget(target);
     Engine::RenderTarget* current = temporary();
@@ -238,9 +247,11 @@ void PostEffectManager::ApplyBlur(const PostEffectSetting& setting, int sourceIn
     image.texture = current;
     image.active = true;
     image.alpha = 0.0f;
+    ++pictureSerial_;
 }
 
 void PostEffectManager::ClearBlur() {
+    SetCameraClears(RenderCamera, true);
     capturePending_ = false;
     ++captureSerial_;
     StopRoutine(fadeIn_);
@@ -281,6 +292,7 @@ void PostEffectManager::EndFadeOut() {
         image.active = false;
     }
     ReleaseTextures();
+    ReleaseStill();
     SetCameraEnabled(RenderCamera, false);
     SetObjectActive(CanvasGO, false);
 }
@@ -296,17 +308,55 @@ void PostEffectManager::ReleaseTextures() {
     ReleaseTarget(target);
 }
 
-void PostEffectManager::DrawBackdrop(Engine::RenderTarget& screen) const {
+void PostEffectManager::ReleaseStill() {
+    if (still_.Get() != nullptr) Engine::DestroyNow(still_);
+    still_.Reset();
+    stillSerial_ = 0;
+}
+
+void PostEffectManager::DrawBackdrop(Engine::RenderTarget& screen) {
     const Engine::SceneObject* canvas = CanvasGO.Get();
     if (canvas == nullptr || !canvas->ActiveInTree()) return;
+    const BackdropImage* shown = nullptr;
+    int count = 0;
+    for (const BackdropImage& image : BackgroundTextures) {
+        if (!image.active || image.texture.Get() == nullptr) continue;
+        shown = &image;
+        ++count;
+    }
+    // Once faded in, the backdrop is one opaque picture over the whole screen, and the scene
+    // under it stands still: it is scaled to the screen once and copied on every frame after.
+    if (count == 1 && AlphaByte(shown->alpha) == 255 && shown->texture.Get()->Opaque()) {
+        Engine::RenderTarget* still = still_.Get();
+        const bool fits =
+            still != nullptr && still->Width() == screen.Width() && still->Height() == screen.Height();
+        if (!fits || stillSerial_ != pictureSerial_) {
+            if (!fits) {
+                ReleaseStill();
+                still = Engine::RenderTarget::Create(screen.Width(), screen.Height(), 0, "BackdropStill");
+                still_ = still;
+            }
+            DrawFullScreen(GetHost().Draw(), *still, quad_, shown->texture.Get(), {255, 255, 255, 255});
+            stillSerial_ = pictureSerial_;
+        }
+        // The still covers every pixel: the backdrop camera's clear under it can stop.
+        SetCameraClears(RenderCamera, false);
+        const Engine::RenderTarget& picture = *still;
+        std::copy_n(picture.Data(),
+                    static_cast<std::size_t>(screen.Width()) * static_cast<std::size_t>(screen.Height()),
+                    screen.Data());
+        return;
+    }
+    SetCameraClears(RenderCamera, true);
     for (const BackdropImage& image : BackgroundTextures) {
         const Engine::Texture* texture = image.texture.Get();
         if (!image.active || texture == nullptr) continue;
-        DrawFullScreen(screen, texture, {255, 255, 255, AlphaByte(image.alpha)});
+        DrawFullScreen(GetHost().Draw(), screen, quad_, texture, {255, 255, 255, AlphaByte(image.alpha)});
     }
 }
 
-void PostEffectManager::DrawBlackScreen(Engine::RenderTarget& screen) const {
+void PostEffectManager::DrawBlackScreen(Engine::RenderTarget& screen) {
     const Engine::SceneObject* black = BlackCanvas.Get();
-    if (black != nullptr && black->ActiveInTree()) DrawFullScreen(screen, nullptr, {0, 0, 0, 255});
+    if (black != nullptr && black->ActiveInTree())
+        DrawFullScreen(GetHost().Draw(), screen, quad_, nullptr, {0, 0, 0, 255});
 }

@@ -4,6 +4,7 @@
 #include "Engine/objects/Ref.h"
 #include "Engine/objects/SceneObject.h"
 #include "Engine/render/Camera.h"
+#include "Engine/render/DrawGeometry.h"
 #include "Engine/render/Material.h"
 #include "Engine/render/Texture.h"
 #include "Engine/routines/Routine.h"
@@ -83,9 +84,10 @@ protected:
 private:
     void Capture(std::uint64_t serial);
     void EndFadeOut();
-    void DrawBackdrop(Engine::RenderTarget& screen) const;
-    void DrawBlackScreen(Engine::RenderTarget& screen) const;
+    void DrawBackdrop(Engine::RenderTarget& screen);
+    void DrawBlackScreen(Engine::RenderTarget& screen);
     static void ReleaseTextures();
+    void ReleaseStill();
     Engine::Routine FadeIn(int shownIndex);
     Engine::Routine FadeOut();
 
@@ -95,8 +97,16 @@ private:
     Engine::FreshOnCopy<PostEffectSetting> setting_;
     Engine::FreshOnCopy<Engine::RoutineHandle> fadeIn_;
     Engine::FreshOnCopy<Engine::RoutineHandle> fadeOut_;
+    // Each Show's end-of-frame capture carries the serial it was asked with; a later Show or
+    // a Hide moves it on, so a capture that is no longer wanted does nothing.
     Engine::FreshOnCopy<std::uint64_t> captureSerial_;
     Engine::FreshOnCopy<bool> capturePending_;
     Engine::FreshOnCopy<int> backdropOverlay_;
     Engine::FreshOnCopy<int> blackOverlay_;
+    // The shown picture scaled to the screen, and the picture serial it was scaled from; each
+    // capture or blur moves the serial on.
+    Engine::FreshOnCopy<Engine::Ref<Engine::RenderTarget>> still_;
+    Engine::FreshOnCopy<std::uint64_t> stillSerial_;
+    Engine::FreshOnCopy<std::uint64_t> pictureSerial_;
+    Engine::FreshOnCopy<Engine::DrawGeometry> quad_;
 };

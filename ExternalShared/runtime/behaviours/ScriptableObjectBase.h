@@ -28,18 +28,15 @@ public:
         return Engine::Resources::HasSettings<T>(KeyOf<T>(name));
     }
 
-    // Drops the assets made here.
-    static void ResetForTests() { Created().clear(); }
-
 private:
     template <class T>
     static std::string KeyOf(std::string_view name) {
         static_assert(requires { T::TypeName; }, "a settings class declares static constexpr std::string_view TypeName");
         return std::string(name.empty() ? std::string_view(T::TypeName) : name);
     }
+    // The assets made here live as long as the game.
     static std::vector<std::shared_ptr<void>>& Created() {
-        static std::vector<std::shared_ptr<void>> created;
-        return created;
+        return FrameworkStatics::StateOf<ScriptableObjectHelper, std::vector<std::shared_ptr<void>>>();
     }
 };
 
@@ -48,29 +45,25 @@ template <class T>
 class ScriptableObjectBase {
 public:
     static T& Instance() {
-        if (!hasInstance) {
-            static const bool registered = (FrameworkStatics::AddReset(&ResetStatics), true);
-            (void)registered;
-            hasInstance = true;
-            instance = ScriptableObjectHelper::CreateOrLoadInstance<T>("");
+        Loaded& loaded = State();
+        if (!loaded.hasInstance) {
+            loaded.hasInstance = true;
+            loaded.instance = ScriptableObjectHelper::CreateOrLoadInstance<T>("");
         }
-        return *instance;
+        return *loaded.instance;
     }
     // Replaces the stored asset; the first access still loads when none happened yet.
-    static void SetInstance(T* value) { instance = value; }
+    static void SetInstance(T* value) { State().instance = value; }
     static bool TarvoObjectExists() { return ScriptableObjectHelper::TarvoObjectExists<T>(""); }
     static void Preload() {
-        if (!hasInstance) Instance();
+        if (!State().hasInstance) Instance();
     }
-
-protected:
-    static inline T* instance = nullptr;
 
 private:
-    static void ResetStatics() {
-        hasInstance = false;
-        instance = nullptr;
-        ScriptableObjectHelper::ResetForTests();
-    }
-    static inline bool hasInstance = false;
+    // Loaded once per game.
+    struct Loaded {
+        bool hasInstance = false;
+        T* instance = nullptr;
+    };
+    static Loaded& State() { return FrameworkStatics::StateOf<ScriptableObjectBase, Loaded>(); }
 };

@@ -1,6 +1,7 @@
 #include "ExternalShared/runtime/callbacks/CallbackManager.h"
 
 #include "Engine/loop/Host.h"
+#include "ExternalShared/runtime/FrameworkStatics.h"
 #include "ExternalShared/runtime/callbacks/CallbackManagerBehaviour.h"
 #include "ExternalShared/runtime/routines/GameManager.h"
 
@@ -37,19 +38,33 @@ bool TicksIn(const BaseJob* job, uint32_t want) {
     return (word & kTickMask) == want;
 }
 
+// Workers of ended games: their jobs must outlive every token, which may sit in any static
+// (so this is never released either).
+std::vector<std::unique_ptr<CallbackManager::Worker>>& Retired() {
+    static auto* retired = new std::vector<std::unique_ptr<CallbackManager::Worker>>();
+    return *retired;
+}
+
 struct SchedulerState {
-    std::unique_ptr<CallbackManager::Worker> worker;
+    SchedulerState() = default;
+    SchedulerState(const SchedulerState&) = delete;
+    SchedulerState& operator=(const SchedulerState&) = delete;
+    // Old tokens must see a version change, and the jobs stay allocated.
+    ~SchedulerState() {
+        for (int i = 0; i < worker->Length; ++i) {
+            BaseJob* job = worker->Buffer[i];
+            if (job->IsActive) job->Cancel();
+        }
+        Retired().push_back(std::move(worker));
+    }
+
+    std::unique_ptr<CallbackManager::Worker> worker = std::make_unique<CallbackManager::Worker>();
     float deltaTime = 0.0f;
     float unscaledDeltaTime = 0.0f;
     bool started = false;
-    // Workers replaced by a test reset: their jobs must outlive every token.
-    std::vector<std::unique_ptr<CallbackManager::Worker>> retired;
 };
 
-SchedulerState& State() {
-    static SchedulerState state;
-    return state;
-}
+SchedulerState& State() { return FrameworkStatics::StateOf<CallbackManager, SchedulerState>(); }
 
 } // namespace
 
@@ -156,7 +171,6 @@ void CallbackManager::EnsureStarted() {
     SchedulerState& state = State();
     if (state.started) return;
     state.started = true;
-    if (!state.worker) state.worker = std::make_unique<Worker>();
     CallbackManagerBehaviour::Initialize();
     // From the first use on, every level load cancels the jobs not marked persistent.
     // Destroying the host object leaves this subscription in place.
@@ -189,23 +203,6 @@ void CallbackManager::Update() {
 void CallbackManager::LateUpdate() { BaseWorker().Invoke(RUNNER_TYPE_LATE_UPDATE); }
 void CallbackManager::FixedUpdate() { BaseWorker().Invoke(RUNNER_TYPE_FIXED_UPDATE); }
 void CallbackManager::CancelJobs() { BaseWorker().CancelAll(); }
-
-void CallbackManager::ResetForTests() {
-    SchedulerState& state = State();
-    if (state.worker) {
-        // Old tokens must see a version change, and the jobs stay allocated.
-        for (int i = 0; i < state.worker->Length; ++i) {
-            BaseJob* job = state.worker->Buffer[i];
-            if (job->IsActive) job->Cancel();
-        }
-        state.retired.push_back(std::move(state.worker));
-    }
-    state.worker = std::make_unique<Worker>();
-    state.deltaTime = 0.0f;
-    state.unscaledDeltaTime = 0.0f;
-    state.started = false;
-    CallbackManagerBehaviour::ResetForTests();
-}
 
 JobCancellationToken CallbackManager::Schedule(ICallbackReceiver* callbackHandler, int methodID, uint8_t workerType,
                                                bool unscaled, bool persistent, uint8_t runnerType) {

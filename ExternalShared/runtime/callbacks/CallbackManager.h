@@ -168,10 +168,6 @@ public:
     // The engine's frame count (0 without a host).
     static int CurrentFrame();
 
-    // A fresh scheduler. Jobs of the old one are kept (never freed), so tokens from before
-    // stay harmless.
-    static void ResetForTests();
-
 private:
     static JobCancellationToken Schedule(ICallbackReceiver* callbackHandler, int methodID, uint8_t workerType,
                                          bool unscaled, bool persistent, uint8_t runnerType);

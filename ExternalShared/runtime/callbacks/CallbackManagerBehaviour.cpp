@@ -3,6 +3,7 @@
 #include "Engine/loop/Host.h"
 #include "Engine/objects/Lifetime.h"
 #include "Engine/scenes/Scenes.h"
+#include "ExternalShared/runtime/FrameworkStatics.h"
 #include "ExternalShared/runtime/callbacks/CallbackManager.h"
 
 namespace CallbackManagement {
@@ -25,10 +26,13 @@ void CallbackManagerBehaviour::DestroyInstance() {
     if (instance) Engine::DestroyNow(&instance->Owner());
 }
 
-void CallbackManagerBehaviour::ResetForTests() {
-    HasInstance = false;
-    s_Instance.Reset();
-}
+namespace {
+const bool g_instancePerGame = (FrameworkStatics::AddReset([] {
+                                    CallbackManagerBehaviour::HasInstance = false;
+                                    CallbackManagerBehaviour::s_Instance.Reset();
+                                }),
+                                true);
+} // namespace
 
 void CallbackManagerBehaviour::Update() { CallbackManager::Update(); }
 void CallbackManagerBehaviour::LateUpdate() { CallbackManager::LateUpdate(); }

@@ -9,6 +9,7 @@ namespace CallbackManagement {
 // late update and each fixed step. Made on the scheduler's first use and kept across loads.
 class CallbackManagerBehaviour : public BaseBehaviour {
 public:
+    // Plain members, forgotten as each game ends.
     static inline Engine::Ref<CallbackManagerBehaviour> s_Instance;
     static inline bool HasInstance = false;
 
@@ -16,7 +17,6 @@ public:
     static void Initialize();
     // Clears the instance and destroys its object at once.
     static void DestroyInstance();
-    static void ResetForTests();
 
 protected:
     void Update() override;

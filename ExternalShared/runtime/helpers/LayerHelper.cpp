@@ -3,6 +3,7 @@
 #include "Engine/objects/Layers.h"
 #include "Engine/physics/PhysicsWorld2D.h"
 #include "Engine/physics/PhysicsWorld3D.h"
+#include "ExternalShared/runtime/FrameworkStatics.h"
 
 #include <cstdint>
 
@@ -15,10 +16,7 @@ struct Caches {
     std::unordered_map<int, int> hitMasks2D;
 };
 
-Caches& State() {
-    static Caches caches;
-    return caches;
-}
+Caches& State() { return FrameworkStatics::StateOf<LayerHelper, Caches>(); }
 
 } // namespace
 
@@ -53,8 +51,6 @@ const std::unordered_map<int, std::string>& LayerHelper::IntLayers() { return St
 const LayerHelper::NameCache& LayerHelper::StringLayers() { return State().stringLayers; }
 const std::unordered_map<int, int>& LayerHelper::Get3DLayersCache() { return State().hitMasks3D; }
 const std::unordered_map<int, int>& LayerHelper::Get2DLayersCache() { return State().hitMasks2D; }
-
-void LayerHelper::ResetForTests() { State() = Caches{}; }
 
 namespace {
 

@@ -36,7 +36,4 @@ public:
     static const NameCache& StringLayers();
     static const std::unordered_map<int, int>& Get3DLayersCache();
     static const std::unordered_map<int, int>& Get2DLayersCache();
-
-    // Empties the caches (tests rename layers between cases).
-    static void ResetForTests();
 };

@@ -18,12 +18,7 @@ struct RequestState {
     bool isMultiple = false;
 };
 
-RequestState& State() {
-    static RequestState state;
-    static const bool registered = (FrameworkStatics::AddReset(&GameManagerLevels::ResetForTests), true);
-    (void)registered;
-    return state;
-}
+RequestState& State() { return FrameworkStatics::StateOf<GameManagerLevels, RequestState>(); }
 
 // The frame-job scheduler subscribes its cancellation of non-persistent jobs from its first
 // use; nothing here cancels on its behalf.
@@ -104,5 +99,3 @@ int GameManagerLevels::NextSceneID() { return State().nextSceneID; }
 const std::optional<std::vector<std::string>>& GameManagerLevels::NextScenes() { return State().nextScenes; }
 const std::optional<std::vector<int>>& GameManagerLevels::NextScenesID() { return State().nextScenesID; }
 bool GameManagerLevels::IsMultiple() { return State().isMultiple; }
-
-void GameManagerLevels::ResetForTests() { State() = RequestState{}; }

@@ -30,6 +30,4 @@ public:
     static const std::optional<std::vector<std::string>>& NextScenes();
     static const std::optional<std::vector<int>>& NextScenesID();
     static bool IsMultiple();
-
-    static void ResetForTests();
 };

@@ -34,11 +34,19 @@ struct LoadingState {
     Scene loadingScene;
 };
 
+void ForgetPreloadLookUp();
+
 LoadingState& State() {
-    static LoadingState state;
-    static const bool registered = (FrameworkStatics::AddReset(&LoadingHandler::ResetForTests), true);
-    (void)registered;
-    return state;
+    // The preload table is looked up in the registry; after a registry reset it is looked up again.
+    static const bool listening = (Engine::Reflect::Registry::AddResetListener(&ForgetPreloadLookUp), true);
+    (void)listening;
+    return FrameworkStatics::StateOf<LoadingHandler, LoadingState>();
+}
+
+void ForgetPreloadLookUp() {
+    LoadingState& state = State();
+    state.preloadSingletons.reset();
+    state.tried = false;
 }
 
 template <class T> bool Collect(Engine::Component& component, void* list) {
@@ -386,5 +394,3 @@ void LoadingHandler::OnFinished() {
     GameManager::OnSceneUnloaded(index);
     state.isLoading = false;
 }
-
-void LoadingHandler::ResetForTests() { State() = LoadingState{}; }

@@ -99,8 +99,6 @@ public:
     // Starts unloading the overlay and ends the change.
     static void OnFinished();
 
-    static void ResetForTests();
-
 private:
     struct Target;
     static Engine::Routine LoadTargets(std::vector<Target> targets);

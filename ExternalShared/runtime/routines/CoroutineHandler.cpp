@@ -18,12 +18,7 @@ struct HandlerEvents {
     Vexo::Event<> start;
 };
 
-HandlerEvents& Events() {
-    static HandlerEvents events;
-    static const bool registered = (FrameworkStatics::AddReset(&CoroutineHandler::ResetForTests), true);
-    (void)registered;
-    return events;
-}
+HandlerEvents& Events() { return FrameworkStatics::StateOf<CoroutineHandler, HandlerEvents>(); }
 
 float FrameTime(bool ignoreTimeScale) {
     return ignoreTimeScale ? Engine::Time::UnscaledDeltaTime() : Engine::Time::DeltaTime();
@@ -39,8 +34,6 @@ Vexo::Event<>& CoroutineHandler::OnLevelWasLoadedEvent() { return Events().level
 Vexo::Event<>& CoroutineHandler::OnApplicationQuitEvent() { return Events().applicationQuit; }
 Vexo::Event<bool>& CoroutineHandler::OnApplicationPauseEvent() { return Events().applicationPause; }
 Vexo::Event<>& CoroutineHandler::OnStart() { return Events().start; }
-
-void CoroutineHandler::ResetForTests() { Events() = HandlerEvents{}; }
 
 void CoroutineHandler::Initialize() { Init(); }
 
@@ -102,8 +95,9 @@ void CoroutineHandler::CancelMethodInvoke(std::string_view name) {
 }
 
 Engine::RoutineHandle CoroutineHandler::StartRecorded(Engine::Routine body, Engine::RoutineHandle& record) {
-    Engine::RoutineScheduler& routines = Engine::Host::Current().Routines();
-    record = routines.Create(std::move(body), Instance()->Id());
+    CoroutineHandler& handler = *Instance();
+    Engine::RoutineScheduler& routines = handler.GetHost().Routines();
+    record = routines.Create(std::move(body), handler.Id());
     const Engine::RoutineHandle handle = record;
     routines.Launch(handle);
     return handle;

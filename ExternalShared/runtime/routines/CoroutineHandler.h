@@ -70,8 +70,6 @@ public:
     void VexoAwake() override;
     void OnSingletonInitComplete() override;
 
-    static void ResetForTests();
-
 protected:
     void Start() override;
     void OnApplicationPause(bool paused) override;

@@ -36,12 +36,7 @@ struct TimeState {
     Vexo::Event<int> onSceneActivated;
 };
 
-TimeState& State() {
-    static TimeState state;
-    static const bool registered = (FrameworkStatics::AddReset(&GameManager::ResetForTests), true);
-    (void)registered;
-    return state;
-}
+TimeState& State() { return FrameworkStatics::StateOf<GameManager, TimeState>(); }
 
 } // namespace
 
@@ -318,12 +313,3 @@ void GameManager::OnLerpTimeEnd() {
 void GameManager::SetPauseModifier(float progress) { ChangeTimeScaleModifier(MODIFIER_PAUSE, progress); }
 
 void GameManager::OnPauseModifierEnd() { RemoveTimeScaleModifier(MODIFIER_PAUSE); }
-
-void GameManager::ResetForTests() {
-    Instance().FreeTokens();
-    TimeState& state = State();
-    if (state.bulletCoroutine.IsRunning()) {
-        if (Engine::Host* host = Engine::Host::CurrentOrNull()) host->Routines().Stop(state.bulletCoroutine);
-    }
-    state = TimeState{};
-}

@@ -139,9 +139,6 @@ public:
     CallbackManagement::JobCancellationToken LerpTimeInternalToken;
     CallbackManagement::JobCancellationToken SetPauseModifierToken;
 
-    // Cancels the jobs and stops slow motion, then restores the static set-up.
-    static void ResetForTests();
-
 private:
     friend class BasicSingleton<GameManager>;
     GameManager() = default;

@@ -4,9 +4,9 @@
 #include "Engine/loop/Host.h"
 #include "Engine/loop/Time.h"
 #include "Engine/scenes/Scenes.h"
+#include "ExternalShared/runtime/startup/ApplicationStateHandler.h"
 #include "ExternalShared/runtime/startup/FrameworkStartup.h"
 #include "ExternalShared/runtime/startup/Global.h"
-#include "ExternalShared/services/ApplicationStateHandler.h"
 
 namespace Managers {
 

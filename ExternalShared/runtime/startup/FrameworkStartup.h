@@ -14,10 +14,28 @@ struct FrameworkStartupMethod {
     void (*method)();
 };
 
-// The framework's start-up methods in registration order: the development-build check
-// before the first scene; after it the routine host, the time and level service, the local
-// storage, the log switch of the application-state manager (which reads the flag the check
-// set), then the rate prompt and the advertising networks.
+// Places in the framework's start-up order. The runtime fills its own places; every other
+// framework folder fills its places from its own registration function (the framework module's
+// start-up calls them), so the runtime needs none of their headers.
+enum class FrameworkStartupPlace : int {
+    DevelopmentBuildCheck, // the runtime's, before the first scene
+    Routines,              // the runtime's: the routine host, then the time and level service
+    Localisation,
+    Storage,
+    ApplicationState, // the runtime's: the log switch, which reads the flag the check set
+    RatePrompt,
+    Advertising,
+    Count,
+};
+
+// Adds `method` at `place`, after the ones already there. A method that is in the list already
+// (at any place) stays where it is, once.
+void AddFrameworkStartupMethod(FrameworkStartupPlace place, const FrameworkStartupMethod& method);
+
+// The framework's start-up methods in place order: the development-build check before the
+// first scene; after it the routine host, the time and level service, the language table, the
+// local storage, the log switch of the application-state manager, then the rate prompt and the
+// advertising networks (those of the folders registered so far).
 std::span<const FrameworkStartupMethod> FrameworkStartupMethods();
 
 // Registers every method of FrameworkStartupMethods with the host, in that order.

@@ -4,27 +4,19 @@
 #include <string>
 #include <string_view>
 
-// Process-wide values: the user, the version and the debug-build flag. Plain stores.
+// The running game's values: the user, the version and the debug-build flag. Plain stores.
 class Global {
 public:
-    static inline std::string s_UserName;
-    static inline std::string s_UserId;
-    static inline std::string s_AppVersionString;
-    static inline int32_t s_AppVersion = 0;
-    static inline bool s_IsDebugBuild = false;
-
-    static const std::string& UserName() { return s_UserName; }
-    static void UserName(std::string value) { s_UserName = std::move(value); }
-    static const std::string& UserId() { return s_UserId; }
-    static void UserId(std::string value) { s_UserId = std::move(value); }
-    static const std::string& AppVersionString() { return s_AppVersionString; }
-    static void AppVersionString(std::string value) { s_AppVersionString = std::move(value); }
-    static int32_t AppVersion() { return s_AppVersion; }
-    static void AppVersion(int32_t value) { s_AppVersion = value; }
-    static bool IsDebugBuild() { return s_IsDebugBuild; }
-    static void IsDebugBuild(bool value) { s_IsDebugBuild = value; }
-
-    static void ResetForTests();
+    static const std::string& UserName();
+    static void UserName(std::string value);
+    static const std::string& UserId();
+    static void UserId(std::string value);
+    static const std::string& AppVersionString();
+    static void AppVersionString(std::string value);
+    static int32_t AppVersion();
+    static void AppVersion(int32_t value);
+    static bool IsDebugBuild();
+    static void IsDebugBuild(bool value);
 };
 
 // The platform name that picks platform-specific texts.
@@ -38,13 +30,10 @@ public:
     static constexpr const char* DummyTarget = "dummy";
     static constexpr const char* ConsoleTarget = "console";
 
-    static inline std::string s_CurrentBuildTarget = AndroidTarget;
-
-    static const std::string& CurrentBuildTarget() { return s_CurrentBuildTarget; }
-    static void CurrentBuildTarget(std::string value) { s_CurrentBuildTarget = std::move(value); }
+    // The running game's; AndroidTarget until set.
+    static const std::string& CurrentBuildTarget();
+    static void CurrentBuildTarget(std::string value);
     static const char* GetGlobalBuildTarget() { return GlobalTarget; }
-
-    static void ResetForTests() { s_CurrentBuildTarget = AndroidTarget; }
 };
 
 // Reads or replaces the device clipboard's text through the engine.

@@ -50,6 +50,7 @@ struct KnownTypes {
     const TypeInfo* Color = &TypeOf<Engine::Color>();
     const TypeInfo* DateTime = &TypeOf<Vexo::Helpers::DateTime>();
     const TypeInfo* Decimal = &TypeOf<Vexo::Helpers::Decimal>();
+    const TypeInfo* Int32List = &TypeOf<std::vector<std::int32_t>>();
 };
 
 const KnownTypes& Known() {
@@ -239,6 +240,29 @@ std::unique_ptr<std::vector<PropertyMetadata>> BuildTypeProperties(const TypeInf
     return list;
 }
 
+// The token a member takes without conversion, where it is a plain field of `type` itself
+// at a known offset: the same targets StoreDirect takes.
+DirectStore DirectStoreOf(const TypeInfo& type, const PropertyMetadata& p) {
+    const MemberInfo& m = *p.Info;
+    if (!p.IsField || p.IsLiteral || m.is_static || m.offset < 0) return {};
+    if (m.declaring != &type && m.declaring != nullptr) return {};
+    const KnownTypes& k = Known();
+    const TypeInfo* t = p.Type;
+    JsonToken token = JsonToken::None;
+    if (t->kind == Kind::Int32) {
+        token = JsonToken::Int;
+    } else if (t == k.Int64) {
+        token = JsonToken::Long;
+    } else if (t == k.Double) {
+        token = JsonToken::Double;
+    } else if (t == k.Bool) {
+        token = JsonToken::Boolean;
+    } else if (t->kind == Kind::String) {
+        token = JsonToken::String;
+    }
+    return {token, m.offset};
+}
+
 std::unique_ptr<ObjectMetadata> BuildObjectMetadata(const TypeInfo& type) {
     auto meta = std::make_unique<ObjectMetadata>();
     meta->IsDictionary = type.kind == Kind::Dictionary;
@@ -263,6 +287,9 @@ std::unique_ptr<ObjectMetadata> BuildObjectMetadata(const TypeInfo& type) {
             });
         }
     }
+    meta->Direct.reserve(meta->Order.size());
+    for (const auto* entry : meta->Order)
+        meta->Direct.push_back(DirectStoreOf(type, entry->second));
     for (const auto& [from, to] : type.json_renames) {
         if (!meta->Renames.emplace(from, to).second) {
             throw std::invalid_argument("The key is already present: " + from);
@@ -286,10 +313,17 @@ void* FieldIn(const MemberInfo& m, void* owner) {
     return m.offset >= 0 ? static_cast<unsigned char*>(owner) + m.offset : m.address(owner);
 }
 
-void* FieldAddress(const TypeInfo& type, const MemberInfo& m, void* obj) {
+void* OtherFieldAddress(const TypeInfo& type, const MemberInfo& m, void* obj) {
     if (m.is_static) return m.address(nullptr);
     if (m.declaring == &type || m.declaring == nullptr) return FieldIn(m, obj);
     return FieldIn(m, type.Upcast(obj, *m.declaring));
+}
+
+// The common case, a field of the type itself at a known offset, is worked out in place.
+inline void* FieldAddress(const TypeInfo& type, const MemberInfo& m, void* obj) {
+    if (m.offset >= 0 && !m.is_static && (m.declaring == &type || m.declaring == nullptr))
+        return static_cast<unsigned char*>(obj) + m.offset;
+    return OtherFieldAddress(type, m, obj);
 }
 
 void* MemberOwner(const TypeInfo& type, const MemberInfo& m, void* obj) {
@@ -695,6 +729,25 @@ private:
     std::size_t importerCount_ = 0;
 };
 
+// The scalar token just read, of the type `token` names, into a target of that type; false for
+// a token that holds no scalar.
+inline bool StoreAt(JsonToken token, const JsonReader& reader, void* dst) {
+    if (token == JsonToken::String) {
+        *static_cast<std::string*>(dst) = reader.StringValue();
+    } else if (token == JsonToken::Int) {
+        *static_cast<std::int32_t*>(dst) = reader.IntValue();
+    } else if (token == JsonToken::Long) {
+        *static_cast<std::int64_t*>(dst) = reader.LongValue();
+    } else if (token == JsonToken::Double) {
+        *static_cast<double*>(dst) = reader.DoubleValue();
+    } else if (token == JsonToken::Boolean) {
+        *static_cast<bool*>(dst) = reader.BoolValue();
+    } else {
+        return false;
+    }
+    return true;
+}
+
 // The scalar token just read into a target of exactly its own type, the common case that needs
 // no conversion; false for anything else.
 inline bool StoreDirect(const TypeInfo& type, const JsonReader& reader, void* dst, const KnownTypes& k) {
@@ -870,6 +923,14 @@ void ReadMembers(const TypeInfo& type, JsonReader& reader, void* obj, ReadCache&
         }
         if (entry != nullptr) {
             const PropertyMetadata& p = entry->second;
+            if (const DirectStore& direct = meta.Direct[next - 1]; direct.Token != JsonToken::None) {
+                // A plain field: the value of its own JSON type goes straight in.
+                void* field = static_cast<unsigned char*>(obj) + direct.Offset;
+                reader.Read();
+                if (reader.Token() != direct.Token || !StoreAt(direct.Token, reader, field))
+                    ReadCurrent(*p.Type, reader, field, false, cache);
+                continue;
+            }
             if (p.IsLiteral) {
                 SkipValue(reader);
             } else if (p.IsField) {
@@ -928,9 +989,45 @@ void ReadObject(const TypeInfo& type, JsonReader& reader, void* dst, bool fresh,
     ReadMembers(type, reader, dst, cache);
 }
 
+// The common list of numbers: its numbers are gathered first and stored in one go, so a short
+// list is one allocation of its own size instead of one per doubling, and no element costs a
+// call. A failure still leaves every number read so far in the list.
+void ReadInt32List(const TypeInfo& element, JsonReader& reader, std::vector<std::int32_t>& list,
+                   ReadCache& cache) {
+    constexpr std::size_t kGathered = 32;
+    std::array<std::int32_t, kGathered> gathered;
+    std::size_t count = 0;
+    const auto store = [&] {
+        list.insert(list.end(), gathered.begin(), gathered.begin() + static_cast<std::ptrdiff_t>(count));
+        count = 0;
+    };
+    list.clear();
+    try {
+        for (;;) {
+            if (!reader.Read()) ThrowIncomplete();
+            if (reader.Token() == JsonToken::ArrayEnd) break;
+            if (reader.Token() == JsonToken::Int) {
+                if (count == kGathered) store();
+                gathered[count++] = reader.IntValue();
+                continue;
+            }
+            store();
+            ReadCurrent(element, reader, &list.emplace_back(), true, cache);
+        }
+    } catch (...) {
+        store();
+        throw;
+    }
+    store();
+}
+
 void ReadArray(const TypeInfo& type, JsonReader& reader, void* dst, ReadCache& cache) {
     const ArrayMetadata& meta = cache.Array(type);
     const TypeInfo& element = *meta.ElementType;
+    if (&type == cache.known.Int32List) {
+        ReadInt32List(element, reader, *static_cast<std::vector<std::int32_t>*>(dst), cache);
+        return;
+    }
     if (meta.ArrayType == ArrayMetadata::List) {
         type.container.clear(dst);
         for (;;) {

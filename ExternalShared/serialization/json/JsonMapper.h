@@ -125,7 +125,8 @@ public:
     static const ArrayMetadata& GetArrayMetadata(const TypeInfo& type);
     static const std::vector<PropertyMetadata>& GetTypeProperties(const TypeInfo& type);
 
-    // Forgets every cached record and restores the importer tables to their start state.
+    // Kept by the process (records built from the type registry, shared by every thread):
+    // forgets every cached record and restores the importer tables to their start state.
     static void ResetForTests();
 };
 

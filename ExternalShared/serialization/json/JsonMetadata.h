@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/reflect/TypeInfo.h"
+#include "ExternalShared/serialization/json/JsonTokens.h"
 
 #include <cstdint>
 #include <functional>
@@ -32,6 +33,13 @@ struct PropertyMetadata {
     std::string ToString() const;
 };
 
+// A plain field of a type read without the general conversion when the value's token is the one
+// it holds: stored at its byte offset. Token None: the member always goes the general way.
+struct DirectStore {
+    JsonToken Token = JsonToken::None;
+    std::ptrdiff_t Offset = 0;
+};
+
 // Reading-side record of a type.
 struct ObjectMetadata {
     NameMap<PropertyMetadata> Properties;
@@ -44,6 +52,8 @@ struct ObjectMetadata {
     // The entries of Properties in member order: text written by the mapper names them in
     // that order, so the reader tries the entry after the last match before hashing the name.
     std::vector<const NameMap<PropertyMetadata>::value_type*> Order;
+    // Beside Order: how each of its members is stored directly.
+    std::vector<DirectStore> Direct;
 };
 
 struct ArrayMetadata {

@@ -10,12 +10,7 @@ namespace WJson {
 
 namespace {
 
-std::string& Shared() {
-    static std::string text;
-    static const bool registered = (FrameworkStatics::AddReset(&WJson::JsonTokenizer::ResetForTests), true);
-    (void)registered;
-    return text;
-}
+std::string& Shared() { return FrameworkStatics::StateOf<JsonTokenizer, std::string>(); }
 
 void AppendFloat(std::string& out, float value) { Engine::NumberFormat::AppendTo(out, value, "F3"); }
 
@@ -24,10 +19,6 @@ void AppendFloat(std::string& out, float value) { Engine::NumberFormat::AppendTo
 std::string& JsonTokenizer::GetWriter() {
     Shared().clear();
     return Shared();
-}
-
-void JsonTokenizer::ResetForTests() {
-    std::string().swap(Shared());
 }
 
 void JsonTokenizer::Write(bool value) { Shared() += value ? "true" : "false"; }

@@ -15,7 +15,7 @@ namespace WJson {
 struct CompactForm;
 
 // Non-validating writer that appends values, one after another and without separators, to one
-// process-wide text. Floating values have three decimals ("2.000"); strings are escaped as by
+// text of the running game. Floating values have three decimals ("2.000"); strings are escaped as by
 // JsonWriter. For one thread at a time: take the text before the next GetWriter.
 class JsonTokenizer {
 public:
@@ -41,8 +41,6 @@ public:
 
     // The quoted, escaped text.
     static void PutString(std::string_view text);
-
-    static void ResetForTests();
 
 private:
     static void Compact(const CompactForm& form);

@@ -30,7 +30,6 @@ public:
         Statics& s = Raw();
         if (!s.initialized) {
             s.initialized = true;
-            FrameworkStatics::AddReset(&JsonLoader::ResetForTests);
             s.SERIALIZED_FILE = Vexo::Loaders::SimpleName<T>() + "_json";
             s.SERIALIZED_FILENAME_WITHEXTENSION = s.SERIALIZED_FILE + ".txt";
             s.SERIALIZED_ASSET_FILENAME = std::string(RESOURCES_PATH) + s.SERIALIZED_FILENAME_WITHEXTENSION;
@@ -61,11 +60,7 @@ public:
         Engine::Resources::Unload(s.SERIALIZED_FILE);
     }
 
-    static void ResetForTests() { Raw() = Statics{}; }
-
 private:
-    static Statics& Raw() {
-        static Statics statics;
-        return statics;
-    }
+    // The game's: the next one reads again, with paths that follow its documents folder.
+    static Statics& Raw() { return FrameworkStatics::StateOf<JsonLoader, Statics>(); }
 };

@@ -29,7 +29,6 @@ public:
         Statics& s = Raw();
         if (!s.initialized) {
             s.initialized = true;
-            FrameworkStatics::AddReset(&LoaderCore::ResetForTests);
             s.LOADER_IDENTIFIER = Format::Identifier();
             InitializeStaticVariables();
             s.Serializer = &Format::Serializer();
@@ -73,12 +72,7 @@ public:
         if (s.instance) Format::AfterAssign(*s.instance);
     }
 
-    // Forgets the instance and the paths (they follow the documents folder of the next test).
-    static void ResetForTests() { Raw() = Statics{}; }
-
 private:
-    static Statics& Raw() {
-        static Statics statics;
-        return statics;
-    }
+    // The game's: the next one reads again, with paths that follow its documents folder.
+    static Statics& Raw() { return FrameworkStatics::StateOf<LoaderCore, Statics>(); }
 };

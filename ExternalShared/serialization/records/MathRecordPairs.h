@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ExternalShared/media/ColorExtension.h"
 #include "ExternalShared/serialization/records/FloatRecordPair.h"
 
-// The pairs of the engine's math value types (the colour's, with its helpers, is ColorExtension).
+// The pairs of the engine's math value types (the colour's, with its helpers, is ColorExtension
+// in media/).
 
 struct Vector2Extension
     : MathRecordPairsDetail::FloatRecordPair<Engine::Vector2, 2, MathRecordPairsDetail::GetVector2,

@@ -54,12 +54,7 @@ struct State {
 };
 
 // Saved objects belong to a game: every host that ends drops them.
-State& S() {
-    static State state;
-    static const bool registered = (FrameworkStatics::AddReset(&StorageManager::ResetForTests), true);
-    (void)registered;
-    return state;
-}
+State& S() { return FrameworkStatics::StateOf<StorageManager, State>(); }
 
 Held* Find(const TypeInfo& type) {
     const auto found = S().index.find(&type);
@@ -369,8 +364,3 @@ std::string StorageManager::GetReadableTimeStamp() { return DateHelper::GetTimeS
 std::string StorageManager::GetTimeStamp() { return DateHelper::GetRealTime(); }
 
 void StorageManager::Stamp() { S().saveTimeStamp = DateHelper::GetTimeStamp(); }
-
-void StorageManager::ResetForTests() {
-    if (S().pauseSubscription != 0) CoroutineHandler::OnApplicationPauseEvent().Remove(S().pauseSubscription);
-    S() = State{};
-}

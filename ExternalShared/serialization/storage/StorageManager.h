@@ -97,8 +97,6 @@ public:
     static std::string GetReadableTimeStamp();
     static std::string GetTimeStamp();
 
-    static void ResetForTests();
-
 private:
     static void Stamp();
 };

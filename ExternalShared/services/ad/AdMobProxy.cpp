@@ -29,8 +29,7 @@ Engine::MobileAdsClient* Client() {
 namespace {
 
 std::optional<AdMobProxySettings>& LoadedSettings() {
-    static std::optional<AdMobProxySettings> settings;
-    return settings;
+    return FrameworkStatics::StateOf<AdMobProxySettings, std::optional<AdMobProxySettings>>();
 }
 
 } // namespace
@@ -46,8 +45,6 @@ AdMobProxySettings& AdMobProxySettings::Current() {
     }
     return *settings;
 }
-
-void AdMobProxySettings::ResetForTests() { LoadedSettings().reset(); }
 
 void AdMobProxy::Initialize() {
     Engine::MobileAdsClient* client = Client();
@@ -84,10 +81,5 @@ void AdMobProxy::ShowInterstitial() {
 }
 
 const std::shared_ptr<Engine::MobileInterstitial>& AdMobProxy::Intersitial() { return Held().interstitial; }
-
-void AdMobProxy::ResetForTests() {
-    Held() = State();
-    AdMobProxySettings::ResetForTests();
-}
 
 } // namespace Vexo::Ad

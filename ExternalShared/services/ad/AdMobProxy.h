@@ -22,8 +22,6 @@ public:
     // The one interstitial object; none before Initialize.
     static const std::shared_ptr<Engine::MobileInterstitial>& Intersitial();
 
-    static void ResetForTests();
-
 private:
     static void BuildInterstitial();
 };

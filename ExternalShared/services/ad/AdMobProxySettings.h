@@ -14,8 +14,8 @@ struct AdMobProxySettings {
     bool Enabled = true;
     bool AllowedInEditor = false;
 
+    // Read once per game.
     static AdMobProxySettings& Current();
-    static void ResetForTests();
 };
 
 struct ChartboostProxySettings {

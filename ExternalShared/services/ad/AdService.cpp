@@ -12,6 +12,23 @@ std::shared_ptr<IRewardedVideoLogger> AdService::RewardedVideoLogger;
 
 namespace {
 
+// The switches are plain members and the networks' objects live as long as the program;
+// each game starts enabled, with no logger.
+void RestoreDefaults() {
+    AdService::Enabled = true;
+    AdService::RewardedVideoLogger.reset();
+    ChartboostAdService::Instance.SetInterstitialsEnabled(true);
+    ChartboostAdService::Instance.SetRewardedAdsEnabled(true);
+    AdMobService::Instance.SetInterstitialsEnabled(true);
+    TarvoAdService::Instance.SetRewardedAdsEnabled(true);
+}
+
+const bool g_defaultsPerGame = (FrameworkStatics::AddReset(&RestoreDefaults), true);
+
+} // namespace
+
+namespace {
+
 struct Lists {
     std::vector<IAdService*> all;
     std::vector<IRewardedAdService*> rewarded;
@@ -22,7 +39,6 @@ struct Lists {
 // for them, so a new network joins this list.
 const Lists& Networks() {
     static const Lists lists = [] {
-        FrameworkStatics::AddReset(&AdService::ResetForTests);
         Lists built;
         built.all = {&ChartboostAdService::Instance, &AdMobService::Instance, &TarvoAdService::Instance};
         for (IAdService* service : built.all) {
@@ -108,15 +124,6 @@ void AdService::ShowRewardedAds(const std::string& placementID, std::function<vo
     }
     if (onFinish) onFinish(false);
     if (RewardedVideoLogger) RewardedVideoLogger->OnAdSkipped(true, placementID, "none");
-}
-
-void AdService::ResetForTests() {
-    Enabled = true;
-    RewardedVideoLogger.reset();
-    ChartboostAdService::Instance.SetInterstitialsEnabled(true);
-    ChartboostAdService::Instance.SetRewardedAdsEnabled(true);
-    AdMobService::Instance.SetInterstitialsEnabled(true);
-    TarvoAdService::Instance.SetRewardedAdsEnabled(true);
 }
 
 } // namespace Vexo::Ad

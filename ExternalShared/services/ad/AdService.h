@@ -34,9 +34,6 @@ public:
     // has one. The logger hears a start, then exactly one of complete and skip, or only a skip
     // with the source "none".
     static void ShowRewardedAds(const std::string& placementID, std::function<void(bool)> onFinish);
-
-    // Enabled again, no logger, and the networks' enable flags back to their start.
-    static void ResetForTests();
 };
 
 } // namespace Vexo::Ad

@@ -88,6 +88,4 @@ void ChartboostProxy::CacheInterstitial(const std::string& location) {
 const std::function<void()>& ChartboostProxy::OnSuccess() { return Held().onSuccess; }
 const std::function<void()>& ChartboostProxy::OnFail() { return Held().onFail; }
 
-void ChartboostProxy::ResetForTests() { Held() = {}; }
-
 } // namespace Vexo::Ad

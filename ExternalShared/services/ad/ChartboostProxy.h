@@ -36,8 +36,6 @@ public:
     static const std::function<void()>& OnSuccess();
     static const std::function<void()>& OnFail();
 
-    static void ResetForTests();
-
 private:
     static void DidComplete(const std::string& location);
     static void DidCloseOrDismiss(const std::string& location);

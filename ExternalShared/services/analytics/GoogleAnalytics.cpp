@@ -194,5 +194,3 @@ void GoogleAnalytics::Dispatch() {
     }
     entries.clear();
 }
-
-void GoogleAnalytics::ResetForTests() { Held() = State{}; }

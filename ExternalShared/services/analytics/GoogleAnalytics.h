@@ -69,8 +69,6 @@ public:
     // The protocol's escaping of one value.
     static std::string Escape(std::string_view text);
 
-    static void ResetForTests();
-
 private:
     static std::optional<std::string> AccountBase(std::string prefix, const std::string& version);
     static std::string EventQuery(std::string_view category, std::string_view action, std::string_view label,

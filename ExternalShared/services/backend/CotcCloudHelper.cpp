@@ -80,5 +80,3 @@ void CotcCloudHelper::RetryFailedRequestOnce(Engine::Backend::FailedRequest& req
 void CotcCloudHelper::SetClientSettingsForTests(std::optional<Engine::Backend::ClientSettings> settings) {
     State().testSettings = std::move(settings);
 }
-
-void CotcCloudHelper::ResetForTests() { State() = HelperState{}; }

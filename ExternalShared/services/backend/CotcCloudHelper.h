@@ -27,5 +27,4 @@ public:
 
     // The client's settings come from the deployment settings unless a test gives its own.
     static void SetClientSettingsForTests(std::optional<Engine::Backend::ClientSettings> settings);
-    static void ResetForTests();
 };

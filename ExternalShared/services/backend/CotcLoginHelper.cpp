@@ -79,5 +79,3 @@ void CotcLoginHelper::SwitchActiveGamer(const Engine::Backend::Gamer& gamer) {
     Keep(gamer);
     State().current = gamer;
 }
-
-void CotcLoginHelper::ResetForTests() { State() = HelperState{}; }

@@ -29,6 +29,4 @@ public:
     static const std::vector<Engine::Backend::Gamer>& Gamers();
     // Makes `gamer` the current player (and keeps it in the list when it is new).
     static void SwitchActiveGamer(const Engine::Backend::Gamer& gamer);
-
-    static void ResetForTests();
 };

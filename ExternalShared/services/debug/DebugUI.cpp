@@ -63,8 +63,6 @@ void DebugUI::Hide() {
     if (Engine::SceneObject* object = MainGO.Get()) object->SetActive(false);
 }
 
-void DebugUI::ResetForTests() { Held().instance.reset(); }
-
 ButtonInfo DebugUILayout::Button(Engine::Transform& parent, float width, float height,
                                  const std::string& label, std::function<void()> onClick) {
     ButtonInfo info;

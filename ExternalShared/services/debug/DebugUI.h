@@ -53,8 +53,6 @@ public:
     Engine::Ref<Engine::Surface> Canvas;
     Engine::Ref<Vexo::UI::OptimizedCanvasScaler> CanvasScaler;
     Engine::Ref<Engine::VisualRaycaster> GraphicRaycaster;
-
-    static void ResetForTests();
 };
 
 class DebugUILayout {

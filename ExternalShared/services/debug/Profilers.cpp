@@ -1,6 +1,7 @@
 #include "ExternalShared/services/debug/Profilers.h"
 
 #include "Engine/core/Log.h"
+#include "ExternalShared/runtime/FrameworkStatics.h"
 
 #include <algorithm>
 #include <limits>
@@ -9,16 +10,18 @@ namespace Debugging {
 
 namespace {
 
-// The running profilers, innermost last, over a marker that is never popped.
-std::vector<StopwatchProfiler*>& Stack() {
-    static std::vector<StopwatchProfiler*> stack{nullptr};
-    return stack;
-}
+struct Profiling {
+    // The running profilers, innermost last, over a marker that is never popped. Declared
+    // first so it outlives the profilers, which leave it as they go.
+    std::vector<StopwatchProfiler*> stack{nullptr};
+    std::map<std::string, std::unique_ptr<StopwatchProfiler>> profilers;
+};
 
-std::map<std::string, std::unique_ptr<StopwatchProfiler>>& Registry() {
-    static std::map<std::string, std::unique_ptr<StopwatchProfiler>> profilers;
-    return profilers;
-}
+Profiling& State() { return FrameworkStatics::StateOf<ProfilerFactory, Profiling>(); }
+
+std::vector<StopwatchProfiler*>& Stack() { return State().stack; }
+
+std::map<std::string, std::unique_ptr<StopwatchProfiler>>& Registry() { return State().profilers; }
 
 std::string Fill(std::string format, const std::vector<std::string>& values) {
     for (std::size_t i = 0; i < values.size(); ++i) {
@@ -33,6 +36,12 @@ std::string Fill(std::string format, const std::vector<std::string>& values) {
 } // namespace
 
 bool ProfilerFactory::DoNotProfile = false;
+
+namespace {
+// A plain member for developers to flip; each game starts profiling.
+const bool g_profilingPerGame =
+    (FrameworkStatics::AddReset([] { ProfilerFactory::DoNotProfile = false; }), true);
+} // namespace
 std::map<std::string, std::vector<float>> DebugHelper::Ticks;
 std::map<std::string, std::vector<float>> DebugHelper::Milliseconds;
 
@@ -150,12 +159,6 @@ std::vector<ProfilerFactory::Report> ProfilerFactory::DumpProfilerInfo(double ti
                              std::to_string(report.selfMs / calls)}));
     }
     return reports;
-}
-
-void ProfilerFactory::ResetForTests() {
-    Registry().clear();
-    Stack().assign(1, nullptr);
-    DoNotProfile = false;
 }
 
 std::int64_t DebugHelper::TimeMethodTick(const std::function<void()>& action) {

@@ -81,8 +81,6 @@ public:
         int calls;
     };
     static std::vector<Report> DumpProfilerInfo(double timeThresholdToLog, bool resetProfilers);
-
-    static void ResetForTests();
 };
 
 // Timing helpers for a developer's own measurements.

@@ -55,5 +55,3 @@ void NativeDialogManager::DialogFinishedCallback(NativeDialogResult result) {
     const std::shared_ptr<NativeDialog> dialog = state.current;
     if (dialog->Callback) dialog->Callback(result);
 }
-
-void NativeDialogManager::ResetForTests() { Held() = State(); }

@@ -22,6 +22,4 @@ public:
                                    const std::string& button3Text,
                                    std::function<void(NativeDialogResult)> callback);
     static void DialogFinishedCallback(NativeDialogResult result);
-
-    static void ResetForTests();
 };

@@ -13,12 +13,7 @@ struct ControllerState {
     int counter = 0;
 };
 
-ControllerState& State() {
-    static ControllerState state;
-    static const bool registered = (FrameworkStatics::AddReset(&NetworkController::ResetForTests), true);
-    (void)registered;
-    return state;
-}
+ControllerState& State() { return FrameworkStatics::StateOf<NetworkController, ControllerState>(); }
 
 std::string Text(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
@@ -171,9 +166,3 @@ const std::map<std::string, std::shared_ptr<DisposableWWW>>& NetworkController::
 }
 
 int NetworkController::requestCounter() { return State().counter; }
-
-void NetworkController::ResetForTests() {
-    ControllerState& state = State();
-    state.requests.clear();
-    state.counter = 0;
-}

@@ -72,7 +72,6 @@ public:
     // The requests in flight by key.
     static const std::map<std::string, std::shared_ptr<DisposableWWW>>& Requests();
     static int requestCounter();
-    static void ResetForTests();
 
 private:
     struct Job;

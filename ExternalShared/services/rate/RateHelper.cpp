@@ -102,5 +102,3 @@ void RateHelper::SendAnalytics(int answer) {
 }
 
 RateHelper::EventSender& RateHelper::AnalyticsSender() { return Held().sender; }
-
-void RateHelper::ResetForTests() { Held() = State(); }

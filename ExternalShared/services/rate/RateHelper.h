@@ -44,8 +44,6 @@ public:
     // Where SendAnalytics goes: the analytics client's event call, set by it.
     using EventSender = void (*)(const std::string& category, const std::string& action);
     static EventSender& AnalyticsSender();
-
-    static void ResetForTests();
 };
 
 void RegisterRateHelperType(Engine::Reflect::ModuleBuilder& module);

@@ -40,5 +40,3 @@ void FacebookProxy::OnInitStaticVariables() {
     state.currentEmail.clear();
     state.friends.clear();
 }
-
-void FacebookProxy::ResetForTests() { State() = ProxyState{}; }

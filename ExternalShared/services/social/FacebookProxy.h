@@ -36,5 +36,4 @@ public:
 
     // Empties the name, the e-mail text and the friends.
     static void OnInitStaticVariables();
-    static void ResetForTests();
 };

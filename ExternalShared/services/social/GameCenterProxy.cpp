@@ -19,12 +19,7 @@ struct ProxyState {
     int pauseHandler = 0; // the application-pause subscription, 0 when none
 };
 
-ProxyState& State() {
-    static ProxyState state;
-    static const bool registered = (FrameworkStatics::AddReset(&GameCenterProxy::ResetForTests), true);
-    (void)registered;
-    return state;
-}
+ProxyState& State() { return FrameworkStatics::StateOf<GameCenterProxy, ProxyState>(); }
 
 bool UsableId() {
     Engine::ISocialPlatform& platform = Engine::Social::Active();
@@ -127,16 +122,6 @@ void GameCenterProxy::SubscribeOnApplicationPause() {
     ProxyState& state = State();
     if (state.pauseHandler != 0) return;
     state.pauseHandler = CoroutineHandler::OnApplicationPauseEvent().Add(&GameCenterProxy::OnApplicationPause);
-}
-
-void GameCenterProxy::ResetForTests() {
-    ProxyState& state = State();
-    state.onLoggedIn = nullptr;
-    state.s_IsLoggingIn = false;
-    state.isAuthenticationSuccess = false;
-    state.alreadyAuthenticated = false;
-    state.editor = false;
-    state.pauseHandler = 0;
 }
 
 #ifdef DEVELOPMENT_BUILD

@@ -72,7 +72,6 @@ public:
     // Puts OnApplicationPause on the routine host's application-pause event.
     static void SubscribeOnApplicationPause();
 
-    static void ResetForTests();
 #ifdef DEVELOPMENT_BUILD
     static void SetEditorModeForTests(bool editor);
 #endif

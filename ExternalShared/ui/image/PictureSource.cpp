@@ -9,8 +9,6 @@ namespace {
 PictureSource::Maker& CurrentMaker() { return FrameworkStatics::StateOf<PictureSource, PictureSource::Maker>(); }
 } // namespace
 
-void PictureSource::ResetForTests() { CurrentMaker() = nullptr; }
-
 AtlasPicture PictureSource::For(const VexoBundleObject& object) {
     if (const Maker& maker = CurrentMaker()) return maker(object);
     return BundleAtlasPicture::For(&object);

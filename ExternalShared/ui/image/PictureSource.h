@@ -14,7 +14,6 @@ public:
     using Maker = std::function<AtlasPicture(const VexoBundleObject&)>;
     static AtlasPicture For(const VexoBundleObject& object);
     static void SetMaker(Maker maker);
-    static void ResetForTests();
 };
 
 } // namespace Vexo::UI

@@ -13,10 +13,11 @@ namespace Vexo::UI {
 
 SharedInputModule::State& SharedInputModule::state() { return FrameworkStatics::StateOf<SharedInputModule, State>(); }
 
-void SharedInputModule::ResetForTests() {
-    state() = State{};
-    drawClickGizmos = false;
-}
+namespace {
+// The switch is a plain member for developers to flip; each game starts with it off.
+const bool g_gizmosOffPerGame =
+    (FrameworkStatics::AddReset([] { SharedInputModule::drawClickGizmos = false; }), true);
+} // namespace
 
 Engine::Vector3 SharedInputModule::lastClickPos() { return state().lastClickPos; }
 

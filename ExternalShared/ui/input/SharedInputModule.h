@@ -24,8 +24,6 @@ public:
     // The press marker (a red disc on the overlay canvas 1100), made on first use.
     static Engine::TextureImage* clickImage();
 
-    static void ResetForTests();
-
 protected:
     int TouchCount() const override;
     Engine::Touch GetTouch(int index) const override;

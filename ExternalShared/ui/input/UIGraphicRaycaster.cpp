@@ -83,7 +83,7 @@ void UIGraphicRaycaster::Raycast(const Engine::PointerData& eventData,
     const Engine::Camera* camera = eventCamera();
     Engine::Vector2 viewport;
     if (camera == nullptr) {
-        const Engine::Drawing& drawing = Engine::Host::Current().Draw();
+        const Engine::Drawing& drawing = GetHost().Draw();
         float width = static_cast<float>(drawing.ScreenWidth());
         float height = static_cast<float>(drawing.ScreenHeight());
         if (display > 0 && display < Engine::Screen::DisplayCount()) {

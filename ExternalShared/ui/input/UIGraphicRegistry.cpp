@@ -7,8 +7,6 @@ namespace Vexo::UI {
 
 UIGraphicRegistry::State& UIGraphicRegistry::state() { return FrameworkStatics::StateOf<UIGraphicRegistry, State>(); }
 
-void UIGraphicRegistry::ResetForTests() { state().s_Receivers.clear(); }
-
 void UIGraphicRegistry::RegisterGraphicForCanvas(Engine::Surface* c, UIRaycastReceiver* receiver) {
     if (c == nullptr) return;
     state().s_Receivers[c].push_back(receiver);

@@ -22,8 +22,6 @@ public:
     // The canvas's list, or a shared empty one.
     static const ReceiverList& GetGraphicsForCanvas(const Engine::Surface* c);
 
-    static void ResetForTests();
-
 private:
     struct State {
         std::unordered_map<const Engine::Surface*, ReceiverList> s_Receivers;

@@ -9,8 +9,6 @@ namespace Vexo::UI {
 
 VexoInput::State& VexoInput::state() { return FrameworkStatics::StateOf<VexoInput, State>(); }
 
-void VexoInput::ResetForTests() { state() = State{}; }
-
 int VexoInput::Frame() {
     Engine::Host* host = Engine::Host::CurrentOrNull();
     return host ? host->FrameCount() : 0;

@@ -21,8 +21,6 @@ public:
     static void SimulateMouseButtonDown();
     static Engine::Vector2 simulatedTouchPoint();
 
-    static void ResetForTests();
-
 private:
     struct State {
         // No simulation is pending until one is requested.

@@ -60,7 +60,7 @@ void ClippingScrollRect::JumpToIndex(int i) {
 int ClippingScrollRect::PageFor(float position, float velocity) const {
     const int n = currentChildCount;
     if (n <= 0) return -1;
-    const float width = static_cast<float>(Engine::Host::Current().Draw().ScreenWidth());
+    const float width = static_cast<float>(GetHost().Draw().ScreenWidth());
     const float shifted = position + (width > 0.0f ? -0.5f * velocity * DragSensitivity / width : 0.0f) / n;
     return std::min(n - 1, static_cast<int>(std::lround(static_cast<float>(n - 1) * shifted)));
 }

@@ -12,8 +12,6 @@ struct LastGroup {
 LastGroup& Last() { return FrameworkStatics::StateOf<ButtonGroup, LastGroup>(); }
 } // namespace
 
-void ButtonGroup::ResetForTests() { Last().group = nullptr; }
-
 ButtonGroup* ButtonGroup::lastInstance() { return Last().group.Get(); }
 
 ButtonGroup::~ButtonGroup() = default;

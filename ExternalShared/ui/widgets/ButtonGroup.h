@@ -32,8 +32,6 @@ public:
     int CurrentSelection() const { return currentSelection; }
     const std::vector<Engine::Ref<Engine::PushButton>>& Buttons();
 
-    static void ResetForTests();
-
 protected:
     void OnEnable() override;
     void Update() override;

@@ -20,8 +20,6 @@ std::vector<Engine::Ref<DarknessGUI>>& Pool() {
 }
 } // namespace
 
-void DarknessGUI::ResetForTests() { Pool().clear(); }
-
 int DarknessGUI::PoolSize() { return static_cast<int>(Pool().size()); }
 
 void DarknessGUI::Initialize() {

@@ -58,9 +58,8 @@ public:
     Engine::FreshOnCopy<std::vector<Engine::Ref<MapSelectorButtonBase>>> MapSelectButtons;
     Engine::FreshOnCopy<int> MapCount;
 
-    // Map ids whose unlock has been shown in this process.
+    // Map ids whose unlock has been shown since the game started.
     static std::set<int>& LockAnimationSeen();
-    static void ResetForTests() { LockAnimationSeen().clear(); }
 
     Engine::FreshOnCopy<Engine::Vector3> vToMove;
     Engine::FreshOnCopy<Engine::Vector3> camTarPos;

@@ -156,7 +156,7 @@ void MapSelectorButtonBase::SetLevelNumber() {
     text->SetText(number);
     // Digits of different widths stand off the middle; shift by the glyphs' own margins.
     Engine::FontFace* font = text->Font();
-    if (font == nullptr) font = &Engine::Host::Current().Ui().DefaultFont();
+    if (font == nullptr) font = &GetHost().Ui().DefaultFont();
     if (!font->Valid() || number.empty()) return;
     const int size = text->FontSize();
     const Engine::GlyphInfo first = font->Glyph(static_cast<unsigned char>(number.front()), size);
@@ -177,7 +177,7 @@ void MapSelectorButtonBase::Size() const {
     const Engine::Label* text = LevelNumberText.Get();
     if (text == nullptr) return;
     Engine::FontFace* font = text->Font();
-    if (font == nullptr) font = &Engine::Host::Current().Ui().DefaultFont();
+    if (font == nullptr) font = &GetHost().Ui().DefaultFont();
     float advances = 0.0f;
     for (const char c : text->Text())
         advances += font->Advance(static_cast<unsigned char>(c), 1.0f);

@@ -3,6 +3,7 @@
 #include "Engine/objects/Layers.h"
 #include "Engine/physics/PhysicsWorld2D.h"
 #include "Engine/physics/PhysicsWorld3D.h"
+#include "Engine/services/social/LocalGameAccount.h"
 #include "support/CapturedLog.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,11 @@ TEST(HostLifetimeTest, ASecondHostStartsWithNothingTheFirstSet) {
         Engine::Input::QueueKeyDown(Engine::Key::Space);
         Engine::Input::QueuePointerDown();
         Engine::Input::QueueTouch(2, Engine::TouchPhase::Pressed, {5.0f, 5.0f});
+        Engine::LocalGameAccount::Instance().Configure({"probe-id", "Probe", true, true});
+        ASSERT_TRUE(Engine::Social::Activate(Engine::LocalGameAccount::kPlatformName));
+        Engine::Social::Active().Authenticate(nullptr);
+        first.Step(0.01f);
+        ASSERT_TRUE(Engine::Social::Active().Authenticated());
     }
     Engine::Host second;
     EXPECT_EQ(Engine::PhysicsWorld2D::Gravity().x, 0.0f);
@@ -40,6 +46,9 @@ TEST(HostLifetimeTest, ASecondHostStartsWithNothingTheFirstSet) {
     EXPECT_FALSE(Engine::Input::KeyWentDown(Engine::Key::Space));
     EXPECT_FALSE(Engine::Input::PointerWentDown());
     EXPECT_EQ(Engine::Input::TouchCount(), 0);
+    EXPECT_FALSE(Engine::Social::Active().Authenticated()) << "no account is chosen yet";
+    EXPECT_NE(Engine::LocalGameAccount::Instance().Configured().id, "probe-id");
+    EXPECT_FALSE(Engine::LocalGameAccount::Instance().Authenticated());
 }
 
 } // namespace

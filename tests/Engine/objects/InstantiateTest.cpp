@@ -124,6 +124,32 @@ TEST_F(InstantiateTest, AComponentWithoutCopyConstructorStopsTheClone) {
     EXPECT_TRUE(Engine::Log::Contains("no copy constructor", Engine::LogLevel::Error));
 }
 
+TEST_F(InstantiateTest, EveryObjectAndComponentKnowsTheHostItWasMadeIn) {
+    Engine::Templates::Register("Other/Walker", [&](SceneObject& root) {
+        AddRecorder(root, "walker");
+        SceneObject::Create("Feet", root.GetTransform());
+    });
+    SceneObject* made = Engine::Templates::Find("Other/Walker");
+    ASSERT_NE(made, nullptr);
+    SceneObject* root = SceneObject::Create("Root");
+    SceneObject* child = SceneObject::Create("Child", root->GetTransform());
+    SceneObject* copy = Engine::Instantiate(*made, &root->GetTransform());
+    const struct {
+        const char* name;
+        SceneObject* object;
+    } cases[] = {
+        {"a template", made}, {"a template's child", &made->GetTransform().GetChild(0)->Owner()},
+        {"a root", root},     {"a child", child},
+        {"a copy", copy},     {"a copy's child", &copy->GetTransform().GetChild(0)->Owner()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(&c.object->GetHost(), host.get());
+        for (std::size_t i = 0; i < c.object->ComponentCount(); ++i)
+            EXPECT_EQ(&c.object->ComponentAt(i)->GetHost(), host.get());
+    }
+}
+
 TEST_F(InstantiateTest, TemplatesAreBuiltOnceKeptAsleepAndClonedAwake) {
     int builds = 0;
     Engine::Templates::Register("Other/Player", [&](SceneObject& root) {

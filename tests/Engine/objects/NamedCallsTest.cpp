@@ -3,6 +3,7 @@
 #include "Engine/objects/Behaviour.h"
 #include "Engine/objects/Lifetime.h"
 #include "Engine/objects/NamedMethods.h"
+#include "Engine/routines/Routine.h"
 
 #include <stdexcept>
 #include <string>
@@ -130,6 +131,15 @@ TEST_F(NamedCallsTest, DestroyedUnknownAndThrowingCallsDrop) {
     host->Step(0.25f);
     host->Step(0.25f);
     EXPECT_TRUE(unknown->IsCallPending("Boom"));
+}
+
+TEST_F(NamedCallsTest, AComponentWithoutAnObjectHasNoCallsOrRoutinesToStop) {
+    Caller loose;
+    loose.CancelCalls();
+    loose.StopAllRoutines();
+    loose.StopRoutine(Engine::RoutineHandle());
+    EXPECT_FALSE(loose.IsCallPending());
+    EXPECT_FALSE(loose.IsCallPending("Ping"));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "Engine/core/Log.h"
 #include "Engine/objects/Lifetime.h"
 #include "Engine/routines/RoutineScheduler.h"
+#include "support/CountingAllocator.h"
 
 #include <cmath>
 #include <cstdint>
@@ -219,6 +220,44 @@ TEST_F(World2D, BodiesLiveWhileTheirComponentsDo) {
     EXPECT_EQ(PhysicsWorld2D::BodyCount(), 1u) << "a deferred destroy waits for the end of the frame";
     host->Step(0.0f);
     EXPECT_EQ(PhysicsWorld2D::BodyCount(), 0u);
+}
+
+TEST_F(World2D, BodiesAddedAndDestroyedAgainAndAgainReuseTheirStorage) {
+    // Pieces that get a body for a short flight and lose it again, as a burst wall's stones do.
+    std::vector<BoxShape2D*> pieces;
+    for (int i = 0; i < 4; ++i)
+        pieces.push_back(Box("piece", {static_cast<float>(i) * 2.0f, 5.0f}, {1.0f, 1.0f}));
+    std::vector<Vector2> firstFlight;
+    const auto flight = [&] {
+        std::vector<Body2D*> bodies;
+        bodies.reserve(pieces.size());
+        for (BoxShape2D* piece : pieces) {
+            Body2D* body = piece->Owner().AddComponent<Body2D>();
+            body->ApplyForce({0.0f, 200.0f});
+            body->ApplyTorque(1.0f, ForceKind::Impulse);
+            bodies.push_back(body);
+        }
+        StepFor(5);
+        for (std::size_t i = 0; i < bodies.size(); ++i) {
+            EXPECT_EQ(pieces[i]->AttachedBody(), bodies[i]);
+            // Every flight starts from rest: nothing of an earlier body carries over.
+            if (firstFlight.size() < pieces.size()) firstFlight.push_back(bodies[i]->Velocity());
+            EXPECT_EQ(bodies[i]->Velocity(), firstFlight[i]);
+            DestroyNow(bodies[i]);
+            EXPECT_EQ(pieces[i]->AttachedBody(), nullptr);
+            EXPECT_TRUE(pieces[i]->IsSimulated());
+            pieces[i]->GetTransform().SetPosition(Vector3(static_cast<float>(i) * 2.0f, 5.0f, 0.0f));
+            pieces[i]->GetTransform().SetRotation(Quaternion::Identity());
+        }
+        host->Step(0.0f); // a frame: the bodies' starts and the host's lists are done with
+    };
+    flight();
+    flight();
+    TestSupport::AllocationScope scope;
+    for (int round = 0; round < 3; ++round)
+        flight();
+    EXPECT_EQ(scope.Count(), 3u) << "only each round's own list of bodies";
+    EXPECT_EQ(PhysicsWorld2D::BodyCount(), pieces.size());
 }
 
 TEST_F(World2D, CollidersJoinTheNearestBodyAboveThemWhenItArrives) {

@@ -218,4 +218,34 @@ TEST_F(RasterTest, MeshIndicesThatNameNoVertexAreRefused) {
     EXPECT_TRUE(Engine::Log::Contains("names no vertex", Engine::LogLevel::Error));
 }
 
+TEST_F(RasterTest, AMaterialsCullLeavesOutTheFacesItNames) {
+    // A mesh quad over the whole view, its corners anticlockwise (facing the camera) or clockwise.
+    struct Case {
+        const char* what;
+        bool anticlockwise;
+        float cull; // below 0: unset
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"unset, front", true, -1.0f, true},     {"unset, back", false, -1.0f, true},
+        {"none, front", true, 0.0f, true},       {"none, back", false, 0.0f, true},
+        {"front cut, front", true, 1.0f, false}, {"front cut, back", false, 1.0f, true},
+        {"back cut, front", true, 2.0f, true},   {"back cut, back", false, 2.0f, false},
+    };
+    MakeCamera(4, 4);
+    Engine::Mesh* mesh = Engine::Mesh::Create();
+    mesh->SetVertices(std::vector<Engine::Vector3>{{-10, -10, 0}, {10, -10, 0}, {10, 10, 0}, {-10, 10, 0}});
+    Engine::SceneObject* object = Engine::SceneObject::Create("Face");
+    Engine::MeshDrawer* drawer = object->AddComponent<Engine::MeshDrawer>(mesh);
+    for (const Case& c : cases) {
+        mesh->SetTriangles(c.anticlockwise ? std::vector<uint32_t>{0, 1, 2, 0, 2, 3}
+                                           : std::vector<uint32_t>{0, 2, 1, 0, 3, 2});
+        Engine::Material* material = Engine::Material::Create(Engine::Shader::kCopy);
+        if (c.cull >= 0.0f) material->SetFloatProperty(Engine::Material::kCull, c.cull);
+        drawer->SetSharedMaterial(material);
+        host->Step(0.25f);
+        EXPECT_EQ(ScreenPixel(1, 1) != kBlack, c.drawn) << c.what;
+    }
+}
+
 } // namespace

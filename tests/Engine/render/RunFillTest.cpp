@@ -192,6 +192,69 @@ TEST_F(RunFillTest, UprightPicturesReadThroughColumnsGiveThePixelWalksBytes) {
     EXPECT_EQ(differing, 0);
 }
 
+// Patches of a 1024 x 1024 atlas stretched over the screen as the interface's nine-slices draw
+// them: a patch of one colour (a plain dark layer, tinted), a gradient magnified tens of times
+// (a panel's middle, where a smooth read's weight moves on at every pixel), and patches next to
+// other pictures or at the atlas's edge, where the reads reach past the patch.
+TEST_F(RunFillTest, StretchedAtlasPatchesGiveThePixelWalksBytes) {
+    MakeMaterials();
+    constexpr int kWide = 700, kHigh = 90;
+    Engine::Texture* stretched = Engine::Texture::Create(kWide, kHigh);
+    Engine::Texture* walk = Engine::Texture::Create(kWide, kHigh);
+    Engine::Texture* atlas = Picture(1024, 1024);
+    // A plain 6 x 6 patch, and a 40 x 32 gradient down the rows with a border of other texels.
+    for (int y = 99; y < 105; ++y)
+        for (int x = 131; x < 137; ++x)
+            atlas->SetPixel32(x, y, {255, 255, 255, 255});
+    for (int y = 53; y < 85; ++y)
+        for (int x = 403; x < 443; ++x)
+            atlas->SetPixel32(x, y, {static_cast<uint8_t>(y * 3), 90, static_cast<uint8_t>(x - 300), 255});
+    struct Case {
+        const char* name;
+        float u0, v0, u1, v1; // texels
+        float width, height;  // pixels
+        Color32 tint;
+    };
+    const Case cases[] = {
+        {"plain patch, dark tint", 133.0f, 101.0f, 135.0f, 103.0f, 690.0f, 85.0f, {0, 0, 0, 153}},
+        {"plain patch, its edge", 131.0f, 99.0f, 137.0f, 105.0f, 600.0f, 80.0f, {0, 0, 0, 153}},
+        {"plain patch, white", 132.5f, 100.5f, 135.5f, 103.5f, 300.0f, 60.0f, {255, 255, 255, 255}},
+        {"gradient middle", 403.0f, 53.0f, 443.0f, 85.0f, 690.0f, 88.0f, {255, 255, 255, 255}},
+        {"gradient, see-through tint", 403.0f, 53.0f, 443.0f, 85.0f, 500.0f, 70.0f, {200, 180, 255, 120}},
+        {"at the atlas's edge", 1020.0f, 0.0f, 1024.0f, 3.0f, 650.0f, 80.0f, {255, 255, 255, 255}},
+        {"pictures beside", 128.0f, 97.0f, 140.0f, 108.0f, 640.0f, 75.0f, {255, 255, 255, 255}}};
+    int differing = 0;
+    for (const Case& each : cases) {
+        for (int draw = 0; draw < 24; ++draw) {
+            for (int i = 0; i < kWide * kHigh; ++i)
+                stretched->Data()[i] = walk->Data()[i] = {Byte(), Byte(), Byte(), Byte()};
+            atlas->SetFilter(draw % 2 == 0 ? Engine::Sampling::Smooth : Engine::Sampling::Nearest);
+            atlas->SetWrap(draw % 4 < 2 ? Engine::WrapMode::Clamp : Engine::WrapMode::Repeat);
+            const int pass = draw % 3 == 2 ? 1 : 0;
+            for (Engine::Material* material : materials[pass]) {
+                material->SetTextureOffset(Engine::Material::kMainTexture, {0, 0});
+                material->SetTextureScale(Engine::Material::kMainTexture, {1, 1});
+            }
+            // Fractional places and sizes, as a layout's animation leaves them.
+            const float x = Between(0.0f, 9.0f), y = Between(0.0f, 3.0f);
+            const float w = each.width - Between(0.0f, 8.0f), h = each.height - Between(0.0f, 2.0f);
+            const Vector3 corners[4] = {{x, y, 0}, {x + w, y, 0}, {x + w, y + h, 0}, {x, y + h, 0}};
+            const Vector2 uvs[4] = {{each.u0 / 1024.0f, each.v0 / 1024.0f},
+                                    {each.u1 / 1024.0f, each.v0 / 1024.0f},
+                                    {each.u1 / 1024.0f, each.v1 / 1024.0f},
+                                    {each.u0 / 1024.0f, each.v1 / 1024.0f}};
+            Engine::DrawGeometry geometry;
+            geometry.AddQuad(corners, uvs, each.tint);
+            host->Draw().DrawPixels(*stretched, geometry, materials[pass][0], 0, nullptr, atlas);
+            host->Draw().DrawPixels(*walk, geometry, materials[pass][1], 0, nullptr, atlas);
+            if (std::memcmp(stretched->Data(), walk->Data(), sizeof(Color32) * kWide * kHigh) != 0 &&
+                ++differing < 4)
+                ADD_FAILURE() << each.name << ", draw " << draw;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+}
+
 // Copying a picture instead of blending it rests on knowing it is opaque; every way of changing
 // texels must be seen.
 TEST_F(RunFillTest, OpacityFollowsEveryChangeOfTexels) {

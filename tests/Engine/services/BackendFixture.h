@@ -87,7 +87,6 @@ protected:
     void TearDown() override {
         host.reset();
         if (server) server->Stop();
-        Engine::Backend::BackendClient::ResetForTests();
     }
 
     // Steps frames until the answer came; fails the test after 60 s of real time (a loaded

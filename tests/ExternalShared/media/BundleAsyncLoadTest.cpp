@@ -58,8 +58,6 @@ protected:
                      {"Pictures/Broken.png", PngHeader(8, 8)}});
     }
     void TearDown() override {
-        Vexo::VexoBundle::ResetForTests();
-        FrameworkStatics::ResetForTests();
         host.reset();
         BundleTest::TearDown();
     }

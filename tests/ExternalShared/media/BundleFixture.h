@@ -35,13 +35,11 @@ protected:
     void SetUp() override {
         ByteSerializer::ResetForTests();
         FrameworkStatics::ResetForTests();
-        Vexo::VexoBundle::ResetForTests();
         Engine::Paths::ResetForTests();
         Engine::Paths::SetStreamingAssetsPath(folder.Path());
         TestSupport::CaptureLog();
     }
     void TearDown() override {
-        Vexo::VexoBundle::ResetForTests();
         Engine::Paths::ResetForTests();
         Engine::Log::ResetForTests();
         ByteSerializer::ResetForTests();

@@ -5,6 +5,7 @@
 // manifest in them either raises a format error or gives entries whose lookups and bytes stay
 // in bounds.
 #include "Engine/resources/AssetPack.h"
+#include "ExternalShared/FrameworkModule.h"
 #include "ExternalShared/media/VexoBundleManifest.h"
 #include "ExternalShared/serialization/ByteSerializer.h"
 #include "ExternalShared/serialization/ByteSerializerErrors.h"
@@ -28,6 +29,7 @@ inline void Run(const std::uint8_t* data, std::size_t size) {
         if (pack->Find(entry.name).size() != entry.length) std::abort();
     }
     if (!pack->HasMainAsset()) return;
+    Vexo::RegisterFrameworkFolders();
     std::shared_ptr<Vexo::VexoBundleManifest> manifest;
     try {
         manifest = ByteSerializer::Deserialize<Vexo::VexoBundleManifest>(pack->MainAsset());

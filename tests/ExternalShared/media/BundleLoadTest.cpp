@@ -4,6 +4,7 @@
 #include "BundleFixture.h"
 
 #include "ExternalShared/media/VexoBundleObjectHelper.h"
+#include "support/CountingAllocator.h"
 
 #include <filesystem>
 
@@ -82,6 +83,31 @@ TEST_F(BundleLoadTest, MissingBundleFailsEveryLookupAndIsTriedAgainLater) {
     EXPECT_TRUE(a.Manifest()) << "the bundle that appeared is opened at the next lookup";
 }
 
+TEST_F(BundleLoadTest, MissingBundleIsRememberedUntilItsFileChanges) {
+    const VexoBundleObject a = Reference("Pictures/A.png");
+    const VexoBundleObject b = Reference("Pictures/B.png");
+    EXPECT_FALSE(a.Manifest());
+    Engine::Log::ClearCaptured();
+    {
+        TestSupport::AllocationScope scope;
+        for (int i = 0; i < 10; ++i)
+            EXPECT_FALSE(a.Manifest());
+        EXPECT_EQ(scope.Count(), 0u) << "a bundle known to be missing is not opened again";
+    }
+    EXPECT_FALSE(Engine::Log::Contains("Key not found")) << "each reference is reported once";
+    EXPECT_FALSE(b.Manifest());
+    EXPECT_TRUE(Engine::Log::Contains("Key not found: " + b.GUID(), Engine::LogLevel::Error));
+
+    // A file that appears is opened again, and so is a damaged one that is replaced.
+    folder.Write("internal_bundle", Text("hello, not a bundle at all"));
+    Engine::Log::ClearCaptured();
+    EXPECT_FALSE(a.Manifest());
+    EXPECT_TRUE(Engine::Log::Contains("wrong signature", Engine::LogLevel::Error));
+    EXPECT_TRUE(Engine::Log::Contains("Key not found: " + a.GUID(), Engine::LogLevel::Error));
+    WriteBundle({{"Pictures/A.png", PngHeader(2, 2)}});
+    EXPECT_TRUE(a.Manifest());
+}
+
 TEST_F(BundleLoadTest, DamagedBundleOrManifestGivesNoEntriesAndAReason) {
     const struct {
         const char* name;
@@ -93,7 +119,7 @@ TEST_F(BundleLoadTest, DamagedBundleOrManifestGivesNoEntriesAndAReason) {
         {"no manifest", {}, "has no manifest"},
     };
     for (const auto& test : cases) {
-        Vexo::VexoBundle::ResetForTests();
+        FrameworkStatics::ResetForTests(); // a fresh bundle registry, as no host runs here
         Engine::Log::ClearCaptured();
         std::vector<std::uint8_t> bytes = test.bytes;
         if (std::string(test.name) == "manifest unreadable") {

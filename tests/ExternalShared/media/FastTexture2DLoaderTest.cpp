@@ -36,8 +36,6 @@ protected:
         WriteBundle({{"Pictures/Wood.png", Png(12, 6)}, {"Pictures/Broken.png", broken}});
     }
     void TearDown() override {
-        Vexo::VexoBundle::ResetForTests();
-        FrameworkStatics::ResetForTests();
         host.reset();
         BundleTest::TearDown();
     }

@@ -2,6 +2,7 @@
 
 #include "ExternalShared/serialization/storage/PersistenceFixture.h"
 
+#include "Engine/loop/Host.h"
 #include "ExternalShared/FrameworkModule.h"
 #include "ExternalShared/media/VexoBundleData.h"
 #include "ExternalShared/runtime/FrameworkStatics.h"
@@ -14,11 +15,7 @@ protected:
     void SetUp() override {
         PersistenceFixture::SetUp();
         Vexo::RegisterFrameworkModule();
-    }
-    void TearDown() override {
-        FrameworkStatics::ResetForTests();
-        StorageManager::ResetForTests();
-        PersistenceFixture::TearDown();
+        NewGame();
     }
 };
 
@@ -35,7 +32,7 @@ TEST_F(VexoBundleDataTest, IsHeldWrittenAndReadBackInANewRun) {
     ASSERT_TRUE(Vexo::VexoBundleData::Save());
     EXPECT_TRUE(std::filesystem::exists(Documents() + "VexoBundleData"));
 
-    StorageManager::ResetForTests();
+    NewGame(); // a new run: the held data went with the old game
     std::shared_ptr<Vexo::VexoBundleData> back = Vexo::VexoBundleData::Instance();
     ASSERT_NE(back, nullptr);
     EXPECT_NE(back, data);

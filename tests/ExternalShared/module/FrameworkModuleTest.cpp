@@ -10,14 +10,8 @@ namespace {
 
 class FrameworkModuleTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Engine::Reflect::Registry::ResetForTests();
-        AssemblyTypeResolver::ResetForTests();
-    }
-    void TearDown() override {
-        Engine::Reflect::Registry::ResetForTests();
-        AssemblyTypeResolver::ResetForTests();
-    }
+    void SetUp() override { Engine::Reflect::Registry::ResetForTests(); }
+    void TearDown() override { Engine::Reflect::Registry::ResetForTests(); }
 };
 
 TEST_F(FrameworkModuleTest, RegistersAfterTheEngineAndCountsAsCore) {

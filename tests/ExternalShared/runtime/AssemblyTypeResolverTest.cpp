@@ -1,6 +1,7 @@
 #include "ExternalShared/runtime/AssemblyTypeResolver.h"
 #include "support/CapturedLog.h"
 
+#include "Engine/HostTestSupport.h"
 #include "Engine/core/Log.h"
 #include "Engine/platform/Paths.h"
 #include "Engine/reflect/ModuleBuilder.h"
@@ -94,20 +95,19 @@ std::vector<std::string> Names(const AssemblyTypeResolver::Modules& modules) {
     return names;
 }
 
-class AssemblyTypeResolverTest : public ::testing::Test {
+// The resolver's caches are the game's: each test's host starts without them.
+class AssemblyTypeResolverTest : public HostTests::HostTest {
 protected:
     void SetUp() override {
+        HostTests::HostTest::SetUp();
         Registry::ResetForTests();
-        AssemblyTypeResolver::ResetForTests();
-        TestSupport::CaptureLog();
         Registry::RegisterModule(AssemblyTypeResolver::NAME_EXTERNAL_SHARED, &RegisterFramework);
         Registry::RegisterModule("Tools", &RegisterTools);
         Registry::RegisterModule(AssemblyTypeResolver::NAME_GAME, &RegisterGame);
     }
     void TearDown() override {
-        AssemblyTypeResolver::ResetForTests();
+        HostTests::HostTest::TearDown();
         Registry::ResetForTests();
-        Engine::Log::ResetForTests();
     }
 };
 
@@ -170,7 +170,6 @@ TEST_F(AssemblyTypeResolverTest, NameEndingSearchTakesTheFirstInModuleThenDeclar
 }
 
 TEST_F(AssemblyTypeResolverTest, AModuleWhoseRegistrationFailedHasNoTypes) {
-    AssemblyTypeResolver::ResetForTests();
     const Module& broken = Registry::RegisterModule("Broken", [](ModuleBuilder& m) {
         m.Class<ToolManager>("AnotherManager"); // already registered by Tools
     });
@@ -232,6 +231,7 @@ TEST(AssemblyPathsTest, DefinitionFilesDecideFirst) {
 
 // The project's own definition files: found at any depth under the asset folder, once.
 TEST(AssemblyPathsTest, DefinitionFilesOfTheProjectAreScannedOnce) {
+    auto host = std::make_unique<Engine::Host>();
     TestSupport::TempFolder project("asmdef");
     const auto write = [&](const std::string& relative) {
         const std::filesystem::path file = std::filesystem::path(project.Path()) / relative;
@@ -242,8 +242,6 @@ TEST(AssemblyPathsTest, DefinitionFilesOfTheProjectAreScannedOnce) {
     write("Assets/Deep/Inner/Inner.asmdef");
     write("Assets/Deep/notes.txt");
     Engine::Paths::SetApplicationDataPath(project / "Assets");
-    Vexo::Helpers::PathHelper::ResetForTests();
-    AssemblyTypeResolver::ResetForTests();
 
     const auto& found = AssemblyTypeResolver::AsmDefAssemblies();
     ASSERT_EQ(found.size(), 2u);
@@ -263,12 +261,13 @@ TEST(AssemblyPathsTest, DefinitionFilesOfTheProjectAreScannedOnce) {
     write("Assets/Later/Later.asmdef");
     EXPECT_EQ(AssemblyTypeResolver::AsmDefAssemblies().size(), 2u) << "scanned once";
 
-    AssemblyTypeResolver::ResetForTests();
+    // The next game scans again.
+    host.reset();
+    host = std::make_unique<Engine::Host>();
     Engine::Paths::SetApplicationDataPath(project / "Missing");
     EXPECT_TRUE(AssemblyTypeResolver::AsmDefAssemblies().empty()) << "no asset folder, no files";
 
-    AssemblyTypeResolver::ResetForTests();
-    Vexo::Helpers::PathHelper::ResetForTests();
+    host.reset();
     Engine::Paths::ResetForTests();
 }
 

@@ -104,15 +104,11 @@ protected:
     void SetUp() override {
         FreshRuntimeTest::SetUp();
         Registry::ResetForTests();
-        AssemblyTypeResolver::ResetForTests();
-        InterfaceHelper::ResetForTests();
         RegisterEngineModule();
         Registry::RegisterModule(AssemblyTypeResolver::NAME_EXTERNAL_SHARED, &RegisterFramework);
         Registry::RegisterModule(AssemblyTypeResolver::NAME_GAME, &RegisterGame);
     }
     void TearDown() override {
-        InterfaceHelper::ResetForTests();
-        AssemblyTypeResolver::ResetForTests();
         Registry::ResetForTests();
         FreshRuntimeTest::TearDown();
     }

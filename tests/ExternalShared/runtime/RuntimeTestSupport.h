@@ -1,13 +1,12 @@
 #pragma once
 
-// Shared by the framework runtime's tests: a fresh engine host, fresh framework statics and
-// resources, and a quiet, captured log for every test.
+// Shared by the framework runtime's tests: a fresh engine host (and with it fresh framework
+// statics), what stays process-wide reset, and a quiet, captured log for every test.
 
-#include "Engine/core/Log.h"
 #include "Engine/loop/Host.h"
-#include "Engine/resources/Resources.h"
 #include "ExternalShared/runtime/FrameworkStatics.h"
 #include "support/CapturedLog.h"
+#include "support/ProcessState.h"
 
 #include <gtest/gtest.h>
 
@@ -18,14 +17,13 @@ namespace RuntimeTests {
 class FreshRuntimeTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        TestSupport::ResetProcessState();
         TestSupport::CaptureLog();
-        Engine::Resources::ResetForTests();
         host = std::make_unique<Engine::Host>();
     }
     void TearDown() override {
         host.reset();
-        Engine::Resources::ResetForTests();
-        Engine::Log::ResetForTests();
+        TestSupport::ResetProcessState();
     }
 
     void Steps(int count, float delta = 0.25f) {

@@ -1,5 +1,6 @@
 #include "ExternalShared/serialization/FileHelper.h"
 
+#include "Engine/HostTestSupport.h"
 #include "ExternalShared/collections/Errors.h"
 #include "FileHelperTestFolder.h"
 
@@ -14,10 +15,9 @@ using Vexo::Helpers::FileNotFoundError;
 
 namespace {
 
-class FileHelperTest : public ::testing::Test {
+// A hook set for a test is the game's and ends with its host.
+class FileHelperTest : public HostTests::HostTest {
 protected:
-    void TearDown() override { FileHelper::ResetForTests(); }
-
     TestFolder folder_;
 };
 
@@ -125,7 +125,7 @@ TEST_F(FileHelperTest, AnInterruptedReplaceKeepsTheOldContent) {
     EXPECT_EQ(FileHelper::ReadAllText(path), "old");
     EXPECT_EQ(folder_.Entries(), std::vector<std::string>{"save"}); // no temporary file left
 
-    FileHelper::ResetForTests();
+    FileHelper::SetBeforeReplaceHookForTests(nullptr);
     EXPECT_TRUE(FileHelper::TryWriteAllText(path, "new"));
     EXPECT_EQ(FileHelper::ReadAllText(path), "new");
     EXPECT_EQ(folder_.Entries(), std::vector<std::string>{"save"});

@@ -1,5 +1,6 @@
 #include "ExternalShared/serialization/PathHelper.h"
 
+#include "Engine/HostTestSupport.h"
 #include "Engine/platform/Paths.h"
 #include "FileHelperTestFolder.h"
 
@@ -9,17 +10,18 @@ using Vexo::Helpers::PathHelper;
 
 namespace {
 
-class PathHelperTest : public ::testing::Test {
+// The helper's folders are the game's, so each test's host finds them anew.
+class PathHelperTest : public HostTests::HostTest {
 protected:
     void SetUp() override {
+        HostTests::HostTest::SetUp();
         Engine::Paths::SetPersistentDataPath(folder_ / "persistent");
         Engine::Paths::SetApplicationDataPath(folder_ / "project/Assets");
         Engine::Paths::SetStreamingAssetsPath(folder_ / "project/Assets/StreamingAssets");
-        PathHelper::ResetForTests();
     }
     void TearDown() override {
+        HostTests::HostTest::TearDown();
         Engine::Paths::ResetForTests();
-        PathHelper::ResetForTests();
     }
     TestFolder folder_;
 };

@@ -16,14 +16,8 @@ namespace {
 class GameCenterProxyTest : public ::testing::Test {
 protected:
     TestSupport::CapturedLog log;
-    void SetUp() override {
-        Engine::Social::ResetForTests();
-        host = std::make_unique<Engine::Host>();
-    }
-    void TearDown() override {
-        host.reset();
-        Engine::Social::ResetForTests();
-    }
+    void SetUp() override { host = std::make_unique<Engine::Host>(); }
+    void TearDown() override { host.reset(); }
     void Account(std::string id, bool succeeds = true) {
         LocalGameAccount::Instance().Configure({std::move(id), "Runner", false, succeeds});
     }
@@ -83,6 +77,7 @@ TEST_F(GameCenterProxyTest, ASecondStartUpSignInAfterARefusalAnswersFalseOnlyWhe
 }
 
 TEST_F(GameCenterProxyTest, WithoutThePlatformTheErrorIsLoggedAndTheDefaultRefuses) {
+    LocalGameAccount::Instance(); // the game's account is there; then its name is taken away
     Engine::Social::Register(GameCenterProxy::PluginPlatformName, nullptr);
     GameCenterProxy::OverrideDefaultSocialInterface();
     EXPECT_TRUE(Engine::Log::Contains("Cant find google play games platform!!!!", Engine::LogLevel::Error));

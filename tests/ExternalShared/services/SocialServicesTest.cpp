@@ -14,12 +14,7 @@ namespace {
 
 class SocialServicesTest : public RuntimeTests::FreshRuntimeTest {
 protected:
-    void SetUp() override {
-        Engine::Social::ResetForTests();
-        FreshRuntimeTest::SetUp();
-    }
     void TearDown() override {
-        Engine::Social::ResetForTests();
         Engine::DeploymentSettings::ResetForTests();
         FreshRuntimeTest::TearDown();
     }

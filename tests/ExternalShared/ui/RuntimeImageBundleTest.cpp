@@ -38,8 +38,6 @@ protected:
         WriteBundle({{"Pictures/Star.png", SolidPng(16, 8, {250, 200, 40, 255})}, {"Pictures/Broken.png", broken}});
     }
     void TearDown() override {
-        Vexo::RuntimeAtlas::ResetForTests();
-        FrameworkStatics::ResetForTests();
         host.reset();
         MediaTests::BundleTest::TearDown();
     }

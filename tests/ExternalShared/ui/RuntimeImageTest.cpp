@@ -204,17 +204,13 @@ class RuntimeImageTest : public UiFrameworkTest {
 protected:
     void SetUp() override {
         UiFrameworkTest::SetUp();
-        Vexo::RuntimeAtlas::ResetForTests();
         Vexo::UI::PictureSource::SetMaker([this](const Vexo::VexoBundleObject& object) -> Vexo::AtlasPicture {
             auto found = pictures.find(object.GUID());
             return found == pictures.end() ? nullptr : found->second;
         });
         canvas = Vexo::UI::OverlayCanvas::Get(1000, false, true);
     }
-    void TearDown() override {
-        Vexo::RuntimeAtlas::ResetForTests();
-        UiFrameworkTest::TearDown();
-    }
+    void TearDown() override { UiFrameworkTest::TearDown(); }
     std::shared_ptr<SolidPicture> Picture(const std::string& guid, bool atOnce = true,
                                           Engine::Color32 color = {200, 40, 40, 255}) {
         auto picture = std::make_shared<SolidPicture>(guid + "_21300000", 32, color, atOnce);
@@ -354,7 +350,6 @@ TEST_F(RuntimeImageTest, AnAtlasImagesCustomMaterialIsAppliedOnceWhetherBakedOrD
         EXPECT_EQ(Middle(), (Engine::Color32{100, 40, 40, 255}));
         Engine::Destroy(&image->Owner());
         Frame();
-        Vexo::RuntimeAtlas::ResetForTests();
     }
 }
 

@@ -1,6 +1,7 @@
 // The shared flags of a running map and the shared scratch lists.
 
 #include "Scripts/app/GameState.h"
+#include "ExternalShared/runtime/RuntimeTestSupport.h"
 #include "Scripts/app/Common.h"
 #include "Scripts/events/EventQueue.h"
 
@@ -18,17 +19,13 @@ public:
     void OnHighlightChanged(bool can) override { seen += can ? "highlight " : "no-highlight "; }
 };
 
-class GameStateTest : public ::testing::Test {
+// A new game: its flags at their start values and its event lists empty.
+class GameStateTest : public RuntimeTests::FreshRuntimeTest {
 protected:
     void SetUp() override {
-        EventQueue::ResetForTests();
-        GameState::ResetForTests();
+        FreshRuntimeTest::SetUp();
         EventQueue::OnGamePausedListeners().Add(&flags);
         EventQueue::HighlightChangedListeners().Add(&flags);
-    }
-    void TearDown() override {
-        EventQueue::ResetForTests();
-        GameState::ResetForTests();
     }
     Flags flags;
 };

@@ -217,9 +217,9 @@ TEST_F(QuabbDataTest, StoredAsOneLetterJsonAndReadBack) {
     for (const char* key : {"\"a\"", "\"o\"", "\"p\"", "\"i\"", "\"n\""})
         EXPECT_NE(text.find(key), std::string::npos) << key << " in " << text;
 
-    // A new process: nothing held, the file read again.
-    QuabbDataController::ResetForTests();
-    StorageManager::ResetForTests();
+    // A new process: nothing held, the file read again by a game with the same pictures.
+    NextGame();
+    GiveCosmeticTables();
     const QuabbData& back = QuabbDataController::Data();
     EXPECT_EQ(back.UserID, userId);
     EXPECT_EQ(back.AccessoriesIndex, 2);
@@ -249,7 +249,9 @@ TEST_F(QuabbDataTest, CosmeticIndicesFromOutsideStayInsideTheirTables) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        FrameworkStatics::ResetForTests();
+        // A game of its own: the tables are the game's.
+        host.reset();
+        host = std::make_unique<Engine::Host>();
         if (c.tables) GiveCosmeticTables();
         QuabbData record;
         record.HairIndex = c.hair;

@@ -525,12 +525,11 @@ TEST_F(EndlessRunTest, PlacedPlatformsHandTheirDecorationsTheirParticleSystems) 
 namespace GameTests {
 namespace {
 
-// The goal for a long run; off while a burst wall still adds a body to each stone and destroys
-// it again, a pool of the generator still grows now and then (a new platform cloned and drawn
-// for the first time), and a bundle picture's manifest is looked up again while no bundle is
-// there (this fixture runs without one). Physics, contact delivery, particle playing and the
-// action bar's lay-out allocate nothing any more.
-TEST_F(EndlessRunTest, DISABLED_ALongRunAllocatesNothingAfterWarmUp) {
+// Once warm, a run allocates nothing: walls bursting (their pieces' bodies come and go),
+// turret bullets, platforms taken from their pools and laid out again, the run's growing list,
+// contact delivery, particles, the HUD and a bundle that is not there (this fixture runs
+// without one).
+TEST_F(EndlessRunTest, ALongRunAllocatesNothingAfterWarmUp) {
     // Sounds are decoded once, on first use; a loaded game has them all.
     AudioManager::PreloadAllSFX();
     // Warm-up: every kind open, the platforms of each pool, their pieces and drawn geometry.

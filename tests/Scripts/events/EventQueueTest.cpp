@@ -2,6 +2,7 @@
 // called, and events nobody has touched.
 
 #include "Scripts/events/EventQueue.h"
+#include "ExternalShared/runtime/RuntimeTestSupport.h"
 #include "support/CountingAllocator.h"
 
 #include <gtest/gtest.h>
@@ -33,10 +34,14 @@ private:
     std::string* journal_;
 };
 
-class EventQueueTest : public ::testing::Test {
+// Every test on a new game, whose lists are empty.
+class EventQueueTest : public RuntimeTests::FreshRuntimeTest {
 protected:
-    void SetUp() override { EventQueue::ResetForTests(); }
-    void TearDown() override { EventQueue::ResetForTests(); }
+    // The next game, with empty lists again.
+    void NewGame() {
+        host.reset();
+        host = std::make_unique<Engine::Host>();
+    }
 };
 
 struct HubCase {
@@ -109,7 +114,7 @@ TEST_F(EventQueueTest, WalkTable) {
     };
     for (const HubCase& c : cases) {
         SCOPED_TRACE(c.name);
-        EventQueue::ResetForTests();
+        NewGame();
         std::string journal;
         Named a("A", &journal), b("B", &journal), cc("C", &journal), d("D", &journal);
         std::map<char, Named*> listeners = {{'A', &a}, {'B', &b}, {'C', &cc}, {'D', &d}};

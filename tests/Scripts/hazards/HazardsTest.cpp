@@ -8,14 +8,15 @@
 #include "Engine/physics/PhysicsWorld2D.h"
 #include "ExternalShared/runtime/pools/management/ObjectPool.h"
 #include "Scripts/ScriptsModule.h"
-#include "Scripts/pictures/HazardTemplates.h"
-#include "Scripts/hazards/KillTrigger.h"
-#include "Scripts/player/PlayerSpeedController.h"
 #include "Scripts/effects/TurretBulletHitEffect.h"
+#include "Scripts/hazards/KillTrigger.h"
 #include "Scripts/hazards/TurretfieldBullet.h"
 #include "Scripts/hazards/TurretfieldTurret.h"
 #include "Scripts/hazards/VentillatorAnimator.h"
 #include "Scripts/hazards/WallDestructor.h"
+#include "Scripts/pictures/HazardTemplates.h"
+#include "Scripts/player/PlayerSpeedController.h"
+#include "support/CountingAllocator.h"
 #include "support/RunFixture.h"
 
 #include <algorithm>
@@ -363,6 +364,35 @@ TEST_F(HazardsTest, ABrokenWallComesBackWholeAfterItsTimeOrAtOnceOnADeath) {
     RunFor(0.25f, true);
     player->KillPlayer(false, PlatformTypes::Standard);
     EXPECT_TRUE(standsWhole());
+}
+
+TEST_F(HazardsTest, AWallThatBurstsAgainReusesTheStorageOfItsLastBurst) {
+    BuildWallGap();
+    Spawn();
+    WallDestructor* wall = TheWall();
+    const Engine::Vector3 from = wall->cachedTransform().Position() - Engine::Vector3(1.0f, 0.0f, 0.0f);
+    const int stones = Quabb::HazardTemplates::WallRows * 5 / 2;
+    wall->DestructWall(from);
+    ASSERT_EQ(PiecesWithBodies(*wall), stones);
+    wall->ResetStates(*wall->savedStates);
+    ASSERT_EQ(PiecesWithBodies(*wall), 0);
+
+    std::size_t allocations = 0;
+    {
+        TestSupport::AllocationScope scope;
+        wall->DestructWall(from);
+        allocations = scope.Count();
+    }
+    EXPECT_EQ(allocations, 0u) << "the burst";
+    EXPECT_EQ(PiecesWithBodies(*wall), stones) << "every stone flies under its own body again";
+    {
+        TestSupport::AllocationScope scope;
+        wall->ResetStates(*wall->savedStates);
+        allocations = scope.Count();
+    }
+    EXPECT_EQ(allocations, 0u) << "the reset";
+    EXPECT_EQ(PiecesWithBodies(*wall), 0) << "the bodies are gone once the wall stands";
+    EXPECT_FALSE(wall->IsBroken());
 }
 
 // A turret field has a turret over every unit of its length, however long it is laid out.

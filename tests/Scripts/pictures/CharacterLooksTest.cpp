@@ -10,6 +10,7 @@
 #include "Engine/render/SpriteDrawer.h"
 #include "ExternalShared/media/ShaderCommon.h"
 #include "Scripts/app/CameraController.h"
+#include "Scripts/data/ColorDatabase.h"
 #include "Scripts/data/QuabbDataController.h"
 #include "Scripts/effects/DeathEffectController.h"
 #include "Scripts/pictures/BundlePictures.h"
@@ -18,6 +19,7 @@
 #include "support/TestOutput.h"
 
 #include <filesystem>
+#include <optional>
 
 namespace GameTests {
 namespace {
@@ -30,7 +32,7 @@ protected:
         // Test binaries live in <build>/tests; the build puts the bundle in <build>/StreamingAssets.
         const auto content =
             std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "StreamingAssets";
-        Engine::Paths::SetStreamingAssetsPath(content.string());
+        contentFolder = content.string();
         RunFixture::SetUp();
         ASSERT_TRUE(Quabb::BundlePictures::Available());
     }
@@ -139,6 +141,28 @@ TEST_F(CharacterLooksTest, TheChosenSkinsShowOnTheRunningCharacter) {
     EXPECT_EQ(drawn("BodySkin")->TextureProperty(ShaderCommon::MAIN_TEX_ID), Skin(2));
     ASSERT_NE(drawn("HairSkin"), nullptr);
     EXPECT_EQ(drawn("HairSkin")->TextureProperty(ShaderCommon::MAIN_TEX_ID), Skin(3));
+}
+
+TEST_F(CharacterLooksTest, AnAccessoryWithoutHairHidesTheHairUntilAnotherNeedsIt) {
+    int hairless = -1;
+    for (int i = 0; i < 64 && hairless < 0; ++i)
+        if (Quabb::ColorDatabase::AccessoryNeedsHair(i) == std::optional<bool>(false)) hairless = i;
+    ASSERT_GE(hairless, 0) << "the content has no accessory that hides the hair";
+    Quabb::CharacterLooks::Install();
+    AddPlatform(Quabb::TerrainTemplates::StartID, 0.0f, 0.0f, 8);
+    Spawn();
+    Quabb::CameraController::Instance()->Init(player);
+    ASSERT_TRUE(RunUntil([&] { return player->isLanded(); }, 5.0f));
+    // The same frame drawn again under each choice.
+    const auto frame = [&] {
+        host->Draw().RenderFrame();
+        return host->Draw().ScreenBuffer().Pixels32();
+    };
+    const auto withHair = frame();
+    Quabb::QuabbDataController::AccessoriesIndex(hairless);
+    EXPECT_NE(frame(), withHair) << "the hair still shows under accessory " << hairless;
+    Quabb::QuabbDataController::AccessoriesIndex(-1);
+    EXPECT_EQ(frame(), withHair) << "no accessory shows the hair again";
 }
 
 TEST_F(CharacterLooksTest, AnIceDeathShowsTheFrozenSkinInItsFrozenPoseUntilTheGameIsResumed) {

@@ -36,10 +36,6 @@ protected:
             return index == 0;
         };
     }
-    void TearDown() override {
-        Quabb::EventQueue::ResetForTests();
-        GameFixture::TearDown();
-    }
     Engine::Texture* HairTexture() const { return hair->TextureProperty(ShaderCommon::MAIN_TEX_ID); }
     Engine::Texture* BodyTexture() const { return body->TextureProperty(ShaderCommon::MAIN_TEX_ID); }
     Engine::Texture* Skin(int i) const { return images.QuabbTextures[static_cast<std::size_t>(i)].Get(); }

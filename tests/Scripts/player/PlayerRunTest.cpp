@@ -43,7 +43,6 @@ class PlayerRunTest : public RunFixture {
 protected:
     void SetUp() override {
         RunFixture::SetUp();
-        Quabb::AdManager::ResetForTests();
         watch = std::make_unique<PanelWatch>();
         Engine::Random::Seed(7);
         recorder = std::make_unique<RunRecorder>();
@@ -51,7 +50,6 @@ protected:
     void TearDown() override {
         recorder.reset();
         watch.reset();
-        Quabb::AdManager::ResetForTests();
         RunFixture::TearDown();
     }
 

@@ -35,8 +35,6 @@ class LoginFixture : public GameTests::GameFixture {
 public:
     void SetUp() override {
         GameTests::GameFixture::SetUp();
-        Engine::Social::ResetForTests();
-        Engine::LocalGameAccount::Instance().ResetForTests();
         Account(kAccountId);
         Engine::Social::Activate(Engine::LocalGameAccount::kPlatformName);
         Engine::DeploymentSettings::SetForTests({{"backend.network.gamecenter", kNetworkSecret}});
@@ -50,9 +48,6 @@ public:
     }
     void TearDown() override {
         service.reset();
-        Engine::Social::ResetForTests();
-        Engine::LocalGameAccount::Instance().ResetForTests();
-        GameCenterProxy::ResetForTests();
         GameTests::GameFixture::TearDown();
     }
 

@@ -16,7 +16,6 @@ protected:
         local->EndlessBestScore = 4242;
         local->BodyIndex = 3;
         StorageManager::Set<Quabb::QuabbData>(local, true);
-        Quabb::QuabbDataController::ResetForTests();
     }
 };
 

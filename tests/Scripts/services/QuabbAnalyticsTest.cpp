@@ -20,7 +20,6 @@ protected:
         Quabb::QuabbAnalytics::Init();
     }
     void TearDown() override {
-        GoogleAnalytics::ResetForTests();
         Global::AppVersionString("");
         GameTests::GameFixture::TearDown();
     }

@@ -93,7 +93,6 @@ public:
     }
     void StoreLocal(const QuabbData& record) {
         StorageManager::Set<QuabbData>(std::make_shared<QuabbData>(record), true);
-        Quabb::QuabbDataController::ResetForTests();
     }
     static std::string Text(const QuabbData& record) { return Engine::EngineJson::ToJson(record); }
 };

@@ -128,7 +128,8 @@ TEST_F(TutorialControllerTest, TheLevelStartTakesTheBarAndTheOfferAwayOnlyForThe
         offer->Release();
         TutorialController::Instance().Release();
     }
-    Quabb::AdManager::ResetForTests();
+    // The local source goes before the game does.
+    Quabb::AdManager::SetRewardedVideos(nullptr);
 }
 
 // In the humanoid's standstill a fish is a wrong press like any other: it neither ends the

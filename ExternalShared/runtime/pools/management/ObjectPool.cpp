@@ -28,12 +28,7 @@ struct FacadeState {
     std::unordered_map<std::uint64_t, std::unique_ptr<SimpleGameObjectPool>> pooledObjects;
 };
 
-FacadeState& State() {
-    static FacadeState state;
-    static const bool registered = (FrameworkStatics::AddReset(&ObjectPool::ResetForTests), true);
-    (void)registered;
-    return state;
-}
+FacadeState& State() { return FrameworkStatics::StateOf<ObjectPool, FacadeState>(); }
 
 SimpleGameObjectPool& PoolFor(const Engine::SceneObject& source) {
     std::unique_ptr<SimpleGameObjectPool>& pool = State().pooledObjects[source.Id()];
@@ -158,11 +153,5 @@ SimpleGameObjectPool* ObjectPool::PoolOf(const Engine::SceneObject* source) {
 std::size_t ObjectPool::PoolCount() { return State().pooledObjects.size(); }
 
 std::size_t ObjectPool::CachedTemplateCount() { return State().cachedGameObjects.size(); }
-
-void ObjectPool::ResetForTests() {
-    FacadeState& state = State();
-    state.cachedGameObjects.clear();
-    state.pooledObjects.clear();
-}
 
 } // namespace PoolManagement

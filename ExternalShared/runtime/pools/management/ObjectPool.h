@@ -78,8 +78,6 @@ public:
     static std::size_t PoolCount();
     static std::size_t CachedTemplateCount();
 
-    static void ResetForTests();
-
 private:
     template <class T> static T* FirstOf(Engine::SceneObject* object) {
         return object ? object->GetComponent<T>() : nullptr;

@@ -1,5 +1,6 @@
 #include "ExternalShared/collections/color/ProceduralPalette.h"
 #include "Engine/core/Random.h"
+#include "Engine/loop/Host.h"
 #include "ExternalShared/collections/Errors.h"
 #include "ExternalShared/collections/color/HSL.h"
 
@@ -31,7 +32,6 @@ ByteColor Hsl(double h, double s, double l) { return HSL(h, s, l).Color(); }
 class PaletteTest : public ::testing::Test {
 protected:
     void SetUp() override { Palette::SetSourceForTests(&source_); }
-    void TearDown() override { Palette::ResetForTests(); }
 
     void Doubles(std::initializer_list<double> values) {
         for (double u : values)
@@ -41,6 +41,8 @@ protected:
     void Coin(int side) { source_.Push(side == 1 ? 0x80000000u : 0u); }
 
     Engine::ScriptedRandomSource source_;
+    // The generator (and the source it points to) goes with the host.
+    Engine::Host host_;
 };
 
 } // namespace
@@ -104,7 +106,7 @@ TEST_F(PaletteTest, EveryGeneratorGivesAnEmptyListForNoColours) {
 }
 
 TEST_F(PaletteTest, CountsMatchWithTheRealGenerator) {
-    Palette::ResetForTests();
+    Palette::SetSourceForTests(nullptr);
     EXPECT_EQ(Palette::GenerateColors_Uniform(7).size(), 7u);
     EXPECT_EQ(Palette::GenerateColors_JitteredRainbow(5, 0.2f, 0.8f, 1, 0.5f, false).size(), 5u);
     const ByteColor c = ByteColor::FromArgb(10, 20, 30);
@@ -202,7 +204,7 @@ TEST_F(PaletteTest, PaintFlagSelectsTheSubtractiveMix) {
 }
 
 TEST_F(PaletteTest, MixesOfEqualColoursGiveThatColour) {
-    Palette::ResetForTests();
+    Palette::SetSourceForTests(nullptr);
     const ByteColor colour = ByteColor::FromArgb(200, 100, 50);
     for (int i = 0; i < 50; ++i) {
         for (const ByteColor mixed : {Palette::RandomMix(colour, colour, colour, 0.3f),
@@ -280,7 +282,7 @@ TEST_F(PaletteTest, HueRangeGoesUpwardThroughOne) {
     EXPECT_TRUE(SameRgb(scripted[0], Hsl(0.9f + width * 0.75 - 1.0, 1.0, 0.5)));
     EXPECT_TRUE(SameRgb(scripted[1], Hsl(0.9f + width * 0.25, 1.0, 0.5)));
 
-    Palette::ResetForTests();
+    Palette::SetSourceForTests(nullptr);
     for (const ByteColor& c : Palette::GenerateColors_HueRange(200, 0.9f, 0.1f, 1.0f, 0.5f)) {
         const float h = c.GetHue();
         EXPECT_TRUE(h >= 0.895f || h <= 0.105f) << h;

@@ -1,4 +1,5 @@
 #include "ExternalShared/collections/text/FastString.h"
+#include "Engine/HostTestSupport.h"
 #include "Engine/core/Random.h"
 #include "ExternalShared/collections/Errors.h"
 #include "support/CountingAllocator.h"
@@ -17,11 +18,7 @@ struct Named {
     std::string ToString() const { return "named"; }
 };
 
-class FastStringTest : public ::testing::Test {
-protected:
-    void SetUp() override { FastString::ResetForTests(); }
-    void TearDown() override { FastString::ResetForTests(); }
-};
+class FastStringTest : public HostTests::HostTest {};
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "ExternalShared/collections/text/StringBuilderExtension.h"
+#include "Engine/HostTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +10,8 @@ using Vexo::Extensions::StringExtension;
 
 namespace {
 
-class StringBuilderExtensionTest : public ::testing::Test {
+class StringBuilderExtensionTest : public HostTests::HostTest {
 protected:
-    void SetUp() override { StringExtension::ResetForTests(); }
-    void TearDown() override { StringExtension::ResetForTests(); }
     std::string sb;
 };
 

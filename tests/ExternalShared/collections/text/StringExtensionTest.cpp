@@ -1,4 +1,5 @@
 #include "ExternalShared/collections/text/StringExtension.h"
+#include "Engine/HostTestSupport.h"
 #include "Engine/core/Random.h"
 #include "Engine/core/Utf.h"
 #include "ExternalShared/collections/Errors.h"
@@ -14,11 +15,7 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
-class StringExtensionTest : public ::testing::Test {
-protected:
-    void SetUp() override { StringExtension::ResetForTests(); }
-    void TearDown() override { StringExtension::ResetForTests(); }
-};
+class StringExtensionTest : public HostTests::HostTest {};
 
 } // namespace
 
@@ -256,8 +253,8 @@ TEST_F(StringExtensionTest, GenerateUnicodeStaysBelowTheSurrogatesAndAdvancesOne
     EXPECT_TRUE(Engine::Utf::IsValidUtf8(a));
     EXPECT_THROW(StringExtension::GenerateUnicode(-1), Vexo::ArgumentOutOfRangeError);
 
-    StringExtension::ResetForTests();
+    StringExtension::SeedUnicodeForTests(0);
     const std::string again = StringExtension::GenerateUnicode(200);
-    StringExtension::ResetForTests();
+    StringExtension::SeedUnicodeForTests(0);
     EXPECT_EQ(StringExtension::GenerateUnicode(200), again); // one seeded generator behind every call
 }

@@ -3,6 +3,7 @@
 
 #include "ExternalShared/media/atlas/AtlasNode.h"
 #include "ExternalShared/media/atlas/RuntimeAtlas.h"
+#include "ExternalShared/runtime/FrameworkStatics.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +70,7 @@ TEST(AtlasSearchTest, FindsTheLeafAFullWalkFinds) {
         EXPECT_GT(placed, 10);
         root->Release();
     }
-    Vexo::RuntimeAtlas::ResetForTests();
+    FrameworkStatics::ResetForTests(); // no host runs here: the atlas pool starts over
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "Engine/render/Texture.h"
 #include "ExternalShared/media/atlas/AtlasNodeAsyncLoader.h"
 #include "ExternalShared/media/atlas/RuntimeAtlas.h"
+#include "ExternalShared/runtime/FrameworkStatics.h"
 
 #include <memory>
 #include <string>
@@ -101,15 +102,6 @@ private:
 
 class AtlasTest : public HostTests::HostTest {
 protected:
-    void SetUp() override {
-        HostTests::HostTest::SetUp();
-        Vexo::RuntimeAtlas::ResetForTests();
-    }
-    void TearDown() override {
-        Vexo::RuntimeAtlas::ResetForTests();
-        HostTests::HostTest::TearDown();
-    }
-
     std::shared_ptr<TestPicture> Picture(const std::string& key, int w, int h, bool atOnce = true) {
         return std::make_shared<TestPicture>(key, w, h, static_cast<std::uint8_t>(++tags_), atOnce);
     }

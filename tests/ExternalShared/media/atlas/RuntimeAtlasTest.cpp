@@ -312,7 +312,7 @@ TEST(AtlasPackerTest, EveryPlacedPictureLiesInsideItsAtlasWithoutOverlap) {
         }
     }
     root->Release();
-    Vexo::RuntimeAtlas::ResetForTests();
+    FrameworkStatics::ResetForTests(); // no host runs here: the atlas pool starts over
 }
 
 } // namespace

@@ -51,9 +51,6 @@ protected:
         camera->SetMain(true);
     }
     void TearDown() override {
-        Vexo::RuntimeAtlas::ResetForTests();
-        Vexo::VexoBundle::ResetForTests();
-        FrameworkStatics::ResetForTests();
         host.reset();
         BundleTest::TearDown();
     }

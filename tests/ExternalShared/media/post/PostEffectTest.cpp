@@ -1,3 +1,4 @@
+#include "Engine/objects/Lifetime.h"
 #include "Engine/objects/SceneObject.h"
 #include "Engine/objects/Transform.h"
 #include "Engine/render/Camera.h"
@@ -11,6 +12,8 @@
 #include "ExternalShared/media/post/PostEffectManager.h"
 #include "ExternalShared/runtime/RuntimeTestSupport.h"
 #include "support/TestOutput.h"
+#include <algorithm>
+#include <vector>
 
 #include <cstdlib>
 #include <filesystem>
@@ -144,6 +147,44 @@ TEST_F(PostEffectTest, EdgeCases) {
     EXPECT_EQ(ScreenAt(10, 10), (Color32{0, 0, 0, 255}));
     manager->HideBlackScreen();
     EXPECT_FALSE(manager->BlackCanvas.Get()->OwnActive());
+}
+
+// Once faded in, the still is scaled to the screen once and copied on every frame after; the
+// frames must show what drawing the blurred picture over the screen shows, and a new capture
+// (of a scene that has moved) must replace the scaled still, even in the same pooled texture.
+TEST_F(PostEffectTest, TheStandingBackdropShowsTheBlurredPictureAndFollowsANewCapture) {
+    const auto drawnDirectly = [this] {
+        Engine::RenderTarget& screen = host->Draw().ScreenBuffer();
+        Engine::RenderTarget* expected = Engine::RenderTarget::Create(screen.Width(), screen.Height());
+        Engine::DrawGeometry quad;
+        const float w = static_cast<float>(screen.Width()), h = static_cast<float>(screen.Height());
+        quad.AddQuad({Engine::Vector3{0.0f, 0.0f, 0.0f}, {w, 0.0f, 0.0f}, {w, h, 0.0f}, {0.0f, h, 0.0f}},
+                     {Engine::Vector2{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {255, 255, 255, 255});
+        host->Draw().DrawPixels(*expected, quad, &host->Draw().DefaultMaterial(), 0, nullptr,
+                                PostEffectManager::TargetTexture());
+        const bool same =
+            std::equal(expected->Data(), expected->Data() + screen.Width() * screen.Height(), screen.Data());
+        Engine::DestroyNow(expected);
+        return same;
+    };
+    PostEffectManager::Show();
+    Steps(6, 0.1f);
+    ASSERT_NE(PostEffectManager::TargetTexture(), nullptr);
+    EXPECT_TRUE(drawnDirectly());
+    const std::vector<Color32> first(host->Draw().ScreenBuffer().Data(),
+                                     host->Draw().ScreenBuffer().Data() + 320 * 180);
+    host->Step(0.1f);
+    EXPECT_TRUE(drawnDirectly());
+
+    // The bars move while the backdrop is hidden; the next capture sees them elsewhere.
+    PostEffectManager::Hide();
+    Steps(8, 0.1f);
+    game->GetTransform().SetPosition({1.5f, 0.0f, -10.0f});
+    host->Step(0.1f);
+    PostEffectManager::Show();
+    Steps(6, 0.1f);
+    EXPECT_TRUE(drawnDirectly());
+    EXPECT_FALSE(std::equal(first.begin(), first.end(), host->Draw().ScreenBuffer().Data()));
 }
 
 TEST_F(PostEffectTest, BlurredBackdropBehindAPanel) {

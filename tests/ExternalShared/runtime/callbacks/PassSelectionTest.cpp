@@ -46,7 +46,6 @@ TEST_F(SchedulerTest, APassTicksExactlyTheLiveUnpausedJobsOfItsRunner) {
                              (bits & 16) != 0 ? BaseJob::WORKER_TYPE_ONCE_CALL : BaseJob::WORKER_TYPE_UPDATE});
 
     for (uint8_t pass : passes) {
-        CallbackManager::ResetForTests();
         CallbackManager::Update();
         Receiver journal;
         std::vector<JobCancellationToken> tokens;

@@ -18,18 +18,9 @@ struct Marker : Engine::Component {};
 struct Other : Engine::Component {};
 struct Thing : Engine::Component, IThing {};
 
-// The runtime fixture plus fresh layer names for every test.
+// The runtime fixture; its host brings fresh layer names.
 class HelperTest : public RuntimeTests::RuntimeTest {
 protected:
-    void SetUp() override {
-        LayerHelper::ResetForTests();
-        RuntimeTest::SetUp();
-    }
-    void TearDown() override {
-        RuntimeTest::TearDown();
-        LayerHelper::ResetForTests();
-    }
-
     static Engine::SceneObject* Root(const std::string& name) { return Engine::SceneObject::Create(name); }
     static Engine::SceneObject* Child(const std::string& name, Engine::SceneObject* parent) {
         return Engine::SceneObject::Create(name, parent->GetTransform());

@@ -135,8 +135,6 @@ TEST_F(LoadingTest, PreloadTableNeedsAPublicStaticField) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Engine::Reflect::Registry::ResetForTests();
-        AssemblyTypeResolver::ResetForTests();
-        LoadingHandler::ResetForTests();
         Engine::Reflect::Registry::RegisterModule("Assembly-Scripts", [&](Engine::Reflect::ModuleBuilder& m) {
             auto generated = m.Class<GeneratedTable>("LoadingHandlerGenerated");
             c.declare(generated);

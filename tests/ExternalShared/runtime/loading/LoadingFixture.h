@@ -139,8 +139,6 @@ protected:
     void SetUp() override {
         FreshRuntimeTest::SetUp();
         Journal().clear();
-        LoadingHandler::ResetForTests();
-        GameManagerLevels::ResetForTests();
         folder_.emplace("loading-test");
         Engine::Paths::SetPersistentDataPath(folder_->Path());
 
@@ -171,11 +169,7 @@ protected:
 
     void TearDown() override {
         FreshRuntimeTest::TearDown();
-        StorageManager::ResetForTests();
         Engine::Reflect::Registry::ResetForTests();
-        AssemblyTypeResolver::ResetForTests();
-        Vexo::Helpers::FileHelper::ResetForTests();
-        Vexo::Helpers::PathHelper::ResetForTests();
         Engine::Paths::ResetForTests();
         folder_.reset();
     }

@@ -147,7 +147,6 @@ TEST_F(LoadingTest, PreloadStepsWithNothingToWaitForTakeOneFrame) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        LoadingHandler::ResetForTests();
         Engine::RoutineHandle routine = CoroutineHandler::Instance()->StartRoutine(c.make());
         int frames = 0;
         while (routine.IsRunning() && frames < 5) {
@@ -363,37 +362,43 @@ class PooledSpark : public BaseBehaviourPoolable {};
 
 // Pooled objects of the old scene go with it. Whether or not the panel empties the pools once
 // its fade-in covers the screen, the template stays cached and the next spawn is a live clone.
-TEST_F(LoadingTest, PooledObjectsOfTheOldSceneAreNeverHandedOutAgain) {
+// Each round is a game of its own, so its pools start empty.
+class PooledSceneChangeTest : public LoadingTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PooledSceneChangeTest, PooledObjectsOfTheOldSceneAreNeverHandedOutAgain) {
     using PoolManagement::ObjectPool;
     Engine::Templates::Register("Effects/Spark",
                                 [](Engine::SceneObject& root) { root.AddComponent<PooledSpark>(); });
-    for (bool clearing : {true, false}) {
-        SCOPED_TRACE(clearing ? "panel clears the pools" : "panel leaves the pools");
-        ObjectPool::ResetForTests();
-        panelAfterFadeIn = clearing ? std::function<void()>(&ObjectPool::ClearCache) : nullptr;
-        StartAt(1);
-        Engine::Ref<Engine::SceneObject> used = ObjectPool::Spawn("Effects/Spark", {});
-        Engine::Ref<Engine::SceneObject> freed = ObjectPool::Spawn("Effects/Spark", {});
-        freed->GetComponent<PooledSpark>()->Despawn(false);
-        const Engine::SceneObject* source = ObjectPool::GetGameObject("Effects/Spark");
+    const bool clearing = GetParam();
+    panelAfterFadeIn = clearing ? std::function<void()>(&ObjectPool::ClearCache) : nullptr;
+    StartAt(1);
+    Engine::Ref<Engine::SceneObject> used = ObjectPool::Spawn("Effects/Spark", {});
+    Engine::Ref<Engine::SceneObject> freed = ObjectPool::Spawn("Effects/Spark", {});
+    freed->GetComponent<PooledSpark>()->Despawn(false);
+    const Engine::SceneObject* source = ObjectPool::GetGameObject("Effects/Spark");
 
-        GameManager::LoadLevel(4);
-        ASSERT_NE(RunChange(), -1);
-        Steps(3);
-        ASSERT_EQ(used.Get(), nullptr);
-        ASSERT_EQ(freed.Get(), nullptr);
+    GameManager::LoadLevel(4);
+    ASSERT_NE(RunChange(), -1);
+    Steps(3);
+    ASSERT_EQ(used.Get(), nullptr);
+    ASSERT_EQ(freed.Get(), nullptr);
 
-        EXPECT_EQ(ObjectPool::GetGameObject("Effects/Spark"), source);
-        Engine::SceneObject* first = ObjectPool::Spawn("Effects/Spark", {});
-        Engine::SceneObject* second = ObjectPool::Spawn("Effects/Spark", {});
-        ASSERT_TRUE(first && second);
-        EXPECT_NE(first, second);
-        EXPECT_TRUE(first->IsAlive() && first->OwnActive());
-        EXPECT_TRUE(second->IsAlive() && second->OwnActive());
-        EXPECT_EQ(first->GetScene().Name(), "MainMenu");
-        ASSERT_NE(first->GetComponent<PooledSpark>(), nullptr);
-        EXPECT_EQ(first->GetComponent<PooledSpark>()->PooledObject()->Index, clearing ? 0 : 1);
-    }
+    EXPECT_EQ(ObjectPool::GetGameObject("Effects/Spark"), source);
+    Engine::SceneObject* first = ObjectPool::Spawn("Effects/Spark", {});
+    Engine::SceneObject* second = ObjectPool::Spawn("Effects/Spark", {});
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(first->IsAlive() && first->OwnActive());
+    EXPECT_TRUE(second->IsAlive() && second->OwnActive());
+    EXPECT_EQ(first->GetScene().Name(), "MainMenu");
+    ASSERT_NE(first->GetComponent<PooledSpark>(), nullptr);
+    EXPECT_EQ(first->GetComponent<PooledSpark>()->PooledObject()->Index, clearing ? 0 : 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(LoadingPanel, PooledSceneChangeTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("PanelClearsThePools")
+                                               : std::string("PanelLeavesThePools");
+                         });
 
 } // namespace LoadingTests

@@ -1,12 +1,13 @@
 // The start-up scene: the debug-build switch of the log, the frame rate and the direct load
 // of scene 1.
 
-#include "ExternalShared/runtime/RuntimeTestSupport.h"
 #include "Engine/core/Log.h"
 #include "Engine/loop/Time.h"
 #include "Engine/platform/Clipboard.h"
 #include "Engine/scenes/Scenes.h"
+#include "ExternalShared/FrameworkModule.h"
 #include "ExternalShared/localisation/LanguageManager.h"
+#include "ExternalShared/runtime/RuntimeTestSupport.h"
 #include "ExternalShared/runtime/routines/CoroutineHandler.h"
 #include "ExternalShared/runtime/routines/GameManager.h"
 #include "ExternalShared/runtime/startup/ApplicationStateManager.h"
@@ -27,7 +28,6 @@ using Managers::ApplicationStateManager;
 class StartupTest : public RuntimeTests::FreshRuntimeTest {
 protected:
     void TearDown() override {
-        StorageManager::ResetForTests();
         Engine::Clipboard::ResetForTests();
         FreshRuntimeTest::TearDown();
     }
@@ -105,6 +105,24 @@ TEST_F(StartupTest, FrameworkStartupMethodsRunInTheirWavesInOrder) {
         EXPECT_EQ(methods[i].wave, expected[i].wave);
         EXPECT_EQ(methods[i].name, expected[i].name);
         EXPECT_EQ(methods[i].method, expected[i].method);
+    }
+}
+
+TEST_F(StartupTest, AMethodAddedAgainIsKeptOnceInItsPlace) {
+    const std::vector<Vexo::FrameworkStartupMethod> before(Vexo::FrameworkStartupMethods().begin(),
+                                                           Vexo::FrameworkStartupMethods().end());
+    Vexo::RegisterFrameworkFolders();
+    Vexo::AddFrameworkStartupMethod(
+        Vexo::FrameworkStartupPlace::Advertising,
+        {Engine::StartupWave::AfterFirstScene, "GameManager.Init", &GameManager::Init});
+    Vexo::AddFrameworkStartupMethod(Vexo::FrameworkStartupPlace::Routines,
+                                    {Engine::StartupWave::AfterFirstScene, "GameManager.Init", nullptr});
+    const auto after = Vexo::FrameworkStartupMethods();
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        SCOPED_TRACE(before[i].name);
+        EXPECT_EQ(after[i].name, before[i].name);
+        EXPECT_EQ(after[i].method, before[i].method);
     }
 }
 

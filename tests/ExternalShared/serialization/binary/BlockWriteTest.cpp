@@ -1,6 +1,7 @@
 // Length blocks written in one pass, and the shared buffer's growth.
 #include "BinaryTestSupport.h"
 
+#include "ExternalShared/media/VertexHelper.h"
 #include "ExternalShared/serialization/records/FrameworkRecordPairs.h"
 #include "tests/support/CountingAllocator.h"
 

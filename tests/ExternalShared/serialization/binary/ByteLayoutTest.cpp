@@ -1,9 +1,12 @@
 // Every documented byte layout, written exactly and read back.
 #include "BinaryTestSupport.h"
 
+#include "ExternalShared/media/ColorExtension.h"
+#include "ExternalShared/media/VertexHelperRecordPair.h"
 #include "ExternalShared/serialization/ByteSerializerFields.h"
 #include "ExternalShared/serialization/records/FrameworkRecordPairs.h"
 #include "ExternalShared/serialization/records/MathRecordPairs.h"
+#include "ExternalShared/services/WebSocketEntryRecordPair.h"
 
 #include <climits>
 #include <cmath>

@@ -7,10 +7,13 @@
 #include "TestRecords.h"
 
 #include "Engine/core/Log.h"
+#include "ExternalShared/FrameworkModule.h"
+#include "ExternalShared/media/VertexHelper.h"
 #include "ExternalShared/media/batching/BatchingRecordPairs.h"
 #include "ExternalShared/serialization/ByteSerializer.h"
 #include "ExternalShared/serialization/records/FrameworkRecordPairs.h"
 #include "ExternalShared/serialization/records/MathRecordPairs.h"
+#include "ExternalShared/services/WebSocketEntry.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -133,6 +136,7 @@ enum Selector : std::uint8_t {
 };
 
 inline void EnsureRegistered() {
+    Vexo::RegisterFrameworkFolders();
     if (!ByteSerializer::CanSerialize(typeid(BinaryTest::TestSprite))) BinaryTest::RegisterTestRecords();
 }
 

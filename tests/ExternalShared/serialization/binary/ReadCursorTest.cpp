@@ -8,6 +8,7 @@
 #include "TestRecords.h"
 
 #include "ExternalShared/localisation/LanguageRecordPairs.h"
+#include "ExternalShared/media/VertexHelperRecordPair.h"
 #include "ExternalShared/serialization/ByteReadCursor.h"
 #include "ExternalShared/serialization/ByteSerializerFields.h"
 #include "ExternalShared/serialization/records/FrameworkRecordPairs.h"

@@ -2,6 +2,7 @@
 #include "BinaryTestSupport.h"
 #include "TestRecords.h"
 
+#include "ExternalShared/collections/VaryingLists.h"
 #include "ExternalShared/serialization/ByteSerializerFields.h"
 #include "ExternalShared/serialization/records/FrameworkRecordPairs.h"
 #include "tests/support/CountingAllocator.h"

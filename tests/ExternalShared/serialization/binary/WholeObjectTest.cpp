@@ -7,6 +7,7 @@
 #include "Engine/reflect/Registry.h"
 #include "ExternalShared/serialization/FileHelper.h"
 #include "ExternalShared/serialization/records/FrameworkRecordPairs.h"
+#include "ExternalShared/services/WebSocketEntry.h"
 
 #include <filesystem>
 #include <fstream>
@@ -194,7 +195,7 @@ TEST_F(SaveTest, AnInterruptedWriteKeepsTheOldFile) {
         [](const std::string&) { throw std::runtime_error("power cut"); });
     reference->LocalIdentifier = 2;
     EXPECT_FALSE(S().Save(TypeOf<EditorFileReference>(), reference, file));
-    Vexo::Helpers::FileHelper::ResetForTests();
+    Vexo::Helpers::FileHelper::SetBeforeReplaceHookForTests(nullptr);
     EXPECT_EQ(FileBytes(), before);
 }
 

@@ -311,6 +311,26 @@ INSTANTIATE_TEST_SUITE_P(
                 EXPECT_EQ(Read<Values>(R"({"list":[4,5]})").list, (std::vector<int>{4, 5}));
                 EXPECT_EQ(*JsonMapper::ToObject<std::vector<int>>("[1,2,3]"), (std::vector<int>{1, 2, 3}));
             }},
+        ReadCase{"NumberListsKeepEveryElementInOrder",
+                 [] {
+                     // Longer than one gathering of numbers, with converted elements among them.
+                     std::vector<int> expected;
+                     std::string json = R"({"list":[)";
+                     for (int i = 0; i < 70; ++i) {
+                         expected.push_back(i);
+                         json += (i > 0 ? "," : "") +
+                                 (i % 33 == 5 ? "\"" + std::to_string(i) + "\"" : std::to_string(i));
+                     }
+                     EXPECT_EQ(Read<Values>(json + "]}").list, expected);
+
+                     // Text cut off inside a list read in place leaves the numbers read before.
+                     std::vector<int> target{9, 9, 9, 9};
+                     WJson::JsonReader reader{std::string("[1,2,")};
+                     EXPECT_THROW(
+                         JsonMapper::ReadInto(reader, Engine::Reflect::TypeOf<std::vector<int>>(), &target),
+                         JsonException);
+                     EXPECT_EQ(target, (std::vector<int>{1, 2}));
+                 }},
         ReadCase{"EnumNullableAndImplicitConversion",
                  [] {
                      const Values v = Read<Values>(R"({"suit":1,"maybe":4,"tag":7})");

@@ -5,6 +5,7 @@
 #include "Engine/core/Vector2.h"
 #include "Engine/core/Vector3.h"
 #include "Engine/core/Vector4.h"
+#include "Engine/loop/Host.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ struct TokenizerCase {
 
 class TokenizerWrites : public testing::TestWithParam<TokenizerCase> {
 protected:
-    void TearDown() override { JsonTokenizer::ResetForTests(); }
+    Engine::Host host; // the shared text is the game's
 };
 
 TEST_P(TokenizerWrites, AppendsTheValueText) {
@@ -70,13 +71,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<TokenizerCase>& info) { return std::string(info.param.name); });
 
 TEST(JsonTokenizer, GetWriterStartsTheTextOver) {
+    Engine::Host host;
     JsonTokenizer::GetWriter();
     JsonTokenizer::Write(1);
     std::string& text = JsonTokenizer::GetWriter();
     EXPECT_EQ(text, "");
     JsonTokenizer::Write(2);
     EXPECT_EQ(text, "2");
-    JsonTokenizer::ResetForTests();
 }
 
 } // namespace

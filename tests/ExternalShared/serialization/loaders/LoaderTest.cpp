@@ -5,6 +5,7 @@
 #include "ExternalShared/serialization/loaders/JsonLoader.h"
 #include "ExternalShared/serialization/loaders/TarvoJsonLoader.h"
 
+#include "Engine/loop/Host.h"
 #include "Engine/reflect/ModuleBuilder.h"
 #include "Engine/reflect/Registry.h"
 #include "ExternalShared/collections/Errors.h"
@@ -76,12 +77,7 @@ protected:
             m.Class<BundleTable>("BundleTable", "Game").Field("Count", &BundleTable::Count);
         });
         ByteSerializer::RegisterPair<ColorTable, ColorTableExtension>();
-    }
-    void TearDown() override {
-        ColorTable::ResetForTests();
-        MapTable::ResetForTests();
-        BundleTable::ResetForTests();
-        PersistenceFixture::TearDown();
+        NewGame(); // the loaders' instances and paths are the game's
     }
 };
 
@@ -112,7 +108,7 @@ protected:
                  Engine::Resources::AddForTests("Generated/ColorTable_bs", {raw.begin(), raw.end()});
              },
              [] { return ColorTable::Instance()->Count; },
-             [] { return (const void*)ColorTable::Instance().get(); }, [] { ColorTable::ResetForTests(); },
+             [] { return (const void*)ColorTable::Instance().get(); }, [] { ColorTable::RecacheInstance(); },
              std::string("\x12\x64"
                          "ab")},
             {"engine JSON", Documents() + "MapTable_bs.txt",
@@ -121,8 +117,8 @@ protected:
              [](const std::string& raw) { WriteFile(Documents() + "MapTable_bs.txt", raw); },
              [](const std::string& raw) { Engine::Resources::AddTextForTests("Generated/MapTable_bs", raw); },
              [] { return MapTable::Instance()->Count; },
-             [] { return (const void*)MapTable::Instance().get(); }, [] { MapTable::ResetForTests(); },
-             "{\"Count\":"},
+             [] { return (const void*)MapTable::Instance().get(); },
+             [] { MapTable::AssignInstance(nullptr); }, "{\"Count\":"},
         };
     }
 };
@@ -189,7 +185,7 @@ TEST_F(LoaderTest, EmptyOrOneByteBinaryOverrideGivesTheConstructedObject) {
     // One byte is too short for a field: even a field key reads as the end of the record.
     for (const std::string& content : {std::string(), std::string("\x08")}) {
         SCOPED_TRACE(content.size());
-        ColorTable::ResetForTests();
+        ColorTable::RecacheInstance();
         WriteFile(Documents() + "ColorTable_bs.bytes", content);
         Engine::Resources::AddForTests("Generated/ColorTable_bs", ColorBytes(2));
         const auto table = ColorTable::Instance();
@@ -223,7 +219,7 @@ TEST_F(LoaderTest, SetRefusesAnotherDataClass) {
 TEST_F(LoaderTest, SavedOverrideIsReadBack) {
     ColorTable::Instance()->Count = 8;
     ASSERT_TRUE(ColorTable::SavePersistentFile());
-    ColorTable::ResetForTests();
+    ColorTable::RecacheInstance();
     EXPECT_EQ(ColorTable::Instance()->Count, 8);
 }
 

@@ -4,6 +4,7 @@
 #include "support/TempFolder.h"
 
 #include "Engine/core/Log.h"
+#include "Engine/loop/Host.h"
 #include "Engine/platform/Paths.h"
 #include "Engine/reflect/Registry.h"
 #include "Engine/resources/Resources.h"
@@ -19,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unistd.h>
@@ -35,16 +37,23 @@ protected:
     }
 
     void TearDown() override {
-        Vexo::Helpers::FileHelper::ResetForTests();
+        host.reset();
         Engine::Resources::ResetForTests();
         ByteSerializer::ResetForTests();
         WJson::JsonMapper::ResetForTests();
         Engine::Reflect::Registry::ResetForTests();
-        Vexo::Helpers::PathHelper::ResetForTests();
         Engine::Paths::ResetForTests();
         Engine::Log::ResetForTests();
         folder_.reset();
     }
+
+    // Starts a game on this folder, ending the running one first: the next game holds nothing
+    // of the last and reads the files again.
+    void NewGame() {
+        host.reset();
+        host = std::make_unique<Engine::Host>();
+    }
+    std::unique_ptr<Engine::Host> host; // none until NewGame
 
     static std::string Documents() { return Vexo::Helpers::PathHelper::Documents(); }
     static std::string ReadFile(const std::string& path) { return TestFiles::Read(path); }

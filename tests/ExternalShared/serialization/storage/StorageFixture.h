@@ -132,7 +132,6 @@ protected:
 
     void TearDown() override {
         InvalidateAction() = nullptr;
-        StorageManager::ResetForTests();
         PersistenceFixture::TearDown();
     }
 };

@@ -50,7 +50,14 @@ const Format kFormats[] = {
     FormatOf<MapperRecord>("mapper JSON", "", true),
 };
 
-class StorageManagerTest : public StorageFixture {};
+// Each test is one game; NewGame ends it and starts the next, which reads the files again.
+class StorageManagerTest : public StorageFixture {
+protected:
+    void SetUp() override {
+        StorageFixture::SetUp();
+        NewGame();
+    }
+};
 
 TEST_F(StorageManagerTest, FirstRequestMakesANewObjectAndTheSecondIsServedFromMemory) {
     for (const Format& f : kFormats) {
@@ -85,7 +92,7 @@ TEST_F(StorageManagerTest, SaveWritesTheTypesFileThatLoadsBack) {
     EXPECT_TRUE(std::filesystem::exists(Documents() + "Game.Save.EngineRecord"));
     EXPECT_TRUE(std::filesystem::exists(Documents() + "BinaryRecord")) << "global types use their plain name";
 
-    StorageManager::ResetForTests();
+    NewGame();
     for (const Format& f : kFormats) {
         SCOPED_TRACE(f.name);
         Calls().clear();
@@ -109,7 +116,7 @@ TEST_F(StorageManagerTest, SetReplacesAHeldObjectWithHooksAndForcedSave) {
                                     "replacement.OnSave"}));
         EXPECT_EQ(f.data(), replacement);
 
-        StorageManager::ResetForTests();
+        NewGame();
         EXPECT_EQ(f.data()->Coins, 7) << "the replacement was written";
     }
 }
@@ -248,10 +255,10 @@ TEST_F(StorageManagerTest, InterruptedSaveKeepsThePreviousFile) {
         [](const std::string&) { throw std::runtime_error("power lost"); });
     EXPECT_FALSE(StorageManager::Save<EngineRecord>());
     EXPECT_FALSE(StorageManager::SaveAll());
-    Vexo::Helpers::FileHelper::ResetForTests();
+    Vexo::Helpers::FileHelper::SetBeforeReplaceHookForTests(nullptr);
 
     EXPECT_EQ(ReadFile(StorageManager::GetFileName(TypeOf<EngineRecord>())), before);
-    StorageManager::ResetForTests();
+    NewGame();
     EXPECT_EQ(StorageManager::Data<EngineRecord>()->Coins, 1);
 }
 
@@ -281,7 +288,7 @@ TEST_F(StorageManagerTest, UnreadableFileIsKeptAsideAndReplacedByANewObject) {
 
         object->Coins = 4;
         ASSERT_TRUE(f.save());
-        StorageManager::ResetForTests();
+        NewGame();
         EXPECT_EQ(f.data()->Coins, 4) << "the next save replaced the file";
     }
 }
@@ -311,7 +318,7 @@ TEST_F(StorageManagerTest, EveryCorruptFileIsKeptAsideUnderItsOwnNumber) {
         const std::string file = StorageManager::GetFileName(f.type());
         for (const std::string& content : c.contents) {
             WriteFile(file, content);
-            StorageManager::ResetForTests();
+            NewGame();
             EXPECT_EQ(f.data()->Coins, 0) << content;
         }
         for (std::size_t i = 0; i < c.contents.size(); ++i) {
@@ -332,7 +339,7 @@ TEST_F(StorageManagerTest, EmptyFileIsWarnedAboutOnceAndKeptAside) {
         Engine::Log::ClearCaptured();
         const std::string file = StorageManager::GetFileName(f.type());
         WriteFile(file, "");
-        StorageManager::ResetForTests();
+        NewGame();
         Calls().clear();
 
         EXPECT_EQ(f.data()->Coins, 0);
@@ -367,7 +374,7 @@ TEST_F(StorageManagerTest, AFileThatCannotBeReadStaysAndIsKeptAsideBeforeTheFirs
         EXPECT_TRUE(std::filesystem::is_symlink(file + ".unread")) << "the unread file is kept";
         ASSERT_TRUE(f.save());
         EXPECT_FALSE(std::filesystem::exists(file + ".unread.1")) << "kept once, not on every save";
-        StorageManager::ResetForTests();
+        NewGame();
         EXPECT_EQ(f.data()->Coins, 6);
     }
 }
@@ -391,8 +398,7 @@ TEST_F(StorageManagerTest, ADocumentsFolderThatCannotBeMadeIsLoggedAndANewObject
         std::filesystem::path(Documents()).parent_path().parent_path() / "blocked";
     WriteFile(blocked.string(), "a file where the data folder should be");
     Engine::Paths::SetPersistentDataPath((blocked / "data").string());
-    StorageManager::ResetForTests();
-    Vexo::Helpers::PathHelper::ResetForTests();
+    NewGame();
     for (const Format& f : kFormats) {
         SCOPED_TRACE(f.name);
         Engine::Log::ClearCaptured();
@@ -421,7 +427,7 @@ TEST_F(StorageManagerTest, StaleTemporaryFilesAreRemovedWhenTheStorageStartsAndN
 
     for (bool byInit : {false, true}) {
         SCOPED_TRACE(byInit ? "Init" : "first load");
-        StorageManager::ResetForTests();
+        NewGame();
         for (const std::string& path : stale)
             WriteFile(path, "{\"Coins\":9}");
         if (byInit) StorageManager::Init();
@@ -431,7 +437,6 @@ TEST_F(StorageManagerTest, StaleTemporaryFilesAreRemovedWhenTheStorageStartsAndN
         for (const std::string& path : kept)
             EXPECT_TRUE(std::filesystem::exists(path)) << path;
     }
-    GameManager::ResetForTests();
 }
 
 TEST_F(StorageManagerTest, FileThatReadsAsNothingStillGivesAnObject) {
@@ -459,7 +464,7 @@ TEST_F(StorageManagerTest, SyncableObjectsAreUpgradedAndStamped) {
 
     record->Version = 5;
     ASSERT_TRUE(StorageManager::Save<SyncRecord>());
-    StorageManager::ResetForTests();
+    NewGame();
     const auto loaded = StorageManager::Data<SyncRecord>();
     EXPECT_EQ(loaded->Version, 5) << "inherited fields are stored";
     EXPECT_EQ(loaded->Upgrades, 1);
@@ -478,38 +483,34 @@ TEST_F(StorageManagerTest, ClearAllInvalidatesEveryHeldObjectAndKeepsFiles) {
 }
 
 TEST_F(StorageManagerTest, PauseSavesEverythingAndResumeDoesNothing) {
-    Engine::Host host;
-    StorageManager::AddStartupMethods(host);
-    host.Boot();
+    StorageManager::AddStartupMethods(*host);
+    host->Boot();
     StorageManager::Init(); // a second start-up call does not save twice
     CoroutineHandler::Initialize();
     StorageManager::Data<EngineRecord>();
     Calls().clear();
 
-    host.SetPaused(true);
+    host->SetPaused(true);
     EXPECT_TRUE(StorageManager::HasLocalSave<EngineRecord>());
     EXPECT_EQ(Calls(), Strings{"new.OnSave"});
 
     std::filesystem::remove(StorageManager::GetFileName(TypeOf<EngineRecord>()));
-    host.SetPaused(false);
+    host->SetPaused(false);
     EXPECT_FALSE(StorageManager::HasLocalSave<EngineRecord>()) << "a resume writes nothing";
 
-    StorageManager::ResetForTests();
+    NewGame();
     CoroutineHandler::OnApplicationPauseEvent().Invoke(true);
-    EXPECT_EQ(Calls().size(), 1u) << "the reset unsubscribed";
-    CoroutineHandler::ResetForTests();
+    EXPECT_EQ(Calls().size(), 1u) << "the next game's pause saves nothing of the last";
 }
 
 TEST_F(StorageManagerTest, SceneChangeSavesThroughTheStorage) {
-    Engine::Host host;
-    StorageManager::AddStartupMethods(host);
-    host.Boot();
+    StorageManager::AddStartupMethods(*host);
+    host->Boot();
     StorageManager::Data<MapperRecord>()->Coins = 11;
     GameManager::BetweenSceneLoad(false);
     EXPECT_FALSE(StorageManager::HasLocalSave<MapperRecord>());
     GameManager::BetweenSceneLoad(true);
     EXPECT_TRUE(StorageManager::HasLocalSave<MapperRecord>());
-    GameManager::ResetForTests();
 }
 
 } // namespace

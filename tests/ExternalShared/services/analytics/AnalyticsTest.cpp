@@ -226,18 +226,15 @@ protected:
     void SetUp() override {
         PersistenceFixture::SetUp();
         FrameworkStatics::ResetForTests();
-        StorageManager::ResetForTests();
         Vexo::RegisterFrameworkModule();
         Global::UserId("");
-        host = std::make_unique<Engine::Host>();
+        NewGame();
         GoogleAnalyticsProxy::BeforeSceneLoad();
     }
     void TearDown() override {
         host.reset();
         Engine::NetworkReachability::ResetForTests();
         Engine::DeploymentSettings::ResetForTests();
-        FrameworkStatics::ResetForTests();
-        StorageManager::ResetForTests();
         Global::AppVersionString("");
         PersistenceFixture::TearDown();
     }
@@ -245,8 +242,6 @@ protected:
         return ReadFile(Engine::Paths::PersistentDataPath() + "/" +
                         std::string(GoogleAnalyticsProxySettings::LocalSinkFile));
     }
-
-    std::unique_ptr<Engine::Host> host;
 };
 
 TEST_F(AnalyticsProxyTest, StartSendsTheQueuedHitsThenTheSessionStartToTheCollector) {

@@ -38,7 +38,7 @@ protected:
     void SetUp() override {
         PersistenceFixture::SetUp();
         Vexo::RegisterFrameworkModule();
-        host_ = std::make_unique<Engine::Host>();
+        NewGame();
         dialogs_ = std::make_shared<ScriptedDialogs>();
         NativeDialogManager::SetFactory(dialogs_);
         RateHelper::AnalyticsSender() = [](const std::string& category, const std::string& action) {
@@ -48,18 +48,14 @@ protected:
         Vexo::ComponentSettings::Store().android = "org.example.game";
     }
     void TearDown() override {
-        FrameworkStatics::ResetForTests();
-        StorageManager::ResetForTests();
         Vexo::ComponentSettings::Store() = {};
-        host_.reset();
         PersistenceFixture::TearDown();
     }
 
     std::string RecordFile() const { return Documents() + "RateHelper"; }
     // A new run: the stored object is read again and the start-up entry runs.
     void Restart() {
-        FrameworkStatics::ResetForTests();
-        StorageManager::ResetForTests();
+        NewGame();
         NativeDialogManager::SetFactory(dialogs_);
         RateHelper::AnalyticsSender() = [](const std::string& category, const std::string& action) {
             Sent().push_back(category + "/" + action);
@@ -67,7 +63,6 @@ protected:
         RateHelper::Init();
     }
 
-    std::unique_ptr<Engine::Host> host_;
     std::shared_ptr<ScriptedDialogs> dialogs_;
 };
 
@@ -184,8 +179,7 @@ TEST_F(RateHelperTest, RecordBytes) {
         EXPECT_EQ(std::filesystem::exists(RecordFile()), !c.bytes.empty());
 
         // Read back as a new run reads it (the start-up entry aside), with nothing set aside.
-        StorageManager::ResetForTests();
-        FrameworkStatics::ResetForTests();
+        NewGame();
         EXPECT_EQ(RateHelper::Instance()->RatedVersion, c.rated);
         EXPECT_EQ(RateHelper::Instance()->CurrentEventCount, c.count);
         EXPECT_FALSE(std::filesystem::exists(RecordFile() + ".corrupt"));
@@ -198,8 +192,7 @@ TEST_F(RateHelperTest, ReaderSkipsUnknownFieldsAndSurvivesDamage) {
     EXPECT_EQ(RateHelper::Instance()->CurrentEventCount, 2);
     EXPECT_EQ(RateHelper::Instance()->RatedVersion, std::nullopt);
 
-    StorageManager::ResetForTests();
-    FrameworkStatics::ResetForTests();
+    NewGame();
     WriteFile(RecordFile(), std::string("\x0A\x7F"
                                         "0",
                                         3)); // a text longer than the file

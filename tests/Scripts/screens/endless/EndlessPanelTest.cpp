@@ -34,11 +34,6 @@ protected:
         LoginFixture::SetUp();
         Quabb::RegisterScriptsTemplates();
         Vexo::UI::SharedEventSystem::Initilize();
-        QuabbLeaderboardHelper::ResetForTests();
-    }
-    void TearDown() override {
-        QuabbLeaderboardHelper::ResetForTests();
-        LoginFixture::TearDown();
     }
     void Steps(int n) {
         for (int i = 0; i < n; ++i)

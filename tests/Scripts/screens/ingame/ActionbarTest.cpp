@@ -149,7 +149,6 @@ TEST_F(ActionbarTest, PausedInputRaisesNothing) {
     Engine::Input::QueueKeyDown(Engine::Key::Digit1);
     Step();
     EXPECT_TRUE(recorder.presses.empty());
-    Quabb::InputController::isPaused = false;
 }
 
 TEST_F(ActionbarTest, TheBarHidesBeforeTheFinish) {

@@ -71,7 +71,6 @@ protected:
     void TearDown() override {
         offer->Release();
         if (FingerGUI::Initialized()) FingerGUI::Instance()->Release();
-        Quabb::AdManager::ResetForTests();
         ScreenFixture::TearDown();
     }
     // A story map's bar showing the humanoid and the fish.
@@ -116,7 +115,6 @@ TEST_F(HintScreensTest, TheOfferShowsOnlyAtAStorySpawnWithoutTheHighlightWhileAV
         EventQueue::NotifyOnCurrentPlatformIndexChanged(c.index);
         EXPECT_EQ(offer->IsShown(), c.shown);
     }
-    GameState::IsEndlessMode = false;
 }
 
 TEST_F(HintScreensTest, TheOfferGoesWhenTheCharacterTouchesTheStartPlatform) {

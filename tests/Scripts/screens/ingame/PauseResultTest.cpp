@@ -71,10 +71,6 @@ protected:
         ScreenFixture::SetUp();
         Quabb::AdManager::SetRewardedVideos(&videos);
     }
-    void TearDown() override {
-        Quabb::AdManager::ResetForTests();
-        ScreenFixture::TearDown();
-    }
     static float PauseFactor(bool& present) {
         float value = 0.0f;
         GameManager::GetTimeScaleModifier(Quabb::AppController::TIMESCALE_PAUSESTATE, present, value);

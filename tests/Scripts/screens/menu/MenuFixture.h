@@ -43,18 +43,6 @@ public:
 
 class MenuFixture : public ScreenFixture {
 protected:
-    void SetUp() override {
-        ScreenFixture::SetUp();
-        // Where the menu was entered from is process state; every test arrives fresh.
-        Quabb::AppController::CurrentLevel = -1;
-        Quabb::GameState::LastFinishedLevel = -2;
-    }
-    void TearDown() override {
-        Quabb::AppController::CurrentLevel = -1;
-        Quabb::MainMenuController::ResetForTests();
-        ScreenFixture::TearDown();
-    }
-
     static void UseMaps(int count) {
         auto manifest = std::make_shared<Quabb::MapManifest>();
         for (int id = 0; id < count; ++id)

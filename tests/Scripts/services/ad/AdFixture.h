@@ -63,11 +63,6 @@ protected:
         Steps(2); // the start-up's empty loads come back
     }
 
-    void TearDown() override {
-        Quabb::EventQueue::ResetForTests();
-        FreshRuntimeTest::TearDown();
-    }
-
     static Engine::AdNetworks& Networks() { return Engine::AdNetworks::Current(); }
     // Gives the mobile-ads interstitial a load that finds an advert.
     void LoadMobileInterstitial() {

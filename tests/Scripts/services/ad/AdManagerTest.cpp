@@ -258,7 +258,10 @@ TEST_F(InterstitialTest, MobileAdsRecoversFromAnEmptyLoad) {
 
 TEST_F(InterstitialTest, TheAdUnitComesFromTheDeploymentSettings) {
     Engine::DeploymentSettings::SetForTests({{"ads.interstitialUnitId", "unit-7"}});
-    Vexo::Ad::AdMobProxySettings::ResetForTests();
+    // The settings are read once per game: a new one reads the changed value.
+    host.reset();
+    host = std::make_unique<Engine::Host>();
+    Vexo::Ad::AdMobProxy::Initialize();
     Vexo::Ad::AdMobProxy::HandleInterstitialClosed();
     ASSERT_NE(Vexo::Ad::AdMobProxy::Intersitial(), nullptr);
     EXPECT_EQ(Vexo::Ad::AdMobProxy::Intersitial()->UnitId(), "unit-7");

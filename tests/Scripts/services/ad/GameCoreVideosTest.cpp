@@ -14,12 +14,7 @@ class GameCoreVideosTest : public AdFixture {
 protected:
     void SetUp() override {
         AdFixture::SetUp();
-        Quabb::AdManager::ResetForTests();
         Quabb::Ad::AdLayerVideos::Install();
-    }
-    void TearDown() override {
-        Quabb::AdManager::ResetForTests();
-        AdFixture::TearDown();
     }
 };
 

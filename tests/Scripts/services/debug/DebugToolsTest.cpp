@@ -1,6 +1,7 @@
 // The debug tools: the console's game variables and their hooks, the refresh when the console
 // opens, the key that opens it, the test overlay, and the profilers' arithmetic.
 
+#include "Engine/HostTestSupport.h"
 #include "support/GameFixture.h"
 #include "support/TestOutput.h"
 
@@ -57,7 +58,10 @@ TEST(ConsoleVariableTest, EnteredTextMustReadAsTheVariablesType) {
     }
 }
 
-TEST(ProfilerTest, MeasuresAddUpOnTheSameStopwatch) {
+// The profilers belong to the running game.
+using ProfilerTest = HostTests::HostTest;
+
+TEST_F(ProfilerTest, MeasuresAddUpOnTheSameStopwatch) {
     static std::int64_t now = 0;
     Debugging::Stopwatch::SetClockForTests([] { return now; });
     Debugging::SWProfiler profiler;
@@ -78,10 +82,9 @@ TEST(ProfilerTest, MeasuresAddUpOnTheSameStopwatch) {
     Debugging::Stopwatch::SetClockForTests(nullptr);
 }
 
-TEST(ProfilerTest, NestedStartsCountCallsAndParentsKeepTheirOwnTime) {
+TEST_F(ProfilerTest, NestedStartsCountCallsAndParentsKeepTheirOwnTime) {
     static std::int64_t now = 0;
     Debugging::Stopwatch::SetClockForTests([] { return now; });
-    Debugging::ProfilerFactory::ResetForTests();
     const std::int64_t ms = Debugging::Stopwatch::TicksPerMillisecond;
     Debugging::StopwatchProfiler* parent = Debugging::ProfilerFactory::GetAndStartProfiler("parent");
     now += 5 * ms;
@@ -106,7 +109,6 @@ TEST(ProfilerTest, NestedStartsCountCallsAndParentsKeepTheirOwnTime) {
 
     Debugging::ProfilerFactory::DoNotProfile = true;
     EXPECT_EQ(Debugging::ProfilerFactory::GetProfiler("parent"), nullptr);
-    Debugging::ProfilerFactory::ResetForTests();
     Debugging::Stopwatch::SetClockForTests(nullptr);
 }
 
@@ -116,10 +118,6 @@ protected:
         GameTests::GameFixture::SetUp();
         Quabb::AppController::RegisterTemplate();
         Quabb::AppController::Instance();
-    }
-    void TearDown() override {
-        Quabb::GameState::CheatMode = false;
-        GameTests::GameFixture::TearDown();
     }
 };
 
@@ -220,7 +218,6 @@ TEST_F(DebugConsoleTest, TestOverlayHasTwoButtonsThatSayHello) {
     EXPECT_FALSE(ui->MainGO->OwnActive());
     ui->Show();
     EXPECT_TRUE(ui->MainGO->OwnActive());
-    Debugging::DebugUI::ResetForTests();
 }
 
 #endif

@@ -57,13 +57,8 @@ protected:
 
     void SetUp() override {
         FreshRuntimeTest::SetUp();
-        PoolManagement::ObjectPool::ResetForTests();
         Journal().clear();
         Engine::Templates::Register(kEffect, [](Engine::SceneObject& root) { root.AddComponent<Probe>(); });
-    }
-    void TearDown() override {
-        PoolManagement::ObjectPool::ResetForTests();
-        FreshRuntimeTest::TearDown();
     }
 
     static Engine::SceneObject* Effect() { return PoolManagement::ObjectPool::GetGameObject(kEffect); }

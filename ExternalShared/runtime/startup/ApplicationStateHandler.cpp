@@ -1,4 +1,4 @@
-#include "ExternalShared/services/ApplicationStateHandler.h"
+#include "ExternalShared/runtime/startup/ApplicationStateHandler.h"
 
 void ApplicationStateHandler::OnStart() {}
 void ApplicationStateHandler::OnApplicationQuit() {}
