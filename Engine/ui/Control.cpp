@@ -1,5 +1,6 @@
 #include "Engine/ui/Control.h"
 
+#include "Engine/objects/CloneMap.h"
 #include "Engine/objects/SceneObject.h"
 #include "Engine/objects/Transform.h"
 #include "Engine/ui/EventRouter.h"
@@ -8,6 +9,14 @@
 #include "Engine/ui/Visual.h"
 
 namespace Engine {
+
+// A clone tints and navigates among its own parts, not the source's.
+void Control::RemapReferences(const CloneMap& map) {
+    Behaviour::RemapReferences(map);
+    target_ = map.Remap(target_);
+    left_ = map.Remap(left_);
+    right_ = map.Remap(right_);
+}
 
 void Control::SetInteractable(bool value) {
     if (value == interactable_) return;

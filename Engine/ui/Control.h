@@ -35,6 +35,7 @@ public:
 
     Control() = default;
     Control(const Control&) = default;
+    void RemapReferences(const CloneMap& map) override;
 
     bool Interactable() const { return interactable_; }
     void SetInteractable(bool value);
