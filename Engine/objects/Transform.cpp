@@ -17,10 +17,6 @@ Vector3 Divide(const Vector3& a, const Vector3& b) {
 }
 } // namespace
 
-Transform::Transform(const Transform& other)
-    : Component(other), localPosition_(other.localPosition_), localRotation_(other.localRotation_),
-      localScale_(other.localScale_) {}
-
 Transform::~Transform() = default;
 
 Transform& Transform::Root() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/core/Quaternion.h"
 #include "Engine/core/Vector3.h"
 #include "Engine/objects/Component.h"
@@ -76,7 +77,7 @@ public:
 protected:
     Transform() = default;
     // Copies the local values only; the clone gets its place in the hierarchy separately.
-    Transform(const Transform& other);
+    Transform(const Transform&) = default;
     // Around a change of parent (interface objects tell their components).
     virtual void BeforeParentChange() {}
     virtual void AfterParentChange() {}
@@ -96,8 +97,8 @@ private:
     Vector3 localPosition_{0.0f, 0.0f, 0.0f};
     Quaternion localRotation_{0.0f, 0.0f, 0.0f, 1.0f};
     Vector3 localScale_{1.0f, 1.0f, 1.0f};
-    Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    FreshOnCopy<Transform*> parent_;
+    FreshOnCopy<std::vector<Transform*>> children_;
 };
 
 } // namespace Engine

@@ -8,9 +8,6 @@
 
 namespace Engine {
 
-BoxShape3D::BoxShape3D(const BoxShape3D& other)
-    : Behaviour(other), center_(other.center_), size_(other.size_), isTrigger_(other.isTrigger_) {}
-
 BoxShape3D::~BoxShape3D() { Leave(); }
 
 void BoxShape3D::OnEnable() { PhysicsWorld3D::Register(*this); }

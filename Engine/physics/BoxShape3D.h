@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/core/Vector3.h"
 #include "Engine/objects/Behaviour.h"
 
@@ -13,7 +14,7 @@ namespace Engine {
 class BoxShape3D : public Behaviour {
 public:
     BoxShape3D() = default;
-    BoxShape3D(const BoxShape3D& other);
+    BoxShape3D(const BoxShape3D&) = default;
     ~BoxShape3D() override;
 
     Vector3 Center() const { return center_; }
@@ -40,8 +41,8 @@ private:
     Vector3 center_;
     Vector3 size_{1.0f, 1.0f, 1.0f};
     bool isTrigger_ = false;
-    int registryIndex_ = -1;
-    uint32_t generation_ = 0;
+    FreshOnCopy<int, -1> registryIndex_;
+    FreshOnCopy<uint32_t> generation_;
 };
 
 } // namespace Engine

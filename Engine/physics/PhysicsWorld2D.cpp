@@ -239,12 +239,12 @@ uint32_t PhysicsWorld2D::Generation() {
 }
 
 namespace {
-template <class T> void AddTo(std::vector<T*>& list, T& item, int T::*index) {
+template <class T, class Index> void AddTo(std::vector<T*>& list, T& item, Index T::*index) {
     if (item.*index >= 0) return;
     item.*index = static_cast<int>(list.size());
     list.push_back(&item);
 }
-template <class T> void RemoveFrom(std::vector<T*>* list, T& item, int T::*index) {
+template <class T, class Index> void RemoveFrom(std::vector<T*>* list, T& item, Index T::*index) {
     const int at = item.*index;
     item.*index = -1;
     if (list == nullptr) return; // its host has ended

@@ -136,17 +136,13 @@ void ShapeSink::Edge(Vector2 a, Vector2 b) {
 
 // ---- Shape2D ----
 
-Shape2D::Shape2D(const Shape2D& other)
-    : Behaviour(other), isTrigger_(other.isTrigger_), offset_(other.offset_), friction_(other.friction_),
-      bounciness_(other.bounciness_) {}
-
 Shape2D::~Shape2D() { Detach(); }
 
 bool Shape2D::Live() const { return generation_ != 0 && generation_ == PhysicsWorld2D::Generation(); }
 
 bool Shape2D::IsSimulated() const { return Live() && registryIndex_ >= 0; }
 
-Body2D* Shape2D::AttachedBody() const { return Live() ? attachedBody_ : nullptr; }
+Body2D* Shape2D::AttachedBody() const { return Live() ? attachedBody_.Value() : nullptr; }
 
 void Shape2D::OnEnable() { Attach(); }
 void Shape2D::OnDisable() { Detach(); }

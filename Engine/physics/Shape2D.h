@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/core/Vector2.h"
 #include "Engine/objects/Behaviour.h"
 
@@ -66,7 +67,7 @@ public:
 protected:
     Shape2D() = default;
     // Copies the settings; the copy builds its own shapes.
-    Shape2D(const Shape2D& other);
+    Shape2D(const Shape2D&) = default;
 
     // Appends this collider's shapes in its own space; the sink adds the offset.
     virtual void BuildShapes(ShapeSink& sink) const = 0;
@@ -94,14 +95,14 @@ private:
     float friction_ = 0.4f;
     float bounciness_ = 0.0f;
 
-    std::vector<b2Fixture*> fixtures_;
-    b2Body* ownBody_ = nullptr;
-    Body2D* attachedBody_ = nullptr;
-    uint32_t generation_ = 0;
-    int registryIndex_ = -1;
-    int syncedLayer_ = 0;
-    Vector2 syncedPosition_;
-    float syncedAngle_ = 0.0f;
+    FreshOnCopy<std::vector<b2Fixture*>> fixtures_;
+    FreshOnCopy<b2Body*> ownBody_;
+    FreshOnCopy<Body2D*> attachedBody_;
+    FreshOnCopy<uint32_t> generation_;
+    FreshOnCopy<int, -1> registryIndex_;
+    FreshOnCopy<int> syncedLayer_;
+    FreshOnCopy<Vector2> syncedPosition_;
+    FreshOnCopy<float> syncedAngle_;
 };
 
 } // namespace Engine

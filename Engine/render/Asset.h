@@ -19,7 +19,7 @@ public:
 protected:
     Asset() = default;
     explicit Asset(std::string name) : Object(std::move(name)) {}
-    Asset(const Asset& other) : Object(other) {}
+    Asset(const Asset&) = default;
 
     // The drawing state of the current host; throws when no host runs.
     static Drawing& CurrentDrawing();

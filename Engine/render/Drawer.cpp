@@ -15,10 +15,6 @@ Matrix4x4 LocalToWorldMatrix(const Transform& transform) {
     return matrix;
 }
 
-Drawer::Drawer(const Drawer& other)
-    : Behaviour(other), material_(other.material_), sortingLayer_(other.sortingLayer_),
-      sortingOrder_(other.sortingOrder_) {}
-
 Drawer::~Drawer() {
     if (Host* host = Host::CurrentOrNull()) host->Draw().Unregister(*this);
 }

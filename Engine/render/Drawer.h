@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/core/Bounds.h"
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/core/Matrix4x4.h"
 #include "Engine/objects/Behaviour.h"
 #include "Engine/objects/Ref.h"
@@ -49,7 +50,7 @@ public:
 
 protected:
     Drawer() = default;
-    Drawer(const Drawer& other);
+    Drawer(const Drawer&) = default;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -60,15 +61,15 @@ protected:
 private:
     friend class Drawing;
     Ref<Material> material_;
-    Ref<Material> ownMaterial_;
+    FreshOnCopy<Ref<Material>> ownMaterial_;
     int sortingLayer_ = 0;
     int sortingOrder_ = 0;
-    DrawGeometry geometry_;
-    Bounds bounds_;
-    int builtFrame_ = -1;
-    bool visible_ = false;
-    bool seen_ = false;
-    uint64_t sequence_ = 0;
+    FreshOnCopy<DrawGeometry> geometry_;
+    FreshOnCopy<Bounds> bounds_;
+    FreshOnCopy<int, -1> builtFrame_;
+    FreshOnCopy<bool> visible_;
+    FreshOnCopy<bool> seen_;
+    FreshOnCopy<uint64_t> sequence_;
 };
 
 } // namespace Engine

@@ -188,7 +188,7 @@ void Drawing::ReportVisibility() {
         if (!ObjectTable::IsAlive(each.id)) continue;
         Drawer& drawer = *each.drawer;
         if (drawer.seen_ == drawer.visible_) continue;
-        drawer.visible_ = drawer.seen_;
+        drawer.visible_ = drawer.seen_.Value();
         host_.ReportVisibility(drawer.Owner(), drawer.visible_);
     }
 }

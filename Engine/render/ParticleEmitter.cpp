@@ -11,13 +11,6 @@
 
 namespace Engine {
 
-ParticleEmitter::ParticleEmitter(const ParticleEmitter& other)
-    : Drawer(other), duration(other.duration), loop(other.loop), playOnAwake(other.playOnAwake),
-      startLifetime(other.startLifetime), startSpeed(other.startSpeed), startSize(other.startSize),
-      startColor(other.startColor), rateOverTime(other.rateOverTime), spread(other.spread),
-      gravity(other.gravity), maxParticles(other.maxParticles), worldSpace(other.worldSpace),
-      unscaledTime(other.unscaledTime), emission_(other.emission_) {}
-
 template <class Call> void ParticleEmitter::ForEach(bool withChildren, Call&& call) {
     if (!withChildren) {
         call(*this);
@@ -130,7 +123,7 @@ void ParticleEmitter::Step(float seconds) {
     time_ += seconds;
     if (emission_ && rateOverTime > 0.0f) {
         float emitting = seconds;
-        if (!loop) emitting = std::max(0.0f, std::min(time_, duration) - before);
+        if (!loop) emitting = std::max(0.0f, std::min(time_.Value(), duration) - before);
         owed_ += emitting * rateOverTime;
         while (owed_ >= 1.0f) {
             owed_ -= 1.0f;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/core/Color.h"
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/core/Vector3.h"
 #include "Engine/render/Drawer.h"
 
@@ -23,7 +24,7 @@ public:
     };
 
     ParticleEmitter() = default;
-    ParticleEmitter(const ParticleEmitter& other);
+    ParticleEmitter(const ParticleEmitter&) = default;
 
     // Settings.
     float duration = 5.0f;
@@ -74,12 +75,12 @@ private:
     void Spawn();
     template <class Call> void ForEach(bool withChildren, Call&& call);
 
-    std::vector<Particle> particles_;
-    bool playing_ = false;
-    bool paused_ = false;
+    FreshOnCopy<std::vector<Particle>> particles_;
+    FreshOnCopy<bool> playing_;
+    FreshOnCopy<bool> paused_;
     bool emission_ = true;
-    float time_ = 0.0f;
-    float owed_ = 0.0f;
+    FreshOnCopy<float> time_;
+    FreshOnCopy<float> owed_;
 };
 
 } // namespace Engine

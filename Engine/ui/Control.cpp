@@ -1,5 +1,6 @@
 #include "Engine/ui/Control.h"
 
+#include "Engine/objects/CloneMap.h"
 #include "Engine/objects/SceneObject.h"
 #include "Engine/objects/Transform.h"
 #include "Engine/ui/EventRouter.h"
@@ -9,11 +10,13 @@
 
 namespace Engine {
 
-Control::Control(const Control& other)
-    : Behaviour(other), RectWatcher(other), IPointerEnterTarget(other), IPointerExitTarget(other),
-      IPointerDownTarget(other), IPointerUpTarget(other), ISelectTarget(other),
-      interactable_(other.interactable_), target_(other.target_), left_(other.left_), right_(other.right_),
-      tints_(other.tints_) {}
+// A clone tints and navigates among its own parts, not the source's.
+void Control::RemapReferences(const CloneMap& map) {
+    Behaviour::RemapReferences(map);
+    target_ = map.Remap(target_);
+    left_ = map.Remap(left_);
+    right_ = map.Remap(right_);
+}
 
 void Control::SetInteractable(bool value) {
     if (value == interactable_) return;

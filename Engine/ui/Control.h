@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/core/Color.h"
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/objects/Behaviour.h"
 #include "Engine/objects/RectWatcher.h"
 #include "Engine/objects/Ref.h"
@@ -33,7 +34,8 @@ public:
     };
 
     Control() = default;
-    Control(const Control& other);
+    Control(const Control&) = default;
+    void RemapReferences(const CloneMap& map) override;
 
     bool Interactable() const { return interactable_; }
     void SetInteractable(bool value);
@@ -66,10 +68,10 @@ protected:
 
 private:
     bool interactable_ = true;
-    bool groupsAllow_ = true;
-    bool hovered_ = false;
-    bool pressed_ = false;
-    bool selected_ = false;
+    FreshOnCopy<bool, true> groupsAllow_;
+    FreshOnCopy<bool> hovered_;
+    FreshOnCopy<bool> pressed_;
+    FreshOnCopy<bool> selected_;
     Ref<Visual> target_;
     Ref<Control> left_;
     Ref<Control> right_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/objects/Behaviour.h"
 #include "Engine/objects/Ref.h"
 #include "Engine/objects/SceneObject.h"
@@ -17,7 +18,7 @@ class SceneObject;
 class EventRouter : public Behaviour {
 public:
     EventRouter() = default;
-    EventRouter(const EventRouter& other) : Behaviour(other), dragThreshold_(other.dragThreshold_) {}
+    EventRouter(const EventRouter&) = default;
 
     // The router of the current host (the first enabled one), or nullptr.
     static EventRouter* Current();
@@ -48,8 +49,8 @@ protected:
     void Update() override;
 
 private:
-    Ref<SceneObject> selected_;
-    bool selecting_ = false;
+    FreshOnCopy<Ref<SceneObject>> selected_;
+    FreshOnCopy<bool> selecting_;
     int dragThreshold_ = 10;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/input/Input.h"
 #include "Engine/objects/Behaviour.h"
 #include "Engine/ui/PointerData.h"
@@ -18,7 +19,7 @@ public:
     static constexpr float kDoubleTapWindow = 0.3f;
 
     InputModuleBase() = default;
-    InputModuleBase(const InputModuleBase& other) : Behaviour(other) {}
+    InputModuleBase(const InputModuleBase&) = default;
 
     // One frame of input (the router calls it while this module is its current one).
     virtual void Process() = 0;
@@ -40,7 +41,7 @@ protected:
     // Exit events up from the old entered object to the common ancestor, enter events down.
     void HandleEnterExit(PointerData& data, SceneObject* newEnter);
 
-    std::vector<HitRecord> raycastResults_;
+    FreshOnCopy<std::vector<HitRecord>> raycastResults_;
 
 private:
     // What a lifted finger pressed last and when, so the next press of the same finger id
@@ -51,8 +52,8 @@ private:
         float time;
         int clicks;
     };
-    std::vector<PointerData> pointers_;
-    std::vector<PressMemory> memory_;
+    FreshOnCopy<std::vector<PointerData>> pointers_;
+    FreshOnCopy<std::vector<PressMemory>> memory_;
 };
 
 // The standard module: every touch (the window gives the mouse as finger 0) is a pointer whose
@@ -60,7 +61,7 @@ private:
 class TouchInputModule : public InputModuleBase {
 public:
     TouchInputModule() = default;
-    TouchInputModule(const TouchInputModule& other) : InputModuleBase(other) {}
+    TouchInputModule(const TouchInputModule&) = default;
 
     void Process() override;
 

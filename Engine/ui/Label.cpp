@@ -60,12 +60,6 @@ uint32_t NextCodepoint(const std::string& s, std::size_t& i) {
 }
 } // namespace
 
-Label::Label(const Label& other)
-    : Visual(other), text_(other.text_), fontSize_(other.fontSize_), align_(other.align_),
-      lineSpacing_(other.lineSpacing_), wrap_(other.wrap_), richText_(other.richText_),
-      bestFit_(other.bestFit_), minSize_(other.minSize_), maxSize_(other.maxSize_), font_(other.font_),
-      shownSize_(other.shownSize_) {}
-
 void Label::SetText(std::string text) {
     if (text == text_) return;
     text_ = std::move(text);

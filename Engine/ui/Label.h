@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/core/Color32.h"
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/ui/Visual.h"
 
 #include <cstdint>
@@ -32,7 +33,7 @@ enum class TextAlign {
 class Label : public Visual {
 public:
     Label() = default;
-    Label(const Label& other);
+    Label(const Label&) = default;
 
     const std::string& Text() const { return text_; }
     void SetText(std::string text);
@@ -87,9 +88,9 @@ private:
     int maxSize_ = 40;
     FontFace* font_ = nullptr;
     int shownSize_ = 14;
-    std::vector<Glyphed> glyphs_;
-    std::vector<Line> lines_;
-    std::vector<Color32> colorStack_;
+    FreshOnCopy<std::vector<Glyphed>> glyphs_;
+    FreshOnCopy<std::vector<Line>> lines_;
+    FreshOnCopy<std::vector<Color32>> colorStack_;
 };
 
 } // namespace Engine

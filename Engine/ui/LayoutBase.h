@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/objects/Behaviour.h"
 #include "Engine/objects/RectWatcher.h"
 
@@ -11,7 +12,7 @@ namespace Engine {
 class LayoutBase : public Behaviour, public RectWatcher {
 public:
     LayoutBase() = default;
-    LayoutBase(const LayoutBase& other) : Behaviour(other), RectWatcher(other) {}
+    LayoutBase(const LayoutBase&) = default;
 
     void MarkLayoutChanged();
     virtual void RebuildLayout() = 0;
@@ -25,8 +26,8 @@ protected:
 
 private:
     friend class Interface;
-    bool queued_ = false;
-    bool building_ = false;
+    FreshOnCopy<bool> queued_;
+    FreshOnCopy<bool> building_;
 };
 
 } // namespace Engine

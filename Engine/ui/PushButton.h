@@ -11,8 +11,7 @@ namespace Engine {
 class PushButton : public Control, public IPointerClickTarget {
 public:
     PushButton() = default;
-    PushButton(const PushButton& other)
-        : Control(other), IPointerClickTarget(other), onClick_(other.onClick_) {}
+    PushButton(const PushButton&) = default;
 
     // Listeners run in the order they were added.
     void AddClickListener(std::function<void()> listener) { onClick_.push_back(std::move(listener)); }

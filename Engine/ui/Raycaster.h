@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/objects/Behaviour.h"
 #include "Engine/ui/PointerData.h"
 
@@ -17,7 +18,7 @@ class Visual;
 class Raycaster : public Behaviour {
 public:
     Raycaster() = default;
-    Raycaster(const Raycaster& other) : Behaviour(other) {}
+    Raycaster(const Raycaster&) = default;
 
     // Appends this raycaster's hits for the pointer.
     virtual void Raycast(const PointerData& data, std::vector<HitRecord>& results) = 0;
@@ -37,8 +38,7 @@ protected:
 class VisualRaycaster : public Raycaster {
 public:
     VisualRaycaster() = default;
-    VisualRaycaster(const VisualRaycaster& other)
-        : Raycaster(other), ignoreReversed_(other.ignoreReversed_) {}
+    VisualRaycaster(const VisualRaycaster&) = default;
 
     void Raycast(const PointerData& data, std::vector<HitRecord>& results) override;
     Camera* EventCamera() const override;
@@ -54,8 +54,8 @@ protected:
     virtual void Candidates(Surface& surface, Vector2 point, const Camera* camera, std::vector<Visual*>& out);
 private:
     bool ignoreReversed_ = true;
-    std::vector<Visual*> scratch_;
-    std::vector<Visual*> sorted_;
+    FreshOnCopy<std::vector<Visual*>> scratch_;
+    FreshOnCopy<std::vector<Visual*>> sorted_;
 };
 
 // Appends `module`'s hit for each of `count` visuals, already sorted deepest first: with

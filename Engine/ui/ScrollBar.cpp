@@ -9,9 +9,6 @@
 
 namespace Engine {
 
-ScrollBar::ScrollBar(const ScrollBar& other)
-    : Behaviour(other), view_(other.view_), handle_(other.handle_), value_(other.value_) {}
-
 void ScrollBar::RemapReferences(const CloneMap& map) {
     Behaviour::RemapReferences(map);
     view_ = map.Remap(view_);

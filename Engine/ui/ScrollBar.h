@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/objects/Behaviour.h"
 #include "Engine/objects/Ref.h"
 
@@ -18,7 +19,7 @@ class ScrollView;
 class ScrollBar : public Behaviour {
 public:
     ScrollBar() = default;
-    ScrollBar(const ScrollBar& other);
+    ScrollBar(const ScrollBar&) = default;
 
     void SetView(ScrollView* view);
     void SetHandleRect(RectangleTransform* rect);
@@ -39,7 +40,7 @@ private:
     Ref<ScrollView> view_;
     Ref<RectangleTransform> handle_;
     float value_ = 1.0f;
-    std::vector<std::function<void(float)>> onValue_;
+    FreshOnCopy<std::vector<std::function<void(float)>>> onValue_;
 };
 
 } // namespace Engine

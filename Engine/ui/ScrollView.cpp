@@ -27,14 +27,6 @@ float RubberDelta(float overStretch, float viewSize) {
 }
 } // namespace
 
-ScrollView::ScrollView(const ScrollView& other)
-    : Behaviour(other), IDragStartTarget(other), IDragTarget(other), IDragEndTarget(other),
-      IScrollTarget(other), onBeginDrag(other.onBeginDrag), onEndDrag(other.onEndDrag),
-      content_(other.content_), viewport_(other.viewport_), horizontal_(other.horizontal_),
-      vertical_(other.vertical_), movement_(other.movement_), elasticity_(other.elasticity_),
-      inertia_(other.inertia_), deceleration_(other.deceleration_), sensitivity_(other.sensitivity_),
-      onValue_(other.onValue_) {}
-
 void ScrollView::RemapReferences(const CloneMap& map) {
     Behaviour::RemapReferences(map);
     content_ = map.Remap(content_);

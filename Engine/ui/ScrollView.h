@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/core/Vector2.h"
 #include "Engine/objects/Behaviour.h"
 #include "Engine/objects/RectangleTransform.h"
@@ -26,7 +27,7 @@ public:
     enum class Movement { Unrestricted, Elastic, Clamped };
 
     ScrollView() = default;
-    ScrollView(const ScrollView& other);
+    ScrollView(const ScrollView&) = default;
 
     RectangleTransform* Content() const { return content_.Get(); }
     void SetContent(RectangleTransform* content) { content_ = content; }
@@ -107,14 +108,14 @@ private:
     bool inertia_ = true;
     float deceleration_ = 0.135f;
     float sensitivity_ = 1.0f;
-    Vector2 velocity_{};
-    bool dragging_ = false;
-    Vector2 pointerStart_{};
-    Vector2 contentStart_{};
-    Vector2 previousPosition_{};
-    Bounds previousContent_{};
-    Bounds previousView_{};
-    bool hasPrevious_ = false;
+    FreshOnCopy<Vector2> velocity_;
+    FreshOnCopy<bool> dragging_;
+    FreshOnCopy<Vector2> pointerStart_;
+    FreshOnCopy<Vector2> contentStart_;
+    FreshOnCopy<Vector2> previousPosition_;
+    FreshOnCopy<Bounds> previousContent_;
+    FreshOnCopy<Bounds> previousView_;
+    FreshOnCopy<bool> hasPrevious_;
     std::vector<std::function<void(Vector2)>> onValue_;
 };
 

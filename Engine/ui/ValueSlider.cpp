@@ -12,11 +12,6 @@
 
 namespace Engine {
 
-ValueSlider::ValueSlider(const ValueSlider& other)
-    : Control(other), IDragStartTarget(other), IDragTarget(other), value_(other.value_), min_(other.min_),
-      max_(other.max_), wholeNumbers_(other.wholeNumbers_), direction_(other.direction_), fill_(other.fill_),
-      handle_(other.handle_), onValue_(other.onValue_) {}
-
 void ValueSlider::RemapReferences(const CloneMap& map) {
     Control::RemapReferences(map);
     fill_ = map.Remap(fill_);

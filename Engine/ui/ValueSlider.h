@@ -18,7 +18,7 @@ public:
     enum class Direction { LeftToRight, BottomToTop };
 
     ValueSlider() = default;
-    ValueSlider(const ValueSlider& other);
+    ValueSlider(const ValueSlider&) = default;
 
     float Value() const { return value_; }
     void SetValue(float value);

@@ -15,10 +15,6 @@
 
 namespace Engine {
 
-Visual::Visual(const Visual& other)
-    : Behaviour(other), RectWatcher(other), color_(other.color_), raycastTarget_(other.raycastTarget_),
-      maskable_(other.maskable_), material_(other.material_) {}
-
 void Visual::SetColor(Color color) {
     if (color == color_) return;
     color_ = color;

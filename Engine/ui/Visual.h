@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/core/Color.h"
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/core/Vector2.h"
 #include "Engine/objects/Behaviour.h"
 #include "Engine/objects/RectWatcher.h"
@@ -25,7 +26,7 @@ class Texture;
 class Visual : public Behaviour, public RectWatcher {
 public:
     Visual() = default;
-    Visual(const Visual& other);
+    Visual(const Visual&) = default;
 
     Color GetColor() const { return color_; }
     void SetColor(Color color);
@@ -88,13 +89,13 @@ private:
     Color color_ = Color::White();
     bool raycastTarget_ = true;
     bool maskable_ = true;
-    bool dirty_ = false;
-    bool queued_ = false;
+    FreshOnCopy<bool> dirty_;
+    FreshOnCopy<bool> queued_;
     Ref<Material> material_;
-    Ref<SurfaceRenderer> renderer_;
-    Ref<Surface> surface_;
-    bool surfaceKnown_ = false;
-    VertexStream stream_;
+    FreshOnCopy<Ref<SurfaceRenderer>> renderer_;
+    FreshOnCopy<Ref<Surface>> surface_;
+    FreshOnCopy<bool> surfaceKnown_;
+    FreshOnCopy<VertexStream> stream_;
 };
 
 // A screen point in the plane of `rect` (local units), seen through `camera` or in screen

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "ExternalShared/runtime/behaviours/VexoBehaviour.h"
 #include "ExternalShared/runtime/callbacks/CallbackReceiver.h"
 
@@ -18,7 +19,7 @@ public:
     CallbackManagement::JobCancellationToken OnUpdateToken;
 
     AndroidInputChecker() = default;
-    AndroidInputChecker(const AndroidInputChecker& other) : CallbackBehaviour(other) {}
+    AndroidInputChecker(const AndroidInputChecker&) = default;
 
     void OnUpdate();
     void Logic();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/objects/Behaviour.h"
 #include "Engine/objects/Ref.h"
 
@@ -13,12 +14,12 @@ class MeshDrawer;
 class MeshDebugger : public Engine::Behaviour {
 public:
     MeshDebugger() = default;
-    MeshDebugger(const MeshDebugger& other) : Behaviour(other) {}
+    MeshDebugger(const MeshDebugger&) = default;
 
     Engine::MeshDrawer* MeshFiler();
     Engine::Drawer* Renderer();
 
 private:
-    Engine::Ref<Engine::MeshDrawer> m_MeshFiler;
-    Engine::Ref<Engine::Drawer> m_Renderer;
+    Engine::FreshOnCopy<Engine::Ref<Engine::MeshDrawer>> m_MeshFiler;
+    Engine::FreshOnCopy<Engine::Ref<Engine::Drawer>> m_Renderer;
 };

@@ -7,11 +7,6 @@
 
 namespace Vexo::UI {
 
-SafeFrame::SafeFrame(const SafeFrame& other)
-    : Engine::Behaviour(other), CallbackManagement::ICallbackReceiver(), BaseDistance(other.BaseDistance),
-      BaseAspect(other.BaseAspect), AdditionalCameras(other.AdditionalCameras),
-      OnUpdateCheck(other.OnUpdateCheck) {}
-
 SafeFrame::~SafeFrame() { OnUpdateToken.Cancel(); }
 
 void SafeFrame::Awake() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/objects/Behaviour.h"
 #include "Engine/objects/Ref.h"
 #include "Engine/render/Camera.h"
@@ -19,7 +20,7 @@ public:
     static constexpr int MID_ON_UPDATE = 0;
 
     SafeFrame() = default;
-    SafeFrame(const SafeFrame& other);
+    SafeFrame(const SafeFrame&) = default;
     ~SafeFrame() override;
 
     float BaseDistance = 5.0f;
@@ -36,12 +37,12 @@ protected:
     void OnDestroy() override;
 
 private:
-    int lastWidth = 0;
-    int lastHeight = 0;
-    CallbackManagement::JobCancellationToken OnUpdateToken;
-    bool callbackDisabled = false;
-    bool baseKnown_ = false;
-    float baseZ_ = 0.0f;
+    Engine::FreshOnCopy<int> lastWidth;
+    Engine::FreshOnCopy<int> lastHeight;
+    Engine::FreshOnCopy<CallbackManagement::JobCancellationToken> OnUpdateToken;
+    Engine::FreshOnCopy<bool> callbackDisabled;
+    Engine::FreshOnCopy<bool> baseKnown_;
+    Engine::FreshOnCopy<float> baseZ_;
 };
 
 } // namespace Vexo::UI

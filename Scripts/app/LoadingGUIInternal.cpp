@@ -35,10 +35,6 @@ void BuildLoadingGUI(Engine::SceneObject& root) {
 
 } // namespace
 
-LoadingGUIInternal::LoadingGUIInternal(const LoadingGUIInternal& other)
-    : VexoSingleton<LoadingGUIInternal>(other), ILoadingGUI(), bgdim(other.bgdim),
-      FadeDuration(other.FadeDuration) {}
-
 void LoadingGUIInternal::RemapReferences(const Engine::CloneMap& map) {
     VexoSingleton<LoadingGUIInternal>::RemapReferences(map);
     bgdim = map.Remap(bgdim);

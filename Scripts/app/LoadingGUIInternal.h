@@ -34,7 +34,7 @@ public:
     float FadeDuration = 0.25f;
 
     LoadingGUIInternal() = default;
-    LoadingGUIInternal(const LoadingGUIInternal& other);
+    LoadingGUIInternal(const LoadingGUIInternal&) = default;
     void RemapReferences(const Engine::CloneMap& map) override;
 
     // Registers the template the panel is made from.

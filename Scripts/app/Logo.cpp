@@ -16,10 +16,6 @@
 
 namespace Quabb {
 
-Logo::Logo(const Logo& other)
-    : BaseBehaviour(other), FadeDuration(other.FadeDuration), VisibleDuration(other.VisibleDuration),
-      logoImage(other.logoImage), DownloadText(other.DownloadText) {}
-
 void Logo::RemapReferences(const Engine::CloneMap& map) {
     BaseBehaviour::RemapReferences(map);
     logoImage = map.Remap(logoImage);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/objects/Ref.h"
 #include "Engine/routines/Routine.h"
 #include "ExternalShared/runtime/behaviours/BaseBehaviour.h"
@@ -42,7 +43,7 @@ public:
     static inline bool& isWaitingForMapDownload = LogoWaitFlags::isWaitingForMapDownload;
 
     Logo() = default;
-    Logo(const Logo& other);
+    Logo(const Logo&) = default;
     void RemapReferences(const Engine::CloneMap& map) override;
 
     // Once the cloud is ready: makes sure a manifest is stored, then starts the map download.
@@ -68,9 +69,9 @@ private:
     void SetLogoAlpha(float alpha);
     bool BackendPending() const;
 
-    int cloudToken_ = 0;
-    float backendStart_ = 0.0f;
-    bool left_ = false;
+    Engine::FreshOnCopy<int> cloudToken_;
+    Engine::FreshOnCopy<float> backendStart_;
+    Engine::FreshOnCopy<bool> left_;
 };
 
 } // namespace Quabb

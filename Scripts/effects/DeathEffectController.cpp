@@ -61,12 +61,13 @@ void DeathEffectController::Start(Engine::Transform* parent, std::function<void(
     for (const auto& ref : anim) {
         if (Engine::ClipAnimation* player = ref.Get()) {
             player->Play();
-            AnimationLength = std::max(AnimationLength, player->Clip().length);
+            AnimationLength = std::max(AnimationLength.Value(), player->Clip().length);
         }
     }
     if (AnimationLength <= 0.0f) {
         for (const auto& ref : ps) {
-            if (Engine::ParticleEmitter* system = ref.Get()) AnimationLength = std::max(AnimationLength, system->duration);
+            if (Engine::ParticleEmitter* system = ref.Get())
+                AnimationLength = std::max(AnimationLength.Value(), system->duration);
         }
     }
     for (const auto& ref : ps) {
@@ -100,9 +101,9 @@ void DeathEffectController::Cancel() {
 void DeathEffectController::End(bool withAction) {
     running = {};
     // The action may spawn the character again, which may cancel effects under it.
-    std::function<void()> action = std::exchange(OnFinish, nullptr);
+    std::function<void()> action = std::exchange(OnFinish.Value(), nullptr);
     if (withAction && action) action();
-    if (const std::shared_ptr<PoolManagement::PooledObjectBase> handle = std::exchange(po, nullptr)) {
+    if (const std::shared_ptr<PoolManagement::PooledObjectBase> handle = std::exchange(po.Value(), nullptr)) {
         handle->Despawn(true);
     } else if (Owner().ActiveInTree()) {
         // Not from a pool (a test placed it): it simply goes.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/core/Vector3.h"
 #include "Engine/objects/Ref.h"
 #include "Engine/render/ClipAnimation.h"
@@ -27,12 +28,10 @@ namespace Quabb {
 class DeathEffectController : public BaseBehaviour, public IPoolEvents {
 public:
     DeathEffectController() = default;
-    DeathEffectController(const DeathEffectController& other) : BaseBehaviour(other), IPoolEvents() {}
+    DeathEffectController(const DeathEffectController&) = default;
 
-    // Not reset between uses of one pooled effect: a spawn can only raise it.
-    float AnimationLength = 0.0f;
-    // The kind of the death it shows.
-    PlatformTypes Kind = PlatformTypes::None;
+    Engine::FreshOnCopy<float> AnimationLength;
+    Engine::FreshOnCopy<PlatformTypes, PlatformTypes::None> Kind;
 
     // The template of each kind's effect; kinds without their own show the standard one.
     static std::string_view TemplateOf(PlatformTypes type);
@@ -58,12 +57,12 @@ private:
     Engine::Routine Run();
     void End(bool withAction);
 
-    std::vector<Engine::Ref<Engine::ClipAnimation>> anim;
-    std::vector<Engine::Ref<Engine::ParticleEmitter>> ps;
-    std::function<void()> OnFinish;
-    float elapsedTime = 0.0f;
-    std::shared_ptr<PoolManagement::PooledObjectBase> po;
-    Engine::RoutineHandle running;
+    Engine::FreshOnCopy<std::vector<Engine::Ref<Engine::ClipAnimation>>> anim;
+    Engine::FreshOnCopy<std::vector<Engine::Ref<Engine::ParticleEmitter>>> ps;
+    Engine::FreshOnCopy<std::function<void()>> OnFinish;
+    Engine::FreshOnCopy<float> elapsedTime;
+    Engine::FreshOnCopy<std::shared_ptr<PoolManagement::PooledObjectBase>> po;
+    Engine::FreshOnCopy<Engine::RoutineHandle> running;
 };
 
 } // namespace Quabb

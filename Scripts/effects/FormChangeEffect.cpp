@@ -43,7 +43,7 @@ void FormChangeEffect::Check() {
     const Engine::ClipAnimation* player = anim.Get();
     if (player != nullptr && player->IsPlaying()) return;
     animRun.Cancel();
-    if (const std::shared_ptr<PoolManagement::PooledObjectBase> handle = std::exchange(po, nullptr)) {
+    if (const std::shared_ptr<PoolManagement::PooledObjectBase> handle = std::exchange(po.Value(), nullptr)) {
         handle->Despawn(true);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/objects/Ref.h"
 #include "Engine/render/ClipAnimation.h"
 #include "ExternalShared/runtime/behaviours/BaseBehaviour.h"
@@ -27,7 +28,7 @@ public:
     static constexpr int MID_CHECK = 0;
 
     FormChangeEffect() = default;
-    FormChangeEffect(const FormChangeEffect& other) : CallbackBehaviour(other), IPoolEvents(), anim(other.anim) {}
+    FormChangeEffect(const FormChangeEffect&) = default;
     void RemapReferences(const Engine::CloneMap& map) override;
 
     // Set in the template.
@@ -45,7 +46,7 @@ public:
     static std::span<const CallbackManagement::CallbackMethod<FormChangeEffect>> CallbackMethods();
 
 private:
-    std::shared_ptr<PoolManagement::PooledObjectBase> po;
+    Engine::FreshOnCopy<std::shared_ptr<PoolManagement::PooledObjectBase>> po;
 };
 
 } // namespace Quabb

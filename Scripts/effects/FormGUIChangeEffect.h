@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/objects/Ref.h"
 #include "Engine/render/ParticleEmitter.h"
 #include "ExternalShared/runtime/behaviours/VexoSingleton.h"
@@ -24,7 +25,7 @@ public:
     static constexpr int MID_HIDE = 1;
 
     FormGUIChangeEffect() = default;
-    FormGUIChangeEffect(const FormGUIChangeEffect& other) : CallbackBehaviour(other), PS(other.PS) {}
+    FormGUIChangeEffect(const FormGUIChangeEffect&) = default;
     void RemapReferences(const Engine::CloneMap& map) override;
 
     // Set in the template.

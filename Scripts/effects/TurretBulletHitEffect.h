@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/core/Vector3.h"
 #include "Scripts/platforms/PositionDrivenPoolable.h"
 
@@ -19,16 +20,12 @@ public:
     float MinRotationSpeed = 180.0f;
     float MaxRotationSpeed = 540.0f;
     float Duration = 0.25f;
-    float timer = 0.0f;
-    bool isActive = false;
-    // Degrees per second about each axis.
-    Engine::Vector3 rotation;
+    Engine::FreshOnCopy<float> timer;
+    Engine::FreshOnCopy<bool> isActive;
+    Engine::FreshOnCopy<Engine::Vector3> rotation;
 
     TurretBulletHitEffect() = default;
-    TurretBulletHitEffect(const TurretBulletHitEffect& other)
-        : PositionDrivenPoolable(other), StartScale(other.StartScale), EndScale(other.EndScale),
-          MinRotationSpeed(other.MinRotationSpeed), MaxRotationSpeed(other.MaxRotationSpeed),
-          Duration(other.Duration) {}
+    TurretBulletHitEffect(const TurretBulletHitEffect&) = default;
 
     // A pooled effect at `position`; none when the template is missing.
     static TurretBulletHitEffect* Spawn(const Engine::Vector3& position);

@@ -37,13 +37,6 @@ int DrawBetween(int lo, int hi) { return Engine::Random::Range(lo, hi + 1); }
 
 } // namespace
 
-EndlessMapGenerator::EndlessMapGenerator(const EndlessMapGenerator& other)
-    : VexoSingleton(other), IOnPlayerPositionChangedListener(), IOnCurrentPlatformIndexChangedListener(),
-      StartPlatformTemplate(other.StartPlatformTemplate), PlatformTemplates(other.PlatformTemplates),
-      NewPlatformTypeAfterX(other.NewPlatformTypeAfterX), StartPlatformTypeCount(other.StartPlatformTypeCount),
-      RangeToCheckAhead(other.RangeToCheckAhead), MinMaxXRange(other.MinMaxXRange),
-      MinMaxYRange(other.MinMaxYRange), MinMaxSize(other.MinMaxSize) {}
-
 void EndlessMapGenerator::OnSingletonInitComplete() {
     VexoSingleton::OnSingletonInitComplete();
     EventQueue::OnPlayerPositionChangedListeners().Add(this);
@@ -181,7 +174,7 @@ void EndlessMapGenerator::IncreasePool(int i) {
                 Engine::SceneObject* object = PoolManagement::ObjectPool::Instantiate(source.Get());
                 if (object != nullptr)
                     if (Platform* platform = object->GetComponent<Platform>())
-                        platform->ReservePieces(std::max(sizeMax_, 1));
+                        platform->ReservePieces(std::max(sizeMax_.Value(), 1));
                 return Engine::Ref<Engine::SceneObject>(object);
             };
             pools_.push_back(KindPool{kind, std::make_unique<Pool>(factory, nullptr)});
@@ -309,7 +302,7 @@ void EndlessMapGenerator::RecycleBehind(const Engine::Vector3& playerPosition) {
     // from its pool again moves ahead, and must not take the character along.
     const BufferedList<Engine::Ref<Platform>>& list = MapController::PlatformList();
     const float behind = playerPosition.x - range_;
-    const int end = std::min(characterIndex_, list.Length);
+    const int end = std::min(characterIndex_.Value(), list.Length);
     while (recycleCursor_ < end) {
         Platform* platform = list.Buffer[recycleCursor_].Get();
         if (platform != nullptr && platform->IsReusable) {

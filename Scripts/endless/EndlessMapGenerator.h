@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/core/Vector2.h"
 #include "Engine/core/Vector3.h"
 #include "Engine/objects/Ref.h"
@@ -53,16 +54,14 @@ public:
     Engine::Vector2 MinMaxYRange = Engine::Vector2(-1.0f, 1.0f);
     Engine::Vector2 MinMaxSize = Engine::Vector2(2.0f, 5.0f);
 
-    // ---- the run
-    std::optional<AntiRepeatRandom> antiRepeatRandom;
-    Engine::Ref<Engine::SceneObject> StartGO;
-    // Platforms placed since the last reset, the start platform included.
-    int platformIndex = 0;
-    Engine::Ref<Platform> lastPlacedPlatform;
+    Engine::FreshOnCopy<std::optional<AntiRepeatRandom>> antiRepeatRandom;
+    Engine::FreshOnCopy<Engine::Ref<Engine::SceneObject>> StartGO;
+    Engine::FreshOnCopy<int> platformIndex;
+    Engine::FreshOnCopy<Engine::Ref<Platform>> lastPlacedPlatform;
 
     EndlessMapGenerator() = default;
     // A copy takes the template values; pools and the run start empty.
-    EndlessMapGenerator(const EndlessMapGenerator& other);
+    EndlessMapGenerator(const EndlessMapGenerator&) = default;
 
     // Puts the run back to its start platform (each spawn at the start).
     void StartNewMap();
@@ -114,24 +113,24 @@ private:
     void RecycleBehind(const Engine::Vector3& playerPosition);
     Platform* PlaceStartPlatform();
 
-    std::vector<KindPool> pools_;
-    std::vector<Pool*> openPools_;
-    // For each template: its kind, or None when it is left out (missing, no platform, or a
-    // kind an earlier template already has).
-    std::vector<PlatformTypes> usableKinds_;
-    int nextTemplate_ = 0;
-    int startKinds_ = 1;
-    // 0: no kind opens with the distance.
-    int openEvery_ = 0;
-    float range_ = 25.0f;
-    int gapMin_ = 0, gapMax_ = 0, stepMin_ = 0, stepMax_ = 0, sizeMin_ = 1, sizeMax_ = 1;
-    // The list index the character stands on or last left.
-    int characterIndex_ = 0;
-    // Entries before it are recycled already or never go back to a pool.
-    int recycleCursor_ = 0;
-    int bagBuilds_ = 0;
-    bool problemsLogged_ = false;
-    bool listening_ = false;
+    Engine::FreshOnCopy<std::vector<KindPool>> pools_;
+    Engine::FreshOnCopy<std::vector<Pool*>> openPools_;
+    Engine::FreshOnCopy<std::vector<PlatformTypes>> usableKinds_;
+    Engine::FreshOnCopy<int> nextTemplate_;
+    Engine::FreshOnCopy<int, 1> startKinds_;
+    Engine::FreshOnCopy<int> openEvery_;
+    Engine::FreshOnCopy<float, &Engine::WholeValue<float, 25>> range_;
+    Engine::FreshOnCopy<int> gapMin_;
+    Engine::FreshOnCopy<int> gapMax_;
+    Engine::FreshOnCopy<int> stepMin_;
+    Engine::FreshOnCopy<int> stepMax_;
+    Engine::FreshOnCopy<int, 1> sizeMin_;
+    Engine::FreshOnCopy<int, 1> sizeMax_;
+    Engine::FreshOnCopy<int> characterIndex_;
+    Engine::FreshOnCopy<int> recycleCursor_;
+    Engine::FreshOnCopy<int> bagBuilds_;
+    Engine::FreshOnCopy<bool> problemsLogged_;
+    Engine::FreshOnCopy<bool> listening_;
 };
 
 } // namespace Quabb

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/objects/Ref.h"
 #include "Engine/render/ParticleEmitter.h"
 #include "ExternalShared/runtime/behaviours/BaseBehaviour.h"
 #include "ExternalShared/runtime/callbacks/CallbackReceiver.h"
-#include "Scripts/platforms/ActivityWindow.h"
 #include "Scripts/events/EventListeners.h"
+#include "Scripts/platforms/ActivityWindow.h"
 #include "Scripts/platforms/Platform.h"
 
 #include <span>
@@ -30,7 +31,7 @@ public:
     CallbackManagement::JobCancellationToken UpdateEffectToken;
 
     LightningParticleController() = default;
-    LightningParticleController(const LightningParticleController& other) : CallbackBehaviour(other) {}
+    LightningParticleController(const LightningParticleController&) = default;
 
     void OnPlatformResized() override;
     void OnPlayerPositionChanged(const Engine::Vector3& newPosition) override;
@@ -52,11 +53,11 @@ protected:
 private:
     void SetEmission(bool on);
 
-    std::vector<Engine::Ref<Engine::ParticleEmitter>> ps;
-    ActivityWindow window;
-    float currentDelay = 0.0f;
-    float currentMaxDelay = -1.0f;
-    int arrayIndex = 0;
+    Engine::FreshOnCopy<std::vector<Engine::Ref<Engine::ParticleEmitter>>> ps;
+    Engine::FreshOnCopy<ActivityWindow> window;
+    Engine::FreshOnCopy<float> currentDelay;
+    Engine::FreshOnCopy<float, &Engine::WholeValue<float, -1>> currentMaxDelay;
+    Engine::FreshOnCopy<int> arrayIndex;
 };
 
 } // namespace Quabb

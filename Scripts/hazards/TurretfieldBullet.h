@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/core/Vector3.h"
 #include "Engine/physics/ContactListener2D.h"
 #include "Engine/physics/RayHit2D.h"
@@ -21,22 +22,24 @@ public:
     static constexpr int HitLayerMask = 768;
     static const Engine::Vector3 baseRotation;
 
-    float time = 0.0f;
-    float travelTime = 0.0f;
-    Engine::Vector3 startPos;
-    Engine::Vector3 endPos;
-    std::vector<Engine::RayHit2D> rayInfo;
-    int rayCount = 0;
-
     // Room for the hits of one ray (the ground and a character, a few more at most), so a
     // bullet's first hit needs no new list.
     static constexpr std::size_t RayRoom = 8;
-
-    TurretfieldBullet() { rayInfo.reserve(RayRoom); }
-    TurretfieldBullet(const TurretfieldBullet& other)
-        : PositionDrivenPoolable(other), Engine::ContactListener2D(), travelTime(other.travelTime) {
-        rayInfo.reserve(RayRoom);
+    static std::vector<Engine::RayHit2D> RoomForHits() {
+        std::vector<Engine::RayHit2D> hits;
+        hits.reserve(RayRoom);
+        return hits;
     }
+
+    Engine::FreshOnCopy<float> time;
+    float travelTime = 0.0f;
+    Engine::FreshOnCopy<Engine::Vector3> startPos;
+    Engine::FreshOnCopy<Engine::Vector3> endPos;
+    Engine::FreshOnCopy<std::vector<Engine::RayHit2D>, &RoomForHits> rayInfo;
+    Engine::FreshOnCopy<int> rayCount;
+
+    TurretfieldBullet() = default;
+    TurretfieldBullet(const TurretfieldBullet&) = default;
 
     // A pooled bullet at startPos on its way to endPos; none when the template is missing.
     static TurretfieldBullet* Fire(const Engine::Vector3& startPos, const Engine::Vector3& endPos,

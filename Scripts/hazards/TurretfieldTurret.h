@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Scripts/platforms/WindowedMapObject.h"
 
 #include <span>
@@ -22,9 +23,7 @@ public:
     Engine::Vector3 EndPosition;
 
     TurretfieldTurret() = default;
-    TurretfieldTurret(const TurretfieldTurret& other)
-        : WindowedMapObject(other), IOnLevelEndedListener(), time(other.time),
-          EndPosition(other.EndPosition) {}
+    TurretfieldTurret(const TurretfieldTurret&) = default;
 
     void WakeUp();
     void Sleep() { FireToken.Cancel(); }

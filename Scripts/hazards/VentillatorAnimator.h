@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Scripts/platforms/WindowedMapObject.h"
 
 #include <span>
@@ -26,9 +27,7 @@ public:
     Engine::Vector3 newScale{1.0f, 1.0f, 1.0f};
 
     VentillatorAnimator() = default;
-    VentillatorAnimator(const VentillatorAnimator& other)
-        : WindowedMapObject(other), RotationTarget(other.RotationTarget), LeftPropeller(other.LeftPropeller),
-          RightPropeller(other.RightPropeller), newScale(other.newScale) {}
+    VentillatorAnimator(const VentillatorAnimator&) = default;
 
     void WakeUp();
     void Sleep() { RotateRotorToken.Cancel(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/core/Quaternion.h"
 #include "Engine/core/Vector3.h"
 #include "Engine/objects/Ref.h"
@@ -46,14 +47,11 @@ public:
 
     CallbackManagement::JobCancellationToken ResetTimerToken;
     float DestructSimulationDuration = 2.0f;
-    // The pieces while the wall is broken; none while it stands whole.
-    std::optional<std::vector<ObjectState>> savedStates;
-    float elapsedTime = 0.0f;
+    Engine::FreshOnCopy<std::optional<std::vector<ObjectState>>> savedStates;
+    Engine::FreshOnCopy<float> elapsedTime;
 
     WallDestructor() = default;
-    WallDestructor(const WallDestructor& other)
-        : CallbackBehaviour(other), IOnPlayerDiedListener(), Engine::ContactListener2D(),
-          DestructSimulationDuration(other.DestructSimulationDuration) {}
+    WallDestructor(const WallDestructor&) = default;
 
     bool IsBroken() const { return savedStates.has_value(); }
     // Bursts the wall away from `playerPosition`.
@@ -77,7 +75,7 @@ private:
     void Restore();
 
     // The pieces' records of the last burst, kept with their room for the next one.
-    std::vector<ObjectState> keptStates_;
+    Engine::FreshOnCopy<std::vector<ObjectState>> keptStates_;
 };
 
 } // namespace Quabb

@@ -35,12 +35,6 @@ void SetX(Engine::Transform& transform, float x, float y, float z) {
 
 } // namespace
 
-Platform::Platform(const Platform& other)
-    : BaseBehaviour(other), ID(other.ID), PlatformType(other.PlatformType),
-      StartOfPlatformOffset(other.StartOfPlatformOffset), EndOfPlatformOffset(other.EndOfPlatformOffset),
-      IsReusable(other.IsReusable), StartOfPlatform(other.StartOfPlatform),
-      EndOfPlatform(other.EndOfPlatform), CollisionMask(other.CollisionMask), _Size(other._Size) {}
-
 void Platform::Size(int value) {
     _Size = value;
     ResizePlatform();

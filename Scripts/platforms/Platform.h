@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/core/Vector3.h"
 #include "ExternalShared/media/audio/AudioSourceComp.h"
 #include "ExternalShared/runtime/behaviours/BaseBehaviour.h"
@@ -28,7 +29,7 @@ class Platform : public BaseBehaviour {
 public:
     Platform() = default;
     // A copy plays no loop sound of its own.
-    Platform(const Platform& other);
+    Platform(const Platform&) = default;
 
     int ID = 0;
     PlatformTypes PlatformType = PlatformTypes::None;
@@ -39,12 +40,10 @@ public:
     Engine::Vector3 StartOfPlatform;
     Engine::Vector3 EndOfPlatform;
     int CollisionMask = 0;
-    // The pieces as the last lay-out found them: every middle piece (inactive ones too), the
-    // active ones in order, and the two ends. A copy finds its own at its first lay-out.
-    std::vector<Engine::Ref<PlatformMiddle>> middlePlatforms;
-    std::vector<Engine::Ref<PlatformMiddle>> activeMiddlePlatforms;
-    Engine::Ref<Engine::SceneObject> startPlatform;
-    Engine::Ref<Engine::SceneObject> endPlatform;
+    Engine::FreshOnCopy<std::vector<Engine::Ref<PlatformMiddle>>> middlePlatforms;
+    Engine::FreshOnCopy<std::vector<Engine::Ref<PlatformMiddle>>> activeMiddlePlatforms;
+    Engine::FreshOnCopy<Engine::Ref<Engine::SceneObject>> startPlatform;
+    Engine::FreshOnCopy<Engine::Ref<Engine::SceneObject>> endPlatform;
 
     int Size() const { return _Size; }
     // Stores the size and lays the platform out again.
@@ -79,7 +78,7 @@ private:
     void StartLoopSound();
 
     int _Size = 1;
-    AudioPlayHandle loopSound_;
+    Engine::FreshOnCopy<AudioPlayHandle> loopSound_;
 };
 
 } // namespace Quabb

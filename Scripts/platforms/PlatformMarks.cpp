@@ -21,10 +21,6 @@ Engine::Vector3 SoundPosition(const Engine::Ref<Engine::Transform>& at, Engine::
 
 } // namespace
 
-PlatformCPEnd::PlatformCPEnd(const PlatformCPEnd& other)
-    : Platform(other), IOnPlayerPositionChangedListener(), butt(other.butt), ButtActive(other.ButtActive),
-      SoundTransform(other.SoundTransform), active(other.active), buttIdle(other.buttIdle) {}
-
 void PlatformCPEnd::RemapReferences(const Engine::CloneMap& map) {
     Platform::RemapReferences(map);
     butt = map.Remap(butt);
@@ -60,10 +56,6 @@ void PlatformCPEnd::OnPlayerPositionChanged(const Engine::Vector3& newPosition) 
         sound = AudioManager::PlaySound(kBubbles, SoundPosition(SoundTransform, cachedTransform()));
     }
 }
-
-PlatformCPStart::PlatformCPStart(const PlatformCPStart& other)
-    : BaseBehaviour(other), IOnCurrentPlatformIndexChangedListener(), IOnLevelStartedListener(),
-      SoundTransform(other.SoundTransform) {}
 
 void PlatformCPStart::RemapReferences(const Engine::CloneMap& map) {
     BaseBehaviour::RemapReferences(map);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/objects/Ref.h"
 #include "ExternalShared/media/audio/AudioSourceComp.h"
 #include "Scripts/events/EventListeners.h"
@@ -18,7 +19,7 @@ namespace Quabb {
 class PlatformCPEnd : public Platform, public IOnPlayerPositionChangedListener {
 public:
     PlatformCPEnd() = default;
-    PlatformCPEnd(const PlatformCPEnd& other);
+    PlatformCPEnd(const PlatformCPEnd&) = default;
     void RemapReferences(const Engine::CloneMap& map) override;
 
     // The finish button, its pressed picture, and where the sound plays (the platform itself
@@ -27,8 +28,8 @@ public:
     Engine::Ref<Engine::Sprite> ButtActive;
     Engine::Ref<Engine::Transform> SoundTransform;
     bool active = true;
-    bool hasFired = false;
-    bool hasSound = false;
+    Engine::FreshOnCopy<bool> hasFired;
+    Engine::FreshOnCopy<bool> hasSound;
     const AudioPlayHandle& Sound() const { return sound; }
 
     void OnPlayerPositionChanged(const Engine::Vector3& newPosition) override;
@@ -38,7 +39,7 @@ protected:
     void OnDisable() override;
 
 private:
-    AudioPlayHandle sound;
+    Engine::FreshOnCopy<AudioPlayHandle> sound;
     // The button's picture before it is pressed, shown again when the platform is re-armed.
     Engine::Ref<Engine::Sprite> buttIdle;
 };
@@ -50,7 +51,7 @@ class PlatformCPStart : public BaseBehaviour,
                         public IOnLevelStartedListener {
 public:
     PlatformCPStart() = default;
-    PlatformCPStart(const PlatformCPStart& other);
+    PlatformCPStart(const PlatformCPStart&) = default;
     void RemapReferences(const Engine::CloneMap& map) override;
 
     // Where the sound plays (the object itself when unset).
@@ -65,7 +66,7 @@ protected:
     void OnDisable() override;
 
 private:
-    AudioPlayHandle sound;
+    Engine::FreshOnCopy<AudioPlayHandle> sound;
 };
 
 } // namespace Quabb

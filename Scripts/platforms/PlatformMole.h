@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/objects/Ref.h"
 #include "Engine/physics/Shapes2D.h"
 #include "Scripts/events/EventListeners.h"
@@ -15,9 +16,9 @@ namespace Quabb {
 class PlatformMole : public Platform, public IOnPlayerFormChangedListener {
 public:
     PlatformMole() = default;
-    PlatformMole(const PlatformMole& other) : Platform(other), IOnPlayerFormChangedListener() {}
+    PlatformMole(const PlatformMole&) = default;
 
-    std::vector<Engine::Ref<Engine::EdgeShape2D>> MoleCollider;
+    Engine::FreshOnCopy<std::vector<Engine::Ref<Engine::EdgeShape2D>>> MoleCollider;
 
     void ResizePlatform() override;
     void OnPlayerFormChanged(PlayerForms previousForm, PlayerForms newForm, bool needAnimation) override;
@@ -27,7 +28,7 @@ protected:
     void OnDisable() override;
 
 private:
-    std::vector<Engine::EdgeShape2D*> scratch;
+    Engine::FreshOnCopy<std::vector<Engine::EdgeShape2D*>> scratch;
 };
 
 } // namespace Quabb

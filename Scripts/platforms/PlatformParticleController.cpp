@@ -6,10 +6,6 @@
 
 namespace Quabb {
 
-PlatformParticleController::PlatformParticleController(const PlatformParticleController& other)
-    : BaseBehaviour(other), IOnPlayerPositionChangedListener(), IOnPlayerSpawnedListener(),
-      IOnMapLoadProgressListener(), IPlatformResizeListener(), window(other.window) {}
-
 void PlatformParticleController::TakeParticleSystems() {
     cachedGameObject().GetComponentsInChildren<Engine::ParticleEmitter>(true, scratch);
     ps.clear();

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/objects/Ref.h"
 #include "Engine/render/ParticleEmitter.h"
 #include "ExternalShared/runtime/behaviours/BaseBehaviour.h"
-#include "Scripts/platforms/ActivityWindow.h"
 #include "Scripts/events/EventListeners.h"
+#include "Scripts/platforms/ActivityWindow.h"
 #include "Scripts/platforms/Platform.h"
 
 #include <vector>
@@ -23,12 +24,10 @@ class PlatformParticleController : public BaseBehaviour,
 public:
     PlatformParticleController() = default;
     // A copy takes its own systems once it is in a map.
-    PlatformParticleController(const PlatformParticleController& other);
+    PlatformParticleController(const PlatformParticleController&) = default;
 
-    // The particle systems this controller drives.
-    std::vector<Engine::Ref<Engine::ParticleEmitter>> ps;
-    // Set between the wake and the sleep of the window.
-    bool isRunning = false;
+    Engine::FreshOnCopy<std::vector<Engine::Ref<Engine::ParticleEmitter>>> ps;
+    Engine::FreshOnCopy<bool> isRunning;
 
     // Takes every particle system under this object, inactive ones included (the endless
     // generator calls it for each platform it places).
@@ -50,8 +49,7 @@ protected:
 
 private:
     ActivityWindow window;
-    // Kept so taking the systems again allocates nothing once the list has its size.
-    std::vector<Engine::ParticleEmitter*> scratch;
+    Engine::FreshOnCopy<std::vector<Engine::ParticleEmitter*>> scratch;
 };
 
 } // namespace Quabb

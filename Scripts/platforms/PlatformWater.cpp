@@ -8,10 +8,6 @@
 
 namespace Quabb {
 
-PlatformWater::PlatformWater(const PlatformWater& other)
-    : Platform(other), IOnPlayerPositionChangedListener(), StartSplash(other.StartSplash),
-      EndSplash(other.EndSplash) {}
-
 void PlatformWater::RemapReferences(const Engine::CloneMap& map) {
     Platform::RemapReferences(map);
     StartSplash = map.Remap(StartSplash);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/objects/Ref.h"
 #include "Scripts/events/EventListeners.h"
 #include "Scripts/platforms/Platform.h"
@@ -16,16 +17,15 @@ namespace Quabb {
 class PlatformWater : public Platform, public IOnPlayerPositionChangedListener {
 public:
     PlatformWater() = default;
-    PlatformWater(const PlatformWater& other);
+    PlatformWater(const PlatformWater&) = default;
     void RemapReferences(const Engine::CloneMap& map) override;
 
-    bool watchingForFall = false;
+    Engine::FreshOnCopy<bool> watchingForFall;
     // Where the two splashes rise; set in the template.
     Engine::Ref<Engine::Transform> StartSplash;
     Engine::Ref<Engine::Transform> EndSplash;
-    // The raw ends of the pieces, without the walkable offsets.
-    Engine::Vector3 startPosition;
-    Engine::Vector3 endPosition;
+    Engine::FreshOnCopy<Engine::Vector3> startPosition;
+    Engine::FreshOnCopy<Engine::Vector3> endPosition;
 
     void ResizePlatform() override;
     void OnPlayerPositionChanged(const Engine::Vector3& newPosition) override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "ExternalShared/runtime/behaviours/BaseBehaviour.h"
 #include "ExternalShared/runtime/pools/management/PoolInterfaces.h"
 #include "Scripts/events/EventListeners.h"
@@ -15,7 +16,7 @@ class PositionDrivenPoolable : public BaseBehaviour,
                                public IPoolEvents,
                                public IOnPlayerPositionChangedListener {
 public:
-    std::shared_ptr<PoolManagement::PooledObjectBase> currentPooledObject;
+    Engine::FreshOnCopy<std::shared_ptr<PoolManagement::PooledObjectBase>> currentPooledObject;
 
     void Reset(const std::shared_ptr<PoolManagement::PooledObjectBase>& po) override {
         currentPooledObject = po;
@@ -26,8 +27,7 @@ public:
 
 protected:
     PositionDrivenPoolable() = default;
-    PositionDrivenPoolable(const PositionDrivenPoolable& other)
-        : BaseBehaviour(other), IPoolEvents(), IOnPlayerPositionChangedListener() {}
+    PositionDrivenPoolable(const PositionDrivenPoolable&) = default;
 
     void ListenToPositions();
     // Back to the pool through the kept record; nothing when already back.

@@ -47,10 +47,7 @@ public:
 
 protected:
     WindowedMapObject() = default;
-    WindowedMapObject(const WindowedMapObject& other)
-        : CallbackManagement::CallbackBehaviour<Self, BaseBehaviour>(other),
-          IOnPlayerPositionChangedListener(), IPlatformResizeListener(), IOnPlayerSpawnedListener(),
-          internalPosition(other.internalPosition), window(other.window) {}
+    WindowedMapObject(const WindowedMapObject&) = default;
 
     void OnDisablePartial() override {
         EventQueue::OnPlayerPositionChangedListeners().Remove(this);

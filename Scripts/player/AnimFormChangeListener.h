@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/core/Vector3.h"
 #include "Engine/objects/Ref.h"
 #include "Engine/render/StateAnimator.h"
@@ -30,8 +31,7 @@ public:
     CallbackManagement::JobCancellationToken FormChangeToken;
 
     AnimFormChangeListener() = default;
-    AnimFormChangeListener(const AnimFormChangeListener& other)
-        : CallbackBehaviour(other), Form(other.Form) {}
+    AnimFormChangeListener(const AnimFormChangeListener&) = default;
 
     void OnPlayerFormChanged(PlayerForms previousForm, PlayerForms newForm, bool needAnimation) override;
     void FormChange(float progress);
@@ -51,13 +51,12 @@ protected:
     void OnDestroyPartial() override;
 
 private:
-    Engine::Ref<PlayerAnimatorController> animC;
-    Engine::Ref<Engine::StateAnimator> anim;
-    int scaleDirection = -1;
-    Engine::Vector3 zeroVector{0.0f, 0.0f, 0.0f};
-    Engine::Vector3 oneVector{1.0f, 1.0f, 1.0f};
-    // Shown by a form event already (then waking up leaves it shown).
-    bool shown = false;
+    Engine::FreshOnCopy<Engine::Ref<PlayerAnimatorController>> animC;
+    Engine::FreshOnCopy<Engine::Ref<Engine::StateAnimator>> anim;
+    Engine::FreshOnCopy<int, -1> scaleDirection;
+    Engine::FreshOnCopy<Engine::Vector3, &Engine::WholeValue<Engine::Vector3, 0, 0, 0>> zeroVector;
+    Engine::FreshOnCopy<Engine::Vector3, &Engine::WholeValue<Engine::Vector3, 1, 1, 1>> oneVector;
+    Engine::FreshOnCopy<bool> shown;
 };
 
 } // namespace Quabb

@@ -10,9 +10,6 @@ namespace Quabb {
 
 using CallbackManagement::CallbackManager;
 
-InputController::InputController(const InputController& other)
-    : Engine::Behaviour(other), CallbackManagement::ICallbackReceiver(), keyCodes(other.keyCodes) {}
-
 InputController::~InputController() { CBUpdateToken.Cancel(); }
 
 void InputController::OnEnable() {

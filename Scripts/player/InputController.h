@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/input/Input.h"
 #include "Engine/objects/Behaviour.h"
 #include "ExternalShared/runtime/callbacks/CallbackInterfaces.h"
@@ -24,12 +25,12 @@ public:
     static inline bool isPaused = false;
 
     InputController() = default;
-    InputController(const InputController& other);
+    InputController(const InputController&) = default;
     ~InputController() override;
 
     // The keys GetKeysDown would report.
     std::vector<Engine::Key> keyCodes;
-    bool Initialized = false;
+    Engine::FreshOnCopy<bool> Initialized;
 
     void OnCallback(int methodID, float time) override;
     void CBUpdate();
@@ -51,9 +52,9 @@ private:
     static void RestoreStartValues();
     static const bool restoresWithEachHost;
 
-    CallbackManagement::JobCancellationToken CBUpdateToken;
-    bool callbackDisabled = false;
-    std::array<bool, MAX_TOUCH_SIZE> isGUIHit{};
+    Engine::FreshOnCopy<CallbackManagement::JobCancellationToken> CBUpdateToken;
+    Engine::FreshOnCopy<bool> callbackDisabled;
+    Engine::FreshOnCopy<std::array<bool, MAX_TOUCH_SIZE>> isGUIHit;
 };
 
 } // namespace Quabb

@@ -119,13 +119,6 @@ bool IsHazardKind(PlatformTypes kind) {
 
 } // namespace
 
-PlayerController::PlayerController(const PlayerController& other)
-    : CallbackBehaviour(other), IOnActionBarButtonPressedListener(), IOnKeyDownListener(),
-      IOnPlayerJumpTimeChangedListener(), ILeftLastPlatformListener(),
-      MinefieldBackgroundMask(other.MinefieldBackgroundMask), Accessory0(other.Accessory0),
-      Accessory1(other.Accessory1), Accessory2(other.Accessory2), Accessory3(other.Accessory3),
-      Accessory4(other.Accessory4), Accessory5(other.Accessory5) {}
-
 void PlayerController::RemapReferences(const Engine::CloneMap& map) {
     CallbackBehaviour::RemapReferences(map);
     MinefieldBackgroundMask = map.Remap(MinefieldBackgroundMask);

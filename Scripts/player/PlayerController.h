@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/core/Vector3.h"
 #include "Engine/objects/Ref.h"
 #include "Engine/render/LineDrawer.h"
@@ -58,31 +59,31 @@ public:
     CallbackManagement::JobCancellationToken MovementToken;
     CallbackManagement::JobCancellationToken FinishToken;
 
-    // Units of distance per second of scaled time; the speed driver writes it.
-    float currentPlayerSpeed = 0.0f;
-    int deathCounter = 0;
-    Engine::Vector3 startAnimationStartPosition;
-    Engine::Vector3 startAnimationEndPosition;
-    // The distance at the last landing, where a revive puts the character back.
-    float timeOflanding = 0.0f;
-    // The distance run from the start of the current platform (a distance, not a time).
-    float TotalTime = 0.0f;
-    PlayerForms currentPlayerForm = PlayerForms::None;
+    Engine::FreshOnCopy<float> currentPlayerSpeed;
+    Engine::FreshOnCopy<int> deathCounter;
+    Engine::FreshOnCopy<Engine::Vector3> startAnimationStartPosition;
+    Engine::FreshOnCopy<Engine::Vector3> startAnimationEndPosition;
+    Engine::FreshOnCopy<float> timeOflanding;
+    Engine::FreshOnCopy<float> TotalTime;
+    Engine::FreshOnCopy<PlayerForms, PlayerForms::None> currentPlayerForm;
 
-    // The running trail: every particle system under the character, taken when it is enabled.
-    std::vector<Engine::Ref<Engine::ParticleEmitter>> particleSystems;
+    Engine::FreshOnCopy<std::vector<Engine::Ref<Engine::ParticleEmitter>>> particleSystems;
     // The tunnel drawn behind the character while it digs in Mole form.
     Engine::Ref<Engine::LineDrawer> MinefieldBackgroundMask;
     // The tunnel dug on the platform before, still in sight after a jump.
     Engine::LineDrawer* PreviousTunnel() const { return previousTunnel.Get(); }
     // The accessory groups: group i is shown when the saved accessory index is i.
     static constexpr int AccessoryGroupCount = 6;
-    std::vector<Engine::Ref<Engine::SceneObject>> Accessory0, Accessory1, Accessory2, Accessory3, Accessory4,
-        Accessory5;
+    std::vector<Engine::Ref<Engine::SceneObject>> Accessory0;
+    std::vector<Engine::Ref<Engine::SceneObject>> Accessory1;
+    std::vector<Engine::Ref<Engine::SceneObject>> Accessory2;
+    std::vector<Engine::Ref<Engine::SceneObject>> Accessory3;
+    std::vector<Engine::Ref<Engine::SceneObject>> Accessory4;
+    std::vector<Engine::Ref<Engine::SceneObject>> Accessory5;
     std::vector<Engine::Ref<Engine::SceneObject>>& AccessoryGroup(int index);
 
     PlayerController() = default;
-    PlayerController(const PlayerController& other);
+    PlayerController(const PlayerController&) = default;
     void RemapReferences(const Engine::CloneMap& map) override;
 
     void Init(GameController* gameController);
@@ -167,18 +168,18 @@ private:
     void GasStage();
     static const char* DeathSoundOf(PlatformTypes cause);
 
-    GameController* gameC = nullptr;
-    Engine::Ref<PlayerSpeedController> PSC;
-    Engine::Ref<PlayerAnimatorController> animController;
-    Engine::Ref<Engine::LineDrawer> previousTunnel;
-    bool isInitialized = false;
-    bool _isDead = false;
-    bool _isLanded = false;
-    bool finished = false;
-    bool restartAfterDeath = false;
-    bool trailEmitting = false;
-    bool inputPaused = false;
-    int _currentPlatformIndex = 0;
+    Engine::FreshOnCopy<GameController*> gameC;
+    Engine::FreshOnCopy<Engine::Ref<PlayerSpeedController>> PSC;
+    Engine::FreshOnCopy<Engine::Ref<PlayerAnimatorController>> animController;
+    Engine::FreshOnCopy<Engine::Ref<Engine::LineDrawer>> previousTunnel;
+    Engine::FreshOnCopy<bool> isInitialized;
+    Engine::FreshOnCopy<bool> _isDead;
+    Engine::FreshOnCopy<bool> _isLanded;
+    Engine::FreshOnCopy<bool> finished;
+    Engine::FreshOnCopy<bool> restartAfterDeath;
+    Engine::FreshOnCopy<bool> trailEmitting;
+    Engine::FreshOnCopy<bool> inputPaused;
+    Engine::FreshOnCopy<int> _currentPlatformIndex;
 };
 
 } // namespace Quabb

@@ -9,10 +9,6 @@
 
 namespace Quabb::UI {
 
-BasePanelGUI::BasePanelGUI(const BasePanelGUI& other)
-    : Engine::Component(other), Herp(other.Herp), TitleText(other.TitleText), CloseButton(other.CloseButton),
-      ChildNode(other.ChildNode) {}
-
 void BasePanelGUI::RemapReferences(const Engine::CloneMap& map) {
     Engine::Component::RemapReferences(map);
     Herp = map.Remap(Herp);
@@ -34,7 +30,7 @@ void BasePanelGUI::ForceHide() {
 }
 
 void BasePanelGUI::OnClick() {
-    if (onClick) onClick();
+    if (onClick.Value()) onClick.Value()();
 }
 
 void BasePanelGUI::SetTitle(const std::string& title) {

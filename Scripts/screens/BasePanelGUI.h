@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/objects/Component.h"
 #include "Engine/objects/Ref.h"
 
@@ -33,7 +34,7 @@ public:
     Engine::Ref<Engine::RectangleTransform> ChildNode;
 
     BasePanelGUI() = default;
-    BasePanelGUI(const BasePanelGUI& other);
+    BasePanelGUI(const BasePanelGUI&) = default;
 
     void Show();
     void Hide();
@@ -51,8 +52,8 @@ protected:
     void RemapReferences(const Engine::CloneMap& map) override;
 
 private:
-    std::function<void()> onClick;
-    std::vector<Engine::Ref<Engine::Transform>> childNodes;
+    Engine::FreshOnCopy<std::function<void()>> onClick;
+    Engine::FreshOnCopy<std::vector<Engine::Ref<Engine::Transform>>> childNodes;
 };
 
 } // namespace Quabb::UI

@@ -30,11 +30,6 @@ void OnTop(ConfirmationGUI& dialog) {
 }
 } // namespace
 
-ConfirmationGUI::ConfirmationGUI(const ConfirmationGUI& other)
-    : ControlPoolingBehaviour<QuabbButton>(other), CallbackManagement::ICallbackReceiver(), Text(other.Text),
-      DarknessObject(other.DarknessObject), MainGroup(other.MainGroup), Fitter(other.Fitter),
-      ButtonLayoutGroup(other.ButtonLayoutGroup) {}
-
 void ConfirmationGUI::RemapReferences(const Engine::CloneMap& map) {
     ControlPoolingBehaviour<QuabbButton>::RemapReferences(map);
     Text = map.Remap(Text);
@@ -108,7 +103,7 @@ void ConfirmationGUI::Hide() {
     Owner().SetActive(false);
     Pool().emplace_back(this);
     // The action may ask for the next dialog at once: it finds this one in the pool.
-    if (onHide) {
+    if (onHide.Value()) {
         const std::function<void()> action = std::move(onHide);
         onHide = nullptr;
         action();

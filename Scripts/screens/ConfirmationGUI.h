@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/objects/Ref.h"
 #include "ExternalShared/runtime/callbacks/CallbackInterfaces.h"
 #include "ExternalShared/runtime/callbacks/JobCancellationToken.h"
@@ -37,7 +38,7 @@ public:
     Engine::Ref<Engine::LineLayout> ButtonLayoutGroup;
 
     ConfirmationGUI() = default;
-    ConfirmationGUI(const ConfirmationGUI& other);
+    ConfirmationGUI(const ConfirmationGUI&) = default;
 
     // A dialog from the pool, or a new one from "GUI/ConfirmationGUI" put on top of canvas
     // 1000; reset either way.
@@ -65,10 +66,10 @@ protected:
     void RemapReferences(const Engine::CloneMap& map) override;
 
 private:
-    bool hasButton = false;
-    std::function<void()> onHide;
-    CallbackManagement::JobCancellationToken DisableLayoutControlsToken;
-    bool callbackDisabled = false;
+    Engine::FreshOnCopy<bool> hasButton;
+    Engine::FreshOnCopy<std::function<void()>> onHide;
+    Engine::FreshOnCopy<CallbackManagement::JobCancellationToken> DisableLayoutControlsToken;
+    Engine::FreshOnCopy<bool> callbackDisabled;
 };
 
 } // namespace Quabb::UI

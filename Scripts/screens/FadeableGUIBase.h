@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/core/Color.h"
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/core/Math.h"
 #include "Engine/objects/CloneMap.h"
 #include "Engine/objects/Lifetime.h"
@@ -144,14 +145,13 @@ public:
                                                                         true, false);
     }
 
-    float fadeStartAlpha = 0.0f;
-    float fadeEndAlpha = kDimAlpha;
+    Engine::FreshOnCopy<float> fadeStartAlpha;
+    static float DimAlpha() { return kDimAlpha; }
+    Engine::FreshOnCopy<float, &DimAlpha> fadeEndAlpha;
 
 protected:
     FadeableGUIBase() = default;
-    FadeableGUIBase(const FadeableGUIBase& other)
-        : BaseBehaviour(other), CallbackManagement::ICallbackReceiver(), BackgroundDim(other.BackgroundDim),
-          Herpderp(other.Herpderp) {}
+    FadeableGUIBase(const FadeableGUIBase&) = default;
 
     void OnDisable() override { FreeTokens(); }
     void OnDestroy() override {
@@ -171,10 +171,10 @@ protected:
     virtual void OnBeforeHide() {}
     virtual void OnHideFinishVirtual() {}
 
-    bool callbackDisabled = false;
-    CallbackManagement::JobCancellationToken OnShowFinishedToken;
-    CallbackManagement::JobCancellationToken OnHideFinishToken;
-    CallbackManagement::JobCancellationToken FadeBackgroundToken;
+    Engine::FreshOnCopy<bool> callbackDisabled;
+    Engine::FreshOnCopy<CallbackManagement::JobCancellationToken> OnShowFinishedToken;
+    Engine::FreshOnCopy<CallbackManagement::JobCancellationToken> OnHideFinishToken;
+    Engine::FreshOnCopy<CallbackManagement::JobCancellationToken> FadeBackgroundToken;
 
 private:
     static Engine::Ref<T>& Current() { return FrameworkStatics::StateOf<FadeableGUIBase, Engine::Ref<T>>(); }
@@ -183,9 +183,9 @@ private:
         return first != nullptr ? first->Duration : 0.0f;
     }
 
-    bool isActive_ = false;
-    bool needFade_ = false;
-    int herpCounter_ = 0;
+    Engine::FreshOnCopy<bool> isActive_;
+    Engine::FreshOnCopy<bool> needFade_;
+    Engine::FreshOnCopy<int> herpCounter_;
 };
 
 } // namespace Quabb::UI

@@ -24,7 +24,7 @@ public:
     std::vector<Layout> Layouts;
 
     LayoutInflater() = default;
-    LayoutInflater(const LayoutInflater& other) : Engine::Component(other), Layouts(other.Layouts) {}
+    LayoutInflater(const LayoutInflater&) = default;
 
     void Inflate(int index) { (void)index; }
 };

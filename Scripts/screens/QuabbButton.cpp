@@ -15,11 +15,6 @@
 
 namespace Quabb::UI {
 
-QuabbButton::QuabbButton(const QuabbButton& other)
-    : BaseBehaviour(other), CallbackManagement::ICallbackReceiver(), ShadowNode(other.ShadowNode),
-      BackgroundNode(other.BackgroundNode), SilhouetteNode(other.SilhouetteNode), Button(other.Button),
-      ButtonText(other.ButtonText), LockObject(other.LockObject) {}
-
 void QuabbButton::RemapReferences(const Engine::CloneMap& map) {
     BaseBehaviour::RemapReferences(map);
     ShadowNode = map.Remap(ShadowNode);
@@ -48,7 +43,7 @@ void QuabbButton::Initialize() {
 }
 
 void QuabbButton::OnClick() {
-    if (onClick) onClick();
+    if (onClick.Value()) onClick.Value()();
 }
 
 void QuabbButton::SetText(const std::string& text) {

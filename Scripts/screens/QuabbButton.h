@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/core/Color.h"
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/objects/Ref.h"
 #include "ExternalShared/runtime/behaviours/BaseBehaviour.h"
 #include "ExternalShared/runtime/callbacks/CallbackInterfaces.h"
@@ -41,7 +42,7 @@ public:
     Engine::Ref<Engine::SceneObject> LockObject;
 
     QuabbButton() = default;
-    QuabbButton(const QuabbButton& other);
+    QuabbButton(const QuabbButton&) = default;
 
     // Once: finds its parts and listens to the button's clicks.
     void Initialize();
@@ -66,14 +67,14 @@ protected:
     void RemapReferences(const Engine::CloneMap& map) override;
 
 private:
-    Engine::Ref<Vexo::UI::RuntimeImage> shadowImage;
-    Engine::Ref<UIGradient> backgroundGradient_;
-    Engine::Ref<UIGradient> silhouetteGradient_;
-    Engine::Ref<Engine::Label> buttonTextShadow;
-    std::function<void()> onClick;
-    bool isInitialized = false;
-    bool callbackDisabled = false;
-    CallbackManagement::JobCancellationToken DoPulseToken;
+    Engine::FreshOnCopy<Engine::Ref<Vexo::UI::RuntimeImage>> shadowImage;
+    Engine::FreshOnCopy<Engine::Ref<UIGradient>> backgroundGradient_;
+    Engine::FreshOnCopy<Engine::Ref<UIGradient>> silhouetteGradient_;
+    Engine::FreshOnCopy<Engine::Ref<Engine::Label>> buttonTextShadow;
+    Engine::FreshOnCopy<std::function<void()>> onClick;
+    Engine::FreshOnCopy<bool> isInitialized;
+    Engine::FreshOnCopy<bool> callbackDisabled;
+    Engine::FreshOnCopy<CallbackManagement::JobCancellationToken> DoPulseToken;
 };
 
 } // namespace Quabb::UI

@@ -17,9 +17,7 @@ public:
     bool m_ignoreRatio = true;
 
     UIGradient() = default;
-    UIGradient(const UIGradient& other)
-        : Engine::Behaviour(other), Engine::MeshRewriter(), m_color1(other.m_color1),
-          m_color2(other.m_color2), m_angle(other.m_angle), m_ignoreRatio(other.m_ignoreRatio) {}
+    UIGradient(const UIGradient&) = default;
 
     void RewriteMesh(Engine::VertexStream& stream) override;
     // Asks the graphic on the same object to build its mesh again.

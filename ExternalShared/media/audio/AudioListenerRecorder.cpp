@@ -12,9 +12,6 @@
 #include <cmath>
 #include <system_error>
 
-AudioListenerRecorder::AudioListenerRecorder(const AudioListenerRecorder& other)
-    : BaseBehaviour(other), outputRate(other.outputRate), headerSize(other.headerSize) {}
-
 AudioListenerRecorder::~AudioListenerRecorder() {
     // Freed without callbacks (a host tearing down): the tap must not outlive the component.
     if (tap_ != 0) {

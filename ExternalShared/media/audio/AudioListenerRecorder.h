@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "ExternalShared/runtime/behaviours/BaseBehaviour.h"
 
 #include <cstdint>
@@ -15,7 +16,7 @@
 class AudioListenerRecorder : public BaseBehaviour {
 public:
     AudioListenerRecorder() = default;
-    AudioListenerRecorder(const AudioListenerRecorder& other);
+    AudioListenerRecorder(const AudioListenerRecorder&) = default;
     ~AudioListenerRecorder() override;
 
     int outputRate = 44100;
@@ -39,10 +40,10 @@ protected:
     void OnDestroy() override;
 
 private:
-    std::mutex mutex_; // a block being written and the closing of the file exclude each other
-    bool recOutput_ = false;
-    std::FILE* fileStream = nullptr;
-    int channels_ = 2;
-    int tap_ = 0;
-    std::vector<std::uint8_t> block_;
+    Engine::FreshOnCopy<std::mutex> mutex_;
+    Engine::FreshOnCopy<bool> recOutput_;
+    Engine::FreshOnCopy<std::FILE*> fileStream;
+    Engine::FreshOnCopy<int, 2> channels_;
+    Engine::FreshOnCopy<int> tap_;
+    Engine::FreshOnCopy<std::vector<std::uint8_t>> block_;
 };

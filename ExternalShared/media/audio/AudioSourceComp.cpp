@@ -11,9 +11,6 @@
 using CallbackManagement::CallbackManager;
 using CallbackManagement::CallbackMethod;
 
-AudioSourceComp::AudioSourceComp(const AudioSourceComp& other)
-    : CallbackBehaviour(other), originVolume(other.originVolume), doDestroyOnLoad(other.doDestroyOnLoad) {}
-
 std::span<const CallbackMethod<AudioSourceComp>> AudioSourceComp::CallbackMethods() {
     static const CallbackMethod<AudioSourceComp> methods[] = {
         {&AudioSourceComp::UpdateVolume, &AudioSourceComp::UpdateVolumeToken},
@@ -210,7 +207,7 @@ void AudioSourceComp::FadeIn(float fadeDuration, float vm) {
 }
 
 void AudioSourceComp::FinishStopAction() {
-    if (!stopAction) return;
+    if (!stopAction.Value()) return;
     Action action = std::move(stopAction);
     stopAction = nullptr;
     action();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/audio/SoundSource.h"
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/objects/Ref.h"
 #include "Engine/routines/Routine.h"
 #include "ExternalShared/runtime/behaviours/BaseBehaviour.h"
@@ -32,16 +33,14 @@ public:
 
     AudioSourceComp() = default;
     // A copy reads its own engine source and has no play, fade or routine of its own.
-    AudioSourceComp(const AudioSourceComp& other);
+    AudioSourceComp(const AudioSourceComp&) = default;
 
     float originVolume = 1.0f;
-    bool disableOverlay = false;
-    Engine::Ref<Engine::SoundSource> source;
-    // The sound of the current or last play (none before the first).
-    const AudioItem* item = nullptr;
+    Engine::FreshOnCopy<bool> disableOverlay;
+    Engine::FreshOnCopy<Engine::Ref<Engine::SoundSource>> source;
+    Engine::FreshOnCopy<const AudioItem*> item;
     CallbackManagement::JobCancellationToken UpdateVolumeToken;
-    // Bumped by every play the manager starts on this component.
-    std::uint64_t playSerial = 0;
+    Engine::FreshOnCopy<std::uint64_t> playSerial;
 
     // ---- the engine source
     float volume() const;
@@ -86,7 +85,7 @@ public:
     void WaitForMusicEnd(Action action);
     void FinishStopAction();
     void SetStopAction(Action action) { stopAction = std::move(action); }
-    bool HasStopAction() const { return static_cast<bool>(stopAction); }
+    bool HasStopAction() const { return static_cast<bool>(stopAction.Value()); }
     std::shared_ptr<const Engine::SoundClip> GetRandomClip() const;
     void PreInitialize();
     void SetSource(Engine::SoundSource* audioSource) { source = audioSource; }
@@ -105,10 +104,10 @@ private:
     static Engine::Routine WaitForEnd(Engine::Ref<AudioSourceComp> self, std::uint64_t serial, Action action);
 
     bool doDestroyOnLoad = true;
-    Action stopAction;
-    bool isPaused_ = false;
-    float volumeModifier = 1.0f;
-    Engine::RoutineHandle randomLooping_;
+    Engine::FreshOnCopy<Action> stopAction;
+    Engine::FreshOnCopy<bool> isPaused_;
+    Engine::FreshOnCopy<float, &Engine::WholeValue<float, 1>> volumeModifier;
+    Engine::FreshOnCopy<Engine::RoutineHandle> randomLooping_;
 };
 
 // A holder's hold on one play: the pooled component and the serial of the play it started.

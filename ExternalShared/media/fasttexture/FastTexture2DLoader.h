@@ -19,9 +19,7 @@ public:
     std::string TextureProperties = "_MainTex";
 
     FastTexture2DLoader() = default;
-    FastTexture2DLoader(const FastTexture2DLoader& other)
-        : Behaviour(other), Objects(other.Objects), material(other.material),
-          TextureProperties(other.TextureProperties) {}
+    FastTexture2DLoader(const FastTexture2DLoader&) = default;
     void RemapReferences(const Engine::CloneMap& map) override;
 
     void OnVexoAsyncRequestFinished(const VexoAsset& asset);

@@ -58,11 +58,6 @@ uint8_t AlphaByte(float alpha) {
 
 } // namespace
 
-PostEffectManager::PostEffectManager(const PostEffectManager& other)
-    : VexoSingleton(other), SourceCameras(other.SourceCameras), DisableCameras(other.DisableCameras),
-      RenderCamera(other.RenderCamera), blurMaterial(other.blurMaterial), PanelSettings(other.PanelSettings),
-      EndGameSettings(other.EndGameSettings), CanvasGO(other.CanvasGO), BlackCanvas(other.BlackCanvas) {}
-
 void PostEffectManager::RemapReferences(const Engine::CloneMap& map) {
     VexoSingleton::RemapReferences(map);
     for (auto* list : {&SourceCameras, &DisableCameras}) {
@@ -362,5 +357,6 @@ void PostEffectManager::DrawBackdrop(Engine::RenderTarget& screen) {
 
 void PostEffectManager::DrawBlackScreen(Engine::RenderTarget& screen) {
     const Engine::SceneObject* black = BlackCanvas.Get();
-    if (black != nullptr && black->ActiveInTree()) DrawFullScreen(GetHost().Draw(), screen, quad_, nullptr, {0, 0, 0, 255});
+    if (black != nullptr && black->ActiveInTree())
+        DrawFullScreen(GetHost().Draw(), screen, quad_, nullptr, {0, 0, 0, 255});
 }

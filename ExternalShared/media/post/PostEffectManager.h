@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/objects/Ref.h"
 #include "Engine/objects/SceneObject.h"
 #include "Engine/render/Camera.h"
@@ -43,8 +44,7 @@ public:
     std::vector<Engine::Ref<Engine::Camera>> SourceCameras;
     std::vector<Engine::Ref<Engine::Camera>> DisableCameras;
     Engine::Ref<Engine::Camera> RenderCamera;
-    // 0 the raw capture, 1 the blurred picture, 2 only hidden and cleared.
-    std::array<BackdropImage, 3> BackgroundTextures{};
+    Engine::FreshOnCopy<std::array<BackdropImage, 3>> BackgroundTextures;
     Engine::Ref<Engine::Material> blurMaterial;
     PostEffectSetting PanelSettings;
     PostEffectSetting EndGameSettings;
@@ -52,7 +52,7 @@ public:
     Engine::Ref<Engine::SceneObject> BlackCanvas;
 
     PostEffectManager() = default;
-    PostEffectManager(const PostEffectManager& other);
+    PostEffectManager(const PostEffectManager&) = default;
     void RemapReferences(const Engine::CloneMap& map) override;
 
     // The template builder for "Other/PostEffectManager" (registers the blur shader too).
@@ -94,19 +94,19 @@ private:
     static inline Engine::Ref<Engine::RenderTarget> source;
     static inline Engine::Ref<Engine::RenderTarget> target;
 
-    PostEffectSetting setting_;
-    Engine::RoutineHandle fadeIn_;
-    Engine::RoutineHandle fadeOut_;
+    Engine::FreshOnCopy<PostEffectSetting> setting_;
+    Engine::FreshOnCopy<Engine::RoutineHandle> fadeIn_;
+    Engine::FreshOnCopy<Engine::RoutineHandle> fadeOut_;
     // Each Show's end-of-frame capture carries the serial it was asked with; a later Show or
     // a Hide moves it on, so a capture that is no longer wanted does nothing.
-    std::uint64_t captureSerial_ = 0;
-    bool capturePending_ = false;
-    int backdropOverlay_ = 0;
-    int blackOverlay_ = 0;
+    Engine::FreshOnCopy<std::uint64_t> captureSerial_;
+    Engine::FreshOnCopy<bool> capturePending_;
+    Engine::FreshOnCopy<int> backdropOverlay_;
+    Engine::FreshOnCopy<int> blackOverlay_;
     // The shown picture scaled to the screen, and the picture serial it was scaled from; each
     // capture or blur moves the serial on.
-    Engine::Ref<Engine::RenderTarget> still_;
-    std::uint64_t stillSerial_ = 0;
-    std::uint64_t pictureSerial_ = 0;
-    Engine::DrawGeometry quad_;
+    Engine::FreshOnCopy<Engine::Ref<Engine::RenderTarget>> still_;
+    Engine::FreshOnCopy<std::uint64_t> stillSerial_;
+    Engine::FreshOnCopy<std::uint64_t> pictureSerial_;
+    Engine::FreshOnCopy<Engine::DrawGeometry> quad_;
 };

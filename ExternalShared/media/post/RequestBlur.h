@@ -6,12 +6,12 @@
 class RequestBlur : public Engine::Component {
 public:
     RequestBlur() = default;
-    RequestBlur(const RequestBlur& other) : Component(other) {}
+    RequestBlur(const RequestBlur&) = default;
 };
 
 // Kept for the templates; it does nothing.
 class CameraFade : public Engine::Component {
 public:
     CameraFade() = default;
-    CameraFade(const CameraFade& other) : Component(other) {}
+    CameraFade(const CameraFade&) = default;
 };

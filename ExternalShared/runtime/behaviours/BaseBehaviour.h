@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/objects/Behaviour.h"
 #include "Engine/objects/SceneObject.h"
 #include "Engine/objects/Transform.h"
@@ -39,13 +40,13 @@ public:
 protected:
     BaseBehaviour() = default;
     // A clone looks its own transform and object up again.
-    BaseBehaviour(const BaseBehaviour& other) : Engine::Behaviour(other), IEditorSetup() {}
+    BaseBehaviour(const BaseBehaviour&) = default;
 
     void Awake() override { VexoAwake(); }
 
 private:
-    bool m_isTransformCached = false;
-    Engine::Transform* m_cachedTransform = nullptr;
-    bool m_isGameObjectCached = false;
-    Engine::SceneObject* m_cachedGameObject = nullptr;
+    Engine::FreshOnCopy<bool> m_isTransformCached;
+    Engine::FreshOnCopy<Engine::Transform*> m_cachedTransform;
+    Engine::FreshOnCopy<bool> m_isGameObjectCached;
+    Engine::FreshOnCopy<Engine::SceneObject*> m_cachedGameObject;
 };

@@ -25,7 +25,7 @@ public:
 
 protected:
     BaseSingleton() = default;
-    BaseSingleton(const BaseSingleton& other) : BaseBehaviour(other), ISingleton() {}
+    BaseSingleton(const BaseSingleton&) = default;
 
 private:
     static inline Engine::Ref<T> instance;

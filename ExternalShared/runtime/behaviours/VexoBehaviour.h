@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/objects/RectangleTransform.h"
 #include "Engine/objects/Ref.h"
 #include "Engine/physics/Body2D.h"
@@ -55,7 +56,7 @@ public:
 
 protected:
     VexoBehaviour() = default;
-    VexoBehaviour(const VexoBehaviour& other) : BaseBehaviour(other) {}
+    VexoBehaviour(const VexoBehaviour&) = default;
 
     // The caching pattern of the look-ups above, for components of other kinds.
     template <class T, class Lookup>
@@ -68,16 +69,16 @@ protected:
     }
 
 private:
-    bool m_didCacheAnimation = false;
-    Engine::Ref<Engine::ClipAnimation> m_cachedAnimation;
-    bool m_didCacheRigidbody = false;
-    Engine::Ref<Engine::Body3D> m_cachedRigidbody;
-    bool m_didCacheRectTransform = false;
-    Engine::Ref<Engine::RectangleTransform> m_cachedRectTransform;
-    bool m_didCacheRigidbody2D = false;
-    Engine::Ref<Engine::Body2D> m_cachedRigidbody2D;
-    bool m_didCachedLayer = false;
-    int m_cachedLayer = 0;
-    std::unique_ptr<EventTable> eventPool_;
-    std::unique_ptr<EventTable> permanentEvents_;
+    Engine::FreshOnCopy<bool> m_didCacheAnimation;
+    Engine::FreshOnCopy<Engine::Ref<Engine::ClipAnimation>> m_cachedAnimation;
+    Engine::FreshOnCopy<bool> m_didCacheRigidbody;
+    Engine::FreshOnCopy<Engine::Ref<Engine::Body3D>> m_cachedRigidbody;
+    Engine::FreshOnCopy<bool> m_didCacheRectTransform;
+    Engine::FreshOnCopy<Engine::Ref<Engine::RectangleTransform>> m_cachedRectTransform;
+    Engine::FreshOnCopy<bool> m_didCacheRigidbody2D;
+    Engine::FreshOnCopy<Engine::Ref<Engine::Body2D>> m_cachedRigidbody2D;
+    Engine::FreshOnCopy<bool> m_didCachedLayer;
+    Engine::FreshOnCopy<int> m_cachedLayer;
+    Engine::FreshOnCopy<std::unique_ptr<EventTable>> eventPool_;
+    Engine::FreshOnCopy<std::unique_ptr<EventTable>> permanentEvents_;
 };

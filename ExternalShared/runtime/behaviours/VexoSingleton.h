@@ -69,7 +69,7 @@ public:
 
 protected:
     VexoSingleton() = default;
-    VexoSingleton(const VexoSingleton& other) : VexoSingletonBehaviour(other), ISingleton(), InactiveOnStart(other.InactiveOnStart) {}
+    VexoSingleton(const VexoSingleton&) = default;
 
     void Start() override {
         // Acts on this component's own object (not on whichever instance is registered).

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/objects/CloneMap.h"
 #include "ExternalShared/runtime/callbacks/CallbackInterfaces.h"
 #include "ExternalShared/runtime/callbacks/CallbackMarkers.h"
@@ -68,7 +69,7 @@ public:
 
 protected:
     CallbackBehaviour() = default;
-    CallbackBehaviour(const CallbackBehaviour& other) : Base(other), ICallbackReceiver() {}
+    CallbackBehaviour(const CallbackBehaviour&) = default;
 
     virtual void OnDisablePartial() {}
     virtual void OnDestroyPartial() {}
@@ -104,7 +105,7 @@ protected:
         }
     }
 
-    bool callbackDisabled = false;
+    Engine::FreshOnCopy<bool> callbackDisabled;
 
 private:
     Self& self() { return static_cast<Self&>(*this); }

@@ -7,10 +7,6 @@
 using CallbackManagement::CallbackManager;
 using CallbackManagement::CallbackMethod;
 
-LookAt::LookAt(const LookAt& other)
-    : CallbackBehaviour(other), LookAtTransform(other.LookAtTransform), FixedUpdate(other.FixedUpdate),
-      Direction(other.Direction) {}
-
 std::span<const CallbackMethod<LookAt>> LookAt::CallbackMethods() {
     static const std::array<CallbackMethod<LookAt>, 1> methods = {
         CallbackMethod<LookAt>(&LookAt::LookAtTowardsTransform, &LookAt::LookAtTowardsTransformToken)};

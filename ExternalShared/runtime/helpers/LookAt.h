@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/core/Vector3.h"
 #include "Engine/objects/Ref.h"
 #include "Engine/objects/Transform.h"
@@ -18,7 +19,7 @@ public:
 
     LookAt() = default;
     // A clone has no job or routine of its own yet.
-    LookAt(const LookAt& other);
+    LookAt(const LookAt&) = default;
 
     // The target to face; none leaves the rotation alone.
     Engine::Ref<Engine::Transform> LookAtTransform;
@@ -42,5 +43,5 @@ protected:
     void OnDisablePartial() override;
 
 private:
-    Engine::RoutineHandle routine_;
+    Engine::FreshOnCopy<Engine::RoutineHandle> routine_;
 };

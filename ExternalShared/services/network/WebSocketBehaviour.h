@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/platform/WebSocket.h"
 #include "Engine/routines/Routine.h"
 #include "ExternalShared/runtime/behaviours/VexoBehaviour.h"
@@ -19,13 +20,12 @@ public:
     static constexpr float PauseWaitSeconds = 10.0f;
 
     std::function<Engine::Routine()> AsynToSyncEnumerator;
-    Vexo::Event<> OnOpen;
-    Vexo::Event<const std::string&> OnMessage;
-    Vexo::Event<const std::string&> OnClose;
+    Engine::FreshOnCopy<Vexo::Event<>> OnOpen;
+    Engine::FreshOnCopy<Vexo::Event<const std::string&>> OnMessage;
+    Engine::FreshOnCopy<Vexo::Event<const std::string&>> OnClose;
 
     WebSocketBehaviour() = default;
-    WebSocketBehaviour(const WebSocketBehaviour& other)
-        : VexoBehaviour(other), AsynToSyncEnumerator(other.AsynToSyncEnumerator) {}
+    WebSocketBehaviour(const WebSocketBehaviour&) = default;
 
     // Connects to the entry's address with its port put in ("ws://host/path" and "8080" give
     // "ws://host:8080/path"). False, with the reason in `LastError`, when the entry is not valid
@@ -51,7 +51,7 @@ protected:
 
 private:
     void Pump();
-    std::unique_ptr<Engine::WebSocket> socket_;
-    std::string lastError_;
-    Engine::RoutineHandle pauseWait_;
+    Engine::FreshOnCopy<std::unique_ptr<Engine::WebSocket>> socket_;
+    Engine::FreshOnCopy<std::string> lastError_;
+    Engine::FreshOnCopy<Engine::RoutineHandle> pauseWait_;
 };

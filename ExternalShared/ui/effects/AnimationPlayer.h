@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/objects/Behaviour.h"
 #include "Engine/objects/Ref.h"
 #include "Engine/render/ClipAnimation.h"
@@ -8,13 +9,13 @@
 class AnimationPlayer : public Engine::Behaviour {
 public:
     AnimationPlayer() = default;
-    AnimationPlayer(const AnimationPlayer& other) : Behaviour(other) {}
+    AnimationPlayer(const AnimationPlayer&) = default;
 
 protected:
     void Start() override;
     void Update() override;
 
 private:
-    Engine::Ref<Engine::ClipAnimation> m_animation;
-    std::string stateName;
+    Engine::FreshOnCopy<Engine::Ref<Engine::ClipAnimation>> m_animation;
+    Engine::FreshOnCopy<std::string> stateName;
 };

@@ -64,5 +64,5 @@ Engine::ClipInfo AnimationRecorder::StopRecord() {
     for (const Engine::ClipCurve& curve : clip.curves) end = std::max(end, curve.curve.Length());
     clip.length = end;
     rt.clear();
-    return std::exchange(clip, Engine::ClipInfo{});
+    return std::exchange(clip.Value(), Engine::ClipInfo{});
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/objects/Behaviour.h"
 #include "Engine/render/ClipInfo.h"
 #include "Engine/routines/Routine.h"
@@ -11,7 +12,7 @@
 class AnimationRecorder : public Engine::Behaviour {
 public:
     AnimationRecorder() = default;
-    AnimationRecorder(const AnimationRecorder& other) : Behaviour(other) {}
+    AnimationRecorder(const AnimationRecorder&) = default;
 
     void StartRecord();
     // The clip recorded since StartRecord (empty when nothing was recording).
@@ -23,7 +24,7 @@ private:
     Engine::Routine Record();
     void AddTree(Engine::Transform& transform, const std::string& path);
 
-    Engine::ClipInfo clip;
-    std::vector<RecordedTransform> rt;
-    Engine::RoutineHandle recording;
+    Engine::FreshOnCopy<Engine::ClipInfo> clip;
+    Engine::FreshOnCopy<std::vector<RecordedTransform>> rt;
+    Engine::FreshOnCopy<Engine::RoutineHandle> recording;
 };

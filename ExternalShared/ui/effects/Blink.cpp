@@ -9,10 +9,6 @@
 using CallbackManagement::CallbackManager;
 using CallbackManagement::CallbackMethod;
 
-Blink::Blink(const Blink& other)
-    : CallbackBehaviour(other), CanvasRenderer(other.CanvasRenderer), OnRange(other.OnRange),
-      OffRange(other.OffRange), Unscaled(other.Unscaled) {}
-
 std::span<const CallbackMethod<Blink>> Blink::CallbackMethods() {
     static const std::array<CallbackMethod<Blink>, 1> methods = {
         CallbackMethod<Blink>(&Blink::OnBlink, &Blink::OnBlinkToken)};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/core/Vector2.h"
 #include "Engine/objects/Behaviour.h"
 #include "Engine/objects/Ref.h"
@@ -21,7 +22,7 @@ public:
     CallbackManagement::JobCancellationToken OnBlinkToken;
 
     Blink() = default;
-    Blink(const Blink& other);
+    Blink(const Blink&) = default;
 
     bool Enabled() const { return isEnabled; }
     void Enabled(bool value);
@@ -33,5 +34,5 @@ protected:
     void OnEnable() override;
 
 private:
-    bool isEnabled = false;
+    Engine::FreshOnCopy<bool> isEnabled;
 };

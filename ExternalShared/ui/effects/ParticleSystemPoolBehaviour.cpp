@@ -7,10 +7,6 @@
 
 using CallbackManagement::CallbackManager;
 
-ParticleSystemPoolBehaviour::ParticleSystemPoolBehaviour(const ParticleSystemPoolBehaviour& other)
-    : BaseBehaviourPoolable(other), UseEmission(other.UseEmission), WithChildren(other.WithChildren),
-      ParticleSystems(other.ParticleSystems), MinDelay(other.MinDelay) {}
-
 void ParticleSystemPoolBehaviour::RemapReferences(const Engine::CloneMap& map) {
     BaseBehaviourPoolable::RemapReferences(map);
     for (Engine::Ref<Engine::ParticleEmitter>& system : ParticleSystems)

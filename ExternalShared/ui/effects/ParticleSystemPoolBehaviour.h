@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/objects/Ref.h"
 #include "Engine/render/ParticleEmitter.h"
 #include "ExternalShared/runtime/pools/management/BaseBehaviourPoolable.h"
@@ -16,7 +17,7 @@ public:
     float MinDelay = 0.0f;
 
     ParticleSystemPoolBehaviour() = default;
-    ParticleSystemPoolBehaviour(const ParticleSystemPoolBehaviour& other);
+    ParticleSystemPoolBehaviour(const ParticleSystemPoolBehaviour&) = default;
     void RemapReferences(const Engine::CloneMap& map) override;
 
     // The cached systems; else ParticleSystems when set; else the active systems of the
@@ -29,6 +30,6 @@ public:
     void ClearAllParticles();
 
 private:
-    std::vector<Engine::Ref<Engine::ParticleEmitter>> cache;
-    float maxDuration = -100.0f;
+    Engine::FreshOnCopy<std::vector<Engine::Ref<Engine::ParticleEmitter>>> cache;
+    Engine::FreshOnCopy<float, &Engine::WholeValue<float, -100>> maxDuration;
 };

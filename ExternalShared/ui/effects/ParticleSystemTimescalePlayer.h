@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/objects/Behaviour.h"
 #include "Engine/objects/Ref.h"
 #include "Engine/render/ParticleEmitter.h"
@@ -12,7 +13,7 @@
 class ParticleSystemTimescalePlayer : public Engine::Behaviour {
 public:
     ParticleSystemTimescalePlayer() = default;
-    ParticleSystemTimescalePlayer(const ParticleSystemTimescalePlayer& other) : Behaviour(other) {}
+    ParticleSystemTimescalePlayer(const ParticleSystemTimescalePlayer&) = default;
 
 protected:
     void OnEnable() override;
@@ -23,6 +24,6 @@ private:
         Engine::Ref<Engine::ParticleEmitter> system;
         bool unscaled;
     };
-    Engine::Ref<Engine::ParticleEmitter> _ps;
-    std::vector<Held> held;
+    Engine::FreshOnCopy<Engine::Ref<Engine::ParticleEmitter>> _ps;
+    Engine::FreshOnCopy<std::vector<Held>> held;
 };

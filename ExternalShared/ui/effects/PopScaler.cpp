@@ -9,10 +9,6 @@
 using CallbackManagement::CallbackManager;
 using CallbackManagement::CallbackMethod;
 
-PopScaler::PopScaler(const PopScaler& other)
-    : CallbackBehaviour(other), ScaleMultiplier(other.ScaleMultiplier), Speed(other.Speed),
-      Unscaled(other.Unscaled) {}
-
 std::span<const CallbackMethod<PopScaler>> PopScaler::CallbackMethods() {
     static const std::array<CallbackMethod<PopScaler>, 2> methods = {
         CallbackMethod<PopScaler>(&PopScaler::OnPopUp, &PopScaler::OnPopUpToken),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/core/Vector3.h"
 #include "ExternalShared/runtime/behaviours/VexoBehaviour.h"
 #include "ExternalShared/runtime/callbacks/CallbackReceiver.h"
@@ -20,7 +21,7 @@ public:
     CallbackManagement::JobCancellationToken OnPopUpFinishedToken;
 
     PopScaler() = default;
-    PopScaler(const PopScaler& other);
+    PopScaler(const PopScaler&) = default;
 
     void Pop();
     void StopPop();
@@ -36,9 +37,9 @@ protected:
 private:
     float Duration() const { return Speed > 0.0f ? 1.0f / Speed : 0.0f; }
 
-    Engine::Vector3 originalScale{1.0f, 1.0f, 1.0f};
-    Engine::Vector3 targetSize{1.0f, 1.0f, 1.0f};
-    Engine::Vector3 currentScale{1.0f, 1.0f, 1.0f};
-    bool active = false;
-    bool becameInactiveWhileTranslating = false;
+    Engine::FreshOnCopy<Engine::Vector3, &Engine::WholeValue<Engine::Vector3, 1, 1, 1>> originalScale;
+    Engine::FreshOnCopy<Engine::Vector3, &Engine::WholeValue<Engine::Vector3, 1, 1, 1>> targetSize;
+    Engine::FreshOnCopy<Engine::Vector3, &Engine::WholeValue<Engine::Vector3, 1, 1, 1>> currentScale;
+    Engine::FreshOnCopy<bool> active;
+    Engine::FreshOnCopy<bool> becameInactiveWhileTranslating;
 };

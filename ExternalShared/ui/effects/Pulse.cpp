@@ -10,10 +10,6 @@
 using CallbackManagement::CallbackManager;
 using CallbackManagement::CallbackMethod;
 
-Pulse::Pulse(const Pulse& other)
-    : CallbackBehaviour(other), SizeLow(other.SizeLow), SizeHigh(other.SizeHigh), Speed(other.Speed),
-      UseReferenceScale(other.UseReferenceScale), ReferenceScale(other.ReferenceScale), Unscaled(other.Unscaled) {}
-
 std::span<const CallbackMethod<Pulse>> Pulse::CallbackMethods() {
     static const std::array<CallbackMethod<Pulse>, 1> methods = {
         CallbackMethod<Pulse>(&Pulse::OnUpdate, &Pulse::OnUpdateToken)};

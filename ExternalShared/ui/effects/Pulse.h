@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/core/Vector3.h"
 #include "ExternalShared/runtime/behaviours/VexoBehaviour.h"
 #include "ExternalShared/runtime/callbacks/CallbackReceiver.h"
@@ -21,7 +22,7 @@ public:
     CallbackManagement::JobCancellationToken OnUpdateToken;
 
     Pulse() = default;
-    Pulse(const Pulse& other);
+    Pulse(const Pulse&) = default;
 
     void OnUpdate(float time);
     static std::span<const CallbackManagement::CallbackMethod<Pulse>> CallbackMethods();
@@ -32,8 +33,8 @@ protected:
     void OnDisablePartial() override;
 
 private:
-    Engine::Vector3 originalSize{1.0f, 1.0f, 1.0f};
-    Engine::Vector3 minSize{1.0f, 1.0f, 1.0f};
-    Engine::Vector3 maxSize{1.0f, 1.0f, 1.0f};
-    Engine::Vector3 internalScale{1.0f, 1.0f, 1.0f};
+    Engine::FreshOnCopy<Engine::Vector3, &Engine::WholeValue<Engine::Vector3, 1, 1, 1>> originalSize;
+    Engine::FreshOnCopy<Engine::Vector3, &Engine::WholeValue<Engine::Vector3, 1, 1, 1>> minSize;
+    Engine::FreshOnCopy<Engine::Vector3, &Engine::WholeValue<Engine::Vector3, 1, 1, 1>> maxSize;
+    Engine::FreshOnCopy<Engine::Vector3, &Engine::WholeValue<Engine::Vector3, 1, 1, 1>> internalScale;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/objects/NamedMethods.h"
 #include "Engine/objects/Ref.h"
 #include "Engine/render/ClipAnimation.h"
@@ -12,8 +13,7 @@
 class RandomAnimationCollectionPlayer : public VexoBehaviour, public Engine::NamedMethods {
 public:
     RandomAnimationCollectionPlayer() = default;
-    RandomAnimationCollectionPlayer(const RandomAnimationCollectionPlayer& other)
-        : VexoBehaviour(other), NamedMethods() {}
+    RandomAnimationCollectionPlayer(const RandomAnimationCollectionPlayer&) = default;
 
     void PlayRandom();
     bool CallMethod(std::string_view method, const Engine::MethodArgument& argument) override;
@@ -24,6 +24,6 @@ protected:
     void Start() override;
 
 private:
-    Engine::Ref<Engine::ClipAnimation> animation;
-    std::vector<std::string> animNames;
+    Engine::FreshOnCopy<Engine::Ref<Engine::ClipAnimation>> animation;
+    Engine::FreshOnCopy<std::vector<std::string>> animNames;
 };

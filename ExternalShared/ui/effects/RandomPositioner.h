@@ -9,7 +9,7 @@ public:
     Engine::Vector3 axis{};
 
     RandomPositioner() = default;
-    RandomPositioner(const RandomPositioner& other) : Behaviour(other), axis(other.axis) {}
+    RandomPositioner(const RandomPositioner&) = default;
 
 protected:
     void Start() override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/core/Vector3.h"
 #include "Engine/objects/NamedMethods.h"
 #include "Engine/routines/Routine.h"
@@ -9,15 +10,13 @@
 class RepeatMover : public VexoBehaviour, public Engine::NamedMethods {
 public:
     Engine::Vector3 TargetPosition{};
-    Engine::Vector3 StartPosition{};
+    Engine::FreshOnCopy<Engine::Vector3> StartPosition;
     float RepeatTime = 1.0f;
     float WaitTime = 0.0f;
     float Speed = 1.0f;
 
     RepeatMover() = default;
-    RepeatMover(const RepeatMover& other)
-        : VexoBehaviour(other), NamedMethods(), TargetPosition(other.TargetPosition),
-          RepeatTime(other.RepeatTime), WaitTime(other.WaitTime), Speed(other.Speed) {}
+    RepeatMover(const RepeatMover&) = default;
 
     // One movement out and back; only while the object is active.
     void Pop();

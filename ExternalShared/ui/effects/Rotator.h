@@ -10,7 +10,7 @@ public:
     Engine::Vector3 Speed{};
 
     Rotator() = default;
-    Rotator(const Rotator& other) : VexoBehaviour(other), Speed(other.Speed) {}
+    Rotator(const Rotator&) = default;
 
 protected:
     void Update() override;

@@ -8,12 +8,6 @@
 #include <algorithm>
 #include <cmath>
 
-SpriteEmitter::SpriteEmitter(const SpriteEmitter& other)
-    : BaseBehaviour(other), NamedMethods(), Sprite(other.Sprite), StartColor(other.StartColor),
-      SpriteSortOrder(other.SpriteSortOrder), EmissionShapeSize(other.EmissionShapeSize),
-      EmissionRate(other.EmissionRate), EmissionDirection(other.EmissionDirection), LifeTime(other.LifeTime),
-      PreWarm(other.PreWarm) {}
-
 bool SpriteEmitter::CallMethod(std::string_view method, const Engine::MethodArgument&) {
     if (method != "Emit") return false;
     Emit();

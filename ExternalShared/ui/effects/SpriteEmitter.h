@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/core/Color.h"
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/core/Vector2.h"
 #include "Engine/core/Vector3.h"
 #include "Engine/objects/NamedMethods.h"
@@ -26,7 +27,7 @@ public:
     bool PreWarm = false;
 
     SpriteEmitter() = default;
-    SpriteEmitter(const SpriteEmitter& other);
+    SpriteEmitter(const SpriteEmitter&) = default;
 
     void Emit();
     void EmitAtPosition(const Engine::Vector3& offset);
@@ -43,5 +44,5 @@ private:
     bool CanEmit() const { return EmissionRate > 0.0f && EmissionRate < 1e30f; }
     void Place(Engine::Transform& sprite, const Engine::Vector3& offset) const;
 
-    std::vector<Engine::Ref<Engine::Transform>> pool;
+    Engine::FreshOnCopy<std::vector<Engine::Ref<Engine::Transform>>> pool;
 };

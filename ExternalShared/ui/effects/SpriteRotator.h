@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/objects/NamedMethods.h"
 #include "Engine/objects/Ref.h"
 #include "Engine/render/Sprite.h"
@@ -16,9 +17,7 @@ public:
     float Delay = 1.0f;
 
     SpriteRotator() = default;
-    SpriteRotator(const SpriteRotator& other)
-        : BaseBehaviour(other), NamedMethods(), Sprites(other.Sprites), SRenderer(other.SRenderer),
-          Delay(other.Delay) {}
+    SpriteRotator(const SpriteRotator&) = default;
     void RemapReferences(const Engine::CloneMap& map) override;
 
     void ChangeSprite();
@@ -28,5 +27,5 @@ protected:
     void Awake() override;
 
 private:
-    std::size_t currentIndex = 0;
+    Engine::FreshOnCopy<std::size_t> currentIndex;
 };

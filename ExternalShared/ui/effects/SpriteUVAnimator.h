@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/objects/Ref.h"
 #include "Engine/render/Sprite.h"
 #include "Engine/render/SpriteDrawer.h"
@@ -18,9 +19,7 @@ public:
     Engine::Ref<Engine::SpriteDrawer> spriteRenderer;
 
     SpriteUVAnimator() = default;
-    SpriteUVAnimator(const SpriteUVAnimator& other)
-        : BaseBehaviour(other), Sprites(other.Sprites), Speed(other.Speed),
-          spriteRenderer(other.spriteRenderer) {}
+    SpriteUVAnimator(const SpriteUVAnimator&) = default;
     void RemapReferences(const Engine::CloneMap& map) override;
 
     int CurrentFrame() const { return uvcount; }
@@ -35,7 +34,7 @@ private:
     Engine::Routine Timing();
     void Prepare();
 
-    LoopingIndex uvcount;
-    float frameTime = 0.0f;
-    Engine::RoutineHandle running;
+    Engine::FreshOnCopy<LoopingIndex> uvcount;
+    Engine::FreshOnCopy<float> frameTime;
+    Engine::FreshOnCopy<Engine::RoutineHandle> running;
 };

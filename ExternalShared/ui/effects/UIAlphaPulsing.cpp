@@ -11,10 +11,6 @@
 using CallbackManagement::CallbackManager;
 using CallbackManagement::CallbackMethod;
 
-UIAlphaPulsing::UIAlphaPulsing(const UIAlphaPulsing& other)
-    : CallbackBehaviour(other), TargetAlpha(other.TargetAlpha), RandomDuration(other.RandomDuration),
-      Duration(other.Duration), Unscaled(other.Unscaled) {}
-
 std::span<const CallbackMethod<UIAlphaPulsing>> UIAlphaPulsing::CallbackMethods() {
     static const std::array<CallbackMethod<UIAlphaPulsing>, 1> methods = {
         CallbackMethod<UIAlphaPulsing>(&UIAlphaPulsing::OnUpdate, &UIAlphaPulsing::OnUpdateToken)};
@@ -64,6 +60,6 @@ void UIAlphaPulsing::OnUpdate(float time) {
     if (t > 1.0f || t < 0.0f) {
         multiplier = -multiplier;
         SetDuration();
-        t = std::clamp(t, 0.0f, 1.0f);
+        t = std::clamp(t.Value(), 0.0f, 1.0f);
     }
 }

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/objects/Behaviour.h"
 #include "Engine/objects/Ref.h"
 #include "Engine/ui/SurfaceRenderer.h"
-#include "ExternalShared/ui/image/RuntimeImage.h"
 #include "ExternalShared/runtime/callbacks/CallbackReceiver.h"
+#include "ExternalShared/ui/image/RuntimeImage.h"
 
 #include <span>
 
@@ -21,7 +22,7 @@ public:
     CallbackManagement::JobCancellationToken OnUpdateToken;
 
     UIAlphaPulsing() = default;
-    UIAlphaPulsing(const UIAlphaPulsing& other);
+    UIAlphaPulsing(const UIAlphaPulsing&) = default;
 
     void SetDuration();
     void SetAlpha(float value);
@@ -37,12 +38,12 @@ protected:
 private:
     void Cache();
 
-    Engine::Ref<Engine::SurfaceRenderer> canvasRenderer;
-    Engine::Ref<Vexo::UI::RuntimeImage> cachedRuntimeImage;
-    bool hasRuntimeImage = false;
-    bool cacheReady = false;
-    float t = 0.0f;
-    float multiplier = 1.0f;
-    float durationNormalized = 1.0f;
-    float alpha = 1.0f;
+    Engine::FreshOnCopy<Engine::Ref<Engine::SurfaceRenderer>> canvasRenderer;
+    Engine::FreshOnCopy<Engine::Ref<Vexo::UI::RuntimeImage>> cachedRuntimeImage;
+    Engine::FreshOnCopy<bool> hasRuntimeImage;
+    Engine::FreshOnCopy<bool> cacheReady;
+    Engine::FreshOnCopy<float> t;
+    Engine::FreshOnCopy<float, &Engine::WholeValue<float, 1>> multiplier;
+    Engine::FreshOnCopy<float, &Engine::WholeValue<float, 1>> durationNormalized;
+    Engine::FreshOnCopy<float, &Engine::WholeValue<float, 1>> alpha;
 };

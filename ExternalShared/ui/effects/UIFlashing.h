@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/core/Color.h"
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/objects/Ref.h"
 #include "Engine/ui/Visual.h"
 #include "ExternalShared/runtime/behaviours/VexoBehaviour.h"
@@ -11,7 +12,7 @@ public:
     float Speed = 3.0f;
 
     UIFlashing() = default;
-    UIFlashing(const UIFlashing& other) : VexoBehaviour(other), Speed(other.Speed) {}
+    UIFlashing(const UIFlashing&) = default;
 
 protected:
     void Awake() override;
@@ -19,7 +20,7 @@ protected:
     void Update() override;
 
 private:
-    Engine::Ref<Engine::Visual> graphic;
-    Engine::Color color = Engine::Color::White();
-    float time = 0.0f;
+    Engine::FreshOnCopy<Engine::Ref<Engine::Visual>> graphic;
+    Engine::FreshOnCopy<Engine::Color, &Engine::Color::White> color;
+    Engine::FreshOnCopy<float> time;
 };

@@ -13,10 +13,6 @@
 using CallbackManagement::CallbackManager;
 using CallbackManagement::CallbackMethod;
 
-UIPulsing::UIPulsing(const UIPulsing& other)
-    : CallbackBehaviour(other), RectWatcher(), Amp(other.Amp), Speed(other.Speed), Unscaled(other.Unscaled),
-      CanCanvasOverride(other.CanCanvasOverride) {}
-
 std::span<const CallbackMethod<UIPulsing>> UIPulsing::CallbackMethods() {
     static const std::array<CallbackMethod<UIPulsing>, 1> methods = {
         CallbackMethod<UIPulsing>(&UIPulsing::OnUpdate, &UIPulsing::OnUpdateToken)};

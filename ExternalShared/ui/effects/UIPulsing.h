@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/core/Vector2.h"
 #include "Engine/core/Vector3.h"
 #include "Engine/objects/Behaviour.h"
@@ -22,7 +23,7 @@ public:
     CallbackManagement::JobCancellationToken OnUpdateToken;
 
     UIPulsing() = default;
-    UIPulsing(const UIPulsing& other);
+    UIPulsing(const UIPulsing&) = default;
 
     void OnUpdate(float time);
     void OnGroupsChanged() override;
@@ -33,8 +34,8 @@ protected:
     void OnEnable() override;
 
 private:
-    Engine::Vector2 OriginalSize{1.0f, 1.0f};
-    Engine::Vector2 FromSize{1.0f, 1.0f};
-    Engine::Vector2 ToSize{1.0f, 1.0f};
-    Engine::Vector3 size{1.0f, 1.0f, 1.0f};
+    Engine::FreshOnCopy<Engine::Vector2, &Engine::WholeValue<Engine::Vector2, 1, 1>> OriginalSize;
+    Engine::FreshOnCopy<Engine::Vector2, &Engine::WholeValue<Engine::Vector2, 1, 1>> FromSize;
+    Engine::FreshOnCopy<Engine::Vector2, &Engine::WholeValue<Engine::Vector2, 1, 1>> ToSize;
+    Engine::FreshOnCopy<Engine::Vector3, &Engine::WholeValue<Engine::Vector3, 1, 1, 1>> size;
 };

@@ -7,7 +7,7 @@
 class UIScaleMeshEffect : public Engine::Behaviour, public Engine::MeshRewriter {
 public:
     UIScaleMeshEffect() = default;
-    UIScaleMeshEffect(const UIScaleMeshEffect& other) : Behaviour(other), m_scaleFactor(other.m_scaleFactor) {}
+    UIScaleMeshEffect(const UIScaleMeshEffect&) = default;
 
     float scaleFactor() const { return m_scaleFactor; }
     // Stores the factor and has the graphic rebuild its mesh.

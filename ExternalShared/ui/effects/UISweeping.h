@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/core/Vector2.h"
 #include "Engine/routines/Routine.h"
 #include "ExternalShared/runtime/behaviours/VexoBehaviour.h"
@@ -11,7 +12,7 @@ public:
     float Speed = 3.0f;
 
     UISweeping() = default;
-    UISweeping(const UISweeping& other) : VexoBehaviour(other), Radius(other.Radius), Speed(other.Speed) {}
+    UISweeping(const UISweeping&) = default;
 
 protected:
     void Awake() override;
@@ -21,8 +22,8 @@ protected:
 private:
     Engine::Routine Sweep();
 
-    Engine::Vector2 initPos{};
-    Engine::Vector2 endPos{};
-    float t = 0.0f;
-    Engine::RoutineHandle running;
+    Engine::FreshOnCopy<Engine::Vector2> initPos;
+    Engine::FreshOnCopy<Engine::Vector2> endPos;
+    Engine::FreshOnCopy<float> t;
+    Engine::FreshOnCopy<Engine::RoutineHandle> running;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/core/Vector3.h"
 #include "Engine/objects/Ref.h"
 #include "Engine/objects/Transform.h"
@@ -10,7 +11,7 @@
 class UIWorldFollower : public BaseBehaviour {
 public:
     UIWorldFollower() = default;
-    UIWorldFollower(const UIWorldFollower& other) : BaseBehaviour(other), followTransform(other.followTransform) {}
+    UIWorldFollower(const UIWorldFollower&) = default;
 
     Engine::Transform* FollowTransform() const { return followTransform.Get(); }
     // Enabled exactly when there is something to follow.
@@ -22,5 +23,5 @@ protected:
     void LateUpdate() override;
 
 private:
-    Engine::Vector3 anchoredPosition3D{};
+    Engine::FreshOnCopy<Engine::Vector3> anchoredPosition3D;
 };

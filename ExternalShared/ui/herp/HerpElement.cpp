@@ -14,13 +14,6 @@ namespace Vexo::UI {
 
 using CallbackManagement::CallbackManager;
 
-HerpElement::HerpElement(const HerpElement& other)
-    : VexoBehaviour(other), CallbackManagement::ICallbackReceiver(),
-      interactivityCheckCanvasGroup(other.interactivityCheckCanvasGroup), VisibleScale(other.VisibleScale),
-      Duration(other.Duration), ReferenceResolution(other.ReferenceResolution),
-      VisiblePosition(other.VisiblePosition), HerpStateChangeAction(other.HerpStateChangeAction),
-      State(other.State), m_Direction(other.m_Direction) {}
-
 HerpElement::~HerpElement() { token.Cancel(); }
 
 void HerpElement::RemapReferences(const Engine::CloneMap& map) {

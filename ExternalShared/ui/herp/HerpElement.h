@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/core/Vector2.h"
 #include "Engine/core/Vector3.h"
 #include "Engine/objects/CloneMap.h"
@@ -36,7 +37,7 @@ public:
     static constexpr float kOvershoot = 0.2f;
 
     HerpElement() = default;
-    HerpElement(const HerpElement& other);
+    HerpElement(const HerpElement&) = default;
     ~HerpElement() override;
 
     // ---- configuration
@@ -107,14 +108,14 @@ private:
     void HideFinished();
 
     Direction m_Direction = Direction::Scale;
-    CallbackManagement::JobCancellationToken token;
-    bool m_isVisible = false;
-    bool visibilityChanged = false;
-    int m_currentAction = DEFAULT_ACTION;
-    Completion onShow;
-    Completion onHide;
-    bool isReferenceResolutionValidated = false;
-    bool callbackDisabled = false;
+    Engine::FreshOnCopy<CallbackManagement::JobCancellationToken> token;
+    Engine::FreshOnCopy<bool> m_isVisible;
+    Engine::FreshOnCopy<bool> visibilityChanged;
+    Engine::FreshOnCopy<int, DEFAULT_ACTION> m_currentAction;
+    Engine::FreshOnCopy<Completion> onShow;
+    Engine::FreshOnCopy<Completion> onHide;
+    Engine::FreshOnCopy<bool> isReferenceResolutionValidated;
+    Engine::FreshOnCopy<bool> callbackDisabled;
 };
 
 } // namespace Vexo::UI

@@ -110,7 +110,6 @@ bool PictureGeometry(const AtlasPicture& picture, RuntimeImageMesh::Picture& out
     return true;
 }
 
-
 } // namespace
 
 // The answer of a texture load for an image that keeps its picture out of the atlas. It
@@ -145,15 +144,6 @@ void RuntimeImage::OnDirectLoad(const VexoAsset& asset, const AtlasPicture& pict
     m_mainTexture = texture->Get();
     if (current) OnImageLoaded(picture, nullptr, {0.0f, 0.0f, 1.0f, 1.0f}, true);
 }
-
-RuntimeImage::RuntimeImage(const RuntimeImage& other)
-    : Engine::Visual(other), Vexo::IRuntimeAtlasElement(), CallbackManagement::ICallbackReceiver(),
-      Engine::ILayoutSizes(), m_TextureObj(other.m_TextureObj), m_UseAtlas(other.m_UseAtlas), m_UseCustomMaterial(other.m_UseCustomMaterial),
-      m_UseStencil(other.m_UseStencil), m_Type(other.m_Type), m_PreserveAspect(other.m_PreserveAspect),
-      m_FillCenter(other.m_FillCenter), m_FillMethod(other.m_FillMethod), m_FillAmount(other.m_FillAmount),
-      m_FillSliced(other.m_FillSliced), m_FillClockwise(other.m_FillClockwise), m_FillOrigin(other.m_FillOrigin),
-      m_EventAlphaThreshold(other.m_EventAlphaThreshold), m_OverridePixelsPerUnit(other.m_OverridePixelsPerUnit),
-      m_CustomPixelsPerUnit(other.m_CustomPixelsPerUnit) {}
 
 RuntimeImage::~RuntimeImage() { FreeTokens(); }
 

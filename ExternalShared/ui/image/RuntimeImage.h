@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/core/Color.h"
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/core/Rect.h"
 #include "Engine/objects/Ref.h"
 #include "Engine/render/Texture.h"
@@ -42,7 +43,7 @@ public:
     static constexpr float kFadeInSeconds = 0.15f;
 
     RuntimeImage() = default;
-    RuntimeImage(const RuntimeImage& other);
+    RuntimeImage(const RuntimeImage&) = default;
     ~RuntimeImage() override;
 
     const VexoBundleObject& textureObj() const { return m_TextureObj; }
@@ -163,8 +164,8 @@ private:
     bool Destroyed() const { return callbackDisabled; }
 
     VexoBundleObject m_TextureObj;
-    mutable AtlasPicture m_Picture;
-    mutable bool pictureMade_ = false;
+    mutable Engine::FreshOnCopy<AtlasPicture> m_Picture;
+    mutable Engine::FreshOnCopy<bool> pictureMade_;
     bool m_UseAtlas = true;
     bool m_UseCustomMaterial = false;
     bool m_UseStencil = false;
@@ -180,35 +181,32 @@ private:
     bool m_OverridePixelsPerUnit = false;
     float m_CustomPixelsPerUnit = 100.0f;
 
-    std::weak_ptr<Vexo::RuntimeAtlas> s_atlas;
-    bool atlasLooked_ = false;
-    std::optional<RuntimeImageMesh::Picture> m_SpriteEntry;
-    Engine::Ref<Engine::Texture> m_mainTexture;
-    Engine::Rect m_uvRect{0.0f, 0.0f, 1.0f, 1.0f};
-    bool isLayoutElement = false;
-    bool m_VertsDirty = true;
-    bool m_MaterialDirty = true;
-    std::optional<VexoBundleObject> m_ObjectRequested;
-    // The direct load in flight: the picture and material it was asked for.
-    std::optional<VexoBundleObject> requestedTexture;
-    Engine::Ref<Engine::Material> requestedMaterial;
-    Engine::Ref<Engine::Material> m_MaterialRequested;
-    ColorTweenMode mode = ColorTweenMode::All;
-    Engine::Color startColor = Engine::Color::White();
-    Engine::Color endColor = Engine::Color::White();
-    ColorHSB startColorHSB;
-    ColorHSB endColorHSB;
-    Engine::Color m_crossFadeColor = Engine::Color::White();
-    float externalAlpha = 1.0f;
-    float m_internalAlpha = 1.0f;
-    CallbackManagement::JobCancellationToken FadeinToken;
-    // Every cross-fade runs under LerpColorToken, so a new one of any kind ends the last;
-    // the other two are cancelled with it.
-    CallbackManagement::JobCancellationToken LerpColorToken;
-    CallbackManagement::JobCancellationToken LerpColorHSBToken;
-    CallbackManagement::JobCancellationToken LerpColorWhiteToken;
-    bool callbackDisabled = false;
-    bool building_ = false;
+    Engine::FreshOnCopy<std::weak_ptr<Vexo::RuntimeAtlas>> s_atlas;
+    Engine::FreshOnCopy<bool> atlasLooked_;
+    Engine::FreshOnCopy<std::optional<RuntimeImageMesh::Picture>> m_SpriteEntry;
+    Engine::FreshOnCopy<Engine::Ref<Engine::Texture>> m_mainTexture;
+    Engine::FreshOnCopy<Engine::Rect, &Engine::WholeValue<Engine::Rect, 0, 0, 1, 1>> m_uvRect;
+    Engine::FreshOnCopy<bool> isLayoutElement;
+    Engine::FreshOnCopy<bool, true> m_VertsDirty;
+    Engine::FreshOnCopy<bool, true> m_MaterialDirty;
+    Engine::FreshOnCopy<std::optional<VexoBundleObject>> m_ObjectRequested;
+    Engine::FreshOnCopy<std::optional<VexoBundleObject>> requestedTexture;
+    Engine::FreshOnCopy<Engine::Ref<Engine::Material>> requestedMaterial;
+    Engine::FreshOnCopy<Engine::Ref<Engine::Material>> m_MaterialRequested;
+    Engine::FreshOnCopy<ColorTweenMode, ColorTweenMode::All> mode;
+    Engine::FreshOnCopy<Engine::Color, &Engine::Color::White> startColor;
+    Engine::FreshOnCopy<Engine::Color, &Engine::Color::White> endColor;
+    Engine::FreshOnCopy<ColorHSB> startColorHSB;
+    Engine::FreshOnCopy<ColorHSB> endColorHSB;
+    Engine::FreshOnCopy<Engine::Color, &Engine::Color::White> m_crossFadeColor;
+    Engine::FreshOnCopy<float, &Engine::WholeValue<float, 1>> externalAlpha;
+    Engine::FreshOnCopy<float, &Engine::WholeValue<float, 1>> m_internalAlpha;
+    Engine::FreshOnCopy<CallbackManagement::JobCancellationToken> FadeinToken;
+    Engine::FreshOnCopy<CallbackManagement::JobCancellationToken> LerpColorToken;
+    Engine::FreshOnCopy<CallbackManagement::JobCancellationToken> LerpColorHSBToken;
+    Engine::FreshOnCopy<CallbackManagement::JobCancellationToken> LerpColorWhiteToken;
+    Engine::FreshOnCopy<bool> callbackDisabled;
+    Engine::FreshOnCopy<bool> building_;
 };
 
 } // namespace Vexo::UI

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/objects/Behaviour.h"
 #include "Engine/objects/Ref.h"
 #include "ExternalShared/media/VexoBundleObject.h"
@@ -12,8 +13,7 @@ class RuntimeImageSwitcher : public Engine::Behaviour {
 public:
     RuntimeImageSwitcher() = default;
     // A copy finds its own object's image on first use.
-    RuntimeImageSwitcher(const RuntimeImageSwitcher& other)
-        : Engine::Behaviour(other), OffSprite(other.OffSprite), OnSprite(other.OnSprite), isOn(other.isOn) {}
+    RuntimeImageSwitcher(const RuntimeImageSwitcher&) = default;
 
     VexoBundleObject OffSprite;
     VexoBundleObject OnSprite;
@@ -25,7 +25,7 @@ public:
     void IsOn(bool value);
 
 private:
-    Engine::Ref<RuntimeImage> graphic;
+    Engine::FreshOnCopy<Engine::Ref<RuntimeImage>> graphic;
     bool isOn = false;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/core/Vector2.h"
 #include "Engine/ui/InputModuleBase.h"
 
@@ -13,7 +14,7 @@ public:
     static constexpr int kMiddleId = -3;
 
     CursorInputModule() = default;
-    CursorInputModule(const CursorInputModule& other) : Engine::InputModuleBase(other) {}
+    CursorInputModule(const CursorInputModule&) = default;
 
     void UpdateCursorPosition(Engine::Vector2 position) { m_cursorPos = position; }
     Engine::Vector2 CursorPosition() const { return m_cursorPos; }
@@ -41,17 +42,17 @@ protected:
     // window gives the mouse as a touch): they neither press nor release.
     Engine::PointerData& BuildMouseState();
 
-    MouseState m_MouseState;
+    Engine::FreshOnCopy<MouseState> m_MouseState;
 
 private:
-    Engine::Vector2 m_cursorPos{};
+    Engine::FreshOnCopy<Engine::Vector2> m_cursorPos;
 };
 
 // Clicks where its cursor stands when asked.
 class FakeInputModule : public CursorInputModule {
 public:
     FakeInputModule() = default;
-    FakeInputModule(const FakeInputModule& other) : CursorInputModule(other) {}
+    FakeInputModule(const FakeInputModule&) = default;
 
     // A left press and release at the cursor, handled as a mouse click.
     void SimulateClick();
@@ -61,7 +62,7 @@ public:
 class TutorialInputModule : public CursorInputModule {
 public:
     TutorialInputModule() = default;
-    TutorialInputModule(const TutorialInputModule& other) : CursorInputModule(other) {}
+    TutorialInputModule(const TutorialInputModule&) = default;
 };
 
 } // namespace Vexo::UI

@@ -15,9 +15,7 @@ class PointerClickEvent : public Vexo::Event<> {};
 class PointerEventsHandler : public Engine::Control, public Engine::IPointerClickTarget {
 public:
     PointerEventsHandler() = default;
-    PointerEventsHandler(const PointerEventsHandler& other)
-        : Engine::Control(other), Engine::IPointerClickTarget(other), onPointerDown(other.onPointerDown),
-          onPointerUp(other.onPointerUp), onPointerClick(other.onPointerClick) {}
+    PointerEventsHandler(const PointerEventsHandler&) = default;
 
     PointerDownEvent onPointerDown;
     PointerUpEvent onPointerUp;
@@ -34,7 +32,7 @@ class PointerClickBlocker : public Engine::Behaviour,
                             public Engine::IPointerEnterTarget {
 public:
     PointerClickBlocker() = default;
-    PointerClickBlocker(const PointerClickBlocker& other) : Engine::Behaviour(other) {}
+    PointerClickBlocker(const PointerClickBlocker&) = default;
 
     void OnPointerClick(Engine::PointerData&) override {}
     void OnPointerEnter(Engine::PointerData&) override {}

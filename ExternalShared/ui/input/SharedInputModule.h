@@ -14,7 +14,7 @@ public:
     static constexpr int kMarkerSize = 50;
 
     SharedInputModule() = default;
-    SharedInputModule(const SharedInputModule& other) : Engine::TouchInputModule(other) {}
+    SharedInputModule(const SharedInputModule&) = default;
 
     void DeactivateModule() override;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/ui/Raycaster.h"
 #include "ExternalShared/collections/BufferedList.h"
 
@@ -21,8 +22,7 @@ class UIRaycastReceiver;
 class UIGraphicRaycaster : public Engine::Raycaster {
 public:
     UIGraphicRaycaster() = default;
-    UIGraphicRaycaster(const UIGraphicRaycaster& other)
-        : Engine::Raycaster(other), m_IgnoreReversedGraphics(other.m_IgnoreReversedGraphics) {}
+    UIGraphicRaycaster(const UIGraphicRaycaster&) = default;
 
     bool ignoreReversedGraphics() const { return m_IgnoreReversedGraphics; }
     void ignoreReversedGraphics(bool value) { m_IgnoreReversedGraphics = value; }
@@ -49,12 +49,12 @@ private:
                         BufferedList<UIRaycastReceiver*>& results);
 
     bool m_IgnoreReversedGraphics = true;
-    mutable Engine::Ref<Engine::Surface> m_Canvas;
-    mutable bool isCanvasCached = false;
-    Engine::Ref<Engine::Camera> m_eventCamera;
-    bool isEventCameraCached = false;
-    BufferedList<UIRaycastReceiver*> m_RaycastResults;
-    std::vector<Engine::Visual*> hitVisuals_;
+    mutable Engine::FreshOnCopy<Engine::Ref<Engine::Surface>> m_Canvas;
+    mutable Engine::FreshOnCopy<bool> isCanvasCached;
+    Engine::FreshOnCopy<Engine::Ref<Engine::Camera>> m_eventCamera;
+    Engine::FreshOnCopy<bool> isEventCameraCached;
+    Engine::FreshOnCopy<BufferedList<UIRaycastReceiver*>> m_RaycastResults;
+    Engine::FreshOnCopy<std::vector<Engine::Visual*>> hitVisuals_;
     static BufferedList<UIRaycastReceiver*>& s_SortedGraphics();
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/objects/Behaviour.h"
 #include "Engine/objects/RectWatcher.h"
 #include "Engine/objects/Ref.h"
@@ -14,7 +15,7 @@ namespace Vexo::UI {
 class UIRaycastReceiver : public Engine::Behaviour, public Engine::RectWatcher {
 public:
     UIRaycastReceiver() = default;
-    UIRaycastReceiver(const UIRaycastReceiver& other) : Engine::Behaviour(other), Engine::RectWatcher(other) {}
+    UIRaycastReceiver(const UIRaycastReceiver&) = default;
 
     Engine::Visual* Target() const { return m_Target.Get(); }
     // The renderer's depth, -1 until the visual has been drawn.
@@ -37,10 +38,10 @@ private:
     void Register();
     void Unregister();
 
-    Engine::Ref<Engine::Visual> m_Target;
-    Engine::Ref<Engine::Surface> m_Canvas;
-    mutable Engine::Ref<Engine::SurfaceRenderer> m_CanvasRender;
-    mutable bool isCanvasRendererCached = false;
+    Engine::FreshOnCopy<Engine::Ref<Engine::Visual>> m_Target;
+    Engine::FreshOnCopy<Engine::Ref<Engine::Surface>> m_Canvas;
+    mutable Engine::FreshOnCopy<Engine::Ref<Engine::SurfaceRenderer>> m_CanvasRender;
+    mutable Engine::FreshOnCopy<bool> isCanvasRendererCached;
 };
 
 } // namespace Vexo::UI

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/core/Vector2.h"
 #include "Engine/core/Vector3.h"
 #include "ExternalShared/runtime/behaviours/VexoBehaviour.h"
@@ -14,9 +15,7 @@ public:
     float smoothingY = 1.0f;
 
     Parallax() = default;
-    Parallax(const Parallax& other)
-        : VexoBehaviour(other), distanceX(other.distanceX), distanceY(other.distanceY),
-          smoothingX(other.smoothingX), smoothingY(other.smoothingY) {}
+    Parallax(const Parallax&) = default;
 
     void OnMove(Engine::Vector2 delta);
 
@@ -28,6 +27,6 @@ protected:
 private:
     void StopListening();
 
-    Engine::Vector3 cachedPosition{};
-    int listener = 0;
+    Engine::FreshOnCopy<Engine::Vector3> cachedPosition;
+    Engine::FreshOnCopy<int> listener;
 };

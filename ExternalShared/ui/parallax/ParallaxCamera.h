@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/core/Quaternion.h"
 #include "Engine/core/Rect.h"
 #include "Engine/core/Vector2.h"
@@ -22,8 +23,7 @@ public:
     bool AutoReposition = false;
 
     ParallaxCamera() = default;
-    ParallaxCamera(const ParallaxCamera& other)
-        : VexoSingleton(other), AutoReposition(other.AutoReposition) {}
+    ParallaxCamera(const ParallaxCamera&) = default;
 
     void RecachePosition();
     void Reposition(float z);
@@ -44,11 +44,11 @@ private:
     Engine::Transform* cam();
     void SwitchGyroscopeOn();
 
-    Engine::Ref<Engine::Transform> m_cam;
-    Engine::Vector3 startPosition{};
-    Engine::Quaternion startRotation = Engine::Quaternion::Identity();
-    Engine::Vector3 currentPosition{};
-    Engine::Vector3 previousPosition{};
-    bool gyroEnabled = false;
-    bool switchedGyroscopeOn = false;
+    Engine::FreshOnCopy<Engine::Ref<Engine::Transform>> m_cam;
+    Engine::FreshOnCopy<Engine::Vector3> startPosition;
+    Engine::FreshOnCopy<Engine::Quaternion, &Engine::Quaternion::Identity> startRotation;
+    Engine::FreshOnCopy<Engine::Vector3> currentPosition;
+    Engine::FreshOnCopy<Engine::Vector3> previousPosition;
+    Engine::FreshOnCopy<bool> gyroEnabled;
+    Engine::FreshOnCopy<bool> switchedGyroscopeOn;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/core/Rect.h"
 #include "Engine/core/Vector2.h"
 #include "ExternalShared/runtime/behaviours/VexoSingleton.h"
@@ -17,7 +18,7 @@ public:
     bool AutoReposition = false;
 
     ParallaxMover() = default;
-    ParallaxMover(const ParallaxMover& other) : VexoSingleton(other), AutoReposition(other.AutoReposition) {}
+    ParallaxMover(const ParallaxMover&) = default;
 
     void RecachePosition() { currentPosition = {}; }
     // A two-axis offset has no z: nothing changes.
@@ -32,8 +33,8 @@ protected:
     void OnDisable() override;
 
 private:
-    Engine::Vector2 prevPosition{};
-    Engine::Vector2 currentPosition{};
-    bool gyroEnabled = false;
-    bool switchedGyroscopeOn = false;
+    Engine::FreshOnCopy<Engine::Vector2> prevPosition;
+    Engine::FreshOnCopy<Engine::Vector2> currentPosition;
+    Engine::FreshOnCopy<bool> gyroEnabled;
+    Engine::FreshOnCopy<bool> switchedGyroscopeOn;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/core/Vector2.h"
 #include "Engine/core/Vector3.h"
 #include "ExternalShared/runtime/behaviours/VexoBehaviour.h"
@@ -14,9 +15,7 @@ public:
     float smoothingY = 1.0f;
 
     ParallaxMoverFollower() = default;
-    ParallaxMoverFollower(const ParallaxMoverFollower& other)
-        : VexoBehaviour(other), distanceX(other.distanceX), distanceY(other.distanceY),
-          smoothingX(other.smoothingX), smoothingY(other.smoothingY) {}
+    ParallaxMoverFollower(const ParallaxMoverFollower&) = default;
 
     void OnMove(Engine::Vector2 position);
 
@@ -28,7 +27,7 @@ protected:
 private:
     void StopListening();
 
-    Engine::Vector3 cachedPosition{};
-    Engine::Vector2 startPosition{};
-    int listener = 0;
+    Engine::FreshOnCopy<Engine::Vector3> cachedPosition;
+    Engine::FreshOnCopy<Engine::Vector2> startPosition;
+    Engine::FreshOnCopy<int> listener;
 };

@@ -12,9 +12,6 @@
 
 namespace Vexo::UI {
 
-ClippingScrollRect::ClippingScrollRect(const ClippingScrollRect& other)
-    : GlidingScrollView(other), Engine::RectWatcher(other), DragSensitivity(other.DragSensitivity) {}
-
 void ClippingScrollRect::Awake() {
     if (Engine::RectangleTransform* content = Content()) {
         currentChildCount = maxChildCount = static_cast<int>(content->ChildCount());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/core/Vector2.h"
 #include "Engine/objects/RectWatcher.h"
 #include "Engine/objects/Ref.h"
@@ -18,12 +19,12 @@ public:
     static constexpr float kPageSeconds = 0.2f;
 
     ClippingScrollRect() = default;
-    ClippingScrollRect(const ClippingScrollRect& other);
+    ClippingScrollRect(const ClippingScrollRect&) = default;
 
     float DragSensitivity = 1.0f;
-    bool isEnabled = true;
-    int currentChildCount = 0;
-    int maxChildCount = 0;
+    Engine::FreshOnCopy<bool, true> isEnabled;
+    Engine::FreshOnCopy<int> currentChildCount;
+    Engine::FreshOnCopy<int> maxChildCount;
 
     void SetActiveChild(int index, bool state);
     // Glides to page i (clamped to the shown pages).
@@ -46,7 +47,7 @@ private:
     Engine::Vector2 TargetFor(int i);
     void Settle();
 
-    Engine::Vector2 RealStartPosition{};
+    Engine::FreshOnCopy<Engine::Vector2> RealStartPosition;
 };
 
 } // namespace Vexo::UI

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/core/Vector2.h"
 #include "Engine/ui/ScrollView.h"
 #include "ExternalShared/runtime/callbacks/CallbackInterfaces.h"
@@ -14,7 +15,7 @@ public:
     static constexpr int MID_SCROLL_ACTION = 0;
 
     GlidingScrollView() = default;
-    GlidingScrollView(const GlidingScrollView& other) : Engine::ScrollView(other), CallbackManagement::ICallbackReceiver() {}
+    GlidingScrollView(const GlidingScrollView&) = default;
     ~GlidingScrollView() override { ScrollActionToken.Cancel(); }
 
     void OnCallback(int methodID, float time) override;
@@ -27,10 +28,10 @@ protected:
     void OnDisable() override;
     void OnDestroy() override;
 
-    Engine::Vector2 TargetPosition{};
-    Engine::Vector2 StartPosition{};
-    CallbackManagement::JobCancellationToken ScrollActionToken;
-    bool callbackDisabled = false;
+    Engine::FreshOnCopy<Engine::Vector2> TargetPosition;
+    Engine::FreshOnCopy<Engine::Vector2> StartPosition;
+    Engine::FreshOnCopy<CallbackManagement::JobCancellationToken> ScrollActionToken;
+    Engine::FreshOnCopy<bool> callbackDisabled;
 };
 
 } // namespace Vexo::UI

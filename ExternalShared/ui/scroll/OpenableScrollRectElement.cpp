@@ -9,10 +9,6 @@
 
 namespace Vexo::UI {
 
-OpenableScrollRectElement::OpenableScrollRectElement(const OpenableScrollRectElement& other)
-    : ScrollRectElement(other), Highlight(other.Highlight), OpenButton(other.OpenButton),
-      BottomContainer(other.BottomContainer) {}
-
 void OpenableScrollRectElement::RemapReferences(const Engine::CloneMap& map) {
     ScrollRectElement::RemapReferences(map);
     Highlight = map.Remap(Highlight.Get());

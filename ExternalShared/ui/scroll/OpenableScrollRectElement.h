@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/core/Vector3.h"
 #include "Engine/objects/CloneMap.h"
 #include "Engine/objects/RectangleTransform.h"
@@ -21,12 +22,12 @@ public:
     static inline const Engine::Vector3 openButtonState{0.0f, 0.0f, -90.0f};
 
     OpenableScrollRectElement() = default;
-    OpenableScrollRectElement(const OpenableScrollRectElement& other);
+    OpenableScrollRectElement(const OpenableScrollRectElement&) = default;
 
     Engine::Ref<Engine::Visual> Highlight;
     Engine::Ref<Engine::RectangleTransform> OpenButton;
     Engine::Ref<Engine::SceneObject> BottomContainer;
-    bool isOpen = false;
+    Engine::FreshOnCopy<bool> isOpen;
 
     virtual void SetUp(ScrollRectItem* item);
     virtual void SetOpened();
@@ -43,9 +44,9 @@ protected:
 private:
     OpenableScrollRectElementManager* Manager();
 
-    ScrollRectItem* cachedScrollRectItem = nullptr;
-    Engine::Ref<OpenableScrollRectElementManager> m_manager;
-    bool managerLooked_ = false;
+    Engine::FreshOnCopy<ScrollRectItem*> cachedScrollRectItem;
+    Engine::FreshOnCopy<Engine::Ref<OpenableScrollRectElementManager>> m_manager;
+    Engine::FreshOnCopy<bool> managerLooked_;
 };
 
 } // namespace Vexo::UI

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/objects/Behaviour.h"
 #include "Engine/objects/CloneMap.h"
 #include "Engine/objects/Ref.h"
@@ -22,12 +23,11 @@ public:
     static constexpr float kSeconds = 0.15f;
 
     OpenableScrollRectElementManager() = default;
-    OpenableScrollRectElementManager(const OpenableScrollRectElementManager& other)
-        : Engine::Behaviour(other), CallbackManagement::ICallbackReceiver(), SRect(other.SRect) {}
+    OpenableScrollRectElementManager(const OpenableScrollRectElementManager&) = default;
     ~OpenableScrollRectElementManager() override;
 
     Engine::Ref<OptimizedVerticalScrollRect> SRect;
-    ScrollRectItem* OpenedElement = nullptr;
+    Engine::FreshOnCopy<ScrollRectItem*> OpenedElement;
 
     void Open(ScrollRectItem* item);
     void OnCallback(int methodID, float time) override;
@@ -42,10 +42,10 @@ private:
     void StartClosing(ScrollRectItem* item);
     static OpenableScrollRectElement* ViewOf(ScrollRectItem* item);
 
-    ScrollRectItem* currentItem = nullptr;
-    bool setVisibility = false;
-    CallbackManagement::JobCancellationToken SetHeightToken;
-    bool callbackDisabled = false;
+    Engine::FreshOnCopy<ScrollRectItem*> currentItem;
+    Engine::FreshOnCopy<bool> setVisibility;
+    Engine::FreshOnCopy<CallbackManagement::JobCancellationToken> SetHeightToken;
+    Engine::FreshOnCopy<bool> callbackDisabled;
 };
 
 } // namespace Vexo::UI

@@ -10,9 +10,6 @@
 
 namespace Vexo::UI {
 
-OptimizedHorizontalScrollRect::OptimizedHorizontalScrollRect(const OptimizedHorizontalScrollRect& other)
-    : GlidingScrollView(other), Engine::RectWatcher(other) {}
-
 void OptimizedHorizontalScrollRect::Awake() {
     if (Engine::RectangleTransform* content = Content()) {
         const Engine::Vector3 local = content->GetTransform().LocalPosition();
@@ -86,7 +83,7 @@ Engine::RectangleTransform* OptimizedHorizontalScrollRect::TakeView(int row, boo
     Engine::Vector2 at = view->AnchoredPosition();
     at.x = itemwidth * static_cast<float>(row);
     view->SetAnchoredPosition(at);
-    if (Fill) Fill(Container[static_cast<std::size_t>(row)], *view);
+    if (Fill.Value()) Fill.Value()(Container[static_cast<std::size_t>(row)], *view);
     if (atFront) {
         InUseElements.insert(InUseElements.begin(), view);
     } else {

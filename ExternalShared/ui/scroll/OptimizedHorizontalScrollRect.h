@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/core/Vector2.h"
 #include "Engine/objects/RectWatcher.h"
 #include "Engine/objects/RectangleTransform.h"
@@ -19,13 +20,12 @@ public:
     static constexpr float kSeconds = 0.2f;
 
     OptimizedHorizontalScrollRect() = default;
-    OptimizedHorizontalScrollRect(const OptimizedHorizontalScrollRect& other);
+    OptimizedHorizontalScrollRect(const OptimizedHorizontalScrollRect&) = default;
 
-    std::vector<std::any> Container;
-    std::function<void(std::any&, Engine::RectangleTransform&)> Fill;
-    int CurrentleftItem = 0;
-    // One past the last row with a view.
-    int CurrentrightItex = 0;
+    Engine::FreshOnCopy<std::vector<std::any>> Container;
+    Engine::FreshOnCopy<std::function<void(std::any&, Engine::RectangleTransform&)>> Fill;
+    Engine::FreshOnCopy<int> CurrentleftItem;
+    Engine::FreshOnCopy<int> CurrentrightItex;
 
     void Setup();
     void AddElement(std::any element) { Container.push_back(std::move(element)); }
@@ -47,11 +47,14 @@ private:
     void Release(bool first);
     float LeftOffset() const;
 
-    Engine::Ref<Engine::RectangleTransform> templateView;
-    std::vector<Engine::Ref<Engine::RectangleTransform>> InUseElements;
-    std::vector<Engine::Ref<Engine::RectangleTransform>> UsableElements;
-    Engine::Vector2 RealStartPosition{};
-    float rigthLine = 0.0f, leftLine = 0.0f, itemwidth = 0.0f, Contentwidth = 0.0f;
+    Engine::FreshOnCopy<Engine::Ref<Engine::RectangleTransform>> templateView;
+    Engine::FreshOnCopy<std::vector<Engine::Ref<Engine::RectangleTransform>>> InUseElements;
+    Engine::FreshOnCopy<std::vector<Engine::Ref<Engine::RectangleTransform>>> UsableElements;
+    Engine::FreshOnCopy<Engine::Vector2> RealStartPosition;
+    Engine::FreshOnCopy<float> rigthLine;
+    Engine::FreshOnCopy<float> leftLine;
+    Engine::FreshOnCopy<float> itemwidth;
+    Engine::FreshOnCopy<float> Contentwidth;
 };
 
 } // namespace Vexo::UI

@@ -24,10 +24,6 @@ bool NearEnd(float v) {
 }
 } // namespace
 
-OptimizedVerticalScrollRect::OptimizedVerticalScrollRect(const OptimizedVerticalScrollRect& other)
-    : Engine::ScrollView(other), IOnElementHeightChanged(), CallbackManagement::ICallbackReceiver(),
-      Clipping(other.Clipping), Dragable(other.Dragable) {}
-
 OptimizedVerticalScrollRect::~OptimizedVerticalScrollRect() { ScrollToInternalToken.Cancel(); }
 
 // ---- filling

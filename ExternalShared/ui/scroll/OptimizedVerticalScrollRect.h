@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/core/Vector2.h"
 #include "Engine/ui/ScrollView.h"
 #include "ExternalShared/runtime/callbacks/CallbackInterfaces.h"
@@ -29,18 +30,21 @@ public:
     static constexpr float kVisibleMargin = 60.0f;
 
     OptimizedVerticalScrollRect() = default;
-    OptimizedVerticalScrollRect(const OptimizedVerticalScrollRect& other);
+    OptimizedVerticalScrollRect(const OptimizedVerticalScrollRect&) = default;
     ~OptimizedVerticalScrollRect() override;
 
-    std::vector<std::unique_ptr<ScrollRectItem>> Container;
-    std::vector<IScrollRectElementBasePool*> pools;
-    Engine::Vector2 Size{};
+    Engine::FreshOnCopy<std::vector<std::unique_ptr<ScrollRectItem>>> Container;
+    Engine::FreshOnCopy<std::vector<IScrollRectElementBasePool*>> pools;
+    Engine::FreshOnCopy<Engine::Vector2> Size;
     bool Clipping = false;
-    bool NeedToResetPools = false;
-    bool NeedToRecalculateHeight = false;
-    float topLine = 0.0f, bottomLine = 0.0f, leftLine = 0.0f, rightLine = 0.0f;
-    Engine::Vector2 ViewSize{};
-    bool Dragging = false;
+    Engine::FreshOnCopy<bool> NeedToResetPools;
+    Engine::FreshOnCopy<bool> NeedToRecalculateHeight;
+    Engine::FreshOnCopy<float> topLine;
+    Engine::FreshOnCopy<float> bottomLine;
+    Engine::FreshOnCopy<float> leftLine;
+    Engine::FreshOnCopy<float> rightLine;
+    Engine::FreshOnCopy<Engine::Vector2> ViewSize;
+    Engine::FreshOnCopy<bool> Dragging;
     bool Dragable = true;
 
     void Setup();
@@ -92,13 +96,13 @@ private:
     float AxisPosition();
     void SetAxisPosition(float value);
 
-    bool needToRecalc = false;
-    bool calculatedThisFrame = false;
-    float lastRefreshTime = 0.0f;
-    float scrollFrom = 0.0f;
-    float scrollTo = 0.0f;
-    CallbackManagement::JobCancellationToken ScrollToInternalToken;
-    bool callbackDisabled = false;
+    Engine::FreshOnCopy<bool> needToRecalc;
+    Engine::FreshOnCopy<bool> calculatedThisFrame;
+    Engine::FreshOnCopy<float> lastRefreshTime;
+    Engine::FreshOnCopy<float> scrollFrom;
+    Engine::FreshOnCopy<float> scrollTo;
+    Engine::FreshOnCopy<CallbackManagement::JobCancellationToken> ScrollToInternalToken;
+    Engine::FreshOnCopy<bool> callbackDisabled;
 };
 
 } // namespace Vexo::UI

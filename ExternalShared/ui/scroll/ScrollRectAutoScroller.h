@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/core/Vector2.h"
 #include "Engine/objects/Behaviour.h"
 #include "Engine/objects/Ref.h"
@@ -12,17 +13,17 @@ namespace Vexo::UI {
 class ScrollRectAutoScroller : public Engine::Behaviour {
 public:
     ScrollRectAutoScroller() = default;
-    ScrollRectAutoScroller(const ScrollRectAutoScroller& other) : Engine::Behaviour(other), Speed(other.Speed) {}
+    ScrollRectAutoScroller(const ScrollRectAutoScroller&) = default;
 
     float Speed = 1.0f;
-    Engine::Vector2 cachedVelocity{};
+    Engine::FreshOnCopy<Engine::Vector2> cachedVelocity;
 
 protected:
     void OnEnable() override { view_ = Owner().GetComponent<Engine::ScrollView>(); }
     void Update() override;
 
 private:
-    Engine::Ref<Engine::ScrollView> view_;
+    Engine::FreshOnCopy<Engine::Ref<Engine::ScrollView>> view_;
 };
 
 } // namespace Vexo::UI

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/objects/Behaviour.h"
 #include "Engine/objects/RectangleTransform.h"
 #include "Engine/objects/Ref.h"
@@ -13,14 +14,12 @@ class ScrollRectItem;
 class ScrollRectElement : public Engine::Behaviour {
 public:
     ScrollRectElement() = default;
-    ScrollRectElement(const ScrollRectElement& other)
-        : Engine::Behaviour(other), rectTransform(other.rectTransform) {}
+    ScrollRectElement(const ScrollRectElement&) = default;
 
     Engine::Ref<Engine::RectangleTransform> rectTransform;
-    Engine::Ref<OptimizedVerticalScrollRect> SRect;
-    // The row shown, none while free.
-    ScrollRectItem* scrollRectItem = nullptr;
-    int index = -1;
+    Engine::FreshOnCopy<Engine::Ref<OptimizedVerticalScrollRect>> SRect;
+    Engine::FreshOnCopy<ScrollRectItem*> scrollRectItem;
+    Engine::FreshOnCopy<int, -1> index;
 
     Engine::RectangleTransform* Rect();
     // Rectangle height x local vertical scale; setting it sets the rectangle height.

@@ -146,7 +146,7 @@ private:
         int best = highest ? -1 : std::numeric_limits<int>::max();
         ForViews([&](T& view) {
             if (view.index < 0) return;
-            best = highest ? std::max(best, view.index) : std::min(best, view.index);
+            best = highest ? std::max(best, view.index.Value()) : std::min(best, view.index.Value());
         });
         return best;
     }

@@ -17,10 +17,6 @@ namespace Vexo::UI {
 
 using CallbackManagement::CallbackManager;
 
-ButtonAnimator::ButtonAnimator(const ButtonAnimator& other)
-    : Engine::Behaviour(other), Engine::RectWatcher(other), CallbackManagement::ICallbackReceiver(),
-      PulsingOnNormal(other.PulsingOnNormal) {}
-
 ButtonAnimator::~ButtonAnimator() { token.Cancel(); }
 
 void ButtonAnimator::Awake() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/core/Vector3.h"
 #include "Engine/objects/Behaviour.h"
 #include "Engine/objects/RectWatcher.h"
@@ -26,7 +27,7 @@ public:
     static constexpr float kGrowth = 1.05f;
 
     ButtonAnimator() = default;
-    ButtonAnimator(const ButtonAnimator& other);
+    ButtonAnimator(const ButtonAnimator&) = default;
     ~ButtonAnimator() override;
 
     // Pulse also when not selected.
@@ -61,14 +62,16 @@ private:
     void StepPulse();
     bool SelectAllowed() const;
 
-    AudioPlayHandle m_currentAudion;
-    Engine::Vector3 originalScale{1.0f, 1.0f, 1.0f};
-    Engine::Vector3 targetSize{kGrowth, kGrowth, kGrowth};
-    Engine::Vector3 currentScale{1.0f, 1.0f, 1.0f};
-    float m_Scale = 0.0f;
-    bool m_GroupsAllowInteraction = true;
-    CallbackManagement::JobCancellationToken token;
-    bool callbackDisabled = false;
+    Engine::FreshOnCopy<AudioPlayHandle> m_currentAudion;
+    static Engine::Vector3 GrownScale() { return {kGrowth, kGrowth, kGrowth}; }
+
+    Engine::FreshOnCopy<Engine::Vector3, &Engine::WholeValue<Engine::Vector3, 1, 1, 1>> originalScale;
+    Engine::FreshOnCopy<Engine::Vector3, &GrownScale> targetSize;
+    Engine::FreshOnCopy<Engine::Vector3, &Engine::WholeValue<Engine::Vector3, 1, 1, 1>> currentScale;
+    Engine::FreshOnCopy<float> m_Scale;
+    Engine::FreshOnCopy<bool, true> m_GroupsAllowInteraction;
+    Engine::FreshOnCopy<CallbackManagement::JobCancellationToken> token;
+    Engine::FreshOnCopy<bool> callbackDisabled;
 };
 
 } // namespace Vexo::UI

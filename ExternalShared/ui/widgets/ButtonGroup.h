@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/objects/Behaviour.h"
 #include "Engine/objects/Ref.h"
 #include "Engine/objects/SceneObject.h"
@@ -15,9 +16,7 @@ namespace Vexo::UI {
 class ButtonGroup : public Engine::Behaviour {
 public:
     ButtonGroup() = default;
-    ButtonGroup(const ButtonGroup& other)
-        : Engine::Behaviour(other), DefaultSelection(other.DefaultSelection),
-          EnableTouchDevice(other.EnableTouchDevice) {}
+    ButtonGroup(const ButtonGroup&) = default;
     ~ButtonGroup() override;
 
     int DefaultSelection = 0;
@@ -40,11 +39,10 @@ protected:
 private:
     void SelectCurrent();
 
-    LoopingIndex currentSelection;
-    std::vector<Engine::Ref<Engine::PushButton>> m_container;
-    bool built_ = false;
-    // A selection waiting for the event system to finish the one it is making.
-    bool selectionCoroutine = false;
+    Engine::FreshOnCopy<LoopingIndex> currentSelection;
+    Engine::FreshOnCopy<std::vector<Engine::Ref<Engine::PushButton>>> m_container;
+    Engine::FreshOnCopy<bool> built_;
+    Engine::FreshOnCopy<bool> selectionCoroutine;
 };
 
 } // namespace Vexo::UI

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/objects/Ref.h"
 #include "Engine/ui/Image.h"
 #include "Engine/ui/SurfaceRenderer.h"
@@ -14,7 +15,7 @@ class OpaqueImage : public Engine::Image {
 public:
     OpaqueImage() = default;
     // A copy takes a renderer of its own on first use.
-    OpaqueImage(const OpaqueImage& other) : Engine::Image(other) {}
+    OpaqueImage(const OpaqueImage&) = default;
 
     // The pooled renderer, taken on first use; none without a pool on the canvas.
     Engine::SurfaceRenderer* canvasRenderer();
@@ -26,7 +27,7 @@ protected:
 private:
     static Engine::VertexStream& s_VertexHelper();
 
-    Engine::Ref<Engine::SurfaceRenderer> m_canvasRenderer;
+    Engine::FreshOnCopy<Engine::Ref<Engine::SurfaceRenderer>> m_canvasRenderer;
 };
 
 } // namespace Vexo::UI

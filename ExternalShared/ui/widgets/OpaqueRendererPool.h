@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/objects/Behaviour.h"
 #include "Engine/objects/Ref.h"
 #include "Engine/ui/SurfaceRenderer.h"
@@ -18,7 +19,7 @@ class OpaqueRendererPool : public Engine::Behaviour {
 public:
     OpaqueRendererPool() = default;
     // A copy starts empty: the renderers belong to the original's children.
-    OpaqueRendererPool(const OpaqueRendererPool& other) : Engine::Behaviour(other) {}
+    OpaqueRendererPool(const OpaqueRendererPool&) = default;
 
     // The first unused renderer, or a new "opaquerenderer" under the pool, placed once like
     // `rect` (anchored position, size, scale, pivot, anchors; later changes are not followed).
@@ -26,8 +27,8 @@ public:
     // Renderers are never given back: nothing changes and the answer is none.
     Engine::SurfaceRenderer* Release(Engine::SurfaceRenderer* renderer);
 
-    std::vector<Engine::Ref<Engine::SurfaceRenderer>> UsedRenderers;
-    std::vector<Engine::Ref<Engine::SurfaceRenderer>> UnusedRenderers;
+    Engine::FreshOnCopy<std::vector<Engine::Ref<Engine::SurfaceRenderer>>> UsedRenderers;
+    Engine::FreshOnCopy<std::vector<Engine::Ref<Engine::SurfaceRenderer>>> UnusedRenderers;
 };
 
 } // namespace Vexo::UI

@@ -42,7 +42,7 @@ void PopUpButton::Update() {
         }
         m_Scale -= step;
     }
-    const float t = std::clamp(m_Scale, 0.0f, 1.0f);
+    const float t = std::clamp(m_Scale.Value(), 0.0f, 1.0f);
     scale.x = originalScale.x + (targetSize.x - originalScale.x) * t;
     scale.y = originalScale.y + (targetSize.y - originalScale.y) * t;
     GetTransform().SetLocalScale(scale);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/core/Vector3.h"
 #include "Engine/ui/PushButton.h"
 
@@ -12,7 +13,7 @@ public:
     static constexpr float kGrowth = 1.2f;
 
     PopUpButton() = default;
-    PopUpButton(const PopUpButton& other) : Engine::PushButton(other) {}
+    PopUpButton(const PopUpButton&) = default;
 
     float ScaleBlend() const { return m_Scale; }
 
@@ -23,12 +24,13 @@ protected:
 
 private:
     enum class Routine { None, Pop, Normal };
+    static Engine::Vector3 GrownScale() { return {kGrowth, kGrowth, kGrowth}; }
 
-    Engine::Vector3 originalScale{1.0f, 1.0f, 1.0f};
-    Engine::Vector3 targetSize{kGrowth, kGrowth, kGrowth};
-    float m_Scale = 0.0f;
-    Routine currentCoroutine = Routine::None;
-    bool awake_ = false;
+    Engine::FreshOnCopy<Engine::Vector3, &Engine::WholeValue<Engine::Vector3, 1, 1, 1>> originalScale;
+    Engine::FreshOnCopy<Engine::Vector3, &GrownScale> targetSize;
+    Engine::FreshOnCopy<float> m_Scale;
+    Engine::FreshOnCopy<Routine, Routine::None> currentCoroutine;
+    Engine::FreshOnCopy<bool> awake_;
 };
 
 } // namespace Vexo::UI

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/objects/Behaviour.h"
 #include "Engine/objects/RectangleTransform.h"
 #include "Engine/objects/Ref.h"
@@ -11,7 +12,7 @@ class ProgressBar : public Engine::Behaviour {
 public:
     ProgressBar() = default;
     // A copy looks its own rectangle up.
-    ProgressBar(const ProgressBar& other) : Engine::Behaviour(other), percentage(other.percentage) {}
+    ProgressBar(const ProgressBar&) = default;
 
     float Percentage() const { return percentage; }
     void Percentage(float value);
@@ -20,7 +21,7 @@ private:
     // Its rectangle, looked up once.
     Engine::RectangleTransform* rectTransform();
 
-    Engine::Ref<Engine::RectangleTransform> _rectTransform;
+    Engine::FreshOnCopy<Engine::Ref<Engine::RectangleTransform>> _rectTransform;
     float percentage = 0.0f;
 };
 

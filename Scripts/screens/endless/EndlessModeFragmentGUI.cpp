@@ -15,11 +15,6 @@
 
 namespace Quabb::UI {
 
-EndlessModeFragmentGUI::EndlessModeFragmentGUI(const EndlessModeFragmentGUI& other)
-    : Engine::Component(other), RankingGUI(other.RankingGUI), QuabbUIRawImage(other.QuabbUIRawImage),
-      EndlessModeRankingGUINode(other.EndlessModeRankingGUINode),
-      LeaderboardInfoText(other.LeaderboardInfoText) {}
-
 void EndlessModeFragmentGUI::RemapReferences(const Engine::CloneMap& map) {
     Engine::Component::RemapReferences(map);
     RankingGUI = map.Remap(RankingGUI);

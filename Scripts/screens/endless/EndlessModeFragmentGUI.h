@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/objects/Component.h"
 #include "Engine/objects/Ref.h"
 
@@ -20,12 +21,12 @@ public:
     Engine::Ref<Engine::TextureImage> QuabbUIRawImage;
     Engine::Ref<Engine::SceneObject> EndlessModeRankingGUINode;
     Engine::Ref<Engine::Label> LeaderboardInfoText;
-    Engine::Ref<Engine::Label> PlayerName;
-    Engine::Ref<Engine::Label> PlayerLevel;
-    Engine::Ref<Engine::Label> BestText;
+    Engine::FreshOnCopy<Engine::Ref<Engine::Label>> PlayerName;
+    Engine::FreshOnCopy<Engine::Ref<Engine::Label>> PlayerLevel;
+    Engine::FreshOnCopy<Engine::Ref<Engine::Label>> BestText;
 
     EndlessModeFragmentGUI() = default;
-    EndlessModeFragmentGUI(const EndlessModeFragmentGUI& other);
+    EndlessModeFragmentGUI(const EndlessModeFragmentGUI&) = default;
 
     void Initialize();
     void Show();
@@ -36,7 +37,7 @@ protected:
     void RemapReferences(const Engine::CloneMap& map) override;
 
 private:
-    bool isInitialized = false;
+    Engine::FreshOnCopy<bool> isInitialized;
 };
 
 } // namespace Quabb::UI

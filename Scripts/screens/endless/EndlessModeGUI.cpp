@@ -12,10 +12,6 @@
 
 namespace Quabb::UI {
 
-EndlessModeGUI::EndlessModeGUI(const EndlessModeGUI& other)
-    : VexoSingleton<EndlessModeGUI>(other), IGUI(), BasePanel(other.BasePanel),
-      EndlessFragmentGUI(other.EndlessFragmentGUI), PlayButton(other.PlayButton) {}
-
 void EndlessModeGUI::RemapReferences(const Engine::CloneMap& map) {
     VexoSingleton<EndlessModeGUI>::RemapReferences(map);
     BasePanel = map.Remap(BasePanel);
@@ -55,8 +51,8 @@ void EndlessModeGUI::Hide() {
 }
 
 void EndlessModeGUI::OnClose() {
-    if (OnCloseAction) {
-        OnCloseAction();
+    if (OnCloseAction.Value()) {
+        OnCloseAction.Value()();
         return;
     }
     PanelManager::Hide(*this);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/objects/Ref.h"
 #include "ExternalShared/runtime/behaviours/VexoSingleton.h"
 #include "Scripts/screens/IGUI.h"
@@ -27,7 +28,7 @@ public:
     Engine::Ref<QuabbButton> PlayButton;
 
     EndlessModeGUI() = default;
-    EndlessModeGUI(const EndlessModeGUI& other);
+    EndlessModeGUI(const EndlessModeGUI&) = default;
 
     void Show() override;
     void Hide() override;
@@ -43,10 +44,9 @@ protected:
     void RemapReferences(const Engine::CloneMap& map) override;
 
 private:
-    std::function<void()> OnCloseAction;
-    // Declared for the templates; the panel does not use it.
-    std::function<void()> onHide;
-    bool isInitialized = false;
+    Engine::FreshOnCopy<std::function<void()>> OnCloseAction;
+    Engine::FreshOnCopy<std::function<void()>> onHide;
+    Engine::FreshOnCopy<bool> isInitialized;
 };
 
 } // namespace Quabb::UI

@@ -9,12 +9,6 @@
 
 namespace Quabb::UI {
 
-EndlessModeRankElementGUI::EndlessModeRankElementGUI(const EndlessModeRankElementGUI& other)
-    : Vexo::UI::ScrollRectElement(other), WhiteBorder(other.WhiteBorder), Background(other.Background),
-      RankCircle(other.RankCircle), RankText(other.RankText), PlayerNameText(other.PlayerNameText),
-      DistanceText(other.DistanceText), RankShadow(other.RankShadow),
-      PlayerNameShadow(other.PlayerNameShadow), DistanceShadow(other.DistanceShadow) {}
-
 void EndlessModeRankElementGUI::RemapReferences(const Engine::CloneMap& map) {
     Vexo::UI::ScrollRectElement::RemapReferences(map);
     WhiteBorder = map.Remap(WhiteBorder);

@@ -32,7 +32,7 @@ public:
     Engine::Ref<Engine::Label> DistanceShadow;
 
     EndlessModeRankElementGUI() = default;
-    EndlessModeRankElementGUI(const EndlessModeRankElementGUI& other);
+    EndlessModeRankElementGUI(const EndlessModeRankElementGUI&) = default;
 
     void Setup(const EndlessModeRankElement& row);
 

@@ -14,10 +14,6 @@
 
 namespace Quabb::UI {
 
-EndlessModeRankingGUI::EndlessModeRankingGUI(const EndlessModeRankingGUI& other)
-    : Engine::Component(other), ScrollRect(other.ScrollRect), Pool(other.Pool), Scrollbar(other.Scrollbar),
-      FetchingNode(other.FetchingNode) {}
-
 void EndlessModeRankingGUI::RemapReferences(const Engine::CloneMap& map) {
     Engine::Component::RemapReferences(map);
     ScrollRect = map.Remap(ScrollRect);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/objects/Component.h"
 #include "Engine/objects/Ref.h"
 #include "Scripts/screens/endless/EndlessModeRankElement.h"
@@ -35,7 +36,7 @@ public:
     Engine::Ref<Engine::SceneObject> FetchingNode;
 
     EndlessModeRankingGUI() = default;
-    EndlessModeRankingGUI(const EndlessModeRankingGUI& other);
+    EndlessModeRankingGUI(const EndlessModeRankingGUI&) = default;
 
     // The two actions are kept for the templates; the list does not call them.
     void Initialize(std::function<void()> onTopElementReached, std::function<void()> onBottomElementReached);
@@ -62,11 +63,11 @@ private:
     // A page more towards the top or the bottom; the flag stays set until it has ended.
     void Request(bool top);
 
-    std::string activeLeaderboardName;
-    bool hasValues = false;
-    bool hasTopRequest = false;
-    bool hasBottomRequest = false;
-    float previousValue = 1.0f;
+    Engine::FreshOnCopy<std::string> activeLeaderboardName;
+    Engine::FreshOnCopy<bool> hasValues;
+    Engine::FreshOnCopy<bool> hasTopRequest;
+    Engine::FreshOnCopy<bool> hasBottomRequest;
+    Engine::FreshOnCopy<float, &Engine::WholeValue<float, 1>> previousValue;
 };
 
 } // namespace Quabb::UI

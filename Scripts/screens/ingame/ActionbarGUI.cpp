@@ -21,12 +21,6 @@ Engine::Color HexColor(std::string_view hex) {
 }
 } // namespace
 
-ActionbarGUI::ActionbarGUI(const ActionbarGUI& other)
-    : FadeableGUIBase<ActionbarGUI>(other), IOnPlayerFormChangedListener(), IOnKeyDownListener(),
-      IBeforeSceneChangeListener(), ITutorialStartedListener(), ITutorialFinishedListener(),
-      IAvailablePlayerFormsChangedListener(), IReachedLastPlatformListener(), ButtonBases(other.ButtonBases),
-      Tray(other.Tray) {}
-
 ActionbarGUI::~ActionbarGUI() = default;
 
 void ActionbarGUI::RemapReferences(const Engine::CloneMap& map) {

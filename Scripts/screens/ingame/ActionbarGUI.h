@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/core/Color.h"
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/objects/Ref.h"
 #include "Scripts/events/EventListeners.h"
 #include "Scripts/screens/FadeableGUIBase.h"
@@ -40,7 +41,7 @@ public:
     Engine::Ref<Engine::SceneObject> Tray;
 
     ActionbarGUI() = default;
-    ActionbarGUI(const ActionbarGUI& other);
+    ActionbarGUI(const ActionbarGUI&) = default;
     ~ActionbarGUI() override;
 
     void InitGUI(GameController* gameController);
@@ -71,13 +72,13 @@ private:
     void Layout(const BufferedList<PlayerForms>& availableForms);
     static PlayerForms CurrentForm();
 
-    GameController* gameC = nullptr;
-    Engine::Color cachedSelectionActiveColor{};
-    Engine::Color cachedSelectionInactiveColor{};
-    int _currentlySelectedButtonIndex = -1;
-    std::vector<ActionbarGUIButtonBase*> changeableButtonBases;
-    bool sceneListener_ = false;
-    bool listening_ = false;
+    Engine::FreshOnCopy<GameController*> gameC;
+    Engine::FreshOnCopy<Engine::Color> cachedSelectionActiveColor;
+    Engine::FreshOnCopy<Engine::Color> cachedSelectionInactiveColor;
+    Engine::FreshOnCopy<int, -1> _currentlySelectedButtonIndex;
+    Engine::FreshOnCopy<std::vector<ActionbarGUIButtonBase*>> changeableButtonBases;
+    Engine::FreshOnCopy<bool> sceneListener_;
+    Engine::FreshOnCopy<bool> listening_;
 };
 
 } // namespace Quabb::UI

@@ -21,12 +21,6 @@ namespace Quabb::UI {
 
 using CallbackManagement::CallbackManager;
 
-ActionbarGUIButtonBase::ActionbarGUIButtonBase(const ActionbarGUIButtonBase& other)
-    : Engine::Component(other), CallbackManagement::ICallbackReceiver(), IOnPlayerSpawnedListener(),
-      ITutorialStepChangedListener(), Index(other.Index), FormImage(other.FormImage),
-      ButtonBackground(other.ButtonBackground), ParticleImage(other.ParticleImage), Highlight(other.Highlight),
-      Button(other.Button), FormImageChangeDuration(other.FormImageChangeDuration) {}
-
 ActionbarGUIButtonBase::~ActionbarGUIButtonBase() {
     HideRenderTextureToken.Cancel();
     ScaleFormImageToken.Cancel();
@@ -136,7 +130,7 @@ Engine::Vector2 ActionbarGUIButtonBase::ScreenFraction() const {
 
 // The tutorial asks for this button's form: the finger points at it.
 void ActionbarGUIButtonBase::OnTutorialStepChanged(int, int value) {
-    if (value != static_cast<int>(_buttonForm)) return;
+    if (value != static_cast<int>(_buttonForm.Value())) return;
     const Engine::Vector2 at = ScreenFraction();
     FingerGUI::Instance()->Show(at.x, at.y);
 }

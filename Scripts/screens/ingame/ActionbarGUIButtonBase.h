@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/core/Vector2.h"
 #include "Engine/core/Vector3.h"
 #include "Engine/objects/Component.h"
@@ -37,10 +38,10 @@ public:
     Engine::Ref<Engine::SceneObject> Highlight;
     Engine::Ref<Engine::PushButton> Button;
     float FormImageChangeDuration = 0.5f;
-    bool Interactable = false;
+    Engine::FreshOnCopy<bool> Interactable;
 
     ActionbarGUIButtonBase() = default;
-    ActionbarGUIButtonBase(const ActionbarGUIButtonBase& other);
+    ActionbarGUIButtonBase(const ActionbarGUIButtonBase&) = default;
     ~ActionbarGUIButtonBase() override;
 
     PlayerForms ButtonForm() const { return _buttonForm; }
@@ -68,14 +69,14 @@ private:
     void SetScale(Engine::Vector3 scale);
     void ShowFormPicture();
 
-    CallbackManagement::JobCancellationToken HideRenderTextureToken;
-    CallbackManagement::JobCancellationToken ScaleFormImageToken;
-    CallbackManagement::JobCancellationToken OnScaleFormImageFinishToken;
-    bool callbackDisabled = false;
-    bool registered_ = false;
-    PlayerForms _buttonForm = PlayerForms::None;
-    Engine::Vector3 imageScale_{1.0f, 1.0f, 1.0f};
-    bool needImageSwap = false;
+    Engine::FreshOnCopy<CallbackManagement::JobCancellationToken> HideRenderTextureToken;
+    Engine::FreshOnCopy<CallbackManagement::JobCancellationToken> ScaleFormImageToken;
+    Engine::FreshOnCopy<CallbackManagement::JobCancellationToken> OnScaleFormImageFinishToken;
+    Engine::FreshOnCopy<bool> callbackDisabled;
+    Engine::FreshOnCopy<bool> registered_;
+    Engine::FreshOnCopy<PlayerForms, PlayerForms::None> _buttonForm;
+    Engine::FreshOnCopy<Engine::Vector3, &Engine::WholeValue<Engine::Vector3, 1, 1, 1>> imageScale_;
+    Engine::FreshOnCopy<bool> needImageSwap;
 };
 
 } // namespace Quabb::UI

@@ -20,9 +20,6 @@ std::vector<Engine::Ref<DarknessGUI>>& Pool() {
 }
 } // namespace
 
-DarknessGUI::DarknessGUI(const DarknessGUI& other)
-    : BaseBehaviour(other), CallbackManagement::ICallbackReceiver() {}
-
 int DarknessGUI::PoolSize() { return static_cast<int>(Pool().size()); }
 
 void DarknessGUI::Initialize() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/objects/Ref.h"
 #include "ExternalShared/runtime/behaviours/BaseBehaviour.h"
 #include "ExternalShared/runtime/callbacks/CallbackInterfaces.h"
@@ -32,7 +33,7 @@ public:
     static constexpr int MID_FADE_DOWN_BACKGROUND_END = 1;
 
     DarknessGUI() = default;
-    DarknessGUI(const DarknessGUI& other);
+    DarknessGUI(const DarknessGUI&) = default;
 
     // A layer from the pool, or a new one from the template "GUI/DarknessGUI".
     static DarknessGUI* Request();
@@ -59,10 +60,10 @@ protected:
 private:
     void Initialize();
 
-    Engine::Ref<Vexo::UI::RuntimeImage> image_;
-    bool isInitialized = false;
-    CallbackManagement::JobCancellationToken FadeBackgroundToken;
-    bool callbackDisabled = false;
+    Engine::FreshOnCopy<Engine::Ref<Vexo::UI::RuntimeImage>> image_;
+    Engine::FreshOnCopy<bool> isInitialized;
+    Engine::FreshOnCopy<CallbackManagement::JobCancellationToken> FadeBackgroundToken;
+    Engine::FreshOnCopy<bool> callbackDisabled;
 };
 
 } // namespace Quabb::UI

@@ -13,10 +13,6 @@
 
 namespace Quabb::UI {
 
-FingerGUI::FingerGUI(const FingerGUI& other)
-    : VexoSingleton<FingerGUI>(other), IHighlightFormChangedListener(), IOnPlayerFormChangedListener(),
-      IOnPlayerDiedListener(), IBeforeSceneChangeListener(), RT(other.RT) {}
-
 void FingerGUI::RemapReferences(const Engine::CloneMap& map) {
     VexoSingleton<FingerGUI>::RemapReferences(map);
     RT = map.Remap(RT);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/core/Vector2.h"
 #include "Engine/objects/Ref.h"
 #include "Engine/routines/Routine.h"
@@ -33,13 +34,13 @@ public:
     // Units the finger moves up from its anchor at the top of a bob.
     static constexpr float kBobHeight = 100.0f;
 
-    Engine::Vector2 internalPosition{};
+    Engine::FreshOnCopy<Engine::Vector2> internalPosition;
     // The finger; its anchors are the point it shows.
     Engine::Ref<Engine::RectangleTransform> RT;
     static inline float multiplier = std::numbers::pi_v<float> / 2.0f;
 
     FingerGUI() = default;
-    FingerGUI(const FingerGUI& other);
+    FingerGUI(const FingerGUI&) = default;
 
     // Listens to the assist's hints, form changes and deaths (story maps).
     void Initialize();
@@ -64,9 +65,9 @@ protected:
 private:
     Engine::Routine Bob();
 
-    Engine::Ref<ActionbarGUIButtonBase> nextButton_;
-    PlayerForms currentForm_ = PlayerForms::None;
-    bool sceneListener_ = false;
+    Engine::FreshOnCopy<Engine::Ref<ActionbarGUIButtonBase>> nextButton_;
+    Engine::FreshOnCopy<PlayerForms, PlayerForms::None> currentForm_;
+    Engine::FreshOnCopy<bool> sceneListener_;
 };
 
 } // namespace Quabb::UI

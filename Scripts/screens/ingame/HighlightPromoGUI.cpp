@@ -13,10 +13,6 @@
 
 namespace Quabb::UI {
 
-HighlightPromoGUI::HighlightPromoGUI(const HighlightPromoGUI& other)
-    : VexoSingleton<HighlightPromoGUI>(other), IOnCurrentPlatformIndexChangedListener(),
-      ILandedStateChangedListener(), Herp(other.Herp), Button(other.Button) {}
-
 void HighlightPromoGUI::RemapReferences(const Engine::CloneMap& map) {
     VexoSingleton<HighlightPromoGUI>::RemapReferences(map);
     Herp = map.Remap(Herp);

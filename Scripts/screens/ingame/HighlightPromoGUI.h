@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/objects/Ref.h"
 #include "ExternalShared/runtime/behaviours/VexoSingleton.h"
 #include "Scripts/events/EventListeners.h"
@@ -30,7 +31,7 @@ public:
     Engine::Ref<QuabbButton> Button;
 
     HighlightPromoGUI() = default;
-    HighlightPromoGUI(const HighlightPromoGUI& other);
+    HighlightPromoGUI(const HighlightPromoGUI&) = default;
 
     // Listens to platform-index changes, once the game scene has loaded.
     void Initialize();
@@ -52,7 +53,7 @@ protected:
 private:
     static void OnVideoFinished(bool watched);
 
-    bool shown_ = false;
+    Engine::FreshOnCopy<bool> shown_;
 };
 
 } // namespace Quabb::UI

@@ -11,11 +11,6 @@
 
 namespace Quabb::UI {
 
-IngameGUI::IngameGUI(const IngameGUI& other)
-    : FadeableGUIBase<IngameGUI>(other), IBeforeSceneChangeListener(), IOnPlayerSpawnedListener(),
-      IScoreChangedListener(), IPossibleScoreChangedListener(), ActionbarTimerImages(other.ActionbarTimerImages),
-      PauseButton(other.PauseButton) {}
-
 void IngameGUI::RemapReferences(const Engine::CloneMap& map) {
     FadeableGUIBase<IngameGUI>::RemapReferences(map);
     for (Engine::Ref<Vexo::UI::RuntimeImage>& image : ActionbarTimerImages) image = map.Remap(image);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/objects/Ref.h"
 #include "Scripts/events/EventListeners.h"
 #include "Scripts/screens/FadeableGUIBase.h"
@@ -30,7 +31,7 @@ public:
     Engine::Ref<Engine::PushButton> PauseButton;
 
     IngameGUI() = default;
-    IngameGUI(const IngameGUI& other);
+    IngameGUI(const IngameGUI&) = default;
 
     void InitGUI(GameController* gameController);
     void Release();
@@ -51,9 +52,9 @@ protected:
 
 private:
     void Listen(bool on);
-    GameController* gameC = nullptr;
-    bool sceneListener_ = false;
-    bool listening_ = false;
+    Engine::FreshOnCopy<GameController*> gameC;
+    Engine::FreshOnCopy<bool> sceneListener_;
+    Engine::FreshOnCopy<bool> listening_;
 };
 
 } // namespace Quabb::UI

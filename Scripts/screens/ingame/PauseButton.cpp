@@ -10,9 +10,6 @@
 
 namespace Quabb::UI {
 
-PauseButton::PauseButton(const PauseButton& other)
-    : Engine::Component(other), Image(other.Image), ButtonText(other.ButtonText), Button(other.Button) {}
-
 void PauseButton::RemapReferences(const Engine::CloneMap& map) {
     Engine::Component::RemapReferences(map);
     Image = map.Remap(Image);
@@ -27,7 +24,7 @@ void PauseButton::Initialize() {
 }
 
 void PauseButton::OnClick() {
-    if (onClick) onClick();
+    if (onClick.Value()) onClick.Value()();
 }
 
 void PauseButton::SetImage(const Vexo::VexoBundleObject& picture) {

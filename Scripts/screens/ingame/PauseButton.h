@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/objects/Component.h"
 #include "Engine/objects/Ref.h"
 #include "ExternalShared/runtime/pools/ControlPoolingBehaviour.h"
@@ -28,7 +29,7 @@ public:
     Engine::Ref<Engine::PushButton> Button;
 
     PauseButton() = default;
-    PauseButton(const PauseButton& other);
+    PauseButton(const PauseButton&) = default;
 
     // Once per button: the tap runs OnClick.
     void Initialize();
@@ -41,15 +42,15 @@ protected:
     void RemapReferences(const Engine::CloneMap& map) override;
 
 private:
-    std::function<void()> onClick;
-    bool isInitialized = false;
+    Engine::FreshOnCopy<std::function<void()>> onClick;
+    Engine::FreshOnCopy<bool> isInitialized;
 };
 
 // The row's growing list of buttons, copied from the pool's template under the pool's object.
 class PauseButtonPool : public ControlPoolingBehaviour<PauseButton> {
 public:
     PauseButtonPool() = default;
-    PauseButtonPool(const PauseButtonPool& other) : ControlPoolingBehaviour<PauseButton>(other) {}
+    PauseButtonPool(const PauseButtonPool&) = default;
 
     void SetupControl(PauseButton* control) override;
     void HideAll();

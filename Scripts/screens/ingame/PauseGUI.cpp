@@ -20,10 +20,6 @@
 
 namespace Quabb::UI {
 
-PauseGUI::PauseGUI(const PauseGUI& other)
-    : VexoSingleton<PauseGUI>(other), IGUI(), Herp(other.Herp), Pool(other.Pool),
-      BackgroundRT(other.BackgroundRT), CloseButton(other.CloseButton) {}
-
 void PauseGUI::RemapReferences(const Engine::CloneMap& map) {
     VexoSingleton<PauseGUI>::RemapReferences(map);
     Herp = map.Remap(Herp);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/objects/Ref.h"
 #include "ExternalShared/runtime/behaviours/VexoSingleton.h"
 #include "Scripts/screens/IGUI.h"
@@ -40,7 +41,7 @@ public:
     Engine::Ref<Engine::PushButton> CloseButton;
 
     PauseGUI() = default;
-    PauseGUI(const PauseGUI& other);
+    PauseGUI(const PauseGUI&) = default;
 
     void Show() override;
     void Hide() override;
@@ -57,7 +58,7 @@ protected:
     void RemapReferences(const Engine::CloneMap& map) override;
 
 private:
-    int shown_ = 0;
+    Engine::FreshOnCopy<int> shown_;
 };
 
 } // namespace Quabb::UI

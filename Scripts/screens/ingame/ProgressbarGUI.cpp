@@ -16,12 +16,6 @@
 
 namespace Quabb::UI {
 
-ProgressbarGUI::ProgressbarGUI(const ProgressbarGUI& other)
-    : FadeableGUIBase<ProgressbarGUI>(other), IBeforeSceneChangeListener(), IOnPlayerPositionChangedListener(),
-      IOnPlayerSpawnedListener(), ProgressbarGO(other.ProgressbarGO), ProgressBar(other.ProgressBar),
-      ProgressBarPoint(other.ProgressBarPoint), TravelledDistance(other.TravelledDistance),
-      BestDistanceText(other.BestDistanceText) {}
-
 void ProgressbarGUI::RemapReferences(const Engine::CloneMap& map) {
     FadeableGUIBase<ProgressbarGUI>::RemapReferences(map);
     ProgressbarGO = map.Remap(ProgressbarGO);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/objects/Ref.h"
 #include "Scripts/events/EventListeners.h"
 #include "Scripts/screens/FadeableGUIBase.h"
@@ -35,7 +36,7 @@ public:
     Engine::Ref<Engine::Label> BestDistanceText;
 
     ProgressbarGUI() = default;
-    ProgressbarGUI(const ProgressbarGUI& other);
+    ProgressbarGUI(const ProgressbarGUI&) = default;
 
     void InitGUI(GameController* gameController);
     void Release();
@@ -56,10 +57,10 @@ private:
     void ShowBest();
     void RemoveListeners();
 
-    float startOfMapX_ = 0.0f;
-    float endOfMapX_ = 0.0f;
-    bool endlessMode = false;
-    int lastScore = -1;
+    Engine::FreshOnCopy<float> startOfMapX_;
+    Engine::FreshOnCopy<float> endOfMapX_;
+    Engine::FreshOnCopy<bool> endlessMode;
+    Engine::FreshOnCopy<int, -1> lastScore;
 };
 
 } // namespace Quabb::UI

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/objects/Component.h"
 #include "Engine/objects/Ref.h"
 
@@ -12,7 +13,7 @@ class RequestDarkness : public Engine::Component {
 public:
     RequestDarkness() = default;
     // A copied panel asks for its own layer.
-    RequestDarkness(const RequestDarkness& other) : Engine::Component(other) {}
+    RequestDarkness(const RequestDarkness&) = default;
 
     DarknessGUI* Darkness() const { return m_Darkness.Get(); }
     void Darkness(DarknessGUI* value);
@@ -20,7 +21,7 @@ public:
     void Free();
 
 private:
-    Engine::Ref<DarknessGUI> m_Darkness;
+    Engine::FreshOnCopy<Engine::Ref<DarknessGUI>> m_Darkness;
 };
 
 } // namespace Quabb::UI

@@ -36,12 +36,6 @@ void ResultStar::StartAnimation() {
 
 void ResultStar::Setup() { Owner().SetActive(true); }
 
-ResultGUI::ResultGUI(const ResultGUI& other)
-    : VexoSingleton<ResultGUI>(other), IGUI(), Herp(other.Herp), Star1(other.Star1), Star2(other.Star2),
-      Star3(other.Star3), Star1Fill(other.Star1Fill), Star2Fill(other.Star2Fill), Star3Fill(other.Star3Fill),
-      ScoreText(other.ScoreText), BestText(other.BestText), ContinueButton(other.ContinueButton),
-      ContinuePush(other.ContinuePush) {}
-
 void ResultGUI::RemapReferences(const Engine::CloneMap& map) {
     VexoSingleton<ResultGUI>::RemapReferences(map);
     Herp = map.Remap(Herp);

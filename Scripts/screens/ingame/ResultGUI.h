@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/objects/Component.h"
 #include "Engine/objects/Ref.h"
 #include "Engine/routines/Routine.h"
@@ -26,7 +27,7 @@ public:
     Engine::Ref<Vexo::UI::HerpElement> Herp;
 
     ResultStar() = default;
-    ResultStar(const ResultStar& other) : Engine::Component(other), Herp(other.Herp) {}
+    ResultStar(const ResultStar&) = default;
 
     void StartAnimation();
     void Setup();
@@ -46,15 +47,19 @@ public:
     static constexpr float MAX = 0.5f;
 
     Engine::Ref<Vexo::UI::HerpElement> Herp;
-    Engine::Ref<ResultStar> Star1, Star2, Star3;
-    Engine::Ref<ResultStar> Star1Fill, Star2Fill, Star3Fill;
+    Engine::Ref<ResultStar> Star1;
+    Engine::Ref<ResultStar> Star2;
+    Engine::Ref<ResultStar> Star3;
+    Engine::Ref<ResultStar> Star1Fill;
+    Engine::Ref<ResultStar> Star2Fill;
+    Engine::Ref<ResultStar> Star3Fill;
     Engine::Ref<Engine::Label> ScoreText;
     Engine::Ref<Engine::SceneObject> BestText;
     Engine::Ref<Vexo::UI::HerpElement> ContinueButton;
     Engine::Ref<Engine::PushButton> ContinuePush;
 
     ResultGUI() = default;
-    ResultGUI(const ResultGUI& other);
+    ResultGUI(const ResultGUI&) = default;
 
     void Show() override;
     void Hide() override;
@@ -74,8 +79,8 @@ private:
     Engine::Routine StartAnimation();
     Engine::Routine Wait(float seconds);
 
-    bool isInitialized = false;
-    float counterStart_ = -1.0f;
+    Engine::FreshOnCopy<bool> isInitialized;
+    Engine::FreshOnCopy<float, &Engine::WholeValue<float, -1>> counterStart_;
 };
 
 } // namespace Quabb::UI

@@ -17,12 +17,6 @@ namespace Quabb::UI {
 
 using Vexo::Extensions::IntExtension;
 
-ScoreGUI::ScoreGUI(const ScoreGUI& other)
-    : FadeableGUIBase<ScoreGUI>(other), IBeforeSceneChangeListener(), IScoreChangedListener(),
-      IPossibleScoreChangedListener(), IStarCountChangedListener(), LevelText(other.LevelText),
-      BestText(other.BestText), MaxText(other.MaxText), ActiveText(other.ActiveText), InactiveText(other.InactiveText),
-      CurrentScoreText(other.CurrentScoreText), Stars(other.Stars) {}
-
 void ScoreGUI::RemapReferences(const Engine::CloneMap& map) {
     FadeableGUIBase<ScoreGUI>::RemapReferences(map);
     LevelText = map.Remap(LevelText);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/objects/Ref.h"
 #include "Scripts/events/EventListeners.h"
 #include "Scripts/screens/FadeableGUIBase.h"
@@ -37,7 +38,7 @@ public:
     std::vector<Engine::Ref<Vexo::UI::RuntimeImage>> Stars;
 
     ScoreGUI() = default;
-    ScoreGUI(const ScoreGUI& other);
+    ScoreGUI(const ScoreGUI&) = default;
 
     void InitGUI(GameController* gameController);
     void Release();
@@ -64,12 +65,12 @@ private:
     // Star `index` shows the earned or the empty picture.
     void ShowStar(std::size_t index, bool on);
 
-    GameController* gameC = nullptr;
-    int maxCharCount_ = 1;
-    int currentActiveCharCount = 0;
-    float widthForCharacter_ = 0.0f;
-    bool sceneListener_ = false;
-    bool listening_ = false;
+    Engine::FreshOnCopy<GameController*> gameC;
+    Engine::FreshOnCopy<int, 1> maxCharCount_;
+    Engine::FreshOnCopy<int> currentActiveCharCount;
+    Engine::FreshOnCopy<float> widthForCharacter_;
+    Engine::FreshOnCopy<bool> sceneListener_;
+    Engine::FreshOnCopy<bool> listening_;
 };
 
 } // namespace Quabb::UI

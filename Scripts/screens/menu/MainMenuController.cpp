@@ -34,13 +34,6 @@ std::set<int>& MainMenuController::LockAnimationSeen() {
     return FrameworkStatics::StateOf<MainMenuController, std::set<int>>();
 }
 
-MainMenuController::MainMenuController(const MainMenuController& other)
-    : VexoSingleton<MainMenuController>(other), CallbackManagement::ICallbackReceiver(),
-      IPointerPressListener(), IPointerMoveListener(), IPointerReleaseListener(),
-      IUnlockAnimationFinishedListener(), Cam(other.Cam), Background(other.Background), lr(other.lr),
-      ButtonHighlight(other.ButtonHighlight), ButtonHighlightTransform(other.ButtonHighlightTransform),
-      PlayerQuabb(other.PlayerQuabb), YPos(other.YPos) {}
-
 void MainMenuController::RemapReferences(const Engine::CloneMap& map) {
     VexoSingleton<MainMenuController>::RemapReferences(map);
     Cam = map.Remap(Cam);

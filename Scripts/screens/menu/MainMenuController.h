@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/core/Color.h"
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/core/Ray.h"
 #include "Engine/core/Vector3.h"
 #include "Engine/objects/Ref.h"
@@ -53,35 +54,35 @@ public:
     Engine::Ref<Engine::Transform> PlayerQuabb;
     std::vector<float> YPos;
 
-    std::vector<Engine::Vector3> MapPath;
-    std::vector<Engine::Ref<MapSelectorButtonBase>> MapSelectButtons;
-    int MapCount = 0;
+    Engine::FreshOnCopy<std::vector<Engine::Vector3>> MapPath;
+    Engine::FreshOnCopy<std::vector<Engine::Ref<MapSelectorButtonBase>>> MapSelectButtons;
+    Engine::FreshOnCopy<int> MapCount;
 
     // Map ids whose unlock has been shown since the game started.
     static std::set<int>& LockAnimationSeen();
 
-    Engine::Vector3 vToMove;
-    Engine::Vector3 camTarPos;
-    float camTarPosX = 0.0f;
-    Engine::Vector3 lastMousePos;
+    Engine::FreshOnCopy<Engine::Vector3> vToMove;
+    Engine::FreshOnCopy<Engine::Vector3> camTarPos;
+    Engine::FreshOnCopy<float> camTarPosX;
+    Engine::FreshOnCopy<Engine::Vector3> lastMousePos;
 
-    int MainTouchID = -1;
-    bool wasButtonHitOnClickDown = false;
-    Engine::Ref<MapSelectorButtonBase> clickedButtonOnMDown;
-    Engine::Ray ray;
-    Engine::RayHit3D rayinfo;
-    AudioPlayHandle nono;
+    Engine::FreshOnCopy<int, -1> MainTouchID;
+    Engine::FreshOnCopy<bool> wasButtonHitOnClickDown;
+    Engine::FreshOnCopy<Engine::Ref<MapSelectorButtonBase>> clickedButtonOnMDown;
+    Engine::FreshOnCopy<Engine::Ray> ray;
+    Engine::FreshOnCopy<Engine::RayHit3D> rayinfo;
+    Engine::FreshOnCopy<AudioPlayHandle> nono;
 
-    Engine::Ref<MapSelectorButtonBase> currentlySelectedButton;
-    int previousMapID = 0;
-    int newMapID = 0;
-    Engine::Vector3 startPosition;
-    Engine::Vector3 endPosition;
-    bool shouldSwitchHighlightPosition = false;
-    Engine::Color ButtonHighLightColor = Engine::Color::White();
+    Engine::FreshOnCopy<Engine::Ref<MapSelectorButtonBase>> currentlySelectedButton;
+    Engine::FreshOnCopy<int> previousMapID;
+    Engine::FreshOnCopy<int> newMapID;
+    Engine::FreshOnCopy<Engine::Vector3> startPosition;
+    Engine::FreshOnCopy<Engine::Vector3> endPosition;
+    Engine::FreshOnCopy<bool> shouldSwitchHighlightPosition;
+    Engine::FreshOnCopy<Engine::Color, &Engine::Color::White> ButtonHighLightColor;
 
     MainMenuController() = default;
-    MainMenuController(const MainMenuController& other);
+    MainMenuController(const MainMenuController&) = default;
 
     void AfterStart();
     void StartCurrentMap();
@@ -112,10 +113,10 @@ private:
     MapSelectorButtonBase* ButtonUnder(const Engine::Vector3& screenPoint);
     void SetHighlightAlpha(float alpha);
 
-    bool callbackDisabled = false;
-    CallbackManagement::JobCancellationToken MoveCameraToken;
-    CallbackManagement::JobCancellationToken SelectMapToken;
-    CallbackManagement::JobCancellationToken MovePlayerTowardsButtonToken;
+    Engine::FreshOnCopy<bool> callbackDisabled;
+    Engine::FreshOnCopy<CallbackManagement::JobCancellationToken> MoveCameraToken;
+    Engine::FreshOnCopy<CallbackManagement::JobCancellationToken> SelectMapToken;
+    Engine::FreshOnCopy<CallbackManagement::JobCancellationToken> MovePlayerTowardsButtonToken;
 };
 
 } // namespace Quabb

@@ -14,12 +14,6 @@
 
 namespace Quabb::UI {
 
-MainMenuGUI::MainMenuGUI(const MainMenuGUI& other)
-    : FadeableGUIBase<MainMenuGUI>(other), IGUI(), IBeforeSceneChangeListener(),
-      IUnlockAnimationStartedListener(), IUnlockAnimationFinishedListener(),
-      EndlessModeRT(other.EndlessModeRT), PlayButton(other.PlayButton), SettingsButton(other.SettingsButton),
-      EndlessButton(other.EndlessButton) {}
-
 void MainMenuGUI::RemapReferences(const Engine::CloneMap& map) {
     FadeableGUIBase<MainMenuGUI>::RemapReferences(map);
     EndlessModeRT = map.Remap(EndlessModeRT);

@@ -34,7 +34,7 @@ public:
     Engine::Ref<Engine::PushButton> EndlessButton;
 
     MainMenuGUI() = default;
-    MainMenuGUI(const MainMenuGUI& other);
+    MainMenuGUI(const MainMenuGUI&) = default;
 
     void Show() override { ShowGUI(false); }
     void Hide() override { HideGUI(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/objects/Ref.h"
 #include "ExternalShared/runtime/behaviours/VexoSingleton.h"
 #include "Scripts/events/EventListeners.h"
@@ -24,12 +25,11 @@ public:
                                                                                  .PrefabName = TemplatePath};
 
     AccessoryGroups Accessories;
-    std::vector<Engine::Ref<Engine::StateAnimator>> animators;
-    Engine::Ref<Engine::StateAnimator> currentAnim;
+    Engine::FreshOnCopy<std::vector<Engine::Ref<Engine::StateAnimator>>> animators;
+    Engine::FreshOnCopy<Engine::Ref<Engine::StateAnimator>> currentAnim;
 
     MainMenuPlayer() = default;
-    MainMenuPlayer(const MainMenuPlayer& other)
-        : VexoSingleton<MainMenuPlayer>(other), IAccessoriesIndexListener(), Accessories(other.Accessories) {}
+    MainMenuPlayer(const MainMenuPlayer&) = default;
 
     int currentAnimatorIndex() const { return _currentAnimatorIndex; }
     void currentAnimatorIndex(int value);
@@ -45,7 +45,7 @@ protected:
     void RemapReferences(const Engine::CloneMap& map) override;
 
 private:
-    int _currentAnimatorIndex = 0;
+    Engine::FreshOnCopy<int> _currentAnimatorIndex;
 };
 
 } // namespace Quabb

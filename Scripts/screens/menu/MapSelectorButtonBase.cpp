@@ -43,14 +43,6 @@ int MapSelectorButtonBase::UnlockHash() {
     return hash;
 }
 
-MapSelectorButtonBase::MapSelectorButtonBase(const MapSelectorButtonBase& other)
-    : BaseBehaviour(other), CallbackManagement::ICallbackReceiver(), IBodyIndexListener(),
-      IUnlockAnimationStartedListener(), LevelNumberText(other.LevelNumberText),
-      ButtonMiddle(other.ButtonMiddle), LockAnimator(other.LockAnimator),
-      FormUnlockRender(other.FormUnlockRender), Stars(other.Stars), MapID(other.MapID),
-      IsLocked(other.IsLocked), form(other.form), formUnlockTrans(other.formUnlockTrans),
-      defaultRenderPosition(other.defaultRenderPosition), endRenderPosition(other.endRenderPosition) {}
-
 void MapSelectorButtonBase::RemapReferences(const Engine::CloneMap& map) {
     BaseBehaviour::RemapReferences(map);
     LevelNumberText = map.Remap(LevelNumberText);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/core/Vector3.h"
 #include "Engine/objects/Ref.h"
 #include "ExternalShared/runtime/behaviours/BaseBehaviour.h"
@@ -51,10 +52,10 @@ public:
     Engine::Ref<Engine::Transform> formUnlockTrans;
     Engine::Vector3 defaultRenderPosition{0.0f, 0.75f, 0.0f};
     Engine::Vector3 endRenderPosition{0.0f, 4.75f, 0.0f};
-    bool needRenderSwitch = false;
+    Engine::FreshOnCopy<bool> needRenderSwitch;
 
     MapSelectorButtonBase() = default;
-    MapSelectorButtonBase(const MapSelectorButtonBase& other);
+    MapSelectorButtonBase(const MapSelectorButtonBase&) = default;
 
     // A button from the template under `parent` at world position `pos`.
     static MapSelectorButtonBase* CreateButton(Engine::Vector3 pos, Engine::Transform& parent, int MapID);
@@ -91,11 +92,11 @@ private:
     void ShowIcon(Engine::Sprite* sprite, bool locked);
     void SetStarsActive(bool active);
 
-    bool isSelected = false;
-    bool isBeingUnlocked = false;
-    bool callbackDisabled = false;
-    CallbackManagement::JobCancellationToken FormAnimationToken;
-    CallbackManagement::JobCancellationToken UnlockFormToken;
+    Engine::FreshOnCopy<bool> isSelected;
+    Engine::FreshOnCopy<bool> isBeingUnlocked;
+    Engine::FreshOnCopy<bool> callbackDisabled;
+    Engine::FreshOnCopy<CallbackManagement::JobCancellationToken> FormAnimationToken;
+    Engine::FreshOnCopy<CallbackManagement::JobCancellationToken> UnlockFormToken;
 };
 
 } // namespace Quabb

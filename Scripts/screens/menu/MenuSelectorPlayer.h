@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/objects/Behaviour.h"
 #include "Engine/objects/Ref.h"
 #include "Engine/routines/Routine.h"
@@ -26,10 +27,7 @@ public:
     int jumpTimeHash = 0;
 
     MenuSelectorPlayer();
-    MenuSelectorPlayer(const MenuSelectorPlayer& other)
-        : Engine::Behaviour(other), IOnPlayerJumpTimeChangedListener(), IAccessoriesIndexListener(),
-          AnimatorComponent(other.AnimatorComponent), Accessories(other.Accessories),
-          jumpTimeHash(other.jumpTimeHash) {}
+    MenuSelectorPlayer(const MenuSelectorPlayer&) = default;
 
     static int IdleAnimHash();
 
@@ -44,7 +42,7 @@ protected:
 private:
     Engine::Routine Idle();
 
-    Engine::RoutineHandle routine_;
+    Engine::FreshOnCopy<Engine::RoutineHandle> routine_;
 };
 
 } // namespace Quabb

@@ -15,7 +15,7 @@ public:
     Engine::Ref<Engine::SpriteDrawer> StarSprite;
 
     SelectorStar() = default;
-    SelectorStar(const SelectorStar& other) : Engine::Component(other), StarSprite(other.StarSprite) {}
+    SelectorStar(const SelectorStar&) = default;
 
     void HasStar(bool has);
 

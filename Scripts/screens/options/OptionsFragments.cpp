@@ -29,11 +29,6 @@ void OptionsFragment::ShowLivePicture(Engine::TextureImage* image) {
 
 // Settings page.
 
-SettingsFragmentGUI::SettingsFragmentGUI(const SettingsFragmentGUI& other)
-    : OptionsFragment(other), ISoundChangedListener(), IMusicChangedListener(),
-      SoundSlider(other.SoundSlider), MusicSlider(other.MusicSlider), IDText(other.IDText),
-      SoundNode(other.SoundNode), MusicNode(other.MusicNode) {}
-
 void SettingsFragmentGUI::RemapReferences(const Engine::CloneMap& map) {
     OptionsFragment::RemapReferences(map);
     SoundSlider = map.Remap(SoundSlider);
@@ -91,10 +86,6 @@ void SettingsFragmentGUI::OnMusicChanged(float value) {
 }
 
 // Skin page.
-
-SkinFragmentGUI::SkinFragmentGUI(const SkinFragmentGUI& other)
-    : OptionsFragment(other), IBodyIndexListener(), IHairIndexListener(), BodySelector(other.BodySelector),
-      HairSelector(other.HairSelector), QuabbUIRawImage(other.QuabbUIRawImage) {}
 
 void SkinFragmentGUI::RemapReferences(const Engine::CloneMap& map) {
     OptionsFragment::RemapReferences(map);
@@ -161,10 +152,6 @@ void SkinFragmentGUI::OnHairIndexChanged(int to) {
 
 // Accessory page.
 
-AccessoriesFragmentGUI::AccessoriesFragmentGUI(const AccessoriesFragmentGUI& other)
-    : OptionsFragment(other), IAccessoriesIndexListener(), AccessoriesSelector(other.AccessoriesSelector),
-      QuabbUIRawImage(other.QuabbUIRawImage) {}
-
 void AccessoriesFragmentGUI::RemapReferences(const Engine::CloneMap& map) {
     OptionsFragment::RemapReferences(map);
     AccessoriesSelector = map.Remap(AccessoriesSelector);
@@ -230,10 +217,6 @@ void AccessoriesFragmentGUI::OnAccessoriesIndexChanged(int to) {
 }
 
 // Background page.
-
-BackgroundFragmentGUI::BackgroundFragmentGUI(const BackgroundFragmentGUI& other)
-    : OptionsFragment(other), IBackgroundTextureIndexListener(), BackgroundSelector(other.BackgroundSelector),
-      SelectedBackground(other.SelectedBackground), SelectedBackgroundNode(other.SelectedBackgroundNode) {}
 
 void BackgroundFragmentGUI::RemapReferences(const Engine::CloneMap& map) {
     OptionsFragment::RemapReferences(map);

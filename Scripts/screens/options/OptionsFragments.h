@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/objects/Component.h"
 #include "Engine/objects/Ref.h"
 #include "Scripts/events/EventListeners.h"
@@ -32,8 +33,7 @@ public:
     std::string TitleLangageKey;
 
     OptionsFragment() = default;
-    OptionsFragment(const OptionsFragment& other)
-        : Engine::Component(other), IFragment(), TitleLangageKey(other.TitleLangageKey) {}
+    OptionsFragment(const OptionsFragment&) = default;
 
     const std::string& Name() const override { return TitleLangageKey; }
 
@@ -54,7 +54,7 @@ public:
     Engine::Ref<Engine::Transform> MusicNode;
 
     SettingsFragmentGUI() = default;
-    SettingsFragmentGUI(const SettingsFragmentGUI& other);
+    SettingsFragmentGUI(const SettingsFragmentGUI&) = default;
 
     void Initialize();
     void Show() override;
@@ -67,7 +67,7 @@ protected:
     void RemapReferences(const Engine::CloneMap& map) override;
 
 private:
-    bool isInitialized = false;
+    Engine::FreshOnCopy<bool> isInitialized;
 };
 
 // Body and hair colour of the character.
@@ -78,7 +78,7 @@ public:
     Engine::Ref<Engine::TextureImage> QuabbUIRawImage;
 
     SkinFragmentGUI() = default;
-    SkinFragmentGUI(const SkinFragmentGUI& other);
+    SkinFragmentGUI(const SkinFragmentGUI&) = default;
 
     void Initialize();
     void Show() override;
@@ -91,7 +91,7 @@ protected:
     void RemapReferences(const Engine::CloneMap& map) override;
 
 private:
-    bool initialized = false;
+    Engine::FreshOnCopy<bool> initialized;
 };
 
 // One accessory or none.
@@ -99,10 +99,10 @@ class AccessoriesFragmentGUI : public OptionsFragment, public IAccessoriesIndexL
 public:
     Engine::Ref<SelectableImageSelector> AccessoriesSelector;
     Engine::Ref<Engine::TextureImage> QuabbUIRawImage;
-    std::vector<std::shared_ptr<AccessoryItem>> possibleTextures;
+    Engine::FreshOnCopy<std::vector<std::shared_ptr<AccessoryItem>>> possibleTextures;
 
     AccessoriesFragmentGUI() = default;
-    AccessoriesFragmentGUI(const AccessoriesFragmentGUI& other);
+    AccessoriesFragmentGUI(const AccessoriesFragmentGUI&) = default;
 
     void Initialize();
     void Show() override;
@@ -116,7 +116,7 @@ protected:
     void RemapReferences(const Engine::CloneMap& map) override;
 
 private:
-    bool initialized = false;
+    Engine::FreshOnCopy<bool> initialized;
 };
 
 // The backdrop of the game.
@@ -127,7 +127,7 @@ public:
     Engine::Ref<Engine::Transform> SelectedBackgroundNode;
 
     BackgroundFragmentGUI() = default;
-    BackgroundFragmentGUI(const BackgroundFragmentGUI& other);
+    BackgroundFragmentGUI(const BackgroundFragmentGUI&) = default;
 
     void Initialize();
     void Show() override;
@@ -139,7 +139,7 @@ protected:
     void RemapReferences(const Engine::CloneMap& map) override;
 
 private:
-    bool initialized = false;
+    Engine::FreshOnCopy<bool> initialized;
 };
 
 } // namespace Quabb::UI

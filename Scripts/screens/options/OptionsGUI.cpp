@@ -14,10 +14,6 @@
 
 namespace Quabb::UI {
 
-OptionsGUI::OptionsGUI(const OptionsGUI& other)
-    : VexoSingleton<OptionsGUI>(other), IGUI(), BasePanel(other.BasePanel),
-      ScrollableHeader(other.ScrollableHeader), Fragments(other.Fragments) {}
-
 void OptionsGUI::RemapReferences(const Engine::CloneMap& map) {
     VexoSingleton<OptionsGUI>::RemapReferences(map);
     BasePanel = map.Remap(BasePanel);
@@ -90,8 +86,8 @@ void OptionsGUI::SetSelected(int i) {
 }
 
 void OptionsGUI::OnClose() {
-    if (OnCloseAction) {
-        OnCloseAction();
+    if (OnCloseAction.Value()) {
+        OnCloseAction.Value()();
         return;
     }
     PanelManager::Hide(*this);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/objects/Ref.h"
 #include "ExternalShared/runtime/behaviours/VexoSingleton.h"
 #include "Scripts/screens/IGUI.h"
@@ -35,7 +36,7 @@ public:
     static inline int LastSelectedIndex = 0;
 
     OptionsGUI() = default;
-    OptionsGUI(const OptionsGUI& other);
+    OptionsGUI(const OptionsGUI&) = default;
 
     void Show() override;
     void Hide() override;
@@ -53,9 +54,9 @@ protected:
     void RemapReferences(const Engine::CloneMap& map) override;
 
 private:
-    std::vector<IFragment*> m_IFragments;
-    std::function<void()> OnCloseAction;
-    bool isInitialized = false;
+    Engine::FreshOnCopy<std::vector<IFragment*>> m_IFragments;
+    Engine::FreshOnCopy<std::function<void()>> OnCloseAction;
+    Engine::FreshOnCopy<bool> isInitialized;
 };
 
 } // namespace Quabb::UI

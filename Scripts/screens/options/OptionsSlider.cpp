@@ -8,9 +8,6 @@
 
 namespace Quabb::UI {
 
-OptionsSlider::OptionsSlider(const OptionsSlider& other)
-    : Engine::Component(other), Slider(other.Slider), Name(other.Name), Value(other.Value) {}
-
 void OptionsSlider::RemapReferences(const Engine::CloneMap& map) {
     Engine::Component::RemapReferences(map);
     Slider = map.Remap(Slider);
@@ -32,7 +29,7 @@ void OptionsSlider::Initialize() {
 void OptionsSlider::OnValueChanged(float f) {
     // A drag moves the text too, not only a value set from code.
     if (Engine::Label* value = Value.Get()) value->SetText(ValueText(f));
-    if (ValueChangedAction) ValueChangedAction(f);
+    if (ValueChangedAction.Value()) ValueChangedAction.Value()(f);
 }
 
 void OptionsSlider::SetValue(float v) {

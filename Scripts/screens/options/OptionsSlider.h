@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/objects/Component.h"
 #include "Engine/objects/Ref.h"
 
@@ -21,7 +22,7 @@ public:
     Engine::Ref<Engine::Label> Value;
 
     OptionsSlider() = default;
-    OptionsSlider(const OptionsSlider& other);
+    OptionsSlider(const OptionsSlider&) = default;
 
     void Initialize();
     void OnValueChanged(float f);
@@ -38,8 +39,8 @@ protected:
     void RemapReferences(const Engine::CloneMap& map) override;
 
 private:
-    std::function<void(float)> ValueChangedAction;
-    bool isInitialized = false;
+    Engine::FreshOnCopy<std::function<void(float)>> ValueChangedAction;
+    Engine::FreshOnCopy<bool> isInitialized;
 };
 
 } // namespace Quabb::UI

@@ -7,10 +7,6 @@
 
 namespace Quabb::UI {
 
-SelectableImage::SelectableImage(const SelectableImage& other)
-    : Engine::Component(other), Background(other.Background), Selection(other.Selection),
-      Shadow(other.Shadow), Button(other.Button) {}
-
 void SelectableImage::RemapReferences(const Engine::CloneMap& map) {
     Engine::Component::RemapReferences(map);
     Background = map.Remap(Background);
@@ -32,7 +28,7 @@ void SelectableImage::Initialize() {
 }
 
 void SelectableImage::OnClick() {
-    if (onClick) onClick();
+    if (onClick.Value()) onClick.Value()();
 }
 
 void SelectableImage::SetSelectedState(bool selected) {

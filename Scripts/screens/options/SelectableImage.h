@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/objects/Component.h"
 #include "Engine/objects/Ref.h"
 #include "ExternalShared/media/VexoBundleObject.h"
@@ -23,7 +24,7 @@ public:
     Engine::Ref<Engine::PushButton> Button;
 
     SelectableImage() = default;
-    SelectableImage(const SelectableImage& other);
+    SelectableImage(const SelectableImage&) = default;
 
     // Takes the button of Background and makes OnClick its only click listener.
     virtual void Initialize();
@@ -39,7 +40,7 @@ protected:
     void RemapReferences(const Engine::CloneMap& map) override;
 
 private:
-    std::function<void()> onClick;
+    Engine::FreshOnCopy<std::function<void()>> onClick;
 };
 
 } // namespace Quabb::UI

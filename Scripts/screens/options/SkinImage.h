@@ -16,8 +16,7 @@ public:
     Engine::Ref<UIGradient> BackgroundGradient;
 
     SkinImage() = default;
-    SkinImage(const SkinImage& other)
-        : SelectableImage(other), BackgroundGradient(other.BackgroundGradient) {}
+    SkinImage(const SkinImage&) = default;
 
     void Initialize() override;
     void ApplyTheme(const GradientColor& color);
@@ -32,8 +31,7 @@ public:
     Engine::Ref<Engine::SceneObject> Accessory;
 
     AccessoriesSelectorImage() = default;
-    AccessoriesSelectorImage(const AccessoriesSelectorImage& other)
-        : SelectableImage(other), Accessory(other.Accessory) {}
+    AccessoriesSelectorImage(const AccessoriesSelectorImage&) = default;
 
     void SetAccessoryImage(const Vexo::VexoBundleObject& picture);
 

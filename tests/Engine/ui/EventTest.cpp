@@ -206,6 +206,69 @@ TEST_F(EventTest, ThePointerIsOverTheInterfaceByFingerIdWhileItsTouchLasts) {
     EXPECT_FALSE(router->IsPointerOverObject(3));
 }
 
+TEST_F(EventTest, AButtonClonedWhilePressedCopiesItsSettingsAndStartsUnpressed) {
+    int clicks = 0;
+    Engine::PushButton* button = Button(10, 10, 50, 30, &clicks);
+    const Color pressedTint{0.2f, 0.3f, 0.4f, 1.0f};
+    button->Colors().pressed = pressedTint;
+    host->Step(1.0f / 60.0f);
+    touches.Down({30, 20});
+    touches.Step();
+    ASSERT_EQ(button->State(), Engine::ControlState::Pressed);
+
+    Engine::PushButton* copy = Engine::Instantiate(*button, &surface->GetTransform());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->State(), Engine::ControlState::Normal);
+    EXPECT_EQ(button->State(), Engine::ControlState::Pressed);
+    EXPECT_EQ(copy->Colors().pressed, pressedTint);
+
+    touches.Up({30, 20});
+    touches.Step();
+    EXPECT_EQ(clicks, 1);
+    // The copy lies on top, so it takes the next tap, with the click listener it copied.
+    touches.Tap({30, 20});
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(button->State(), Engine::ControlState::Normal);
+}
+
+TEST_F(EventTest, AClonedButtonTintsAndNavigatesAmongItsOwnParts) {
+    // A row of two buttons, each tinting its own child picture, neighbours of each other.
+    SceneObject& row = Box(surface->GetTransform(), 0, 0, 200, 100, "Row")->Owner();
+    const auto button = [&](float x) {
+        RectangleTransform* rect = Box(row.GetTransform(), x, 10, 50, 30, "Button");
+        auto* control = rect->Owner().AddComponent<Engine::PushButton>();
+        control->SetTargetVisual(ImageBox(*rect, 0, 0, 50, 30, Color::White(), "Picture"));
+        return control;
+    };
+    Engine::PushButton* left = button(10);
+    Engine::PushButton* right = button(100);
+    left->SetNavigateRight(right);
+    right->SetNavigateLeft(left);
+    const Color pressedTint{0.2f, 0.3f, 0.4f, 1.0f};
+    left->Colors().pressed = pressedTint;
+
+    SceneObject* copy = Engine::Instantiate(row, &surface->GetTransform());
+    ASSERT_NE(copy, nullptr);
+    const std::vector<Engine::PushButton*> copies = copy->GetComponentsInChildren<Engine::PushButton>(true);
+    ASSERT_EQ(copies.size(), 2u);
+    Engine::PushButton* copyLeft = copies[0];
+    Engine::PushButton* copyRight = copies[1];
+    ASSERT_NE(copyLeft->TargetVisual(), nullptr);
+    EXPECT_NE(copyLeft->TargetVisual(), left->TargetVisual());
+    EXPECT_EQ(copyLeft->TargetVisual()->Owner().GetTransform().Parent(), &copyLeft->Owner().GetTransform());
+    EXPECT_EQ(copyLeft->NavigateRight(), copyRight);
+    EXPECT_EQ(copyRight->NavigateLeft(), copyLeft);
+
+    // The copy lies on top, so the press is the copy's.
+    host->Step(1.0f / 60.0f);
+    touches.Down({30, 20});
+    touches.Step();
+    ASSERT_EQ(copyLeft->State(), Engine::ControlState::Pressed);
+    EXPECT_EQ(left->State(), Engine::ControlState::Normal);
+    EXPECT_EQ(copyLeft->TargetVisual()->Renderer().GetColor(), pressedTint);
+    EXPECT_EQ(left->TargetVisual()->Renderer().GetColor(), Color::White());
+}
+
 TEST_F(EventTest, AGroupThatIsNotInteractableDisablesItsButtons) {
     int clicks = 0;
     Engine::PushButton* button = Button(10, 10, 50, 30, &clicks);

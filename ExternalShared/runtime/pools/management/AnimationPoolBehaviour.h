@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "Engine/objects/Ref.h"
 #include "Engine/render/ClipAnimation.h"
 #include "ExternalShared/runtime/pools/management/BaseBehaviourPoolable.h"
@@ -11,8 +12,7 @@ public:
     float MinDelay = 0.0f;
 
     AnimationPoolBehaviour() = default;
-    AnimationPoolBehaviour(const AnimationPoolBehaviour& other)
-        : BaseBehaviourPoolable(other), MinDelay(other.MinDelay) {}
+    AnimationPoolBehaviour(const AnimationPoolBehaviour&) = default;
 
     // The first animation component on the object or below it, looked up again once destroyed.
     Engine::ClipAnimation* Animations();
@@ -23,6 +23,6 @@ public:
     void Reset() override;
 
 private:
-    Engine::Ref<Engine::ClipAnimation> animations;
-    float maxDuration = -1.0f;
+    Engine::FreshOnCopy<Engine::Ref<Engine::ClipAnimation>> animations;
+    Engine::FreshOnCopy<float, &Engine::WholeValue<float, -1>> maxDuration;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/core/FreshOnCopy.h"
 #include "ExternalShared/runtime/behaviours/BaseBehaviour.h"
 #include "ExternalShared/runtime/callbacks/CallbackReceiver.h"
 #include "ExternalShared/runtime/callbacks/JobCancellationToken.h"
@@ -23,8 +24,7 @@ public:
 
     BaseBehaviourPoolable() = default;
     // A clone belongs to no pool until one spawns it.
-    BaseBehaviourPoolable(const BaseBehaviourPoolable& other)
-        : CallbackBehaviour(other), IPoolEvents(), IDespawn() {}
+    BaseBehaviourPoolable(const BaseBehaviourPoolable&) = default;
 
     // Taken from a pool: remembers the record, then the Reset hook.
     void Reset(const std::shared_ptr<PoolManagement::PooledObjectBase>& po) final;
@@ -45,5 +45,5 @@ public:
     static std::span<const CallbackManagement::CallbackMethod<BaseBehaviourPoolable>> CallbackMethods();
 
 private:
-    std::shared_ptr<PoolManagement::PooledObjectBase> pooledObject;
+    Engine::FreshOnCopy<std::shared_ptr<PoolManagement::PooledObjectBase>> pooledObject;
 };
