@@ -866,9 +866,9 @@ private:
     // across the triangle's reads; false, writing nothing, when they are not.
     bool PaintOneColour(Color32* out, int64_t count, const Color32* lower, const Color32* upper,
                         uint32_t ty) {
-        // Pictures magnified along u only: nearer their own size, reading the pixels costs
-        // about what the check does.
-        if (!KnowReadRange() || 2 * (static_cast<int64_t>(readHi_) - readLo_ + 1) > count) return false;
+        // Not for pictures shrunk more than twice along u: the check would look at many more
+        // texels than the row has pixels.
+        if (!KnowReadRange() || static_cast<int64_t>(readHi_) - readLo_ + 1 > 2 * count) return false;
         Color32 low, high;
         if (!OneColour(lower, low) || !OneColour(upper, high)) return false;
         const Color32 read = bilinear_ ? Texture::MixTexels(low, low, high, high, 0, ty) : low;
