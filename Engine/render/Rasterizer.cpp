@@ -136,9 +136,11 @@ template <class Op> inline void PutRun(Color32* row, int64_t count, Color32 colo
         const __m128i keep = _mm_set1_epi16(inverse);
         const __m128i adds = _mm_setr_epi16(add[0], add[1], add[2], add[3], add[0], add[1], add[2], add[3]);
         const __m128i rounding = _mm_set1_epi16(128);
+        const __m128i by257 = _mm_set1_epi16(257);
+        // (v + (v >> 8)) >> 8 is v * 257 >> 16 for every 16-bit v: one multiply's high half.
         const auto times = [&](__m128i lanes) {
             const __m128i v = _mm_add_epi16(_mm_mullo_epi16(lanes, keep), rounding);
-            return _mm_add_epi16(_mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8), adds);
+            return _mm_add_epi16(_mm_mulhi_epu16(v, by257), adds);
         };
         for (; start + 4 <= count; start += 4) {
             auto* at = reinterpret_cast<__m128i*>(bytes + start * 4);
@@ -172,15 +174,17 @@ inline Color32 ColumnTexel(const ColumnRead& column, const Color32* lower, const
 // white tint changes no byte), stored where the result is known to be opaque or the pass
 // copies, else blended. Everything the loop needs is local, so the writes cannot make the
 // compiler read it again.
+// `unweighted`: every column reads its first texel alone (weight none), as a picture drawn at
+// its own width does, so only the rows are mixed.
 template <bool kTinted, bool kStore>
-void MixColumns(Color32* out, const ColumnRead* columns, int64_t count, const Color32* lower, const Color32* upper,
-                uint32_t ty, Color32 tint);
+void MixColumns(Color32* out, const ColumnRead* columns, int64_t count, const Color32* lower,
+                const Color32* upper, uint32_t ty, Color32 tint, bool unweighted);
 
 template <bool kBilinear, bool kTinted, bool kStore>
-void ReadColumns(Color32* out, const ColumnRead* columns, int64_t count, const Color32* lower, const Color32* upper,
-                 uint32_t ty, Color32 tint) {
+void ReadColumns(Color32* out, const ColumnRead* columns, int64_t count, const Color32* lower,
+                 const Color32* upper, uint32_t ty, Color32 tint, bool unweighted) {
     if constexpr (kBilinear) {
-        MixColumns<kTinted, kStore>(out, columns, count, lower, upper, ty, tint);
+        MixColumns<kTinted, kStore>(out, columns, count, lower, upper, ty, tint, unweighted);
         return;
     }
     if constexpr (!kBilinear && !kTinted && kStore) {
@@ -215,7 +219,8 @@ inline __m128i Gather4(const Color32* row, const ColumnRead* columns, int32_t Co
 // PixelMath::Multiply on eight 16-bit lanes of bytes: every step fits 16 bits.
 inline __m128i Multiply8(__m128i a, __m128i b) {
     const __m128i v = _mm_add_epi16(_mm_mullo_epi16(a, b), _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
+    // (v + (v >> 8)) >> 8 is v * 257 >> 16 for every 16-bit v.
+    return _mm_mulhi_epu16(v, _mm_set1_epi16(257));
 }
 
 // Texture::Mix on eight lanes, `right` the weight towards `b` (0..256).
@@ -233,7 +238,7 @@ inline __m128i Mix8(__m128i a, __m128i b, __m128i right) {
 // clear pixels).
 template <bool kTinted, bool kStore>
 void MixColumns(Color32* out, const ColumnRead* columns, int64_t count, const Color32* lower,
-                const Color32* upper, uint32_t ty, Color32 tint) {
+                const Color32* upper, uint32_t ty, Color32 tint, bool unweighted) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i up = _mm_set1_epi16(static_cast<int16_t>(ty));
     const __m128i tints = _mm_setr_epi16(tint.r, tint.g, tint.b, tint.a, tint.r, tint.g, tint.b, tint.a);
@@ -246,16 +251,36 @@ void MixColumns(Color32* out, const ColumnRead* columns, int64_t count, const Co
         if constexpr (kTinted) mixed = Multiply8(mixed, tints);
         return mixed;
     };
+    // Rows only: a mix along u by weight none gives the first texel.
+    const auto rowsOnly = [&](__m128i a, __m128i c) {
+        __m128i mixed = Mix8(a, c, up);
+        if constexpr (kTinted) mixed = Multiply8(mixed, tints);
+        return mixed;
+    };
     const auto group = [&](const ColumnRead* c, uint8_t* target) {
-        const __m128i a = Gather4(lower, c, &ColumnRead::first), b = Gather4(lower, c, &ColumnRead::second);
-        const __m128i cc = Gather4(upper, c, &ColumnRead::first), d = Gather4(upper, c, &ColumnRead::second);
-        const auto w = [c](int k) { return static_cast<int16_t>(c[k].weight); };
-        const __m128i rightLow = _mm_setr_epi16(w(0), w(0), w(0), w(0), w(1), w(1), w(1), w(1));
-        const __m128i rightHigh = _mm_setr_epi16(w(2), w(2), w(2), w(2), w(3), w(3), w(3), w(3));
-        const __m128i low = half(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero),
-                                 _mm_unpacklo_epi8(cc, zero), _mm_unpacklo_epi8(d, zero), rightLow);
-        const __m128i high = half(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero),
-                                  _mm_unpackhi_epi8(cc, zero), _mm_unpackhi_epi8(d, zero), rightHigh);
+        __m128i low, high;
+        if (unweighted) {
+            // Four columns reading texels side by side are one load.
+            const bool side = c[0].run >= 4;
+            const __m128i a = side ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + c[0].first))
+                                   : Gather4(lower, c, &ColumnRead::first);
+            const __m128i cc = side ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + c[0].first))
+                                    : Gather4(upper, c, &ColumnRead::first);
+            low = rowsOnly(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(cc, zero));
+            high = rowsOnly(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(cc, zero));
+        } else {
+            const __m128i a = Gather4(lower, c, &ColumnRead::first),
+                          b = Gather4(lower, c, &ColumnRead::second);
+            const __m128i cc = Gather4(upper, c, &ColumnRead::first),
+                          d = Gather4(upper, c, &ColumnRead::second);
+            const auto w = [c](int k) { return static_cast<int16_t>(c[k].weight); };
+            const __m128i rightLow = _mm_setr_epi16(w(0), w(0), w(0), w(0), w(1), w(1), w(1), w(1));
+            const __m128i rightHigh = _mm_setr_epi16(w(2), w(2), w(2), w(2), w(3), w(3), w(3), w(3));
+            low = half(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), _mm_unpacklo_epi8(cc, zero),
+                       _mm_unpacklo_epi8(d, zero), rightLow);
+            high = half(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), _mm_unpackhi_epi8(cc, zero),
+                        _mm_unpackhi_epi8(d, zero), rightHigh);
+        }
         const __m128i mixed = _mm_packus_epi16(low, high);
         auto* at = reinterpret_cast<__m128i*>(target);
         if constexpr (kStore) {
@@ -294,6 +319,8 @@ void MixColumns(Color32* out, const ColumnRead* columns, int64_t count, const Co
         for (std::size_t k = 0; k < 4; ++k) {
             const auto from = i + static_cast<int64_t>(std::min(k, n - 1));
             padded[k] = columns[from];
+            // The padding repeats a column: no longer texels side by side.
+            padded[k].run = 1;
             pixels[k] = out[from];
         }
         group(padded, reinterpret_cast<uint8_t*>(pixels));
@@ -306,8 +333,8 @@ void MixColumns(Color32* out, const ColumnRead* columns, int64_t count, const Co
 // blending are plain loops over bytes that the compiler vectorises. Every intermediate value
 // fits 16 bits: 255 * 256 + 128 at most.
 template <bool kTinted, bool kStore>
-void MixColumns(Color32* out, const ColumnRead* columns, int64_t count, const Color32* lower, const Color32* upper,
-                uint32_t ty, Color32 tint) {
+void MixColumns(Color32* out, const ColumnRead* columns, int64_t count, const Color32* lower,
+                const Color32* upper, uint32_t ty, Color32 tint, bool) {
     constexpr int kChunk = 64;
     constexpr int kBytes = kChunk * 4;
     alignas(16) uint8_t a[kBytes], b[kBytes], c[kBytes], d[kBytes], mixed[kBytes], keep[kBytes], take[kBytes];
@@ -504,6 +531,15 @@ public:
             axis.settled = AlongHolds(axis, 0, count - 1, axis.whole);
         };
         settle(axes_[1]);
+        if (axes_[1].settled && count > 1) {
+            const AxisFootprint& along = axes_[1].whole;
+            const Color32* lower = TexelRow(along.texel);
+            if (PaintOneColour(row, count, lower, bilinear_ ? TexelRow(along.texel + 1) : lower,
+                               along.weight)) {
+                copied_.y = -1;
+                return;
+            }
+        }
         // An upright picture drawn at under sixteen pixels a texel: every column's read is proved
         // once for the whole triangle, and each row reads through the columns (exact whatever
         // u does along the row, so u is not looked at here).
@@ -727,6 +763,7 @@ private:
     void MakeColumns() {
         haveColumns_ = true;
         allProved_ = true;
+        unweighted_ = true;
         tinted_ = !(tint_ == Color32{255, 255, 255, 255});
         // Opaque texels under an opaque tint come out opaque, which blending leaves as they are.
         store_ = std::is_same_v<Op, CopyOp> || (tint_.a == 255 && texture_->Opaque());
@@ -757,6 +794,7 @@ private:
             column.first = texture_->WrapX(at.texel);
             column.second = texture_->WrapX(at.texel + 1);
             column.weight = at.weight;
+            unweighted_ = unweighted_ && at.weight == 0;
         }
         for (std::size_t x = width; x-- > 0;) {
             ColumnRead& column = columns[x];
@@ -800,14 +838,104 @@ private:
             // proved ones keep their reads in the copy made with them (a proved column's run
             // spans proved columns only).
             ColumnRead* own = columnScratch_->data() + boxWidth_ + (x_ - boxX0_);
+            bool unweighted = unweighted_;
             for (int64_t k = 0; k < count; ++k) {
                 if (columns[k].proved != 0) continue;
                 const AxisFootprint at = ColumnFootprint(k);
                 own[k] = {texture_->WrapX(at.texel), texture_->WrapX(at.texel + 1), at.weight, 1, 1};
+                unweighted = unweighted && at.weight == 0;
             }
-            columns = own;
+            ReadStretch(out, own, count, lower, upper, along.weight, unweighted);
+            return;
         }
-        ReadStretch(out, columns, count, lower, upper, along.weight);
+        ReadStretch(out, columns, count, lower, upper, along.weight, unweighted_);
+    }
+
+    // The pixels of one stretch whose v footprint is `along`: where both texel rows it reads
+    // are one colour across every texel the triangle can read along u (a stretched patch's
+    // middle, a gradient down its rows), each read mixes equal texels along the row, which
+    // gives one colour whatever the weights.
+    void PaintStretch(Color32* out, const ColumnRead* columns, int64_t count, const AxisFootprint& along) {
+        const Color32* lower = TexelRow(along.texel);
+        const Color32* upper = bilinear_ ? TexelRow(along.texel + 1) : lower;
+        if (count > 1 && PaintOneColour(out, count, lower, upper, along.weight)) return;
+        ReadStretch(out, columns, count, lower, upper, along.weight, unweighted_);
+    }
+
+    // `count` pixels of one colour when texel rows `lower` and `upper` are each one colour
+    // across the triangle's reads; false, writing nothing, when they are not.
+    bool PaintOneColour(Color32* out, int64_t count, const Color32* lower, const Color32* upper,
+                        uint32_t ty) {
+        // Not for pictures shrunk more than twice along u: the check would look at many more
+        // texels than the row has pixels.
+        if (!KnowReadRange() || static_cast<int64_t>(readHi_) - readLo_ + 1 > 2 * count) return false;
+        Color32 low, high;
+        if (!OneColour(lower, low) || !OneColour(upper, high)) return false;
+        const Color32 read = bilinear_ ? Texture::MixTexels(low, low, high, high, 0, ty) : low;
+        PutRun<Op>(out, count, PixelMath::Modulate(read, tint_));
+        return true;
+    }
+
+    // Whether the texels of `row` that any pixel of the triangle can read along u (known) are
+    // one colour; that one in `out`. The last two rows asked are kept: a magnified picture asks
+    // for the same rows again and again.
+    bool OneColour(const Color32* row, Color32& out) {
+        for (const RowColour& kept : rowColours_) {
+            if (kept.row == row) {
+                out = kept.colour;
+                return kept.uniform;
+            }
+        }
+        RowColour& slot = rowColours_[nextRowColour_];
+        nextRowColour_ = 1 - nextRowColour_;
+        slot.row = row;
+        const Color32 colour = row[texture_->WrapX(readLo_)];
+        bool uniform = true;
+        if (readLo_ >= 0 && readHi_ < texture_->Width()) {
+            uniform = AllOf(row + readLo_, static_cast<std::size_t>(readHi_ - readLo_ + 1), colour);
+        } else {
+            for (int i = readLo_ + 1; uniform && i <= readHi_; ++i)
+                uniform = row[texture_->WrapX(i)] == colour;
+        }
+        slot.colour = colour;
+        slot.uniform = uniform;
+        out = colour;
+        return uniform;
+    }
+
+    // Whether the texels along u any pixel can read are known and few enough to look at; found
+    // once per triangle.
+    bool KnowReadRange() {
+        if (!readRangeKnown_) {
+            readRangeKnown_ = true;
+            int first = 0, last = -1;
+            ReadRange(axes_[0], first, last);
+            const int64_t across = static_cast<int64_t>(last) - first + 1;
+            if (across > 0 && across <= kMostAcross) {
+                readLo_ = first;
+                readHi_ = last;
+            }
+        }
+        return readLo_ <= readHi_;
+    }
+
+    // Whether `count` texels are all `colour`: eight compared at once, so the loop vectorises.
+    static bool AllOf(const Color32* texels, std::size_t count, Color32 colour) {
+        uint32_t wanted;
+        std::memcpy(&wanted, &colour, sizeof wanted);
+        std::size_t i = 0;
+        for (; i + 8 <= count; i += 8) {
+            uint32_t differs = 0;
+            for (std::size_t k = 0; k < 8; ++k) {
+                uint32_t texel;
+                std::memcpy(&texel, texels + i + k, sizeof texel);
+                differs |= texel ^ wanted;
+            }
+            if (differs != 0) return false;
+        }
+        for (; i < count; ++i)
+            if (!(texels[i] == colour)) return false;
+        return true;
     }
 
     // Pixel `k`'s texel, its v worked out as the pixel walk does, its u from its column.
@@ -865,9 +993,7 @@ private:
                 while (end < stop && !AlongHolds(axis, end, end, seen) && RowAt(end) == along)
                     ++end;
             }
-            const Color32* lower = TexelRow(along.texel);
-            ReadStretch(out + k, columns + k, end - k, lower, bilinear_ ? TexelRow(along.texel + 1) : lower,
-                        along.weight);
+            PaintStretch(out + k, columns + k, end - k, along);
             k = end;
         }
     }
@@ -890,20 +1016,24 @@ private:
     }
 
     void ReadStretch(Color32* out, const ColumnRead* columns, int64_t count, const Color32* lower,
-                     const Color32* upper, uint32_t ty) {
+                     const Color32* upper, uint32_t ty, bool unweighted) {
         if (count <= 0) return;
         const bool tinted = tinted_, store = store_;
         const auto read = [&]<bool kBilinear>() {
             if (store) {
                 if (tinted)
-                    ReadColumns<kBilinear, true, true>(out, columns, count, lower, upper, ty, tint_);
+                    ReadColumns<kBilinear, true, true>(out, columns, count, lower, upper, ty, tint_,
+                                                       unweighted);
                 else
-                    ReadColumns<kBilinear, false, true>(out, columns, count, lower, upper, ty, tint_);
+                    ReadColumns<kBilinear, false, true>(out, columns, count, lower, upper, ty, tint_,
+                                                        unweighted);
             } else {
                 if (tinted)
-                    ReadColumns<kBilinear, true, false>(out, columns, count, lower, upper, ty, tint_);
+                    ReadColumns<kBilinear, true, false>(out, columns, count, lower, upper, ty, tint_,
+                                                        unweighted);
                 else
-                    ReadColumns<kBilinear, false, false>(out, columns, count, lower, upper, ty, tint_);
+                    ReadColumns<kBilinear, false, false>(out, columns, count, lower, upper, ty, tint_,
+                                                         unweighted);
             }
         };
         if (bilinear_)
@@ -1006,7 +1136,21 @@ private:
     bool fineColumns_ = false;
     bool tinted_ = false;
     bool store_ = false;
+    // Every proved column reads its first texel alone.
+    bool unweighted_ = false;
     std::size_t boxWidth_ = 0;
+    // The texels along u any pixel of the triangle can read (before wrapping; found on first
+    // need), and the last rows found one colour across them or not.
+    static constexpr int64_t kMostAcross = 4096;
+    int readLo_ = 0, readHi_ = -1;
+    bool readRangeKnown_ = false;
+    struct RowColour {
+        const Color32* row = nullptr;
+        Color32 colour{};
+        bool uniform = false;
+    };
+    RowColour rowColours_[2];
+    int nextRowColour_ = 0;
     // The last row read through the columns in store mode (y -1 when the last was not).
     struct Copied {
         int64_t y = -1, from = 0, to = 0;

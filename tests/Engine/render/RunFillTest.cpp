@@ -90,6 +90,35 @@ protected:
             for (Color32& each : geometry.colors)
                 each = corner();
     }
+
+    // A patch of `atlas` (texels u0, v0 to u1, v1) drawn at (x, y) over w x h pixels by the
+    // engine's pass and by the pixel walk, on targets of the same random bytes: whether both
+    // give the same. `draw` picks the filter, the wrap mode and the pass.
+    bool PatchGivesTheWalksBytes(Engine::Texture* atlas, Engine::Texture* runs, Engine::Texture* walk,
+                                 int draw, const float (&texels)[4], float x, float y, float w, float h,
+                                 Color32 tint) {
+        const int pixels = runs->Width() * runs->Height();
+        for (int i = 0; i < pixels; ++i)
+            runs->Data()[i] = walk->Data()[i] = {Byte(), Byte(), Byte(), Byte()};
+        atlas->SetFilter(draw % 2 == 0 ? Engine::Sampling::Smooth : Engine::Sampling::Nearest);
+        atlas->SetWrap(draw % 4 < 2 ? Engine::WrapMode::Clamp : Engine::WrapMode::Repeat);
+        const int pass = draw % 3 == 2 ? 1 : 0;
+        for (Engine::Material* material : materials[pass]) {
+            material->SetTextureOffset(Engine::Material::kMainTexture, {0, 0});
+            material->SetTextureScale(Engine::Material::kMainTexture, {1, 1});
+        }
+        const Vector3 corners[4] = {{x, y, 0}, {x + w, y, 0}, {x + w, y + h, 0}, {x, y + h, 0}};
+        const float across = static_cast<float>(atlas->Width()), down = static_cast<float>(atlas->Height());
+        const float u0 = texels[0] / across, v0 = texels[1] / down, u1 = texels[2] / across,
+                    v1 = texels[3] / down;
+        const Vector2 uvs[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+        Engine::DrawGeometry geometry;
+        geometry.AddQuad(corners, uvs, tint);
+        host->Draw().DrawPixels(*runs, geometry, materials[pass][0], 0, nullptr, atlas);
+        host->Draw().DrawPixels(*walk, geometry, materials[pass][1], 0, nullptr, atlas);
+        return std::memcmp(runs->Data(), walk->Data(), sizeof(Color32) * static_cast<std::size_t>(pixels)) ==
+               0;
+    }
 };
 
 TEST_F(RunFillTest, EnginePassesGiveThePixelWalksBytes) {
@@ -226,28 +255,133 @@ TEST_F(RunFillTest, StretchedAtlasPatchesGiveThePixelWalksBytes) {
     int differing = 0;
     for (const Case& each : cases) {
         for (int draw = 0; draw < 24; ++draw) {
-            for (int i = 0; i < kWide * kHigh; ++i)
-                stretched->Data()[i] = walk->Data()[i] = {Byte(), Byte(), Byte(), Byte()};
-            atlas->SetFilter(draw % 2 == 0 ? Engine::Sampling::Smooth : Engine::Sampling::Nearest);
-            atlas->SetWrap(draw % 4 < 2 ? Engine::WrapMode::Clamp : Engine::WrapMode::Repeat);
-            const int pass = draw % 3 == 2 ? 1 : 0;
-            for (Engine::Material* material : materials[pass]) {
-                material->SetTextureOffset(Engine::Material::kMainTexture, {0, 0});
-                material->SetTextureScale(Engine::Material::kMainTexture, {1, 1});
-            }
             // Fractional places and sizes, as a layout's animation leaves them.
             const float x = Between(0.0f, 9.0f), y = Between(0.0f, 3.0f);
             const float w = each.width - Between(0.0f, 8.0f), h = each.height - Between(0.0f, 2.0f);
-            const Vector3 corners[4] = {{x, y, 0}, {x + w, y, 0}, {x + w, y + h, 0}, {x, y + h, 0}};
-            const Vector2 uvs[4] = {{each.u0 / 1024.0f, each.v0 / 1024.0f},
-                                    {each.u1 / 1024.0f, each.v0 / 1024.0f},
-                                    {each.u1 / 1024.0f, each.v1 / 1024.0f},
-                                    {each.u0 / 1024.0f, each.v1 / 1024.0f}};
-            Engine::DrawGeometry geometry;
-            geometry.AddQuad(corners, uvs, each.tint);
-            host->Draw().DrawPixels(*stretched, geometry, materials[pass][0], 0, nullptr, atlas);
-            host->Draw().DrawPixels(*walk, geometry, materials[pass][1], 0, nullptr, atlas);
-            if (std::memcmp(stretched->Data(), walk->Data(), sizeof(Color32) * kWide * kHigh) != 0 &&
+            if (!PatchGivesTheWalksBytes(atlas, stretched, walk, draw, {each.u0, each.v0, each.u1, each.v1},
+                                         x, y, w, h, each.tint) &&
+                ++differing < 4)
+                ADD_FAILURE() << each.name << ", draw " << draw;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+}
+
+// Patches whose texel rows are each one colour (a panel's face shading down its rows, a plain
+// layer's edges), stretched along the rows: every pixel of such a row takes one colour. Rows
+// clear, opaque and see-through, tinted or not, at the atlas's edges (where a smooth read wraps
+// or clamps to the far side), narrow and wide, magnified and at their own height, and cut by the
+// target's edges. Beside them, pictures drawn at their own width (a button's edges), whose smooth
+// reads mix only the rows.
+TEST_F(RunFillTest, PatchesOfOneColourPerRowGiveThePixelWalksBytes) {
+    MakeMaterials();
+    constexpr int kWide = 400, kHigh = 80;
+    Engine::Texture* stretched = Engine::Texture::Create(kWide, kHigh);
+    Engine::Texture* walk = Engine::Texture::Create(kWide, kHigh);
+    Engine::Texture* atlas = Picture(256, 256);
+    // Rows of one colour each, between other pictures, and at the left and right edges.
+    const auto shade = [&](int x0, int x1, int y0, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            const uint8_t alpha =
+                y % 3 == 0 ? uint8_t{0} : (y % 3 == 1 ? uint8_t{255} : static_cast<uint8_t>(y * 7));
+            const Color32 colour{static_cast<uint8_t>(y * 5), static_cast<uint8_t>(200 - y), 77, alpha};
+            for (int x = x0; x < x1; ++x)
+                atlas->SetPixel32(x, y, colour);
+        }
+    };
+    shade(40, 72, 20, 52);
+    shade(0, 8, 100, 132);
+    shade(248, 256, 140, 172);
+    struct Case {
+        const char* name;
+        float u0, v0, u1, v1;      // texels
+        float x, y, width, height; // pixels
+        Color32 tint;
+    };
+    const Case cases[] = {
+        {"face, white", 44.0f, 22.0f, 68.0f, 50.0f, 3.0f, 2.0f, 380.0f, 75.0f, {255, 255, 255, 255}},
+        {"face, dark tint", 44.0f, 22.0f, 68.0f, 50.0f, 3.0f, 2.0f, 380.0f, 75.0f, {0, 0, 0, 153}},
+        {"face, tinted see-through",
+         42.5f,
+         21.0f,
+         69.5f,
+         51.0f,
+         1.5f,
+         0.5f,
+         390.0f,
+         78.0f,
+         {200, 180, 255, 120}},
+        {"face to its edge, beside others",
+         40.0f,
+         20.0f,
+         72.0f,
+         52.0f,
+         0.0f,
+         0.0f,
+         400.0f,
+         80.0f,
+         {255, 255, 255, 255}},
+        {"rows at their own height", 44.0f, 22.0f, 48.0f, 50.0f, 5.0f, 10.0f, 390.0f, 28.0f, {0, 0, 0, 153}},
+        {"two pixels wide", 44.0f, 22.0f, 68.0f, 50.0f, 7.0f, 3.0f, 2.0f, 70.0f, {255, 255, 255, 255}},
+        {"cut by the target's edges",
+         44.0f,
+         22.0f,
+         68.0f,
+         50.0f,
+         -60.0f,
+         -20.0f,
+         520.0f,
+         120.0f,
+         {255, 255, 255, 255}},
+        {"at the atlas's left edge",
+         0.0f,
+         100.0f,
+         6.0f,
+         132.0f,
+         2.0f,
+         1.0f,
+         395.0f,
+         76.0f,
+         {255, 255, 255, 255}},
+        {"at the atlas's right edge",
+         250.0f,
+         140.0f,
+         256.0f,
+         172.0f,
+         2.0f,
+         1.0f,
+         395.0f,
+         76.0f,
+         {90, 255, 30, 200}},
+        {"a thousand pixels a texel",
+         50.0f,
+         30.0f,
+         50.4f,
+         34.0f,
+         0.0f,
+         0.0f,
+         400.0f,
+         80.0f,
+         {255, 255, 255, 255}},
+        {"other texels at their own width",
+         100.0f,
+         60.0f,
+         160.0f,
+         80.0f,
+         3.0f,
+         2.0f,
+         60.0f,
+         75.0f,
+         {255, 255, 255, 255}},
+        {"own width, tinted", 100.0f, 60.0f, 160.0f, 80.0f, 3.0f, 2.0f, 60.0f, 75.0f, {0, 0, 0, 153}}};
+    int differing = 0;
+    for (const Case& each : cases) {
+        for (int draw = 0; draw < 24; ++draw) {
+            // Whole pixels, then fractional places as a layout's animation leaves them.
+            const float jitter = draw < 8 ? 0.0f : Between(0.0f, 1.0f);
+            if (!PatchGivesTheWalksBytes(atlas, stretched, walk, draw, {each.u0, each.v0, each.u1, each.v1},
+                                         each.x + jitter, each.y + jitter * 0.5f, each.width, each.height,
+                                         each.tint) &&
                 ++differing < 4)
                 ADD_FAILURE() << each.name << ", draw " << draw;
         }
