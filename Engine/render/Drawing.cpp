@@ -179,20 +179,6 @@ void Drawing::RenderFrame() {
     rendering_ = false;
     ++framesDrawn_;
     ReportVisibility();
-    FreeIdleTemporaries();
-}
-
-void Drawing::FreeIdleTemporaries() {
-    // Targets of a size asked for once (a grown atlas's old texture, a backdrop's blur) would
-    // otherwise stay for the whole game.
-    for (;;) {
-        const auto idle = std::find_if(temporaries_.begin(), temporaries_.end(), [this](const Temporary& t) {
-            return !t.inUse && t.target.Get() != nullptr &&
-                   framesDrawn_ - t.returnedAt > kTemporaryIdleFrames;
-        });
-        if (idle == temporaries_.end()) return;
-        host_.DestroyNow(*idle->target.Get());
-    }
 }
 
 void Drawing::ReportVisibility() {
@@ -351,7 +337,6 @@ void Drawing::ReturnTemporary(RenderTarget& target) {
     for (Temporary& each : temporaries_) {
         if (each.target.Get() == &target) {
             each.inUse = false;
-            each.returnedAt = framesDrawn_;
             return;
         }
     }

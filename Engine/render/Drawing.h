@@ -88,8 +88,6 @@ public:
     void DrawPixels(Texture& target, const DrawGeometry& geometry, const Material* material, int pass = 0,
                     const PixelRect* scissor = nullptr, const Texture* source = nullptr);
 
-    // A returned temporary target not taken again within this many drawn frames is freed.
-    static constexpr int kTemporaryIdleFrames = 60;
     RenderTarget* TakeTemporary(int width, int height, int depthBits, Sampling filter);
     void ReturnTemporary(RenderTarget& target);
     std::size_t TemporaryCount() const { return temporaries_.size(); }
@@ -115,7 +113,6 @@ private:
     struct Temporary {
         Ref<RenderTarget> target;
         bool inUse;
-        int returnedAt = 0; // frames drawn when it was returned
     };
     struct Queued {
         int layer;
@@ -131,7 +128,6 @@ private:
     // Whether the queue's first draws overwrite every pixel of the destination's viewport.
     bool FirstDrawsOverwrite(const Rasterizer::Target& destination, const Matrix4x4& toClip) const;
     void ReportVisibility();
-    void FreeIdleTemporaries();
 
     Host& host_;
     std::unordered_map<const Asset*, std::unique_ptr<Asset>> assets_;

@@ -159,26 +159,6 @@ TEST_F(FrameTest, ResourcesGoWithDestroyAndTemporariesAreReused) {
     EXPECT_EQ(host->Draw().TemporaryCount(), 3u);
 }
 
-TEST_F(FrameTest, ATemporaryNotTakenAgainForAWhileIsFreed) {
-    MakeCamera(8, 8);
-    Engine::RenderTarget* idle = Engine::RenderTarget::TakeTemporary(16, 16);
-    Engine::RenderTarget* reused = Engine::RenderTarget::TakeTemporary(8, 8);
-    Engine::RenderTarget* held = Engine::RenderTarget::TakeTemporary(4, 4);
-    const Engine::Ref<Engine::RenderTarget> idleRef = idle, reusedRef = reused, heldRef = held;
-    Engine::RenderTarget::ReturnTemporary(idle);
-    Engine::RenderTarget::ReturnTemporary(reused);
-    for (int i = 0; i < Engine::Drawing::kTemporaryIdleFrames; ++i) {
-        host->Step(0.25f);
-        Engine::RenderTarget::ReturnTemporary(Engine::RenderTarget::TakeTemporary(8, 8));
-    }
-    EXPECT_TRUE(idleRef) << "kept for its idle frames";
-    host->Step(0.25f);
-    EXPECT_FALSE(idleRef) << "then freed";
-    EXPECT_TRUE(reusedRef) << "one taken again stays";
-    EXPECT_TRUE(heldRef) << "one in use is never freed";
-    EXPECT_EQ(host->Draw().TemporaryCount(), 2u);
-}
-
 TEST_F(FrameTest, AWarmFrameOfSpritesAllocatesNothing) {
     MakeCamera(64, 64);
     Engine::Texture* texture = Solid({200, 100, 50, 255});
