@@ -38,6 +38,13 @@ std::shared_ptr<const SoundClip> SoundClip::Decode(std::span<const std::uint8_t>
     return Fail(error, "Sound '" + name + "': neither a WAV nor an Ogg Vorbis file");
 }
 
+std::shared_ptr<const SoundClip> SoundClip::Load(std::span<const std::uint8_t> bytes, std::string name,
+                                                 std::string* error) {
+    if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0)
+        return ReadOgg(bytes, std::move(name), error, true);
+    return Decode(bytes, std::move(name), error);
+}
+
 std::shared_ptr<const SoundClip> SoundClip::DecodeWav(std::span<const std::uint8_t> bytes, std::string name,
                                                       std::string* error) {
     const std::string what = "WAV '" + name + "': ";

@@ -9,10 +9,21 @@
 
 namespace Engine {
 
-// Decoded sound data: interleaved float samples (mono or stereo) at the clip's own rate.
+class SoundStream;
+
+// Sound data: interleaved float samples (mono or stereo) at the clip's own rate, or, for a
+// streamed clip, its Ogg Vorbis bytes, which each source that plays it decodes as it goes.
 // Shared and never changed once made, so sources and caches hold it by shared pointer.
 class SoundClip {
 public:
+    // Ogg Vorbis longer than this is streamed by `Load`; shorter sounds are decoded whole.
+    static constexpr float kStreamAboveSeconds = 5.0f;
+
+    // As Decode, but an Ogg Vorbis stream longer than kStreamAboveSeconds stays compressed and
+    // is decoded while it plays. The whole stream is decoded once here all the same, so it is
+    // refused for the same faults and its length is exact.
+    static std::shared_ptr<const SoundClip> Load(std::span<const std::uint8_t> bytes, std::string name,
+                                                 std::string* error = nullptr);
     // Sniffs the bytes: "RIFF" is read as WAV, "OggS" as Ogg Vorbis. None with `error` set
     // (when given) for anything else or anything malformed.
     static std::shared_ptr<const SoundClip> Decode(std::span<const std::uint8_t> bytes, std::string name,
@@ -32,19 +43,33 @@ public:
     const std::string& Name() const { return name_; }
     int Channels() const { return channels_; }
     int SampleRate() const { return sampleRate_; }
-    std::size_t Frames() const { return samples_.size() / static_cast<std::size_t>(channels_); }
+    std::size_t Frames() const { return frames_; }
     float Length() const { return static_cast<float>(static_cast<double>(Frames()) / sampleRate_); }
+    // Empty for a streamed clip.
     std::span<const float> Samples() const { return samples_; }
+
+    bool Streamed() const { return encoded_ != nullptr; }
+    // A decoder of its own for one player of a streamed clip; none for a decoded clip.
+    std::unique_ptr<SoundStream> OpenStream() const;
 
 private:
     SoundClip(std::string name, int channels, int sampleRate, std::vector<float> samples)
-        : name_(std::move(name)), channels_(channels), sampleRate_(sampleRate), samples_(std::move(samples)) {
-    }
+        : name_(std::move(name)), channels_(channels), sampleRate_(sampleRate), samples_(std::move(samples)),
+          frames_(samples_.size() / static_cast<std::size_t>(channels_)) {}
+    SoundClip(std::string name, int channels, int sampleRate, std::size_t frames,
+              std::shared_ptr<const std::vector<std::uint8_t>> encoded)
+        : name_(std::move(name)), channels_(channels), sampleRate_(sampleRate), frames_(frames),
+          encoded_(std::move(encoded)) {}
+
+    static std::shared_ptr<const SoundClip> ReadOgg(std::span<const std::uint8_t> bytes, std::string name,
+                                                    std::string* error, bool streamLong);
 
     std::string name_;
     int channels_;
     int sampleRate_;
     std::vector<float> samples_;
+    std::size_t frames_;
+    std::shared_ptr<const std::vector<std::uint8_t>> encoded_;
 };
 
 } // namespace Engine

@@ -5,9 +5,8 @@
 
 #include "Engine/audio/SoundClipParts.h"
 
-// Only the callbacks made here are used; the header's own would be unused statics.
-#define OV_EXCLUDE_STATIC_CALLBACKS
-#include <vorbis/vorbisfile.h>
+#include "Engine/audio/OggMemory.h"
+#include "Engine/audio/SoundStream.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -114,55 +113,24 @@ bool HeadersRead(std::span<const std::uint8_t> bytes) {
     return headers == 3 && !bad;
 }
 
-// The library reads the file's bytes from memory through these.
-struct MemorySource {
-    std::span<const std::uint8_t> bytes;
-    std::size_t at;
-};
-
-std::size_t ReadMemory(void* into, std::size_t size, std::size_t count, void* from) {
-    auto* source = static_cast<MemorySource*>(from);
-    if (size == 0) return 0;
-    const std::size_t items = std::min(count, (source->bytes.size() - source->at) / size);
-    std::memcpy(into, source->bytes.data() + source->at, items * size);
-    source->at += items * size;
-    return items;
-}
-
-int SeekMemory(void* from, ogg_int64_t offset, int whence) {
-    auto* source = static_cast<MemorySource*>(from);
-    const auto size = static_cast<ogg_int64_t>(source->bytes.size());
-    ogg_int64_t base = 0;
-    if (whence == SEEK_CUR) base = static_cast<ogg_int64_t>(source->at);
-    else if (whence == SEEK_END) base = size;
-    else if (whence != SEEK_SET) return -1;
-    if (offset < -base || offset > size - base) return -1;
-    source->at = static_cast<std::size_t>(base + offset);
-    return 0;
-}
-
-long TellMemory(void* from) { return static_cast<long>(static_cast<MemorySource*>(from)->at); }
-
-ov_callbacks MemoryCallbacks() {
-    ov_callbacks callbacks{};
-    callbacks.read_func = &ReadMemory;
-    callbacks.seek_func = &SeekMemory;
-    callbacks.close_func = nullptr;
-    callbacks.tell_func = &TellMemory;
-    return callbacks;
-}
-
 } // namespace
 
 std::shared_ptr<const SoundClip> SoundClip::DecodeOgg(std::span<const std::uint8_t> bytes, std::string name,
                                                       std::string* error) {
+    return ReadOgg(bytes, std::move(name), error, false);
+}
+
+std::unique_ptr<SoundStream> SoundClip::OpenStream() const { return SoundStream::Open(encoded_); }
+
+std::shared_ptr<const SoundClip> SoundClip::ReadOgg(std::span<const std::uint8_t> bytes, std::string name,
+                                                    std::string* error, bool streamLong) {
     const std::string what = "Ogg '" + name + "': ";
     if (const std::optional<std::string> fault = PageFault(bytes)) return Fail(error, what + *fault);
     if (!HeadersRead(bytes)) return Fail(error, what + "not a readable Ogg Vorbis stream");
-    MemorySource source{bytes, 0};
+    OggMemory::Source source{bytes, 0};
     OggVorbis_File file;
     // A failed open clears the file itself; only an opened one is cleared here.
-    if (ov_open_callbacks(&source, &file, nullptr, 0, MemoryCallbacks()) != 0)
+    if (ov_open_callbacks(&source, &file, nullptr, 0, OggMemory::Callbacks()) != 0)
         return Fail(error, what + "not a readable Ogg Vorbis stream");
     const std::unique_ptr<OggVorbis_File, decltype(&ov_clear)> opened(&file, &ov_clear);
     const vorbis_info* info = ov_info(&file, -1);
@@ -179,9 +147,13 @@ std::shared_ptr<const SoundClip> SoundClip::DecodeOgg(std::span<const std::uint8
     const ogg_int64_t stated = ov_pcm_total(&file, -1);
     if (stated > 0 && static_cast<std::uint64_t>(stated) > limit / static_cast<std::size_t>(channels))
         return Fail(error, tooLong);
+    const bool streamed =
+        streamLong && stated > 0 &&
+        static_cast<double>(stated) > static_cast<double>(kStreamAboveSeconds) * static_cast<double>(rate);
     std::vector<float> samples;
+    std::size_t counted = 0;
     // Room for what the file states, but never more than its bytes could plausibly hold.
-    if (stated > 0)
+    if (stated > 0 && !streamed)
         samples.reserve(std::min(static_cast<std::size_t>(stated) * static_cast<std::size_t>(channels),
                                  bytes.size() * 64));
     for (;;) {
@@ -191,11 +163,17 @@ std::shared_ptr<const SoundClip> SoundClip::DecodeOgg(std::span<const std::uint8
         if (frames == 0) break;
         if (frames < 0) return Fail(error, what + "damaged audio data");
         const std::size_t count = static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels);
-        if (count > limit - samples.size()) return Fail(error, tooLong);
+        if (count > limit - counted) return Fail(error, tooLong);
+        counted += count;
+        if (streamed) continue;
         for (long f = 0; f < frames; ++f)
             for (int c = 0; c < channels; ++c)
                 samples.push_back(Audible(pcm[c][f]));
     }
+    if (streamed)
+        return std::shared_ptr<const SoundClip>(new SoundClip(
+            std::move(name), channels, static_cast<int>(rate), counted / static_cast<std::size_t>(channels),
+            std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end())));
     return std::shared_ptr<const SoundClip>(
         new SoundClip(std::move(name), channels, static_cast<int>(rate), std::move(samples)));
 }

@@ -1,6 +1,7 @@
 #include "Engine/audio/SoundSource.h"
 
 #include "Engine/audio/SoundClip.h"
+#include "Engine/audio/SoundStream.h"
 #include "Engine/audio/SoundSystem.h"
 #include "Engine/loop/Host.h"
 
@@ -21,6 +22,7 @@ SoundSource::SoundSource(const SoundSource& other)
       pan(other.pan), spatialBlend(other.spatialBlend), minDistance(other.minDistance),
       maxDistance(other.maxDistance), priority(other.priority), playOnLoad(other.playOnLoad),
       followsListenerVolume(other.followsListenerVolume), clip_(other.clip_) {
+    OpenStream();
     if (Host* host = Host::CurrentOrNull()) {
         system_ = &host->Sound();
         system_->Register(*this);
@@ -44,9 +46,13 @@ void SoundSource::OnDisable() { Stop(); }
 void SoundSource::OnDestroy() { Detach(); }
 
 void SoundSource::SetClip(std::shared_ptr<const SoundClip> clip) {
-    if (clip != clip_) Stop();
+    if (clip == clip_) return;
+    Stop();
     clip_ = std::move(clip);
+    OpenStream();
 }
+
+void SoundSource::OpenStream() { stream_ = clip_ && clip_->Streamed() ? clip_->OpenStream() : nullptr; }
 
 void SoundSource::Play() { PlayDelayed(0.0f); }
 

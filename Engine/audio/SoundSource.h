@@ -8,6 +8,7 @@
 namespace Engine {
 
 class SoundClip;
+class SoundStream;
 class SoundSystem;
 
 // Plays one clip from a scene object. The host's sound system mixes every playing source of
@@ -70,9 +71,12 @@ private:
     friend class SoundSystem;
 
     void Detach();
+    void OpenStream();
 
     SoundSystem* system_ = nullptr;
     std::shared_ptr<const SoundClip> clip_;
+    // This source's decoder of a streamed clip, made with the clip so mixing makes none.
+    std::unique_ptr<SoundStream> stream_;
     double cursor_ = 0.0; // in frames of the clip
     std::int64_t delayFrames_ = 0;
     bool playing_ = false;

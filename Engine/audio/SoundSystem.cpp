@@ -4,6 +4,7 @@
 #include "Engine/audio/SoundDevice.h"
 #include "Engine/audio/SoundListener.h"
 #include "Engine/audio/SoundSource.h"
+#include "Engine/audio/SoundStream.h"
 #include "Engine/core/Log.h"
 #include "Engine/objects/SceneObject.h"
 #include "Engine/objects/Transform.h"
@@ -13,6 +14,62 @@
 #include <cmath>
 
 namespace Engine {
+
+namespace {
+
+// The frames of a decoded clip, read in place.
+struct DecodedFrames {
+    const float* samples;
+    int channels;
+    const float* At(std::size_t index) const { return samples + index * static_cast<std::size_t>(channels); }
+    const float* First() const { return samples; }
+};
+
+// The frames of a streamed clip, through the source's own decoder.
+struct StreamedFrames {
+    SoundStream& stream;
+    const float* At(std::size_t index) const { return stream.Frame(index); }
+    const float* First() const { return stream.FirstFrame(); }
+};
+
+// How one source is heard in this block.
+struct Voice {
+    std::size_t clipFrames;
+    bool stereo;
+    bool loop;
+    double step; // clip frames per output frame
+    float left, right;
+};
+
+// Adds output frames [from, frames) of one source to `out`, moving `cursor` (in clip frames)
+// on. False when a clip that does not loop reached its end, or a streamed clip's data ended
+// early (cut off or damaged): the source stops there.
+template <class Frames>
+bool AddFrames(const Frames& clip, const Voice& voice, float* out, std::size_t from, std::size_t frames,
+               double& cursor) {
+    const double end = static_cast<double>(voice.clipFrames);
+    for (std::size_t i = from; i < frames; ++i) {
+        const auto index = static_cast<std::size_t>(cursor);
+        const float frac = static_cast<float>(cursor - static_cast<double>(index));
+        const float* here = clip.At(index);
+        if (here == nullptr) return false;
+        // Copied out first: reading the next frame of a stream may decode over this one.
+        const float l0 = here[0], r0 = voice.stereo ? here[1] : here[0];
+        const std::size_t next = index + 1;
+        const float* there = next < voice.clipFrames ? clip.At(next) : (voice.loop ? clip.First() : nullptr);
+        const float l1 = there ? there[0] : 0.0f, r1 = there ? (voice.stereo ? there[1] : there[0]) : 0.0f;
+        out[i * 2] += (l0 + (l1 - l0) * frac) * voice.left;
+        out[i * 2 + 1] += (r0 + (r1 - r0) * frac) * voice.right;
+        cursor += voice.step;
+        if (cursor >= end) {
+            if (!voice.loop) return false;
+            cursor = std::fmod(cursor, end);
+        }
+    }
+    return true;
+}
+
+} // namespace
 
 SoundSystem::SoundSystem() : scratch_(kBlockFrames * kChannels) {
     sources_.reserve(64);
@@ -98,7 +155,7 @@ void SoundSystem::MixSource(SoundSource& source, float* out, std::size_t frames,
     if (!source.Enabled() || !source.Owner().ActiveInTree()) return;
     const SoundClip& clip = *source.clip_;
     const std::size_t clipFrames = clip.Frames();
-    if (clipFrames == 0) {
+    if (clipFrames == 0 || (clip.Streamed() && !source.stream_)) {
         source.Stop();
         return;
     }
@@ -119,49 +176,18 @@ void SoundSystem::MixSource(SoundSource& source, float* out, std::size_t frames,
     const float pitch = std::isfinite(source.pitch) ? std::max(source.pitch, 0.0f) : 0.0f;
     const double step = static_cast<double>(pitch) * clip.SampleRate() / outputRate_;
 
-    const float* samples = clip.Samples().data();
-    const bool stereo = clip.Channels() == 2;
-    const double end = static_cast<double>(clipFrames);
     std::size_t i = 0;
     if (source.delayFrames_ > 0) {
         const auto wait = static_cast<std::size_t>(std::min<std::int64_t>(source.delayFrames_, frames));
         source.delayFrames_ -= static_cast<std::int64_t>(wait);
         i = wait;
     }
-    double cursor = source.cursor_;
-    for (; i < frames; ++i) {
-        const auto index = static_cast<std::size_t>(cursor);
-        const float frac = static_cast<float>(cursor - static_cast<double>(index));
-        std::size_t next = index + 1;
-        bool haveNext = true;
-        if (next >= clipFrames) {
-            next = 0;
-            haveNext = source.loop;
-        }
-        float l, r;
-        if (stereo) {
-            const float l0 = samples[index * 2], r0 = samples[index * 2 + 1];
-            const float l1 = haveNext ? samples[next * 2] : 0.0f,
-                        r1 = haveNext ? samples[next * 2 + 1] : 0.0f;
-            l = l0 + (l1 - l0) * frac;
-            r = r0 + (r1 - r0) * frac;
-        } else {
-            const float s0 = samples[index];
-            const float s1 = haveNext ? samples[next] : 0.0f;
-            l = r = s0 + (s1 - s0) * frac;
-        }
-        out[i * 2] += l * left;
-        out[i * 2 + 1] += r * right;
-        cursor += step;
-        if (cursor >= end) {
-            if (!source.loop) {
-                source.Stop();
-                return;
-            }
-            cursor = std::fmod(cursor, end);
-        }
-    }
-    source.cursor_ = cursor;
+    const Voice voice{clipFrames, clip.Channels() == 2, source.loop, step, left, right};
+    const bool goesOn =
+        source.stream_ ? AddFrames(StreamedFrames{*source.stream_}, voice, out, i, frames, source.cursor_)
+                       : AddFrames(DecodedFrames{clip.Samples().data(), clip.Channels()}, voice, out, i,
+                                   frames, source.cursor_);
+    if (!goesOn) source.Stop();
 }
 
 void SoundSystem::Pump(double seconds) {
@@ -211,7 +237,7 @@ std::shared_ptr<const SoundClip> SoundSystem::LoadClip(std::string_view path) {
     std::shared_ptr<const SoundClip> clip;
     if (auto bytes = Resources::LoadBytes(path)) {
         std::string error;
-        clip = SoundClip::Decode(*bytes, std::string(path), &error);
+        clip = SoundClip::Load(*bytes, std::string(path), &error);
         if (!clip) Log::Error(error);
     } else {
         Log::Error("Sound clip '" + std::string(path) + "' not found");

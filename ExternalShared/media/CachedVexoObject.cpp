@@ -15,6 +15,7 @@ CachedVexoObject::~CachedVexoObject() {
 }
 
 void CachedVexoObject::AddCaller(Caller caller) {
+    if (caller && caller->KeepsAsset()) kept = true;
     if (!callbacks) callbacks = Vexo::Helpers::BufferedListPool<Caller>::Get();
     callbacks->Add(std::move(caller));
 }
@@ -78,6 +79,11 @@ void CachedVexoObject::Notify(std::shared_ptr<void> object, std::type_index type
     callbacks = nullptr;
     notifying_ = false;
     Vexo::Helpers::BufferedListPool<Caller>::Release(done);
+    if (!kept && release && Object) {
+        release(Object);
+        Object.reset();
+        released = true;
+    }
 }
 
 void CachedVexoObject::OnCallback(int, float) { WaitForRequest(); }

@@ -27,6 +27,8 @@ public:
     using Caller = std::shared_ptr<IVexoAsyncRequestFinished>;
     using ReadFunction =
         std::function<std::shared_ptr<void>(const VexoBundleManifestEntry&, std::span<const std::uint8_t>)>;
+    // Frees what a loaded asset holds (a picture's pixels), for assets that can be read again.
+    using ReleaseFunction = void (*)(const std::shared_ptr<void>& object);
 
     // The bundle's read of one asset, done on a frame after the request.
     struct AsyncRequest {
@@ -51,6 +53,12 @@ public:
     CallbackManagement::JobCancellationToken WaitForRequestToken;
     bool isLoaded = false;
     bool isLoading = false;
+    // Set for assets that may be let go: once every caller is told and none keeps the asset
+    // (`IVexoAsyncRequestFinished::KeepsAsset`, or a direct load), it is released and the
+    // record stays loaded without it (`released`), to be read again on the next request.
+    ReleaseFunction release = nullptr;
+    bool kept = false;
+    bool released = false;
 
     template <class T>
     std::shared_ptr<T> As() const {

@@ -22,6 +22,10 @@ class IVexoAsyncRequestFinished {
 public:
     virtual ~IVexoAsyncRequestFinished() = default;
     virtual void OnVexoAsyncRequestFinished(const VexoAsset& asset) = 0;
+    // False for a caller that reads the asset only while it is told (an atlas copying a
+    // picture into its texture): once no caller keeps it, the cache may let the asset go and
+    // read it again from the bundle's bytes when it is next asked for.
+    virtual bool KeepsAsset() const { return true; }
 };
 
 } // namespace Vexo

@@ -120,8 +120,11 @@ std::shared_ptr<void> VexoBundle::LoadAsset(const VexoBundleObject& object, std:
             }
         }
     }
-    const CachedVexoObject& record = *found->second;
-    if (!record.Object) return nullptr;
+    CachedVexoObject& record = *found->second;
+    // A direct caller keeps what it gets.
+    record.kept = true;
+    if (record.released && record.ObjectType == type) ReadAgain(object, record, read);
+    if (!record.Object && !record.released) return nullptr;
     if (record.ObjectType != type) {
         Engine::Log::Error("Bundle asset " + object.Key() + " is cached as another type");
         return nullptr;
@@ -129,8 +132,16 @@ std::shared_ptr<void> VexoBundle::LoadAsset(const VexoBundleObject& object, std:
     return record.Object;
 }
 
+bool VexoBundle::ReadAgain(const VexoBundleObject& object, CachedVexoObject& record,
+                           const ReadFunction& read) {
+    const auto bytes = AssetBytes(object);
+    record.Object = bytes ? read(*object.Manifest(), *bytes) : nullptr;
+    record.released = false;
+    return record.Object != nullptr;
+}
+
 void VexoBundle::LoadAssetAsync(const VexoBundleObject& object, CachedVexoObject::Caller caller,
-                                std::type_index type, ReadFunction read) {
+                                std::type_index type, ReadFunction read, ReleaseFunction release) {
     if (object.GUID().empty() || !object.Manifest()) {
         if (caller) caller->OnVexoAsyncRequestFinished(VexoAsset{});
         return;
@@ -141,12 +152,15 @@ void VexoBundle::LoadAssetAsync(const VexoBundleObject& object, CachedVexoObject
         found = objects.emplace(object.Key(), std::make_shared<CachedVexoObject>()).first;
     // Held here: a caller told below may reset the cache.
     const std::shared_ptr<CachedVexoObject> record = found->second;
-    if (record->isLoaded && record->Object && record->ObjectType != type) {
+    if (record->isLoaded && (record->Object || record->released) && record->ObjectType != type) {
         Engine::Log::Error("Bundle asset " + object.Key() + " is cached as another type");
         if (caller) caller->OnVexoAsyncRequestFinished(VexoAsset{});
         return;
     }
+    if (!record->isLoaded && !record->isLoading) record->release = release;
     record->AddCaller(std::move(caller));
+    // Let go after an earlier load: read again now, so this caller is told at once as before.
+    if (record->isLoaded && record->released && record->ObjectType == type) ReadAgain(object, *record, read);
     if (record->isLoaded) {
         record->Notify(record->Object, record->ObjectType);
     } else if (!record->isLoading) {

@@ -66,9 +66,13 @@ public:
 
 private:
     using ReadFunction = CachedVexoObject::ReadFunction;
+    using ReleaseFunction = CachedVexoObject::ReleaseFunction;
     std::shared_ptr<void> LoadAsset(const VexoBundleObject& object, std::type_index type, const ReadFunction& read);
     void LoadAssetAsync(const VexoBundleObject& object, CachedVexoObject::Caller caller, std::type_index type,
-                        ReadFunction read);
+                        ReadFunction read, ReleaseFunction release);
+    // Reads a released asset again from the bundle's bytes; false when they no longer make one.
+    bool ReadAgain(const VexoBundleObject& object, CachedVexoObject& record, const ReadFunction& read);
+    template <class T> static ReleaseFunction ReleaseOf();
     // Drops a cached asset whose owner has ended, so it is loaded again.
     template <class T> static void ForgetDead(const VexoBundleObject& object);
 
@@ -107,6 +111,16 @@ template <class T> void VexoBundle::ForgetDead(const VexoBundleObject& object) {
     }
 }
 
+template <class T> VexoBundle::ReleaseFunction VexoBundle::ReleaseOf() {
+    if constexpr (requires(const T& asset) { VexoBundleAssetReader<T>::Release(asset); }) {
+        return [](const std::shared_ptr<void>& object) {
+            if (object) VexoBundleAssetReader<T>::Release(*std::static_pointer_cast<T>(object));
+        };
+    } else {
+        return nullptr;
+    }
+}
+
 template <class T> std::shared_ptr<T> VexoBundle::LoadAsset(const VexoBundleObject& object) {
     ForgetDead<T>(object);
     return std::static_pointer_cast<T>(
@@ -118,10 +132,12 @@ template <class T> std::shared_ptr<T> VexoBundle::LoadAsset(const VexoBundleObje
 template <class T>
 void VexoBundle::LoadAssetAsync(const VexoBundleObject& object, CachedVexoObject::Caller caller) {
     ForgetDead<T>(object);
-    LoadAssetAsync(object, std::move(caller), typeid(T),
-                   [](const VexoBundleManifestEntry& entry, std::span<const std::uint8_t> bytes) {
-                       return std::static_pointer_cast<void>(VexoBundleAssetReader<T>::Read(entry, bytes));
-                   });
+    LoadAssetAsync(
+        object, std::move(caller), typeid(T),
+        [](const VexoBundleManifestEntry& entry, std::span<const std::uint8_t> bytes) {
+            return std::static_pointer_cast<void>(VexoBundleAssetReader<T>::Read(entry, bytes));
+        },
+        ReleaseOf<T>());
 }
 
 template <class T>

@@ -1,6 +1,7 @@
 #include "ExternalShared/media/VexoBundleTextures.h"
 
 #include "Engine/core/Log.h"
+#include "Engine/objects/Lifetime.h"
 #include "Engine/render/ImageCodec.h"
 
 #include <string>
@@ -20,6 +21,12 @@ std::shared_ptr<Engine::Ref<Engine::Texture>> VexoBundleAssetReader<Engine::Ref<
     if (!texture->FillFromTopDown(image.rgba.data(), image.width, image.height)) return nullptr;
     texture->Apply();
     return std::make_shared<Engine::Ref<Engine::Texture>>(texture);
+}
+
+void VexoBundleAssetReader<Engine::Ref<Engine::Texture>>::Release(
+    const Engine::Ref<Engine::Texture>& texture) {
+    // At the end of the frame: a caller told this frame may still hold the picture.
+    Engine::Destroy(texture);
 }
 
 } // namespace Vexo

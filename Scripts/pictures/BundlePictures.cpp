@@ -38,6 +38,17 @@ Engine::Texture* BundlePictures::Texture(std::string_view path) {
     return texture ? texture->Get() : nullptr;
 }
 
+Engine::Texture* BundlePictures::ReadCopy(std::string_view path) {
+    const std::shared_ptr<Vexo::VexoBundle> bundle = Vexo::AssetBundles::GetBundle(0);
+    if (!bundle) return nullptr;
+    const Vexo::VexoBundleObject reference = Reference(path);
+    const std::shared_ptr<Vexo::VexoBundleManifestEntry> entry = bundle->GetManifestEntry(reference);
+    const auto bytes = entry ? bundle->AssetBytes(reference) : std::nullopt;
+    if (!bytes) return nullptr;
+    const auto texture = Vexo::VexoBundleAssetReader<Engine::Ref<Engine::Texture>>::Read(*entry, *bytes);
+    return texture ? texture->Get() : nullptr;
+}
+
 Engine::Sprite* BundlePictures::Sprite(std::string_view path) { return Slice(path, 0, -1, -1.0f, -1.0f); }
 
 Engine::Sprite* BundlePictures::Slice(std::string_view path, int x, int width, float pivotX, float pivotY) {

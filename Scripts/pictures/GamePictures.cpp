@@ -3,6 +3,7 @@
 #include "Engine/core/Color32.h"
 #include "Engine/core/Quaternion.h"
 #include "Engine/loop/Host.h"
+#include "Engine/objects/Lifetime.h"
 #include "Engine/objects/Ref.h"
 #include "Engine/objects/SceneObject.h"
 #include "Engine/objects/Transform.h"
@@ -137,10 +138,20 @@ Engine::Color32 GroundColour(const Engine::Texture& layer, int x) {
 // the bundle.
 Engine::Texture* DrawnSkyTexture(int size) {
     if (!BundlePictures::Available()) return nullptr;
-    const Engine::Texture* sky = BundlePictures::Texture("Pictures/Backgrounds/Sky.png");
-    const Engine::Texture* clouds = BundlePictures::Texture("Pictures/Backgrounds/Clouds.png");
-    const Engine::Texture* far = BundlePictures::Texture("Pictures/Backgrounds/HillsFar.png");
-    const Engine::Texture* near = BundlePictures::Texture("Pictures/Backgrounds/HillsNear.png");
+    // The layers are read once into the sky and let go, so no cache keeps their pixels.
+    struct Layer {
+        Engine::Texture* texture;
+        explicit Layer(std::string_view path) : texture(BundlePictures::ReadCopy(path)) {}
+        ~Layer() { Engine::DestroyNow(texture); }
+        Layer(const Layer&) = delete;
+        Layer& operator=(const Layer&) = delete;
+    };
+    const Layer skyLayer("Pictures/Backgrounds/Sky.png"), cloudsLayer("Pictures/Backgrounds/Clouds.png"),
+        farLayer("Pictures/Backgrounds/HillsFar.png"), nearLayer("Pictures/Backgrounds/HillsNear.png");
+    const Engine::Texture* sky = skyLayer.texture;
+    const Engine::Texture* clouds = cloudsLayer.texture;
+    const Engine::Texture* far = farLayer.texture;
+    const Engine::Texture* near = nearLayer.texture;
     if (sky == nullptr || clouds == nullptr || far == nullptr || near == nullptr) return nullptr;
     // Rows of the 1024-row layout, at this picture's size.
     const auto at = [size](int row) { return row * size / 1024; };

@@ -16,6 +16,8 @@ public:
         const auto texture = asset.As<Engine::Ref<Engine::Texture>>();
         loader_->OnVexoAsyncRequestFinished(texture ? texture->Get() : nullptr);
     }
+    // The node copies the picture into the atlas's texture at once.
+    bool KeepsAsset() const override { return false; }
 
 private:
     std::shared_ptr<AtlasNodeAsyncLoader> loader_;

@@ -46,6 +46,13 @@ private:
     std::vector<std::string>* journal_;
 };
 
+// A caller that only reads the picture while it is told, as an atlas does.
+class Reader : public Caller {
+public:
+    using Caller::Caller;
+    bool KeepsAsset() const override { return false; }
+};
+
 } // namespace
 
 class BundleAsyncLoadTest : public BundleTest {
@@ -108,6 +115,41 @@ TEST_F(BundleAsyncLoadTest, OneLoadPerKeySharedWithSynchronousLoads) {
     const auto afterSync = NewCaller("after sync");
     Ask(b, afterSync);
     EXPECT_EQ(afterSync->last.As<TextureRef>(), synchronous);
+}
+
+TEST_F(BundleAsyncLoadTest, APictureOnlyReadWhileToldIsLetGoAndReadAgainWhenAskedAnew) {
+    const Vexo::VexoBundleObject a = Reference("Pictures/A.png");
+    const auto reader = std::make_shared<Reader>("reader", &journal);
+    Ask(a, reader);
+    host->Step(0.016f);
+    host->Step(0.016f);
+    ASSERT_EQ(journal, std::vector<std::string>{"reader: 4"});
+    const auto read = reader->last.As<TextureRef>();
+    ASSERT_NE(read, nullptr);
+    host->Step(0.016f);
+    EXPECT_FALSE(*read) << "nobody keeps it: its pixels are freed";
+
+    // Asked again: decoded anew from the bundle's bytes and told at once, as a loaded one is.
+    Ask(a, std::make_shared<Reader>("again", &journal));
+    EXPECT_EQ(journal.back(), "again: 4");
+    const auto direct = a.Bundle()->LoadAsset<TextureRef>(a);
+    ASSERT_TRUE(direct && *direct);
+    EXPECT_EQ((*direct)->GetPixel32(1, 1), (Engine::Color32{255, 0, 0, 255}));
+    host->Step(0.016f);
+    host->Step(0.016f);
+    EXPECT_TRUE(*direct) << "a direct load keeps it";
+
+    // One caller that keeps the picture keeps it for every other caller too.
+    const Vexo::VexoBundleObject b = Reference("Pictures/B.png");
+    Ask(b, std::make_shared<Reader>("b reader", &journal));
+    const auto keeper = NewCaller("b keeper");
+    Ask(b, keeper);
+    host->Step(0.016f);
+    host->Step(0.016f);
+    host->Step(0.016f);
+    const auto kept = keeper->last.As<TextureRef>();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_TRUE(*kept);
 }
 
 TEST_F(BundleAsyncLoadTest, ACallerThatAsksTwiceIsToldTwice) {

@@ -3,11 +3,13 @@
 
 #include "AudioTestSupport.h"
 
+#include "Engine/audio/SoundStream.h"
 #include "Engine/core/Log.h"
 #include "ExternalShared/media/audio/AudioManagerGenerated.h"
 #include "ExternalShared/media/audio/SoundTable.h"
 
 #include <cmath>
+#include <vector>
 
 namespace AudioTests {
 namespace {
@@ -94,6 +96,20 @@ TEST(SoundTableTextTest, RefusesValuesOutsideTheirRanges) {
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
+// Every sample of a clip, a streamed one decoded through a stream of its own.
+std::vector<float> AllSamples(const Engine::SoundClip& clip) {
+    if (!clip.Streamed()) return {clip.Samples().begin(), clip.Samples().end()};
+    std::vector<float> samples;
+    const auto stream = clip.OpenStream();
+    const auto channels = static_cast<std::size_t>(clip.Channels());
+    for (std::size_t i = 0; stream && i < clip.Frames(); ++i) {
+        const float* frame = stream->Frame(i);
+        if (frame == nullptr) break;
+        samples.insert(samples.end(), frame, frame + channels);
+    }
+    return samples;
+}
+
 class ShippedSoundsTest : public RuntimeTests::FreshRuntimeTest {
 protected:
     void SetUp() override {
@@ -117,12 +133,14 @@ TEST_F(ShippedSoundsTest, EverySoundOfTheTableIsThereAndSoundsRight) {
         ASSERT_NE(item, nullptr);
         const auto clip = item->AudioClips[0];
         ASSERT_NE(clip, nullptr) << "clip " << item->AudioClips.bundleObjects[0].Path;
+        const std::vector<float> samples = AllSamples(*clip);
+        ASSERT_EQ(samples.size(), clip->Frames() * static_cast<std::size_t>(clip->Channels()));
         double peak = 0, sum = 0;
-        for (float s : clip->Samples()) {
+        for (float s : samples) {
             peak = std::max(peak, static_cast<double>(std::abs(s)));
             sum += static_cast<double>(s) * s;
         }
-        const double rms = std::sqrt(sum / static_cast<double>(clip->Samples().size()));
+        const double rms = std::sqrt(sum / static_cast<double>(samples.size()));
         EXPECT_LT(peak, 0.95) << "no clipping";
         EXPECT_GT(rms, 0.03) << "audible";
         const bool looped = name.find("_loop") != std::string_view::npos ||
@@ -132,12 +150,13 @@ TEST_F(ShippedSoundsTest, EverySoundOfTheTableIsThereAndSoundsRight) {
             ++music;
             EXPECT_EQ(clip->Channels(), 2);
             EXPECT_GT(clip->Length(), 15.0f);
+            EXPECT_TRUE(clip->Streamed()) << "music plays from its compressed bytes";
         } else {
             EXPECT_LE(clip->Length(), 2.0f) << "effects are short";
         }
         if (item->Loop) {
             // The step from the last frame back to the first is no larger than the loudest step inside.
-            const std::span<const float> s = clip->Samples();
+            const std::vector<float>& s = samples;
             const std::size_t c = static_cast<std::size_t>(clip->Channels());
             double largest = 0;
             for (std::size_t i = c; i < s.size(); ++i)

@@ -1,0 +1,174 @@
+// Streamed clips: the same samples as the whole decode, through a loop and a seek, and a cut-off
+// or damaged stream that ends playing cleanly.
+
+#include "Engine/audio/SoundStream.h"
+#include "Engine/audio/SoundClip.h"
+#include "Engine/audio/SoundSource.h"
+#include "Engine/audio/SoundSystem.h"
+#include "Engine/core/Log.h"
+#include "Engine/loop/Host.h"
+#include "Engine/objects/SceneObject.h"
+#include "Engine/resources/Resources.h"
+#include "support/CountingAllocator.h"
+#include "support/OggPages.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace Engine;
+
+std::vector<std::uint8_t> MenuMusic() {
+    Resources::ResetForTests();
+    auto bytes = Resources::LoadBytes("Sounds/Music/main_menu.ogg");
+    return bytes ? *bytes : std::vector<std::uint8_t>();
+}
+
+class SoundStreamTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::ResetForTests();
+        Log::SetStandardOutput(false);
+        bytes = MenuMusic();
+        ASSERT_FALSE(bytes.empty()) << "the generated music (target quabb_content)";
+        std::string error;
+        whole = SoundClip::Decode(bytes, "menu", &error);
+        ASSERT_NE(whole, nullptr) << error;
+        streamed = SoundClip::Load(bytes, "menu", &error);
+        ASSERT_NE(streamed, nullptr) << error;
+    }
+
+    // What one looping source of `clip` mixes: `frames` output frames from `seconds` into it.
+    static std::vector<float> Played(const std::shared_ptr<const SoundClip>& clip, float pitch, float seconds,
+                                     std::size_t frames) {
+        Host host;
+        host.Sound().SetOutputRate(clip->SampleRate());
+        auto* source = SceneObject::Create("music")->AddComponent<SoundSource>();
+        source->SetClip(clip);
+        source->loop = true;
+        source->pitch = pitch;
+        source->Play();
+        source->SetTime(seconds);
+        std::vector<float> out(frames * SoundSystem::kChannels);
+        for (std::size_t at = 0; at < out.size(); at += SoundSystem::kBlockFrames * SoundSystem::kChannels) {
+            const std::size_t block =
+                std::min(out.size() - at, SoundSystem::kBlockFrames * SoundSystem::kChannels);
+            host.Sound().Mix(std::span<float>(out.data() + at, block));
+        }
+        return out;
+    }
+
+    std::vector<std::uint8_t> bytes;
+    std::shared_ptr<const SoundClip> whole;
+    std::shared_ptr<const SoundClip> streamed;
+};
+
+TEST_F(SoundStreamTest, LongOggIsStreamedWithTheLengthOfItsWholeDecode) {
+    EXPECT_FALSE(whole->Streamed());
+    EXPECT_TRUE(streamed->Streamed());
+    EXPECT_TRUE(streamed->Samples().empty());
+    EXPECT_EQ(streamed->Frames(), whole->Frames());
+    EXPECT_EQ(streamed->Channels(), whole->Channels());
+    EXPECT_EQ(streamed->SampleRate(), whole->SampleRate());
+    // A short one is decoded whole, and what the whole decode refuses is refused the same way.
+    const auto start = SoundClip::Load(TestSupport::FirstOggPages(bytes, 6), "start");
+    ASSERT_NE(start, nullptr);
+    EXPECT_FALSE(start->Streamed());
+    const std::vector<std::uint8_t> cut(bytes.begin(),
+                                        bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2));
+    std::string error;
+    EXPECT_EQ(SoundClip::Load(cut, "cut", &error), nullptr);
+    EXPECT_EQ(error, "Ogg 'cut': the stream is cut off");
+}
+
+TEST_F(SoundStreamTest, AStreamReadsTheWholeDecodesFramesAcrossTheEndAndBackAtTheStart) {
+    auto stream = streamed->OpenStream();
+    ASSERT_NE(stream, nullptr);
+    const std::span<const float> samples = whole->Samples();
+    const std::size_t frames = whole->Frames();
+    const auto expectFrame = [&](std::size_t index) {
+        const float* frame = stream->Frame(index);
+        ASSERT_NE(frame, nullptr) << index;
+        ASSERT_EQ(frame[0], samples[index * 2]) << index;
+        ASSERT_EQ(frame[1], samples[index * 2 + 1]) << index;
+    };
+    EXPECT_EQ(stream->FirstFrame()[0], samples[0]);
+    EXPECT_EQ(stream->FirstFrame()[1], samples[1]);
+    for (std::size_t i = 0; i < 20000; ++i)
+        expectFrame(i);
+    // Far ahead (a seek), to the last frame, then back to the start and into the middle.
+    for (std::size_t i = frames - 9000; i < frames; ++i)
+        expectFrame(i);
+    EXPECT_EQ(stream->Frame(frames), nullptr) << "past the end";
+    for (std::size_t i = 0; i < 5000; ++i)
+        expectFrame(i);
+    for (std::size_t i = frames / 2 - 3; i < frames / 2 + 3; ++i)
+        expectFrame(i);
+}
+
+TEST_F(SoundStreamTest, AStreamedLoopMixesTheSameSamplesAsTheDecodedOneAcrossItsEnd) {
+    const float length = whole->Length();
+    for (float pitch : {1.0f, 0.75f, 1.6f}) {
+        SCOPED_TRACE(pitch);
+        // From a quarter second before the end to well past the restart.
+        const std::vector<float> expected = Played(whole, pitch, length - 0.25f, 44100);
+        EXPECT_EQ(Played(streamed, pitch, length - 0.25f, 44100), expected);
+    }
+}
+
+TEST_F(SoundStreamTest, MixingAStreamedLoopAllocatesNothing) {
+    Host host;
+    host.Sound().SetOutputRate(44100);
+    auto* source = SceneObject::Create("music")->AddComponent<SoundSource>();
+    source->SetClip(streamed);
+    source->loop = true;
+    source->Play();
+    source->SetTime(whole->Length() - 0.05f);
+    std::vector<float> out(2048);
+    TestSupport::AllocationScope scope;
+    for (int i = 0; i < 40; ++i)
+        host.Sound().Mix(out);
+    EXPECT_EQ(scope.Count(), 0u);
+    EXPECT_TRUE(source->IsPlaying());
+}
+
+TEST_F(SoundStreamTest, ACutOffOrDamagedStreamEndsCleanly) {
+    const std::vector<std::size_t> pages = TestSupport::OggPageStarts(bytes);
+    ASSERT_GE(pages.size(), 8u);
+    const std::vector<std::uint8_t> cut(bytes.begin(),
+                                        bytes.begin() + static_cast<std::ptrdiff_t>(pages[pages.size() / 2]));
+    std::vector<std::uint8_t> damaged = bytes;
+    for (std::size_t i = pages[pages.size() / 2] + 60; i < pages[pages.size() / 2] + 400; ++i)
+        damaged[i] ^= 0xA5;
+    TestSupport::RepairOggChecksums(damaged);
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+    };
+    const Case cases[] = {{"cut at a page in the middle", cut}, {"damaged in the middle", damaged}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto stream = SoundStream::Open(std::make_shared<const std::vector<std::uint8_t>>(c.bytes));
+        if (!stream) continue; // refused at the start is a clean end too
+        std::size_t frames = 0;
+        while (frames <= whole->Frames()) {
+            const float* frame = stream->Frame(frames);
+            if (frame == nullptr) break;
+            ASSERT_TRUE(std::isfinite(frame[0]) && std::isfinite(frame[1])) << frames;
+            ++frames;
+        }
+        EXPECT_LE(frames, whole->Frames());
+        EXPECT_EQ(stream->Frame(frames), nullptr) << "it stays ended";
+        EXPECT_NE(stream->Frame(0), nullptr) << "and plays again from the start";
+    }
+    EXPECT_EQ(SoundStream::Open(
+                  std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.begin() + 20)),
+              nullptr);
+    EXPECT_EQ(SoundStream::Open(nullptr), nullptr);
+}
+
+} // namespace
