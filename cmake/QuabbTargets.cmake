@@ -9,6 +9,13 @@ function(quabb_target_options target)
   endif()
 endfunction()
 
+# Tests and benchmarks carry line tables only in the debug builds: a failure's backtrace and a
+# step through a test still name every line, while the full debug information of their gtest
+# and template-heavy bodies took a third of their compile time. The product code keeps it all.
+function(quabb_line_tables_only target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-g1>)
+endfunction()
+
 # Precompiled headers in the unoptimised builds only: in optimised code GCC 12 reports false
 # string-overflow warnings in the standard headers when they come precompiled.
 if(CMAKE_BUILD_TYPE STREQUAL "Debug")
@@ -50,6 +57,7 @@ function(quabb_test_suite dir)
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   quabb_target_options(${name})
+  quabb_line_tables_only(${name})
   # Built once with the shared test helpers, whose compile options every test binary shares.
   if(QUABB_PRECOMPILE)
     target_precompile_headers(${name} REUSE_FROM quabb_test_support)
