@@ -509,6 +509,16 @@ public:
                 piece.bias[e] = Bias(p, q);
             }
         }
+        // The halves of a rectangle give one linear uv but for the roundings of their corners'
+        // differences: how far apart their exact values come, at the box's corners.
+        for (int which = 0; which < 2; ++which) {
+            mismatch_[which] = 0.0;
+            for (int i = 1; i < pieceCount_; ++i)
+                for (const int64_t x : {x0, x1})
+                    for (const int64_t y : {y0, y1})
+                        mismatch_[which] =
+                            std::max(mismatch_[which], std::fabs(Exact(which, x, y, i) - Exact(which, x, y)));
+        }
         // Under sixteen pixels a texel along u; a smooth read's weight moves on at every pixel
         // until a texel spans 256 of them, so those runs are single pixels below that.
         fineColumns_ =
@@ -636,9 +646,10 @@ private:
         return piece.base[which] + l1 * piece.d1[which] + l2 * piece.d2[which];
     }
 
-    // The exact u or v of pixel (x, y): one linear function over every triangle.
-    double Exact(int which, int64_t x, int64_t y) const {
-        const Piece& piece = pieces_[0];
+    // The exact u or v of pixel (x, y) by triangle `index`; a rectangle's halves differ by
+    // the mismatch.
+    double Exact(int which, int64_t x, int64_t y, int index = 0) const {
+        const Piece& piece = pieces_[index];
         return static_cast<double>(piece.base[which]) +
                piece.c1[which] * static_cast<double>(EdgeAt(piece, 1, x, y)) +
                piece.c2[which] * static_cast<double>(EdgeAt(piece, 2, x, y));
@@ -672,7 +683,7 @@ private:
             }
             most = std::max(most, std::fabs(static_cast<double>(piece.base[which])) + most1 + most2);
         }
-        return 8.0 * 0x1p-24 * most + 1e-30;
+        return 8.0 * 0x1p-24 * most + mismatch_[which] + 1e-30;
     }
 
     // The footprint of pixel `k`, worked out as the pixel walk does.
@@ -1133,6 +1144,7 @@ private:
     Axis axes_[2];
     Piece pieces_[2];
     int pieceCount_ = 1;
+    double mismatch_[2] = {0.0, 0.0};
     Color32 constant_{};
     bool isConstant_ = false;
     int64_t guess_ = 1;
@@ -1408,12 +1420,19 @@ void Rasterizer::Draw(const Target& target, const Matrix4x4& toClip, const DrawG
         const uint32_t ia = geometry.indices[i], ib = geometry.indices[i + 1], ic = geometry.indices[i + 2];
         if (ia >= count || ib >= count || ic >= count) continue;
         if (cull != 0 && Culled(vertices_[ia].clip, vertices_[ib].clip, vertices_[ic].clip, cull)) continue;
-        // A quad's second half sharing the first's diagonal: an upright one is filled at once.
-        if (i + 6 <= indexCount && geometry.indices[i + 3] == ia && geometry.indices[i + 4] == ic) {
-            const uint32_t is = geometry.indices[i + 5];
-            if (is < count &&
-                !(cull != 0 && Culled(vertices_[ia].clip, vertices_[ic].clip, vertices_[is].clip, cull)) &&
-                DrawUpright(ia, ib, ic, is)) {
+        // A quad's second half (a turn of a, c, d, sharing the first's diagonal a c): an upright
+        // quad is filled at once.
+        if (i + 6 <= indexCount) {
+            const uint32_t next[3] = {geometry.indices[i + 3], geometry.indices[i + 4],
+                                      geometry.indices[i + 5]};
+            int turn = 0;
+            while (turn < 3 && !(next[turn] == ia && next[(turn + 1) % 3] == ic))
+                ++turn;
+            const uint32_t is = turn < 3 ? next[(turn + 2) % 3] : 0;
+            if (turn < 3 && is < count && is != ib &&
+                !(cull != 0 &&
+                  Culled(vertices_[next[0]].clip, vertices_[next[1]].clip, vertices_[next[2]].clip, cull)) &&
+                DrawUpright({ia, ib, ic}, next, is)) {
                 i += 3;
                 continue;
             }
@@ -1521,18 +1540,19 @@ void Rasterizer::DrawTriangle(const ClipVertex& a, const ClipVertex& b, const Cl
     DrawPolygon(n);
 }
 
-bool Rasterizer::DrawUpright(uint32_t p, uint32_t q, uint32_t r, uint32_t s) {
+bool Rasterizer::DrawUpright(const uint32_t (&first)[3], const uint32_t (&second)[3], uint32_t s) {
     const DrawState& state = *static_cast<const DrawState*>(pass_);
     const PassKind kind = state.pass->kind;
     if (kind != PassKind::AlphaBlend && kind != PassKind::Copy) return false;
-    const ClipVertex* quad[4] = {&vertices_[p], &vertices_[q], &vertices_[r], &vertices_[s]};
-    const ClipVertex& first = *quad[0];
+    const ClipVertex* quad[4] = {&vertices_[first[0]], &vertices_[first[1]], &vertices_[first[2]],
+                                 &vertices_[s]};
+    const ClipVertex& corner = *quad[0];
     // Inside every clipping plane at one depth and of one colour, so the triangles would be
     // neither cut nor shaded in perspective or by colour.
-    if (!(first.clip.w > 0.0f)) return false;
+    if (!(corner.clip.w > 0.0f)) return false;
     for (const ClipVertex* vertex : quad) {
-        if (vertex->clip.w != first.clip.w || vertex->r != first.r || vertex->g != first.g ||
-            vertex->b != first.b || vertex->a != first.a)
+        if (vertex->clip.w != corner.clip.w || vertex->r != corner.r || vertex->g != corner.g ||
+            vertex->b != corner.b || vertex->a != corner.a)
             return false;
         for (int plane = 0; plane < kPlaneCount; ++plane)
             if (!(PlaneDistance(vertex->clip, plane) >= 0.0f)) return false;
@@ -1560,7 +1580,11 @@ bool Rasterizer::DrawUpright(uint32_t p, uint32_t q, uint32_t r, uint32_t s) {
         return (tq == tr && ts == tp) || (tq == tp && ts == tr);
     };
     if (!upright || !follows(cp.u, cq.u, cr.u, cs.u) || !follows(cp.v, cq.v, cr.v, cs.v)) return false;
-    Corner halves[2][3] = {{cp, cq, cr}, {cp, cr, cs}};
+    // Each half keeps its own corner order: the walk's arithmetic starts at its first corner.
+    const auto at = [&](uint32_t index) {
+        return index == first[0] ? cp : (index == first[1] ? cq : (index == first[2] ? cr : cs));
+    };
+    Corner halves[2][3] = {{cp, cq, cr}, {at(second[0]), at(second[1]), at(second[2])}};
     for (auto& half : halves) {
         const int64_t area = (half[1].x - half[0].x) * (half[2].y - half[0].y) -
                              (half[1].y - half[0].y) * (half[2].x - half[0].x);

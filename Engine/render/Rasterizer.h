@@ -71,9 +71,9 @@ private:
     };
     void DrawTriangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c);
     void DrawPolygon(std::size_t count);
-    // The quad of vertices p, q, r and s (triangles p q r and p r s) as one rectangle when it is
-    // upright and an engine pass draws it; false, drawing nothing, otherwise.
-    bool DrawUpright(uint32_t p, uint32_t q, uint32_t r, uint32_t s);
+    // The quad of triangles `first` (p q r) and `second` (a turn of p r s) as one rectangle when
+    // it is upright and an engine pass draws it; false, drawing nothing, otherwise.
+    bool DrawUpright(const uint32_t (&first)[3], const uint32_t (&second)[3], uint32_t s);
 
     // Per-draw state, set by Draw.
     const Target* target_ = nullptr;
