@@ -519,6 +519,14 @@ public:
                         mismatch_[which] =
                             std::max(mismatch_[which], std::fabs(Exact(which, x, y, i) - Exact(which, x, y)));
         }
+        // v stays one float along a row where each triangle's v terms that vary along rows are
+        // weighed by edges that do not (the v of an upright picture's halves).
+        levelRows_ = true;
+        for (int i = 0; i < pieceCount_; ++i) {
+            const Piece& piece = pieces_[i];
+            levelRows_ = levelRows_ && (piece.d1[1] == 0.0f || piece.step[1] == 0) &&
+                         (piece.d2[1] == 0.0f || piece.step[2] == 0);
+        }
         // Under sixteen pixels a texel along u; a smooth read's weight moves on at every pixel
         // until a texel spans 256 of them, so those runs are single pixels below that.
         fineColumns_ =
@@ -531,6 +539,51 @@ public:
             PutRun<Op>(row, count, constant_);
             return;
         }
+        if (!levelRows_ || count <= 0) {
+            Stretch(row, x, y, count, nullptr);
+            return;
+        }
+        // Each triangle's v is one float along the row: the stretches it owns read that v's
+        // footprint, as the walk does, with no bound to prove.
+        int64_t first = 0, last = count - 1;
+        if (pieceCount_ > 1) {
+            const Piece& piece = pieces_[0];
+            for (int e = 0; e < 3 && first <= last; ++e) {
+                const int64_t at = EdgeAt(piece, e, x, y) + piece.bias[e], step = piece.step[e];
+                if (step == 0) {
+                    if (at < 0) first = count;
+                } else if (step > 0) {
+                    if (at < 0) first = std::max(first, (-at + step - 1) / step);
+                } else if (at < 0) {
+                    first = count;
+                } else {
+                    last = std::min(last, at / -step);
+                }
+            }
+            if (first > last) { // the whole row is the other triangle's
+                first = count;
+                last = count - 1;
+            }
+        }
+        const int64_t ends[4] = {0, first, last + 1, count};
+        int64_t from = 0;
+        Texture::AxisFootprint along{};
+        for (int part = 0; part < 3; ++part) {
+            if (ends[part + 1] <= ends[part]) continue;
+            const Texture::AxisFootprint at = Along(WalkAt(1, x + ends[part], y), axes_[1].size);
+            if (ends[part] > from && !(at == along)) {
+                Stretch(row + from, x + from, y, ends[part] - from, &along);
+                from = ends[part];
+            }
+            along = at;
+        }
+        Stretch(row + from, x + from, y, count - from, &along);
+    }
+
+private:
+    // `count` pixels from `row`, which is pixel `x` of target row `y`; `known`, when given, is
+    // their v footprint.
+    void Stretch(Color32* row, int64_t x, int64_t y, int64_t count, const Texture::AxisFootprint* known) {
         x_ = x;
         y_ = y;
         current_ = 1 - current_;
@@ -543,7 +596,12 @@ public:
             axis.slack = Slack(which, x, x + count - 1, y, y);
             axis.settled = AlongHolds(axis, 0, count - 1, axis.whole);
         };
-        settle(1);
+        if (known != nullptr) {
+            axes_[1].settled = true;
+            axes_[1].whole = *known;
+        } else {
+            settle(1);
+        }
         if (axes_[1].settled && count > 1) {
             const AxisFootprint& along = axes_[1].whole;
             const Color32* lower = TexelRow(along.texel);
@@ -596,7 +654,6 @@ public:
         lastColour_ = colour;
     }
 
-private:
     using Footprint = Texture::Footprint;
     using AxisFootprint = Texture::AxisFootprint;
 
@@ -1145,6 +1202,7 @@ private:
     Piece pieces_[2];
     int pieceCount_ = 1;
     double mismatch_[2] = {0.0, 0.0};
+    bool levelRows_ = false;
     Color32 constant_{};
     bool isConstant_ = false;
     int64_t guess_ = 1;

@@ -47,6 +47,13 @@ protected:
         return texture;
     }
 
+    Engine::Texture* OpaquePicture(int width, int height) {
+        Engine::Texture* texture = Picture(width, height);
+        for (int i = 0; i < width * height; ++i)
+            texture->Data()[i].a = 255;
+        return texture;
+    }
+
     // Custom passes doing what the engine's blend and copy passes do, pixel by pixel.
     Engine::Material* materials[2][2] = {};
     void MakeMaterials() {
@@ -169,9 +176,7 @@ TEST_F(RunFillTest, UprightPicturesReadThroughColumnsGiveThePixelWalksBytes) {
     constexpr int kWide = 700, kHigh = 90;
     Engine::Texture* columns = Engine::Texture::Create(kWide, kHigh);
     Engine::Texture* walk = Engine::Texture::Create(kWide, kHigh);
-    Engine::Texture* opaque = Picture(320, 320);
-    for (int i = 0; i < opaque->Width() * opaque->Height(); ++i)
-        opaque->Data()[i].a = 255;
+    Engine::Texture* opaque = OpaquePicture(320, 320);
     const std::vector<Engine::Texture*> pictures = {opaque, Picture(128, 128), Picture(64, 128), Picture(5, 3)};
     struct Case {
         const char* name;
@@ -446,9 +451,7 @@ TEST_F(RunFillTest, UprightRectanglesGiveThePixelWalksBytes) {
     constexpr int kWide = 430, kHigh = 300;
     Engine::Texture* rectangles = Engine::Texture::Create(kWide, kHigh);
     Engine::Texture* walk = Engine::Texture::Create(kWide, kHigh);
-    Engine::Texture* opaque = Picture(96, 64);
-    for (int i = 0; i < opaque->Width() * opaque->Height(); ++i)
-        opaque->Data()[i].a = 255;
+    Engine::Texture* opaque = OpaquePicture(96, 64);
     const std::vector<Engine::Texture*> pictures = {opaque, Picture(64, 64), Picture(7, 300)};
     struct Case {
         const char* name;
