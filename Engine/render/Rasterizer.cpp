@@ -1004,12 +1004,24 @@ private:
         nextRowColour_ = 1 - nextRowColour_;
         slot.row = row;
         const Color32 colour = row[texture_->WrapX(readLo_)];
-        bool uniform = true;
-        if (readLo_ >= 0 && readHi_ < texture_->Width()) {
-            uniform = AllOf(row + readLo_, static_cast<std::size_t>(readHi_ - readLo_ + 1), colour);
-        } else {
-            for (int i = readLo_ + 1; uniform && i <= readHi_; ++i)
+        // The texels inside the picture at once; those past its sides (a smooth read's neighbour
+        // at the edge, a repeat) wrap onto it, and more of them than the row holds are its texels.
+        const int width = texture_->Width();
+        const int lo = std::max(readLo_, 0), hi = std::min(readHi_, width - 1);
+        bool uniform = lo > hi || AllOf(row + lo, static_cast<std::size_t>(hi - lo + 1), colour);
+        const auto past = [&](int from, int to) {
+            if (to - from + 1 > width) {
+                uniform = uniform && AllOf(row, static_cast<std::size_t>(width), colour);
+                return;
+            }
+            for (int i = from; uniform && i <= to; ++i)
                 uniform = row[texture_->WrapX(i)] == colour;
+        };
+        if (lo > hi) {
+            past(readLo_, readHi_);
+        } else {
+            if (readLo_ < lo) past(readLo_, lo - 1);
+            if (hi < readHi_) past(hi + 1, readHi_);
         }
         slot.colour = colour;
         slot.uniform = uniform;
