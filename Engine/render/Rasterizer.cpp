@@ -435,15 +435,31 @@ template <class Test> void Narrow(int64_t& holds, int64_t& breaks, int64_t end, 
 // pixel gets the colour the pixel walk gives it.
 template <class Op> class RunWriter {
 public:
-    RunWriter(const Fill& fill, const Corner& a, const Corner& b, const Corner& c, Color32 tint)
+    // `triangles` (one, or the two halves of an upright rectangle sharing its diagonal and giving
+    // one linear uv over it) with their corners wound anticlockwise.
+    RunWriter(const Fill& fill, const Corner (*triangles)[3], int count, Color32 tint)
         : texture_(fill.source), bilinear_(fill.bilinear), tint_(tint), columnScratch_(fill.columns),
           stride_(static_cast<std::size_t>(fill.target->Width())) {
-        axes_[0].base = a.u;
-        axes_[0].d1 = b.u - a.u;
-        axes_[0].d2 = c.u - a.u;
-        axes_[1].base = a.v;
-        axes_[1].d1 = b.v - a.v;
-        axes_[1].d2 = c.v - a.v;
+        pieceCount_ = count;
+        for (int i = 0; i < count; ++i) {
+            const Corner &a = triangles[i][0], &b = triangles[i][1], &c = triangles[i][2];
+            Piece& piece = pieces_[i];
+            piece.corners[0] = a;
+            piece.corners[1] = b;
+            piece.corners[2] = c;
+            piece.base[0] = a.u;
+            piece.d1[0] = b.u - a.u;
+            piece.d2[0] = c.u - a.u;
+            piece.base[1] = a.v;
+            piece.d1[1] = b.v - a.v;
+            piece.d2[1] = c.v - a.v;
+            const int64_t area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+            piece.invArea = 1.0f / static_cast<float>(area);
+            for (int axis = 0; axis < 2; ++axis) {
+                piece.c1[axis] = static_cast<double>(piece.d1[axis]) / static_cast<double>(area);
+                piece.c2[axis] = static_cast<double>(piece.d2[axis]) / static_cast<double>(area);
+            }
+        }
         // A texture of one texel gives its colour at every uv, by either filter.
         if (texture_ == nullptr || (texture_->Width() == 1 && texture_->Height() == 1)) {
             constant_ = PixelMath::Modulate(texture_ ? texture_->Data()[0] : Color32{255, 255, 255, 255}, tint);
@@ -464,73 +480,128 @@ public:
     // Whether the bound holds for this triangle: huge uvs could overflow a sum.
     bool Usable() const {
         if (isConstant_) return true;
-        for (const Axis& axis : axes_)
-            if (!Moderate(axis.base) || !Moderate(axis.d1) || !Moderate(axis.d2)) return false;
+        for (int i = 0; i < pieceCount_; ++i)
+            for (int axis = 0; axis < 2; ++axis)
+                if (!Moderate(pieces_[i].base[axis]) || !Moderate(pieces_[i].d1[axis]) ||
+                    !Moderate(pieces_[i].d2[axis]))
+                    return false;
         return true;
     }
 
-    void SetSteps(int64_t step1, int64_t step2, float invArea, int64_t area) {
-        step1_ = step1;
-        step2_ = step2;
-        invArea_ = invArea;
-        for (Axis& axis : axes_) {
-            axis.c1 = static_cast<double>(axis.d1) / static_cast<double>(area);
-            axis.c2 = static_cast<double>(axis.d2) / static_cast<double>(area);
-        }
-        // Under sixteen pixels a texel along u; a smooth read's weight moves on at every pixel
-        // until a texel spans 256 of them, so those runs are single pixels below that.
-        const Axis& u = axes_[0];
-        fineColumns_ = std::fabs(u.c1 * static_cast<double>(step1) + u.c2 * static_cast<double>(step2)) *
-                           static_cast<double>(u.size) >
-                       (bilinear_ ? 1.0 / 256.0 : 0.0625);
-    }
-
-    // The box of target pixels the rows lie in, with the edge values at its first pixel and
-    // their steps from one row to the next.
-    void SetBox(int64_t x0, int64_t x1, int64_t y0, int64_t y1, int64_t w1, int64_t w2, int64_t rowStep1,
-                int64_t rowStep2) {
+    // The box of target pixels the rows lie in; the edge values are taken from its first pixel.
+    void SetBox(int64_t x0, int64_t x1, int64_t y0, int64_t y1) {
         boxX0_ = x0;
         boxX1_ = x1;
         boxY0_ = y0;
         boxY1_ = y1;
-        originW1_ = w1;
-        originW2_ = w2;
-        rowStep1_ = rowStep1;
-        rowStep2_ = rowStep2;
         bandRetry_ = y0;
+        const int64_t py = y0 * 256 + 128, px = x0 * 256 + 128;
+        for (int i = 0; i < pieceCount_; ++i) {
+            Piece& piece = pieces_[i];
+            // Edge e runs from corner e + 1 to corner e + 2 and faces corner e.
+            for (int e = 0; e < 3; ++e) {
+                const Corner& p = piece.corners[(e + 1) % 3];
+                const Corner& q = piece.corners[(e + 2) % 3];
+                const int64_t ax = q.x - p.x, ay = q.y - p.y;
+                piece.origin[e] = ax * (py - p.y) - ay * (px - p.x);
+                piece.step[e] = -ay * 256;
+                piece.rowStep[e] = ax * 256;
+                piece.bias[e] = Bias(p, q);
+            }
+        }
+        // The halves of a rectangle give one linear uv but for the roundings of their corners'
+        // differences: how far apart their exact values come, at the box's corners.
+        for (int which = 0; which < 2; ++which) {
+            mismatch_[which] = 0.0;
+            for (int i = 1; i < pieceCount_; ++i)
+                for (const int64_t x : {x0, x1})
+                    for (const int64_t y : {y0, y1})
+                        mismatch_[which] =
+                            std::max(mismatch_[which], std::fabs(Exact(which, x, y, i) - Exact(which, x, y)));
+        }
+        // v stays one float along a row where each triangle's v terms that vary along rows are
+        // weighed by edges that do not (the v of an upright picture's halves).
+        levelRows_ = true;
+        for (int i = 0; i < pieceCount_; ++i) {
+            const Piece& piece = pieces_[i];
+            levelRows_ = levelRows_ && (piece.d1[1] == 0.0f || piece.step[1] == 0) &&
+                         (piece.d2[1] == 0.0f || piece.step[2] == 0);
+        }
+        // Under sixteen pixels a texel along u; a smooth read's weight moves on at every pixel
+        // until a texel spans 256 of them, so those runs are single pixels below that.
+        fineColumns_ =
+            std::fabs(Slope(0)) * static_cast<double>(axes_[0].size) > (bilinear_ ? 1.0 / 256.0 : 0.0625);
     }
 
     // `count` pixels from `row`, which is pixel `x` of target row `y`.
-    void Row(Color32* row, int64_t x, int64_t y, int64_t w1, int64_t w2, int64_t count) {
+    void Row(Color32* row, int64_t x, int64_t y, int64_t count) {
         if (isConstant_) {
             PutRun<Op>(row, count, constant_);
             return;
         }
-        w1_ = w1;
-        w2_ = w2;
+        if (!levelRows_ || count <= 0) {
+            Stretch(row, x, y, count, nullptr);
+            return;
+        }
+        // Each triangle's v is one float along the row: the stretches it owns read that v's
+        // footprint, as the walk does, with no bound to prove.
+        int64_t first = 0, last = count - 1;
+        if (pieceCount_ > 1) {
+            const Piece& piece = pieces_[0];
+            for (int e = 0; e < 3 && first <= last; ++e) {
+                const int64_t at = EdgeAt(piece, e, x, y) + piece.bias[e], step = piece.step[e];
+                if (step == 0) {
+                    if (at < 0) first = count;
+                } else if (step > 0) {
+                    if (at < 0) first = std::max(first, (-at + step - 1) / step);
+                } else if (at < 0) {
+                    first = count;
+                } else {
+                    last = std::min(last, at / -step);
+                }
+            }
+            if (first > last) { // the whole row is the other triangle's
+                first = count;
+                last = count - 1;
+            }
+        }
+        const int64_t ends[4] = {0, first, last + 1, count};
+        int64_t from = 0;
+        Texture::AxisFootprint along{};
+        for (int part = 0; part < 3; ++part) {
+            if (ends[part + 1] <= ends[part]) continue;
+            const Texture::AxisFootprint at = Along(WalkAt(1, x + ends[part], y), axes_[1].size);
+            if (ends[part] > from && !(at == along)) {
+                Stretch(row + from, x + from, y, ends[part] - from, &along);
+                from = ends[part];
+            }
+            along = at;
+        }
+        Stretch(row + from, x + from, y, count - from, &along);
+    }
+
+private:
+    // `count` pixels from `row`, which is pixel `x` of target row `y`; `known`, when given, is
+    // their v footprint.
+    void Stretch(Color32* row, int64_t x, int64_t y, int64_t count, const Texture::AxisFootprint* known) {
         x_ = x;
+        y_ = y;
         current_ = 1 - current_;
         endCount_[current_] = 0;
         cursor_ = 0;
-        const auto settle = [this, w1, w2, count](Axis& axis) {
-            const double t1 = axis.c1 * static_cast<double>(w1), t2 = axis.c2 * static_cast<double>(w2);
-            const double e1 = axis.c1 * static_cast<double>(w1 + step1_ * (count - 1));
-            const double e2 = axis.c2 * static_cast<double>(w2 + step2_ * (count - 1));
-            axis.start = static_cast<double>(axis.base) + t1 + t2;
-            axis.slope = axis.c1 * static_cast<double>(step1_) + axis.c2 * static_cast<double>(step2_);
-            // Each float rounding errs by at most 2^-24 of its value. The walk's sum rounds seven
-            // times at most on the way to a value (the edge value, the area and its inverse, the
-            // product, the two terms, the two additions), each within the largest values the sum
-            // meets on this row, so eight of those bound it; a wider bound would only send more
-            // pixels through the walk.
-            axis.slack =
-                8.0 * 0x1p-24 *
-                    (std::fabs(static_cast<double>(axis.base)) + std::max(std::fabs(t1), std::fabs(e1)) +
-                     std::max(std::fabs(t2), std::fabs(e2))) +
-                1e-30;
+        const auto settle = [this, x, y, count](int which) {
+            Axis& axis = axes_[which];
+            axis.start = Exact(which, x, y);
+            axis.slope = Slope(which);
+            axis.slack = Slack(which, x, x + count - 1, y, y);
             axis.settled = AlongHolds(axis, 0, count - 1, axis.whole);
         };
-        settle(axes_[1]);
+        if (known != nullptr) {
+            axes_[1].settled = true;
+            axes_[1].whole = *known;
+        } else {
+            settle(1);
+        }
         if (axes_[1].settled && count > 1) {
             const AxisFootprint& along = axes_[1].whole;
             const Color32* lower = TexelRow(along.texel);
@@ -551,7 +622,7 @@ public:
             PaintColumns(row, y, count);
             return;
         }
-        settle(axes_[0]);
+        settle(0);
         // An upright picture's rows share their runs of columns: found once per band of rows.
         if (axes_[1].settled && !axes_[0].settled && boxX1_ - boxX0_ < 16 * kKeptEnds) {
             if (!(haveBand_ && y >= bandY0_ && y <= bandY1_) && y >= bandRetry_) {
@@ -583,15 +654,12 @@ public:
         lastColour_ = colour;
     }
 
-private:
     using Footprint = Texture::Footprint;
     using AxisFootprint = Texture::AxisFootprint;
 
-    // u or v: its float terms, and along the current row its exact line and error bound.
+    // u or v: along the current row its exact line and error bound.
     struct Axis {
-        float base = 0.0f, d1 = 0.0f, d2 = 0.0f;
         int size = 1;
-        double c1 = 0.0, c2 = 0.0;
         double start = 0.0, slope = 0.0, slack = 0.0;
         // The footprint along this axis when it holds over the whole row.
         bool settled = false;
@@ -602,14 +670,85 @@ private:
         return bilinear_ ? Texture::BilinearAlong(t, size) : Texture::NearestAlong(t, size);
     }
 
+    // One triangle's terms of the pixel walk: its corners, the uvs' float terms (u then v), their
+    // exact shares per unit of edge value, and its edge values over the box. Edges 1 and 2 weigh
+    // corners b and c.
+    struct Piece {
+        Corner corners[3]{};
+        float base[2]{}, d1[2]{}, d2[2]{};
+        double c1[2]{}, c2[2]{};
+        float invArea = 0.0f;
+        int64_t origin[3]{}, step[3]{}, rowStep[3]{}, bias[3]{};
+    };
+
+    // Edge `e`'s value for target pixel (x, y).
+    int64_t EdgeAt(const Piece& piece, int e, int64_t x, int64_t y) const {
+        return piece.origin[e] + piece.rowStep[e] * (y - boxY0_) + piece.step[e] * (x - boxX0_);
+    }
+
+    // The triangle that owns pixel (x, y), which lies in one of them.
+    const Piece& PieceAt(int64_t x, int64_t y) const {
+        if (pieceCount_ == 1) return pieces_[0];
+        const Piece& first = pieces_[0];
+        for (int e = 0; e < 3; ++e)
+            if (EdgeAt(first, e, x, y) + first.bias[e] < 0) return pieces_[1];
+        return first;
+    }
+
+    // u (axis 0) or v of pixel (x, y), worked out as the pixel walk does.
+    float WalkAt(int which, int64_t x, int64_t y) const {
+        const Piece& piece = PieceAt(x, y);
+        const float l1 = static_cast<float>(EdgeAt(piece, 1, x, y)) * piece.invArea;
+        const float l2 = static_cast<float>(EdgeAt(piece, 2, x, y)) * piece.invArea;
+        return piece.base[which] + l1 * piece.d1[which] + l2 * piece.d2[which];
+    }
+
+    // The exact u or v of pixel (x, y) by triangle `index`; a rectangle's halves differ by
+    // the mismatch.
+    double Exact(int which, int64_t x, int64_t y, int index = 0) const {
+        const Piece& piece = pieces_[index];
+        return static_cast<double>(piece.base[which]) +
+               piece.c1[which] * static_cast<double>(EdgeAt(piece, 1, x, y)) +
+               piece.c2[which] * static_cast<double>(EdgeAt(piece, 2, x, y));
+    }
+
+    // Its change from one pixel to the next along a row.
+    double Slope(int which) const {
+        const Piece& piece = pieces_[0];
+        return piece.c1[which] * static_cast<double>(piece.step[1]) +
+               piece.c2[which] * static_cast<double>(piece.step[2]);
+    }
+
+    // How far the walk's u or v can stray from the exact one over pixels x0..x1 of rows y0..y1.
+    // Each float rounding errs by at most 2^-24 of its value. The walk's sum rounds seven times
+    // at most on the way to a value (the edge value, the area and its inverse, the product, the
+    // two terms, the two additions), each within the largest values the sum meets there (at the
+    // corners, the terms being linear), so eight of those bound it; a wider bound would only
+    // send more pixels through the walk.
+    double Slack(int which, int64_t x0, int64_t x1, int64_t y0, int64_t y1) const {
+        double most = 0.0;
+        for (int i = 0; i < pieceCount_; ++i) {
+            const Piece& piece = pieces_[i];
+            double most1 = 0.0, most2 = 0.0;
+            for (const int64_t x : {x0, x1}) {
+                for (const int64_t y : {y0, y1}) {
+                    most1 = std::max(
+                        most1, std::fabs(piece.c1[which] * static_cast<double>(EdgeAt(piece, 1, x, y))));
+                    most2 = std::max(
+                        most2, std::fabs(piece.c2[which] * static_cast<double>(EdgeAt(piece, 2, x, y))));
+                }
+            }
+            most = std::max(most, std::fabs(static_cast<double>(piece.base[which])) + most1 + most2);
+        }
+        return 8.0 * 0x1p-24 * most + mismatch_[which] + 1e-30;
+    }
+
     // The footprint of pixel `k`, worked out as the pixel walk does.
     Footprint FootprintAt(int64_t k) const {
-        const float l1 = static_cast<float>(w1_ + step1_ * k) * invArea_;
-        const float l2 = static_cast<float>(w2_ + step2_ * k) * invArea_;
         AxisFootprint along[2];
         for (int i = 0; i < 2; ++i) {
             const Axis& axis = axes_[i];
-            along[i] = axis.settled ? axis.whole : Along(axis.base + l1 * axis.d1 + l2 * axis.d2, axis.size);
+            along[i] = axis.settled ? axis.whole : Along(WalkAt(i, x_ + k, y_), axis.size);
         }
         return {along[0], along[1]};
     }
@@ -632,12 +771,17 @@ private:
 
     // The texels along `axis` that any pixel of the triangle reads, before wrapping: a pixel's
     // value lies within the corners' values but for the walk's roundings (bounded as in Row).
-    void ReadRange(const Axis& axis, int& first, int& last) const {
-        const double base = static_cast<double>(axis.base), d1 = static_cast<double>(axis.d1),
-                     d2 = static_cast<double>(axis.d2);
-        const double slack = 16.0 * 0x1p-24 * (std::fabs(base) + std::fabs(d1) + std::fabs(d2)) + 1e-30;
-        const double lo = std::min({base, base + d1, base + d2}) - slack;
-        const double hi = std::max({base, base + d1, base + d2}) + slack;
+    void ReadRange(int which, int& first, int& last) const {
+        const Axis& axis = axes_[which];
+        double lo = INFINITY, hi = -INFINITY;
+        for (int i = 0; i < pieceCount_; ++i) {
+            const double base = static_cast<double>(pieces_[i].base[which]),
+                         d1 = static_cast<double>(pieces_[i].d1[which]),
+                         d2 = static_cast<double>(pieces_[i].d2[which]);
+            const double slack = 16.0 * 0x1p-24 * (std::fabs(base) + std::fabs(d1) + std::fabs(d2)) + 1e-30;
+            lo = std::min(lo, std::min({base, base + d1, base + d2}) - slack);
+            hi = std::max(hi, std::max({base, base + d1, base + d2}) + slack);
+        }
         float down = static_cast<float>(lo), up = static_cast<float>(hi);
         if (static_cast<double>(down) > lo) down = NextFloat(down, -1);
         if (static_cast<double>(up) < hi) up = NextFloat(up, 1);
@@ -651,8 +795,8 @@ private:
     bool UniformUnder(Color32& out) const {
         constexpr int64_t kMostTexels = 1 << 16;
         int x0, x1, y0, y1;
-        ReadRange(axes_[0], x0, x1);
-        ReadRange(axes_[1], y0, y1);
+        ReadRange(0, x0, x1);
+        ReadRange(1, y0, y1);
         const int64_t across = static_cast<int64_t>(x1) - x0 + 1, down = static_cast<int64_t>(y1) - y0 + 1;
         if (across <= 0 || down <= 0 || across * down > kMostTexels) return false;
         const Color32* texels = texture_->Data();
@@ -670,38 +814,23 @@ private:
 
     // ---- columns: runs along u that hold for a band of rows at once
 
-    // The edge values at target pixel (x, y).
-    int64_t W1(int64_t x, int64_t y) const { return originW1_ + rowStep1_ * (y - boxY0_) + step1_ * (x - boxX0_); }
-    int64_t W2(int64_t x, int64_t y) const { return originW2_ + rowStep2_ * (y - boxY0_) + step2_ * (x - boxX0_); }
-
     // The u footprint of pixel (x, y), worked out as the pixel walk does.
-    AxisFootprint ColumnAt(int64_t x, int64_t y) const {
-        const Axis& axis = axes_[0];
-        const float l1 = static_cast<float>(W1(x, y)) * invArea_;
-        const float l2 = static_cast<float>(W2(x, y)) * invArea_;
-        return Along(axis.base + l1 * axis.d1 + l2 * axis.d2, axis.size);
-    }
+    AxisFootprint ColumnAt(int64_t x, int64_t y) const { return Along(WalkAt(0, x, y), axes_[0].size); }
 
     // Whether every pixel of columns `x0` to `x1` in the band has the u footprint `at`: the
     // exact u is linear over the rectangle, so its corners bound it.
     bool BandHolds(int64_t x0, int64_t x1, const AxisFootprint& at) const {
-        const Axis& axis = axes_[0];
-        double lo = INFINITY, hi = -INFINITY, most1 = 0.0, most2 = 0.0;
+        double lo = INFINITY, hi = -INFINITY;
         for (const int64_t x : {x0, x1}) {
             for (const int64_t y : {bandY0_, bandY1_}) {
-                const double t1 = axis.c1 * static_cast<double>(W1(x, y));
-                const double t2 = axis.c2 * static_cast<double>(W2(x, y));
-                const double u = static_cast<double>(axis.base) + t1 + t2;
+                const double u = Exact(0, x, y);
                 lo = std::min(lo, u);
                 hi = std::max(hi, u);
-                most1 = std::max(most1, std::fabs(t1));
-                most2 = std::max(most2, std::fabs(t2));
             }
         }
-        const double slack =
-            8.0 * 0x1p-24 * (std::fabs(static_cast<double>(axis.base)) + most1 + most2) + 1e-30;
+        const double slack = Slack(0, x0, x1, bandY0_, bandY1_);
         AxisFootprint seen;
-        return Within(axis, lo - slack, hi + slack, seen) && seen == at;
+        return Within(axes_[0], lo - slack, hi + slack, seen) && seen == at;
     }
 
     // Splits the box's columns into runs that hold from row `y` for up to a band of rows;
@@ -750,13 +879,6 @@ private:
 
     // ---- columns: each column's u read, proved for every row of the box
 
-    // The exact u of pixel (x, y).
-    double ExactU(int64_t x, int64_t y) const {
-        const Axis& axis = axes_[0];
-        return static_cast<double>(axis.base) + axis.c1 * static_cast<double>(W1(x, y)) +
-               axis.c2 * static_cast<double>(W2(x, y));
-    }
-
     // The u footprint of every column of the box, where it holds on all of the box's rows: the
     // exact u of a column is linear down the column, so its ends bound it, and the largest
     // terms anywhere in the box (at its corners) bound the roundings.
@@ -773,17 +895,9 @@ private:
         // The box's columns, then room for one row's own reads.
         if (columnScratch_->size() < 2 * width) columnScratch_->resize(2 * width);
         ColumnRead* columns = columnScratch_->data();
-        double most1 = 0.0, most2 = 0.0;
-        for (const int64_t x : {boxX0_, boxX1_}) {
-            for (const int64_t y : {boxY0_, boxY1_}) {
-                most1 = std::max(most1, std::fabs(axis.c1 * static_cast<double>(W1(x, y))));
-                most2 = std::max(most2, std::fabs(axis.c2 * static_cast<double>(W2(x, y))));
-            }
-        }
-        const double slack =
-            8.0 * 0x1p-24 * (std::fabs(static_cast<double>(axis.base)) + most1 + most2) + 1e-30;
+        const double slack = Slack(0, boxX0_, boxX1_, boxY0_, boxY1_);
         for (int64_t x = boxX0_; x <= boxX1_; ++x) {
-            const double bottom = ExactU(x, boxY0_), top = ExactU(x, boxY1_);
+            const double bottom = Exact(0, x, boxY0_), top = Exact(0, x, boxY1_);
             AxisFootprint at;
             ColumnRead& column = columns[x - boxX0_];
             column.proved = Within(axis, std::min(bottom, top) - slack, std::max(bottom, top) + slack, at) ? 1 : 0;
@@ -890,12 +1004,24 @@ private:
         nextRowColour_ = 1 - nextRowColour_;
         slot.row = row;
         const Color32 colour = row[texture_->WrapX(readLo_)];
-        bool uniform = true;
-        if (readLo_ >= 0 && readHi_ < texture_->Width()) {
-            uniform = AllOf(row + readLo_, static_cast<std::size_t>(readHi_ - readLo_ + 1), colour);
-        } else {
-            for (int i = readLo_ + 1; uniform && i <= readHi_; ++i)
+        // The texels inside the picture at once; those past its sides (a smooth read's neighbour
+        // at the edge, a repeat) wrap onto it, and more of them than the row holds are its texels.
+        const int width = texture_->Width();
+        const int lo = std::max(readLo_, 0), hi = std::min(readHi_, width - 1);
+        bool uniform = lo > hi || AllOf(row + lo, static_cast<std::size_t>(hi - lo + 1), colour);
+        const auto past = [&](int from, int to) {
+            if (to - from + 1 > width) {
+                uniform = uniform && AllOf(row, static_cast<std::size_t>(width), colour);
+                return;
+            }
+            for (int i = from; uniform && i <= to; ++i)
                 uniform = row[texture_->WrapX(i)] == colour;
+        };
+        if (lo > hi) {
+            past(readLo_, readHi_);
+        } else {
+            if (readLo_ < lo) past(readLo_, lo - 1);
+            if (hi < readHi_) past(hi + 1, readHi_);
         }
         slot.colour = colour;
         slot.uniform = uniform;
@@ -909,7 +1035,7 @@ private:
         if (!readRangeKnown_) {
             readRangeKnown_ = true;
             int first = 0, last = -1;
-            ReadRange(axes_[0], first, last);
+            ReadRange(0, first, last);
             const int64_t across = static_cast<int64_t>(last) - first + 1;
             if (across > 0 && across <= kMostAcross) {
                 readLo_ = first;
@@ -940,12 +1066,7 @@ private:
 
     // Pixel `k`'s texel, its v worked out as the pixel walk does, its u from its column.
     // The u footprint the pixel walk gives pixel `k` of the row.
-    AxisFootprint ColumnFootprint(int64_t k) const {
-        const Axis& axis = axes_[0];
-        const float l1 = static_cast<float>(w1_ + step1_ * k) * invArea_;
-        const float l2 = static_cast<float>(w2_ + step2_ * k) * invArea_;
-        return Along(axis.base + l1 * axis.d1 + l2 * axis.d2, axis.size);
-    }
+    AxisFootprint ColumnFootprint(int64_t k) const { return Along(WalkAt(0, x_ + k, y_), axes_[0].size); }
 
     // The texels of texture row `texel`, wrapped.
     const Color32* TexelRow(int texel) const {
@@ -954,12 +1075,7 @@ private:
     }
 
     // The v footprint the pixel walk gives pixel `k` of the row.
-    AxisFootprint RowAt(int64_t k) const {
-        const Axis& axis = axes_[1];
-        const float l1 = static_cast<float>(w1_ + step1_ * k) * invArea_;
-        const float l2 = static_cast<float>(w2_ + step2_ * k) * invArea_;
-        return Along(axis.base + l1 * axis.d1 + l2 * axis.d2, axis.size);
-    }
+    AxisFootprint RowAt(int64_t k) const { return Along(WalkAt(1, x_ + k, y_), axes_[1].size); }
 
     // A row whose v lies at a texel's or a weight's edge: each pixel takes the walk's own v,
     // and the pixels next to each other that agree on it are read together, as a settled row is.
@@ -1003,10 +1119,7 @@ private:
             const Footprint at = FootprintAt(k);
             return bilinear_ ? texture_->ReadBilinear(at) : texture_->ReadNearest(at);
         }
-        const Axis& axis = axes_[1];
-        const float l1 = static_cast<float>(w1_ + step1_ * k) * invArea_;
-        const float l2 = static_cast<float>(w2_ + step2_ * k) * invArea_;
-        const AxisFootprint along = Along(axis.base + l1 * axis.d1 + l2 * axis.d2, axis.size);
+        const AxisFootprint along = RowAt(k);
         const Color32* data = texture_->Data();
         const auto width = static_cast<std::size_t>(texture_->Width());
         const Color32* lower = data + static_cast<std::size_t>(texture_->WrapY(along.texel)) * width;
@@ -1098,8 +1211,10 @@ private:
     bool bilinear_;
     Color32 tint_;
     Axis axes_[2];
-    int64_t w1_ = 0, w2_ = 0, step1_ = 0, step2_ = 0;
-    float invArea_ = 0.0f;
+    Piece pieces_[2];
+    int pieceCount_ = 1;
+    double mismatch_[2] = {0.0, 0.0};
+    bool levelRows_ = false;
     Color32 constant_{};
     bool isConstant_ = false;
     int64_t guess_ = 1;
@@ -1110,7 +1225,7 @@ private:
     int endCount_[2] = {0, 0};
     int current_ = 0;
     int cursor_ = 0;
-    int64_t x_ = 0;
+    int64_t x_ = 0, y_ = 0;
     // The triangle's box of target pixels, its edge values at the box's first pixel and their
     // steps per row; the current band of rows and its runs of columns.
     struct Column {
@@ -1119,7 +1234,6 @@ private:
     };
     static constexpr int64_t kBandRows = 64;
     int64_t boxX0_ = 0, boxX1_ = -1, boxY0_ = 0, boxY1_ = -1;
-    int64_t originW1_ = 0, originW2_ = 0, rowStep1_ = 0, rowStep2_ = 0;
     int64_t bandY0_ = 0, bandY1_ = -1;
     // No band is tried again before this row once one failed.
     int64_t bandRetry_ = 0;
@@ -1193,14 +1307,10 @@ std::size_t FillTriangle(const Fill& fill, const Corner& a, const Corner& b, con
 
     // The engine's own passes over one colour and affine uvs take whole runs at a time.
     constexpr bool kEnginePass = std::is_same_v<Op, AlphaBlendOp> || std::is_same_v<Op, CopyOp>;
-    RunWriter<Op> runs(fill, a, b, c, flat);
+    const Corner triangle[1][3] = {{a, b, c}};
+    RunWriter<Op> runs(fill, triangle, 1, flat);
     const bool byRuns = kEnginePass && fill.affine && fill.flatColor && runs.Usable();
-    if (byRuns) {
-        runs.SetSteps(step1, step2, invArea, area);
-        const int64_t py = static_cast<int64_t>(y0) * 256 + 128, px = static_cast<int64_t>(x0) * 256 + 128;
-        runs.SetBox(x0, x1, y0, y1, ax1 * (py - c.y) - ay1 * (px - c.x), ax2 * (py - a.y) - ay2 * (px - a.x),
-                    ax1 * 256, ax2 * 256);
-    }
+    if (byRuns) runs.SetBox(x0, x1, y0, y1);
 
     Color32* rows = fill.target->Data();
     const int stride = fill.target->Width();
@@ -1232,7 +1342,7 @@ std::size_t FillTriangle(const Fill& fill, const Corner& a, const Corner& b, con
         Color32* row = rows + static_cast<std::size_t>(y) * stride;
         written += static_cast<std::size_t>(hi - lo + 1);
         if (byRuns) {
-            runs.Row(row + lo, lo, y, w1, w2, hi - lo + 1);
+            runs.Row(row + lo, lo, y, hi - lo + 1);
             continue;
         }
         for (int x = static_cast<int>(lo); x <= static_cast<int>(hi); ++x, w1 += step1, w2 += step2) {
@@ -1259,6 +1369,40 @@ std::size_t FillTriangle(const Fill& fill, const Corner& a, const Corner& b, con
         }
     }
     return written;
+}
+
+// An upright rectangle drawn by an engine pass as its two triangles `halves` (wound
+// anticlockwise, sharing a diagonal, one colour, one linear uv over both) would draw it: the
+// pixels whose centres lie inside, those on its right and top edges included, each by the
+// arithmetic of the triangle that owns it. Rows are set up once for the whole rectangle.
+// Whether it could: huge uvs go to the triangles.
+template <class Op> bool FillRect(const Fill& fill, const Corner (&halves)[2][3], std::size_t& written) {
+    const Color32 flat{ToByte(halves[0][0].r), ToByte(halves[0][0].g), ToByte(halves[0][0].b),
+                       ToByte(halves[0][0].a)};
+    RunWriter<Op> runs(fill, halves, 2, flat);
+    if (!runs.Usable()) return false;
+    int64_t left = halves[0][0].x, right = left, bottom = halves[0][0].y, top = bottom;
+    for (const auto& half : halves) {
+        for (const Corner& corner : half) {
+            left = std::min(left, corner.x);
+            right = std::max(right, corner.x);
+            bottom = std::min(bottom, corner.y);
+            top = std::max(top, corner.y);
+        }
+    }
+    const int64_t x0 = std::max<int64_t>(fill.scissor.x, FloorDiv(left - 128, 256) + 1);
+    const int64_t x1 = std::min<int64_t>(fill.scissor.x + fill.scissor.width - 1, FloorDiv(right - 128, 256));
+    const int64_t y0 = std::max<int64_t>(fill.scissor.y, FloorDiv(bottom - 128, 256) + 1);
+    const int64_t y1 = std::min<int64_t>(fill.scissor.y + fill.scissor.height - 1, FloorDiv(top - 128, 256));
+    if (x0 > x1 || y0 > y1) return true;
+    runs.SetBox(x0, x1, y0, y1);
+    Color32* rows = fill.target->Data();
+    const auto stride = static_cast<std::size_t>(fill.target->Width());
+    for (int64_t y = y0; y <= y1; ++y)
+        runs.Row(rows + static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x0), x0, y,
+                 x1 - x0 + 1);
+    written += static_cast<std::size_t>((x1 - x0 + 1) * (y1 - y0 + 1));
+    return true;
 }
 
 PixelRect Intersect(PixelRect a, PixelRect b) {
@@ -1346,6 +1490,23 @@ void Rasterizer::Draw(const Target& target, const Matrix4x4& toClip, const DrawG
         const uint32_t ia = geometry.indices[i], ib = geometry.indices[i + 1], ic = geometry.indices[i + 2];
         if (ia >= count || ib >= count || ic >= count) continue;
         if (cull != 0 && Culled(vertices_[ia].clip, vertices_[ib].clip, vertices_[ic].clip, cull)) continue;
+        // A quad's second half (a turn of a, c, d, sharing the first's diagonal a c): an upright
+        // quad is filled at once.
+        if (i + 6 <= indexCount) {
+            const uint32_t next[3] = {geometry.indices[i + 3], geometry.indices[i + 4],
+                                      geometry.indices[i + 5]};
+            int turn = 0;
+            while (turn < 3 && !(next[turn] == ia && next[(turn + 1) % 3] == ic))
+                ++turn;
+            const uint32_t is = turn < 3 ? next[(turn + 2) % 3] : 0;
+            if (turn < 3 && is < count && is != ib &&
+                !(cull != 0 &&
+                  Culled(vertices_[next[0]].clip, vertices_[next[1]].clip, vertices_[next[2]].clip, cull)) &&
+                DrawUpright({ia, ib, ic}, next, is)) {
+                i += 3;
+                continue;
+            }
+        }
         DrawTriangle(vertices_[ia], vertices_[ib], vertices_[ic]);
     }
     pass_ = nullptr;
@@ -1447,6 +1608,67 @@ void Rasterizer::DrawTriangle(const ClipVertex& a, const ClipVertex& b, const Cl
     if (n < 3) return;
     if (from != 0) std::copy(polygon_[1], polygon_[1] + n, polygon_[0]);
     DrawPolygon(n);
+}
+
+bool Rasterizer::DrawUpright(const uint32_t (&first)[3], const uint32_t (&second)[3], uint32_t s) {
+    const DrawState& state = *static_cast<const DrawState*>(pass_);
+    const PassKind kind = state.pass->kind;
+    if (kind != PassKind::AlphaBlend && kind != PassKind::Copy) return false;
+    const ClipVertex* quad[4] = {&vertices_[first[0]], &vertices_[first[1]], &vertices_[first[2]],
+                                 &vertices_[s]};
+    const ClipVertex& corner = *quad[0];
+    // Inside every clipping plane at one depth and of one colour, so the triangles would be
+    // neither cut nor shaded in perspective or by colour.
+    if (!(corner.clip.w > 0.0f)) return false;
+    for (const ClipVertex* vertex : quad) {
+        if (vertex->clip.w != corner.clip.w || vertex->r != corner.r || vertex->g != corner.g ||
+            vertex->b != corner.b || vertex->a != corner.a)
+            return false;
+        for (int plane = 0; plane < kPlaneCount; ++plane)
+            if (!(PlaneDistance(vertex->clip, plane) >= 0.0f)) return false;
+    }
+    Corner corners[4];
+    for (int i = 0; i < 4; ++i) {
+        const ClipVertex& vertex = *quad[i];
+        const float invW = 1.0f / vertex.clip.w;
+        corners[i] = {ToTarget(vertex.clip.x, invW, state.vx, state.vw),
+                      ToTarget(vertex.clip.y, invW, state.vy, state.vh),
+                      invW,
+                      vertex.u,
+                      vertex.v,
+                      vertex.r,
+                      vertex.g,
+                      vertex.b,
+                      vertex.a};
+    }
+    const Corner &cp = corners[0], &cq = corners[1], &cr = corners[2], &cs = corners[3];
+    // Upright on the target, with each of u and v following one of its sides, so both halves
+    // give one linear uv.
+    const bool upright = (cp.x == cq.x && cr.x == cs.x && cq.y == cr.y && cs.y == cp.y) ||
+                         (cp.y == cq.y && cr.y == cs.y && cq.x == cr.x && cs.x == cp.x);
+    const auto follows = [](float tp, float tq, float tr, float ts) {
+        return (tq == tr && ts == tp) || (tq == tp && ts == tr);
+    };
+    if (!upright || !follows(cp.u, cq.u, cr.u, cs.u) || !follows(cp.v, cq.v, cr.v, cs.v)) return false;
+    // Each half keeps its own corner order: the walk's arithmetic starts at its first corner.
+    const auto at = [&](uint32_t index) {
+        return index == first[0] ? cp : (index == first[1] ? cq : (index == first[2] ? cr : cs));
+    };
+    Corner halves[2][3] = {{cp, cq, cr}, {at(second[0]), at(second[1]), at(second[2])}};
+    for (auto& half : halves) {
+        const int64_t area = (half[1].x - half[0].x) * (half[2].y - half[0].y) -
+                             (half[1].y - half[0].y) * (half[2].x - half[0].x);
+        if (area == 0) return false;
+        if (area < 0) std::swap(half[1], half[2]);
+    }
+    Fill fill = state.fill;
+    fill.affine = true;
+    fill.flatColor = true;
+    std::size_t written = 0;
+    const bool drawn = kind == PassKind::Copy ? FillRect<CopyOp>(fill, halves, written)
+                                              : FillRect<AlphaBlendOp>(fill, halves, written);
+    pixelsWritten_ += written;
+    return drawn;
 }
 
 void Rasterizer::DrawPolygon(std::size_t count) {

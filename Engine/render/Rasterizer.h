@@ -71,6 +71,9 @@ private:
     };
     void DrawTriangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c);
     void DrawPolygon(std::size_t count);
+    // The quad of triangles `first` (p q r) and `second` (a turn of p r s) as one rectangle when
+    // it is upright and an engine pass draws it; false, drawing nothing, otherwise.
+    bool DrawUpright(const uint32_t (&first)[3], const uint32_t (&second)[3], uint32_t s);
 
     // Per-draw state, set by Draw.
     const Target* target_ = nullptr;

@@ -47,6 +47,13 @@ protected:
         return texture;
     }
 
+    Engine::Texture* OpaquePicture(int width, int height) {
+        Engine::Texture* texture = Picture(width, height);
+        for (int i = 0; i < width * height; ++i)
+            texture->Data()[i].a = 255;
+        return texture;
+    }
+
     // Custom passes doing what the engine's blend and copy passes do, pixel by pixel.
     Engine::Material* materials[2][2] = {};
     void MakeMaterials() {
@@ -169,9 +176,7 @@ TEST_F(RunFillTest, UprightPicturesReadThroughColumnsGiveThePixelWalksBytes) {
     constexpr int kWide = 700, kHigh = 90;
     Engine::Texture* columns = Engine::Texture::Create(kWide, kHigh);
     Engine::Texture* walk = Engine::Texture::Create(kWide, kHigh);
-    Engine::Texture* opaque = Picture(320, 320);
-    for (int i = 0; i < opaque->Width() * opaque->Height(); ++i)
-        opaque->Data()[i].a = 255;
+    Engine::Texture* opaque = OpaquePicture(320, 320);
     const std::vector<Engine::Texture*> pictures = {opaque, Picture(128, 128), Picture(64, 128), Picture(5, 3)};
     struct Case {
         const char* name;
@@ -436,3 +441,84 @@ TEST_F(RunFillTest, SmoothReadsAtTexelCentresHaveOneFootprint) {
 }
 
 } // namespace
+
+// An upright quad drawn by the engine's passes is filled as one rectangle; the custom passes
+// walk its two triangles. Every size from one pixel to 400, whole and fractional edges, cut by
+// each side of the target, mirrored uvs, both filters and wrap modes, clear, opaque and partial
+// alpha, a tint, and every way a quad's halves share their diagonal give the same bytes.
+TEST_F(RunFillTest, UprightRectanglesGiveThePixelWalksBytes) {
+    MakeMaterials();
+    constexpr int kWide = 430, kHigh = 300;
+    Engine::Texture* rectangles = Engine::Texture::Create(kWide, kHigh);
+    Engine::Texture* walk = Engine::Texture::Create(kWide, kHigh);
+    Engine::Texture* opaque = OpaquePicture(96, 64);
+    const std::vector<Engine::Texture*> pictures = {opaque, Picture(64, 64), Picture(7, 300)};
+    struct Case {
+        const char* name;
+        float x, y, w, h;
+        float texels[4]; // u0, v0, u1, v1 in texels of the picture
+    };
+    const Case cases[] = {
+        {"one pixel", 10, 12, 1, 1, {3, 4, 4, 5}},
+        {"one pixel off the grid", 10.5f, 7.25f, 1, 1, {3, 4, 4, 5}},
+        {"a few fractional pixels", 3.3f, 4.7f, 2.6f, 3.9f, {0.5f, 1.25f, 6.75f, 5}},
+        {"a texel a pixel", 20, 20, 64, 64, {0, 0, 64, 64}},
+        {"half-pixel edges", 0.5f, 0.5f, 63, 41, {0, 0, 64, 64}},
+        {"a narrow border", 100.125f, 5, 2.75f, 290, {0, 0, 2, 60}},
+        {"a flat bar", 12, 30, 400, 3.5f, {1, 10, 63, 11}},
+        {"cut on the left and bottom", -30.25f, -12.5f, 100.5f, 40.75f, {0, 0, 50, 20}},
+        {"cut on the right and top", 380.6f, 250.3f, 80, 90, {5, 5, 45, 60}},
+        {"the whole target and more", -5, -5, 440, 310, {0, 0, 96, 64}},
+        {"400 pixels", 10, 10, 400, 280, {0, 0, 96, 64}},
+        {"shrunk", 40.3f, 60.6f, 33.3f, 21.1f, {0, 0, 96, 64}},
+        {"repeated past the picture", 15.7f, 25.2f, 300.2f, 200.9f, {-10, -20.5f, 150, 90}},
+    };
+    const Color32 tints[] = {
+        {255, 255, 255, 255}, {255, 255, 255, 0}, {200, 120, 60, 128}, {90, 200, 255, 255}};
+    int differing = 0;
+    for (const Case& each : cases) {
+        for (int variant = 0; variant < 48; ++variant) {
+            for (int i = 0; i < kWide * kHigh; ++i)
+                rectangles->Data()[i] = walk->Data()[i] = {Byte(), Byte(), Byte(), Byte()};
+            Engine::Texture* picture = pictures[static_cast<std::size_t>(variant % 3)];
+            picture->SetFilter(variant % 2 == 0 ? Engine::Sampling::Smooth : Engine::Sampling::Nearest);
+            picture->SetWrap(variant / 2 % 2 == 0 ? Engine::WrapMode::Clamp : Engine::WrapMode::Repeat);
+            const int pass = variant / 4 % 2;
+            for (Engine::Material* material : materials[pass]) {
+                material->SetTextureOffset(Engine::Material::kMainTexture, {0, 0});
+                material->SetTextureScale(Engine::Material::kMainTexture, {1, 1});
+            }
+            const float across = static_cast<float>(picture->Width()),
+                        down = static_cast<float>(picture->Height());
+            float u0 = each.texels[0] / across, v0 = each.texels[1] / down, u1 = each.texels[2] / across,
+                  v1 = each.texels[3] / down;
+            const int flip = variant / 8 % 4;
+            if (flip & 1) std::swap(u0, u1);
+            if (flip & 2) std::swap(v0, v1);
+            const Color32 tint = tints[(variant + variant / 12) % 4];
+            // Corners anticlockwise from the bottom left, or clockwise from the top left; the
+            // second half starting at either end of the diagonal.
+            const float x = each.x, y = each.y, w = each.w, h = each.h;
+            const Vector3 across4[4] = {{x, y, 0}, {x + w, y, 0}, {x + w, y + h, 0}, {x, y + h, 0}};
+            const Vector2 acrossUv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+            const Vector3 down4[4] = {{x, y + h, 0}, {x + w, y + h, 0}, {x + w, y, 0}, {x, y, 0}};
+            const Vector2 downUv[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
+            const bool clockwise = variant / 3 % 2 == 1;
+            Engine::DrawGeometry geometry;
+            for (int k = 0; k < 4; ++k)
+                geometry.AddVertex(clockwise ? down4[k] : across4[k], clockwise ? downUv[k] : acrossUv[k],
+                                   tint);
+            geometry.AddTriangle(0, 1, 2);
+            if (variant / 6 % 2 == 0)
+                geometry.AddTriangle(0, 2, 3);
+            else
+                geometry.AddTriangle(2, 3, 0);
+            host->Draw().DrawPixels(*rectangles, geometry, materials[pass][0], 0, nullptr, picture);
+            host->Draw().DrawPixels(*walk, geometry, materials[pass][1], 0, nullptr, picture);
+            if (std::memcmp(rectangles->Data(), walk->Data(), sizeof(Color32) * kWide * kHigh) != 0 &&
+                ++differing < 4)
+                ADD_FAILURE() << each.name << ", variant " << variant;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+}
