@@ -98,15 +98,29 @@ protected:
                 each = corner();
     }
 
+    // The same random bytes in both targets, so the pixels a draw leaves alone compare too.
+    void FillAlike(Engine::Texture* fast, Engine::Texture* walk) {
+        const int pixels = fast->Width() * fast->Height();
+        for (int i = 0; i < pixels; ++i)
+            fast->Data()[i] = walk->Data()[i] = {Byte(), Byte(), Byte(), Byte()};
+    }
+    // `geometry` drawn by the engine's pass into `fast` and by the pixel walk into `walk`:
+    // whether both give the same bytes.
+    bool DrawsLikeTheWalk(Engine::Texture* fast, Engine::Texture* walk, const Engine::DrawGeometry& geometry,
+                          int pass, Engine::Texture* picture, const Engine::PixelRect* scissor = nullptr) {
+        host->Draw().DrawPixels(*fast, geometry, materials[pass][0], 0, scissor, picture);
+        host->Draw().DrawPixels(*walk, geometry, materials[pass][1], 0, scissor, picture);
+        const auto bytes = sizeof(Color32) * static_cast<std::size_t>(fast->Width() * fast->Height());
+        return std::memcmp(fast->Data(), walk->Data(), bytes) == 0;
+    }
+
     // A patch of `atlas` (texels u0, v0 to u1, v1) drawn at (x, y) over w x h pixels by the
     // engine's pass and by the pixel walk, on targets of the same random bytes: whether both
     // give the same. `draw` picks the filter, the wrap mode and the pass.
     bool PatchGivesTheWalksBytes(Engine::Texture* atlas, Engine::Texture* runs, Engine::Texture* walk,
                                  int draw, const float (&texels)[4], float x, float y, float w, float h,
                                  Color32 tint) {
-        const int pixels = runs->Width() * runs->Height();
-        for (int i = 0; i < pixels; ++i)
-            runs->Data()[i] = walk->Data()[i] = {Byte(), Byte(), Byte(), Byte()};
+        FillAlike(runs, walk);
         atlas->SetFilter(draw % 2 == 0 ? Engine::Sampling::Smooth : Engine::Sampling::Nearest);
         atlas->SetWrap(draw % 4 < 2 ? Engine::WrapMode::Clamp : Engine::WrapMode::Repeat);
         const int pass = draw % 3 == 2 ? 1 : 0;
@@ -121,10 +135,7 @@ protected:
         const Vector2 uvs[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
         Engine::DrawGeometry geometry;
         geometry.AddQuad(corners, uvs, tint);
-        host->Draw().DrawPixels(*runs, geometry, materials[pass][0], 0, nullptr, atlas);
-        host->Draw().DrawPixels(*walk, geometry, materials[pass][1], 0, nullptr, atlas);
-        return std::memcmp(runs->Data(), walk->Data(), sizeof(Color32) * static_cast<std::size_t>(pixels)) ==
-               0;
+        return DrawsLikeTheWalk(runs, walk, geometry, pass, atlas);
     }
 };
 
@@ -139,8 +150,7 @@ TEST_F(RunFillTest, EnginePassesGiveThePixelWalksBytes) {
     const uint8_t alphas[] = {0, 1, 128, 254, 255};
     int differing = 0;
     for (int draw = 0; draw < 3000; ++draw) {
-        for (int i = 0; i < kWidth * kHeight; ++i)
-            runs->Data()[i] = walk->Data()[i] = {Byte(), Byte(), Byte(), Byte()};
+        FillAlike(runs, walk);
         Engine::Texture* picture = Below(6) == 0 ? nullptr : pictures[static_cast<std::size_t>(Below(5))];
         if (picture != nullptr) {
             picture->SetFilter(Below(2) ? Engine::Sampling::Nearest : Engine::Sampling::Smooth);
@@ -158,9 +168,7 @@ TEST_F(RunFillTest, EnginePassesGiveThePixelWalksBytes) {
         AddShape(shape, geometry, {Below(2) ? uint8_t{255} : Byte(), Byte(), Byte(), alphas[Below(5)]}, Below(5) == 0);
         Engine::PixelRect scissor{0, 0, kWidth, kHeight};
         if (Below(3) == 0) scissor = {Below(kWidth), Below(kHeight), Below(kWidth), Below(kHeight)};
-        host->Draw().DrawPixels(*runs, geometry, materials[pass][0], 0, &scissor, picture);
-        host->Draw().DrawPixels(*walk, geometry, materials[pass][1], 0, &scissor, picture);
-        if (std::memcmp(runs->Data(), walk->Data(), sizeof(Color32) * kWidth * kHeight) != 0 && ++differing < 4)
+        if (!DrawsLikeTheWalk(runs, walk, geometry, pass, picture, &scissor) && ++differing < 4)
             ADD_FAILURE() << "draw " << draw << ": shape " << shape << ", picture "
                           << (picture ? picture->Width() : 0) << " x " << (picture ? picture->Height() : 0);
     }
@@ -193,8 +201,7 @@ TEST_F(RunFillTest, UprightPicturesReadThroughColumnsGiveThePixelWalksBytes) {
     int differing = 0;
     for (const Case& each : cases) {
         for (int draw = 0; draw < 120; ++draw) {
-            for (int i = 0; i < kWide * kHigh; ++i)
-                columns->Data()[i] = walk->Data()[i] = {Byte(), Byte(), Byte(), Byte()};
+            FillAlike(columns, walk);
             Engine::Texture* picture = pictures[static_cast<std::size_t>(Below(4))];
             picture->SetFilter(Below(2) ? Engine::Sampling::Nearest : Engine::Sampling::Smooth);
             picture->SetWrap(Below(2) ? Engine::WrapMode::Repeat : Engine::WrapMode::Clamp);
@@ -216,9 +223,7 @@ TEST_F(RunFillTest, UprightPicturesReadThroughColumnsGiveThePixelWalksBytes) {
                                           : Color32{Byte(), Byte(), Byte(), Below(2) ? uint8_t{255} : Byte()};
             Engine::DrawGeometry geometry;
             geometry.AddQuad(corners, uvs, tint);
-            host->Draw().DrawPixels(*columns, geometry, materials[pass][0], 0, nullptr, picture);
-            host->Draw().DrawPixels(*walk, geometry, materials[pass][1], 0, nullptr, picture);
-            if (std::memcmp(columns->Data(), walk->Data(), sizeof(Color32) * kWide * kHigh) != 0 && ++differing < 4)
+            if (!DrawsLikeTheWalk(columns, walk, geometry, pass, picture) && ++differing < 4)
                 ADD_FAILURE() << each.name << ", draw " << draw << ": picture " << picture->Width() << " x "
                               << picture->Height() << ", " << w << " x " << h;
         }
@@ -478,8 +483,7 @@ TEST_F(RunFillTest, UprightRectanglesGiveThePixelWalksBytes) {
     int differing = 0;
     for (const Case& each : cases) {
         for (int variant = 0; variant < 48; ++variant) {
-            for (int i = 0; i < kWide * kHigh; ++i)
-                rectangles->Data()[i] = walk->Data()[i] = {Byte(), Byte(), Byte(), Byte()};
+            FillAlike(rectangles, walk);
             Engine::Texture* picture = pictures[static_cast<std::size_t>(variant % 3)];
             picture->SetFilter(variant % 2 == 0 ? Engine::Sampling::Smooth : Engine::Sampling::Nearest);
             picture->SetWrap(variant / 2 % 2 == 0 ? Engine::WrapMode::Clamp : Engine::WrapMode::Repeat);
@@ -513,10 +517,7 @@ TEST_F(RunFillTest, UprightRectanglesGiveThePixelWalksBytes) {
                 geometry.AddTriangle(0, 2, 3);
             else
                 geometry.AddTriangle(2, 3, 0);
-            host->Draw().DrawPixels(*rectangles, geometry, materials[pass][0], 0, nullptr, picture);
-            host->Draw().DrawPixels(*walk, geometry, materials[pass][1], 0, nullptr, picture);
-            if (std::memcmp(rectangles->Data(), walk->Data(), sizeof(Color32) * kWide * kHigh) != 0 &&
-                ++differing < 4)
+            if (!DrawsLikeTheWalk(rectangles, walk, geometry, pass, picture) && ++differing < 4)
                 ADD_FAILURE() << each.name << ", variant " << variant;
         }
     }
