@@ -130,12 +130,17 @@ bool InMainMenu() { return Engine::Scenes::Active().Name() == "MainMenu" && !Loa
 
 // Frames until the main menu's first one is drawn; it prints the steady clock at that moment,
 // so a program that started this one can tell how long the start took. 0 when it came.
+// Without a window nobody sees the logo's frames: they run their logic undrawn, and the first
+// frame drawn is the menu's.
 int RunToMenu(Engine::Host& host, Engine::Window& window) {
     const int limit = static_cast<int>((Logo::BackendWaitLimit + 10.0f) / kFrameTime);
+    if (!window.IsOpen()) host.Draw().SetDrawsFrames(false);
     for (int frame = 1; frame <= limit && !host.QuitRequested() && !Interrupted(); ++frame) {
+        if (InMainMenu()) host.Draw().SetDrawsFrames(true);
+        const bool drawn = host.Draw().DrawsFrames();
         host.Step(kFrameTime);
         if (window.IsOpen()) window.Present(host.Draw().ScreenBuffer());
-        if (InMainMenu()) {
+        if (drawn && InMainMenu()) {
             const auto clock = std::chrono::duration_cast<std::chrono::nanoseconds>(
                 std::chrono::steady_clock::now().time_since_epoch());
             std::printf("quabb: main menu drawn at frame %d, steady clock %lld ns.\n", frame,
@@ -143,6 +148,7 @@ int RunToMenu(Engine::Host& host, Engine::Window& window) {
             return 0;
         }
     }
+    host.Draw().SetDrawsFrames(true);
     std::fprintf(stderr, "quabb: the main menu did not come\n");
     return 1;
 }

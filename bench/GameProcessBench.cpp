@@ -61,8 +61,9 @@ void ReportSpread(benchmark::State& state, const std::string& name, const std::v
 
 // Each repetition starts the game twice, interleaved so both see the same load: once to print its
 // usage and leave (the process start with every library it loads, no game), once headless until
-// the main menu's first frame is drawn. The game tells the steady clock at that frame, so the time
-// is the start's alone, not the shutdown's. Figures in milliseconds; `libraries` counts the shared
+// the main menu's first frame is drawn (the logo's frames step their logic undrawn, as nobody
+// sees them). The game tells the steady clock at that frame, so the time is the start's alone,
+// not the shutdown's. Figures in milliseconds; `libraries` counts the shared
 // objects the dynamic loader brings in before main.
 void BM_StartToFirstMenuFrame(benchmark::State& state) {
     const std::string game = TestSupport::GameProgram();

@@ -157,6 +157,7 @@ void Drawing::RemoveOverlay(int id) {
 }
 
 void Drawing::RenderFrame() {
+    if (!drawsFrames_) return;
     EnabledCameras(cameraScratch_);
     if (cameraScratch_.empty() && overlays_.empty() && drawers_.empty()) return;
     rendering_ = true;

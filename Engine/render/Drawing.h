@@ -77,6 +77,10 @@ public:
 
     void RenderFrame();
     void RenderCamera(Camera& camera);
+    // A headless run that nobody watches may step frames without drawing them: the screen
+    // keeps its last picture and no drawer's visibility changes until drawing is on again.
+    void SetDrawsFrames(bool draws) { drawsFrames_ = draws; }
+    bool DrawsFrames() const { return drawsFrames_; }
 
     // Draws `source` over the whole of `target` (the screen buffer when nullptr) through a
     // pass of `material` (the engine's copy shader when nullptr), uvs 0..1 over the target.
@@ -153,6 +157,7 @@ private:
     int framesDrawn_ = 0;
     int renderStamp_ = 0;
     bool rendering_ = false;
+    bool drawsFrames_ = true;
 };
 
 } // namespace Engine

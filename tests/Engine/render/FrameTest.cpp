@@ -119,6 +119,32 @@ TEST_F(FrameTest, DrawersTellTheirObjectWhenTheyComeIntoAndLeaveTheView) {
     EXPECT_NE(std::find(seen.begin(), seen.end(), "sprite:Invisible"), seen.end());
 }
 
+TEST_F(FrameTest, UndrawnFramesKeepTheLastPictureAndTheDrawersVisibility) {
+    MakeCamera(16, 16, {0.0f, 0.0f, 1.0f, 1.0f});
+    Engine::SpriteDrawer* sprite = Rectangle(Solid({255, 0, 0, 255}), 4.0f, 4.0f, 4.0f, 4.0f);
+    AddRecorder(sprite->Owner(), "sprite");
+    host->Step(0.25f);
+    ASSERT_EQ(ScreenPixel(5, 5), (Color32{255, 0, 0, 255}));
+    const int drawn = host->Draw().FramesDrawn();
+    Take();
+
+    host->Draw().SetDrawsFrames(false);
+    sprite->GetTransform().SetPosition({-40.0f, 4.0f, 0.0f});
+    host->Step(0.25f);
+    EXPECT_EQ(host->Draw().FramesDrawn(), drawn);
+    EXPECT_EQ(ScreenPixel(5, 5), (Color32{255, 0, 0, 255})) << "the last drawn picture stays";
+    EXPECT_TRUE(sprite->IsVisible());
+    const auto unseen = Take();
+    EXPECT_EQ(std::find(unseen.begin(), unseen.end(), "sprite:Invisible"), unseen.end());
+
+    host->Draw().SetDrawsFrames(true);
+    host->Step(0.25f);
+    EXPECT_EQ(host->Draw().FramesDrawn(), drawn + 1);
+    EXPECT_EQ(ScreenPixel(5, 5), (Color32{0, 0, 255, 255}));
+    const auto seen = Take();
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "sprite:Invisible"), seen.end());
+}
+
 TEST_F(FrameTest, OverlaysDrawOverTheCamerasInTheirOrder) {
     MakeCamera(4, 4);
     std::vector<int> order;
