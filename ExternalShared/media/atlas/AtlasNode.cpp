@@ -265,13 +265,13 @@ void AtlasNode::Build(const Engine::Texture* image, Engine::Rect sourceUv, bool 
     const Engine::PixelRect area{x0, y0, x1 - x0, y1 - y0};
     Engine::Material* own = material.Get();
     if (copyFromOldRenderTexture || !own) {
-        drawing.DrawFull(image, target, &copy, 0, &area);
+        RuntimeAtlasBuildImage::CopyInto(*image, *target, copy, area);
     } else {
         Engine::RenderTarget* temporary =
             drawing.TakeTemporary(image->Width(), image->Height(), 0, Engine::Sampling::Smooth);
         temporary->Clear(Engine::Color{0.0f, 0.0f, 0.0f, 0.0f});
         drawing.DrawFull(image, temporary, own);
-        drawing.DrawFull(temporary, target, &copy, 0, &area);
+        RuntimeAtlasBuildImage::CopyInto(*temporary, *target, copy, area);
         drawing.ReturnTemporary(*temporary);
     }
     RecalculateUvRect(false);

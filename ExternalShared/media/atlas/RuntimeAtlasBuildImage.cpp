@@ -4,20 +4,43 @@
 #include "Engine/render/Shader.h"
 #include "ExternalShared/media/atlas/RuntimeAtlas.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace Vexo::RuntimeAtlasBuildImage {
 namespace {
 
+// Where the material puts the source: the place's lower-left corner and size in atlas pixels,
+// and the source part in uvs. The shader and the direct copy both work from it, so they agree
+// to the bit.
+struct Placement {
+    float left, bottom, width, height;
+    Engine::Vector4 uv;
+
+    explicit Placement(const Engine::Material& material) {
+        const Engine::Vector4 rect = material.VectorProperty(RECT_ID);
+        const Engine::Vector4 atlas = material.VectorProperty(ATLAS_RECT_ID);
+        const float half = static_cast<float>(static_cast<int>(atlas.z) / 2);
+        left = rect.x + half;
+        bottom = rect.y + half;
+        width = rect.z;
+        height = rect.w;
+        uv = material.VectorProperty(UV_ID);
+    }
+    // A pixel's centre along each axis, whether it lies in the place, and the uv it reads.
+    static float Centre(int pixel) { return static_cast<float>(pixel) + 0.5f; }
+    bool InsideX(float x) const { return !(x < left) && x < left + width; }
+    bool InsideY(float y) const { return !(y < bottom) && y < bottom + height; }
+    float U(float x) const { return uv.x + (x - left) / width * uv.z; }
+    float V(float y) const { return uv.y + (y - bottom) / height * uv.w; }
+};
+
 Engine::Color32 CopyIntoPlace(const Engine::PassContext& context, const Engine::PixelInput& pixel) {
-    const Engine::Vector4 rect = context.material->VectorProperty(RECT_ID);
-    const Engine::Vector4 atlas = context.material->VectorProperty(ATLAS_RECT_ID);
-    const float half = static_cast<float>(static_cast<int>(atlas.z) / 2);
-    const float left = rect.x + half;
-    const float bottom = rect.y + half;
-    const float x = static_cast<float>(pixel.x) + 0.5f;
-    const float y = static_cast<float>(pixel.y) + 0.5f;
-    if (x < left || y < bottom || x >= left + rect.z || y >= bottom + rect.w) return pixel.destination;
-    const Engine::Vector4 uv = context.material->VectorProperty(UV_ID);
-    return context.Sample({uv.x + (x - left) / rect.z * uv.z, uv.y + (y - bottom) / rect.w * uv.w});
+    const Placement place(*context.material);
+    const float x = Placement::Centre(pixel.x);
+    const float y = Placement::Centre(pixel.y);
+    if (!place.InsideX(x) || !place.InsideY(y)) return pixel.destination;
+    return context.Sample({place.U(x), place.V(y)});
 }
 
 } // namespace
@@ -28,6 +51,49 @@ void Register() {
         return true;
     }();
     (void)registered;
+}
+
+void CopyInto(const Engine::Texture& source, Engine::Texture& target, const Engine::Material& material,
+              const Engine::PixelRect& area) {
+    const Placement place(material);
+    const int x0 = std::max(0, area.x), y0 = std::max(0, area.y);
+    const int x1 = std::min(target.Width(), area.x + area.width);
+    const int y1 = std::min(target.Height(), area.y + area.height);
+    if (x1 <= x0 || y1 <= y0) return;
+    // A sample's horizontal footprint follows from its column alone and its vertical one from
+    // its row, so each is worked out once.
+    static std::vector<Engine::Texture::AxisFootprint> columns;
+    columns.clear();
+    int first = x1, last = x0;
+    for (int x = x0; x < x1; ++x) {
+        const float centre = Placement::Centre(x);
+        if (!place.InsideX(centre)) {
+            columns.push_back({});
+            continue;
+        }
+        first = std::min(first, x);
+        last = x + 1;
+        const float u = place.U(centre);
+        columns.push_back(source.Filter() == Engine::Sampling::Nearest
+                              ? Engine::Texture::NearestAlong(u, source.Width())
+                              : Engine::Texture::BilinearAlong(u, source.Width()));
+    }
+    if (first >= last) return;
+    Engine::Color32* pixels = target.Data();
+    for (int y = y0; y < y1; ++y) {
+        const float centre = Placement::Centre(y);
+        if (!place.InsideY(centre)) continue;
+        const float v = place.V(centre);
+        const Engine::Texture::AxisFootprint row = source.Filter() == Engine::Sampling::Nearest
+                                                       ? Engine::Texture::NearestAlong(v, source.Height())
+                                                       : Engine::Texture::BilinearAlong(v, source.Height());
+        Engine::Color32* out = pixels + static_cast<std::ptrdiff_t>(y) * target.Width();
+        for (int x = first; x < last; ++x) {
+            const Engine::Texture::Footprint at{columns[static_cast<std::size_t>(x - x0)], row};
+            out[x] = source.Filter() == Engine::Sampling::Nearest ? source.ReadNearest(at)
+                                                                  : source.ReadBilinear(at);
+        }
+    }
 }
 
 } // namespace Vexo::RuntimeAtlasBuildImage

@@ -1,6 +1,12 @@
 #pragma once
 
 #include "Engine/render/NameHash.h"
+#include "Engine/render/Rasterizer.h"
+
+namespace Engine {
+class Material;
+class Texture;
+} // namespace Engine
 
 namespace Vexo {
 
@@ -18,6 +24,11 @@ inline constexpr int TEXT_SIZE_ID = Engine::PropertyId("_TextSize");
 
 // Puts the shader into the drawing layer's catalogue (once; later calls do nothing).
 void Register();
+
+// What a pass of the shader with `material`'s properties writes over `area` of `target`, the
+// same bytes, read straight from `source` without the triangle walk.
+void CopyInto(const Engine::Texture& source, Engine::Texture& target, const Engine::Material& material,
+              const Engine::PixelRect& area);
 
 } // namespace RuntimeAtlasBuildImage
 } // namespace Vexo
