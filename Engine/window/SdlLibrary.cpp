@@ -51,6 +51,7 @@ const SdlLibrary* SdlLibrary::Get() {
         found = Find(handle, "SDL_OpenAudioDevice", calls.OpenAudioDevice) && found;
         found = Find(handle, "SDL_PauseAudioDevice", calls.PauseAudioDevice) && found;
         found = Find(handle, "SDL_CloseAudioDevice", calls.CloseAudioDevice) && found;
+        Find(handle, "SDL_ResetHint", calls.ResetHint);
         if (!found) {
             Log::Warning("the display and sound library lacks calls this program uses");
             return nullptr;

@@ -13,6 +13,8 @@ struct SdlLibrary {
     decltype(&::SDL_Quit) Quit = nullptr;
     decltype(&::SDL_GetError) GetError = nullptr;
     decltype(&::SDL_SetHint) SetHint = nullptr;
+    // Newer libraries only; null where missing.
+    decltype(&::SDL_ResetHint) ResetHint = nullptr;
     decltype(&::SDL_CreateWindow) CreateWindow = nullptr;
     decltype(&::SDL_DestroyWindow) DestroyWindow = nullptr;
     decltype(&::SDL_CreateRenderer) CreateRenderer = nullptr;

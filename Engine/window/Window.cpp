@@ -101,7 +101,19 @@ bool Window::Open(Host& host, const std::string& title, int width, int height) {
     Sdl().SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     window_ = Sdl().CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    // The picture is drawn on the processor, so the window's own framebuffer (shared memory on
+    // X11) shows it with one copy: a GL renderer took seven times as long to upload and draw it
+    // where GL itself runs in software (a virtual display, a machine without a graphics driver).
+    // SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION in the environment still win.
+    Sdl().SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    Sdl().SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (window_ != nullptr) renderer_ = Sdl().CreateRenderer(window_, -1, 0);
+    if (window_ != nullptr && renderer_ == nullptr) {
+        // A video driver without a framebuffer of its own: the library's own choice.
+        Sdl().SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
+        if (Sdl().ResetHint != nullptr) Sdl().ResetHint(SDL_HINT_RENDER_DRIVER);
+        renderer_ = Sdl().CreateRenderer(window_, -1, 0);
+    }
     if (window_ != nullptr && renderer_ == nullptr)
         renderer_ = Sdl().CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (window_ == nullptr || renderer_ == nullptr) {
