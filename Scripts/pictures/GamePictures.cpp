@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace Quabb {
 
@@ -67,25 +68,40 @@ Engine::Texture* SkyTexture() {
     return texture;
 }
 
-// The colour of `layer` at (u, v) mixed from its four nearest texels, sideways repeating and
-// clamped at the top and bottom. The texels are mixed by their alpha (a clear texel's colour
-// gives nothing), so the edges of clouds and hills stay free of dark fringes.
-Engine::Color32 SmoothTexel(const Engine::Texture& layer, float u, float v) {
-    const int width = layer.Width(), height = layer.Height();
-    const float fx = u * static_cast<float>(width) - 0.5f, fy = v * static_cast<float>(height) - 0.5f;
-    const float floorX = std::floor(fx), floorY = std::floor(fy);
-    const float tx = fx - floorX, ty = fy - floorY;
-    const int x0 = static_cast<int>(floorX), y0 = static_cast<int>(floorY);
+// Where a smooth read at `t` (0..1 across `size` texels) falls: the lower texel and the weight
+// towards the next one.
+struct SmoothAxis {
+    int lower;
+    float weight;
+};
+SmoothAxis SmoothAlong(float t, int size) {
+    const float f = t * static_cast<float>(size) - 0.5f;
+    const float lower = std::floor(f);
+    return {static_cast<int>(lower), f - lower};
+}
+// The texel columns a read takes, repeating sideways, and the rows, clamped at the top and bottom.
+int RepeatColumn(int x, int width) { return (x % width + width) % width; }
+int ClampRow(int y, int height) { return std::clamp(y, 0, height - 1); }
+
+// The colour mixed from the four texels (columns x0, x1 of rows y0, y1) by the weights towards
+// x1 and y1. The texels are mixed by their alpha (a clear texel's colour gives nothing), so the
+// edges of clouds and hills stay free of dark fringes.
+Engine::Color32 MixSmooth(const Engine::Texture& layer, int x0, int x1, int y0, int y1, float tx, float ty) {
     const Engine::Color32* data = layer.Data();
+    const std::size_t width = static_cast<std::size_t>(layer.Width());
+    const Engine::Color32 texels[4] = {
+        data[static_cast<std::size_t>(y0) * width + static_cast<std::size_t>(x0)],
+        data[static_cast<std::size_t>(y0) * width + static_cast<std::size_t>(x1)],
+        data[static_cast<std::size_t>(y1) * width + static_cast<std::size_t>(x0)],
+        data[static_cast<std::size_t>(y1) * width + static_cast<std::size_t>(x1)]};
+    // Four clear texels mix to nothing: most of a cloud layer.
+    if ((texels[0].a | texels[1].a | texels[2].a | texels[3].a) == 0) return Engine::Color32(0, 0, 0, 0);
     float r = 0.0f, g = 0.0f, b = 0.0f, a = 0.0f;
     for (int dy = 0; dy < 2; ++dy) {
-        const int y = std::clamp(y0 + dy, 0, height - 1);
         const float wy = dy == 0 ? 1.0f - ty : ty;
         for (int dx = 0; dx < 2; ++dx) {
-            const int x = ((x0 + dx) % width + width) % width;
             const float w = wy * (dx == 0 ? 1.0f - tx : tx);
-            const Engine::Color32 texel = data[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                                               static_cast<std::size_t>(x)];
+            const Engine::Color32 texel = texels[dy * 2 + dx];
             const float weight = w * static_cast<float>(texel.a);
             r += weight * static_cast<float>(texel.r);
             g += weight * static_cast<float>(texel.g);
@@ -101,18 +117,41 @@ Engine::Color32 SmoothTexel(const Engine::Texture& layer, float u, float v) {
                            static_cast<std::uint8_t>(std::min(255.0f, a + 0.5f)));
 }
 
+// The colour of `layer` at (u, v) mixed smoothly from its four nearest texels.
+Engine::Color32 SmoothTexel(const Engine::Texture& layer, float u, float v) {
+    const int width = layer.Width(), height = layer.Height();
+    const SmoothAxis x = SmoothAlong(u, width), y = SmoothAlong(v, height);
+    return MixSmooth(layer, RepeatColumn(x.lower, width), RepeatColumn(x.lower + 1, width),
+                     ClampRow(y.lower, height), ClampRow(y.lower + 1, height), x.weight, y.weight);
+}
+
 // Lays `layer` over `target` with its bottom row at `bottom`, `height` rows tall, blending by
 // the layer's alpha; the layer's width is stretched to the target's and resampled smoothly.
+// A read's columns follow from its pixel's column alone, so they are worked out once a column.
 void Over(Engine::Texture& target, const Engine::Texture& layer, int bottom, int height) {
     const float width = static_cast<float>(target.Width());
+    struct Column {
+        int x0, x1;
+        float weight;
+    };
+    std::vector<Column> columns(static_cast<std::size_t>(target.Width()));
+    for (int x = 0; x < target.Width(); ++x) {
+        const SmoothAxis axis = SmoothAlong((static_cast<float>(x) + 0.5f) / width, layer.Width());
+        columns[static_cast<std::size_t>(x)] = {RepeatColumn(axis.lower, layer.Width()),
+                                                RepeatColumn(axis.lower + 1, layer.Width()), axis.weight};
+    }
     Engine::Color32* rows = target.Data();
     for (int y = 0; y < height; ++y) {
         const int ty = bottom + y;
         if (ty < 0 || ty >= target.Height()) continue;
-        const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(height);
+        const SmoothAxis axis =
+            SmoothAlong((static_cast<float>(y) + 0.5f) / static_cast<float>(height), layer.Height());
+        const int y0 = ClampRow(axis.lower, layer.Height()), y1 = ClampRow(axis.lower + 1, layer.Height());
         Engine::Color32* row = rows + static_cast<std::size_t>(ty) * static_cast<std::size_t>(target.Width());
         for (int x = 0; x < target.Width(); ++x) {
-            const Engine::Color32 top = SmoothTexel(layer, (static_cast<float>(x) + 0.5f) / width, v);
+            const Column& column = columns[static_cast<std::size_t>(x)];
+            const Engine::Color32 top =
+                MixSmooth(layer, column.x0, column.x1, y0, y1, column.weight, axis.weight);
             const Engine::Color32 under = row[x];
             const int a = top.a;
             const auto mix = [a](int over, int base) {
