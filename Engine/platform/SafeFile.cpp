@@ -28,6 +28,32 @@ int WriteAll(int fd, std::string_view bytes) {
     return 0;
 }
 
+// Whether the file already holds exactly these bytes, with the wanted permissions: then there is
+// nothing to write and no flush to wait for (a start-up saves its unchanged record several times).
+bool AlreadyHolds(const std::string& path, const struct stat& target, std::string_view bytes,
+                  std::optional<mode_t> mode) {
+    if (!S_ISREG(target.st_mode) || static_cast<std::size_t>(target.st_size) != bytes.size()) return false;
+    if (mode && (target.st_mode & 07777) != *mode) return false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    char buffer[16384];
+    std::size_t at = 0;
+    bool same = true;
+    while (same) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            same = got == 0 && at == bytes.size();
+            break;
+        }
+        const auto count = static_cast<std::size_t>(got);
+        same = at + count <= bytes.size() && bytes.compare(at, count, std::string_view(buffer, count)) == 0;
+        at += count;
+    }
+    ::close(fd);
+    return same;
+}
+
 bool AllDigits(std::string_view text) {
     return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
@@ -75,6 +101,7 @@ int ReplaceOrError(const std::string& path, std::string_view bytes, std::optiona
     struct stat target {};
     const bool exists = ::stat(path.c_str(), &target) == 0;
     if (exists && S_ISDIR(target.st_mode)) return EISDIR;
+    if (exists && !beforeRename && AlreadyHolds(path, target, bytes, mode)) return 0;
 
     const std::string temp = TemporaryPathFor(path);
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode.value_or(0666));
