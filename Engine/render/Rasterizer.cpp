@@ -1105,8 +1105,11 @@ private:
                 end = holds + 1;
             } else {
                 along = RowAt(k);
+                // Along a row whose exact v stands still, no pixel past this one can be proved
+                // either: only the walk's own v is asked.
+                const bool still = axis.slope == 0.0;
                 AxisFootprint seen;
-                while (end < stop && !AlongHolds(axis, end, end, seen) && RowAt(end) == along)
+                while (end < stop && (still || !AlongHolds(axis, end, end, seen)) && RowAt(end) == along)
                     ++end;
             }
             PaintStretch(out + k, columns + k, end - k, along);

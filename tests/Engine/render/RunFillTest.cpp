@@ -192,12 +192,17 @@ TEST_F(RunFillTest, UprightPicturesReadThroughColumnsGiveThePixelWalksBytes) {
         bool wholePixels;
         float tilt;
     };
-    const Case cases[] = {
-        {"magnified sky", 2.4f, false, 0.0f},   {"whole-pixel platform", 0.6015625f, true, 0.0f},
-        {"shrunk picture", 0.37f, false, 0.0f}, {"just over a pixel", 1.0f, true, 0.0f},
-        {"nearly four", 3.9f, false, 0.0f},     {"barely tilted", 1.3f, false, 0.00002f},
-        {"plain sky", 12.0f, false, 0.0f},      {"nearly sixteen", 15.9f, true, 0.0f},
-        {"a texel a pixel", 1.0f, false, 0.0f}};
+    const Case cases[] = {{"magnified sky", 2.4f, false, 0.0f},
+                          {"whole-pixel platform", 0.6015625f, true, 0.0f},
+                          {"shrunk picture", 0.37f, false, 0.0f},
+                          {"just over a pixel", 1.0f, true, 0.0f},
+                          {"nearly four", 3.9f, false, 0.0f},
+                          {"barely tilted", 1.3f, false, 0.00002f},
+                          {"plain sky", 12.0f, false, 0.0f},
+                          {"nearly sixteen", 15.9f, true, 0.0f},
+                          {"a texel a pixel", 1.0f, false, 0.0f},
+                          {"whole pixels, shrunk a little", 0.75f, true, 0.0f},
+                          {"whole pixels, magnified", 5.3125f, true, 0.0f}};
     int differing = 0;
     for (const Case& each : cases) {
         for (int draw = 0; draw < 120; ++draw) {
