@@ -454,8 +454,8 @@ TEST_F(RunFillTest, SmoothReadsAtTexelCentresHaveOneFootprint) {
 
 // An upright quad drawn by the engine's passes is filled as one rectangle; the custom passes
 // walk its two triangles. Every size from one pixel to 400, whole and fractional edges, cut by
-// each side of the target, mirrored uvs, both filters and wrap modes, clear, opaque and partial
-// alpha, a tint, and every way a quad's halves share their diagonal give the same bytes.
+// each side of the target, magnified down the rows, mirrored uvs, both filters and wrap modes, clear, opaque
+// and partial alpha, a tint, and every way a quad's halves share their diagonal give the same bytes.
 TEST_F(RunFillTest, UprightRectanglesGiveThePixelWalksBytes) {
     MakeMaterials();
     constexpr int kWide = 430, kHigh = 300;
@@ -482,6 +482,8 @@ TEST_F(RunFillTest, UprightRectanglesGiveThePixelWalksBytes) {
         {"400 pixels", 10, 10, 400, 280, {0, 0, 96, 64}},
         {"shrunk", 40.3f, 60.6f, 33.3f, 21.1f, {0, 0, 96, 64}},
         {"repeated past the picture", 15.7f, 25.2f, 300.2f, 200.9f, {-10, -20.5f, 150, 90}},
+        {"magnified down the rows, shrunk across", 5.5f, 3.25f, 60.3f, 280.6f, {2, 3, 90, 40}},
+        {"magnified, cut on the right and top", 300.2f, 100.7f, 200, 260, {10, 5, 40, 30}},
     };
     const Color32 tints[] = {
         {255, 255, 255, 255}, {255, 255, 255, 0}, {200, 120, 60, 128}, {90, 200, 255, 255}};
