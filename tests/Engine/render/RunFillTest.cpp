@@ -454,8 +454,9 @@ TEST_F(RunFillTest, SmoothReadsAtTexelCentresHaveOneFootprint) {
 
 // An upright quad drawn by the engine's passes is filled as one rectangle; the custom passes
 // walk its two triangles. Every size from one pixel to 400, whole and fractional edges, cut by
-// each side of the target, magnified down the rows, mirrored uvs, both filters and wrap modes, clear, opaque
-// and partial alpha, a tint, and every way a quad's halves share their diagonal give the same bytes.
+// each side of the target, magnified down the rows, mirrored uvs, both filters and wrap modes,
+// clear, opaque and partial alpha, a tint, and every way a quad's halves share their diagonal give
+// the same bytes.
 TEST_F(RunFillTest, UprightRectanglesGiveThePixelWalksBytes) {
     MakeMaterials();
     constexpr int kWide = 430, kHigh = 300;
