@@ -392,6 +392,32 @@ void MixColumns(Color32* out, const ColumnRead* columns, int64_t count, const Co
 
 #endif
 
+// Each column's read of texel row `row` mixed along u alone, as the first step of
+// Texture::MixTexels gives it: a smooth read of two rows is then these mixes of both rows
+// mixed by the weight between them.
+void MixAcross(Color32* out, const ColumnRead* columns, int64_t count, const Color32* row) {
+    int64_t i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const auto w = [columns](int64_t k) { return static_cast<int16_t>(columns[k].weight); };
+    for (; i + 4 <= count; i += 4) {
+        const ColumnRead* c = columns + i;
+        const __m128i a = Gather4(row, c, &ColumnRead::first), b = Gather4(row, c, &ColumnRead::second);
+        const __m128i rightLow =
+            _mm_setr_epi16(w(i), w(i), w(i), w(i), w(i + 1), w(i + 1), w(i + 1), w(i + 1));
+        const __m128i rightHigh =
+            _mm_setr_epi16(w(i + 2), w(i + 2), w(i + 2), w(i + 2), w(i + 3), w(i + 3), w(i + 3), w(i + 3));
+        const __m128i low = Mix8(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), rightLow);
+        const __m128i high = Mix8(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), rightHigh);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; i < count; ++i) {
+        const Color32 a = row[columns[i].first], b = row[columns[i].second];
+        out[i] = Texture::MixTexels(a, b, a, b, columns[i].weight, 0);
+    }
+}
+
 bool Moderate(float v) { return std::fabs(v) < 1e30f; }
 
 // The neighbouring float of a finite `v` downwards (way -1) or upwards (way 1).
@@ -439,7 +465,7 @@ public:
     // one linear uv over it) with their corners wound anticlockwise.
     RunWriter(const Fill& fill, const Corner (*triangles)[3], int count, Color32 tint)
         : texture_(fill.source), bilinear_(fill.bilinear), tint_(tint), columnScratch_(fill.columns),
-          stride_(static_cast<std::size_t>(fill.target->Width())) {
+          stride_(static_cast<std::size_t>(fill.target->Width())), target_(fill.target) {
         pieceCount_ = count;
         for (int i = 0; i < count; ++i) {
             const Corner &a = triangles[i][0], &b = triangles[i][1], &c = triangles[i][2];
@@ -892,8 +918,9 @@ private:
         const Axis& axis = axes_[0];
         const auto width = static_cast<std::size_t>(boxX1_ - boxX0_ + 1);
         boxWidth_ = width;
-        // The box's columns, then room for one row's own reads.
-        if (columnScratch_->size() < 2 * width) columnScratch_->resize(2 * width);
+        // The box's columns, room for one row's own reads, and the columns' reads of the mixed
+        // rows.
+        if (columnScratch_->size() < 3 * width) columnScratch_->resize(3 * width);
         ColumnRead* columns = columnScratch_->data();
         const double slack = Slack(0, boxX0_, boxX1_, boxY0_, boxY1_);
         for (int64_t x = boxX0_; x <= boxX1_; ++x) {
@@ -902,6 +929,8 @@ private:
             ColumnRead& column = columns[x - boxX0_];
             column.proved = Within(axis, std::min(bottom, top) - slack, std::max(bottom, top) + slack, at) ? 1 : 0;
             if (column.proved == 0) {
+                // Mixed along with the rest but never read: any texel inside the picture.
+                column.first = column.second = 0;
                 allProved_ = false;
                 continue;
             }
@@ -918,6 +947,20 @@ private:
         }
         // The rows' own reads start as the proved ones; each row fills in the open columns.
         if (!allProved_) std::copy_n(columns, width, columns + width);
+        // Smooth reads of a picture magnified down the rows read each texel row on more than one
+        // target row: its mix along u by the proved columns is kept (the picture cannot change
+        // under a draw into another texture). The last part of the scratch reads the mixed rows,
+        // column by column.
+        const Piece& piece = pieces_[0];
+        const double rowSlope = piece.c1[1] * static_cast<double>(piece.rowStep[1]) +
+                                piece.c2[1] * static_cast<double>(piece.rowStep[2]);
+        mixRows_ = bilinear_ && !unweighted_ && texture_ != target_ && width <= kMostMixed &&
+                   std::fabs(rowSlope) * static_cast<double>(axes_[1].size) <= 1.0;
+        if (mixRows_) {
+            for (std::size_t x = 0; x < width; ++x)
+                columns[2 * width + x] = {static_cast<int32_t>(x), static_cast<int32_t>(x), 0, 1,
+                                          static_cast<uint32_t>(width - x)};
+        }
     }
 
     // The row's `count` pixels from `out` on, its v being about one value along the row.
@@ -959,10 +1002,50 @@ private:
                 own[k] = {texture_->WrapX(at.texel), texture_->WrapX(at.texel + 1), at.weight, 1, 1};
                 unweighted = unweighted && at.weight == 0;
             }
+            if (mixRows_) {
+                PaintMixed(out, columns, own, count, lower, upper, along.weight);
+                return;
+            }
             ReadStretch(out, own, count, lower, upper, along.weight, unweighted);
             return;
         }
+        if (mixRows_) {
+            PaintMixed(out, columns, columns, count, lower, upper, along.weight);
+            return;
+        }
         ReadStretch(out, columns, count, lower, upper, along.weight, unweighted_);
+    }
+
+    // Both texel rows mixed along u once for every target row that reads them: what is left for
+    // the proved columns is the mix between the rows, each reading its own mixed texels; the
+    // stretches of open columns read as `own` says.
+    void PaintMixed(Color32* out, const ColumnRead* columns, const ColumnRead* own, int64_t count,
+                    const Color32* lower, const Color32* upper, uint32_t ty) {
+        const Color32* below = MixedRow(lower, upper);
+        const Color32* above = MixedRow(upper, lower);
+        const ColumnRead* mixed = columnScratch_->data() + 2 * boxWidth_ + (x_ - boxX0_);
+        for (int64_t k = 0; k < count;) {
+            const bool proved = columns[k].proved != 0;
+            int64_t end = k + 1;
+            while (end < count && (columns[end].proved != 0) == proved)
+                ++end;
+            if (proved)
+                ReadStretch(out + k, mixed + k, end - k, below, above, ty, true);
+            else
+                ReadStretch(out + k, own + k, end - k, lower, upper, ty, false);
+            k = end;
+        }
+    }
+
+    // Texel row `row` mixed along u by every column of the box, kept with the last one made; a
+    // miss replaces the kept row that is not `keep`.
+    const Color32* MixedRow(const Color32* row, const Color32* keep) {
+        for (int slot = 0; slot < 2; ++slot)
+            if (mixedOf_[slot] == row) return mixed_.rows[slot];
+        const int slot = mixedOf_[0] == keep ? 1 : 0;
+        mixedOf_[slot] = row;
+        MixAcross(mixed_.rows[slot], columnScratch_->data(), static_cast<int64_t>(boxWidth_), row);
+        return mixed_.rows[slot];
     }
 
     // The pixels of one stretch whose v footprint is `along`: where both texel rows it reads
@@ -1105,8 +1188,11 @@ private:
                 end = holds + 1;
             } else {
                 along = RowAt(k);
+                // Along a row whose exact v stands still, no pixel past this one can be proved
+                // either: only the walk's own v is asked.
+                const bool still = axis.slope == 0.0;
                 AxisFootprint seen;
-                while (end < stop && !AlongHolds(axis, end, end, seen) && RowAt(end) == along)
+                while (end < stop && (still || !AlongHolds(axis, end, end, seen)) && RowAt(end) == along)
                     ++end;
             }
             PaintStretch(out + k, columns + k, end - k, along);
@@ -1274,6 +1360,17 @@ private:
     };
     Copied copied_;
     std::size_t stride_;
+    // Texel rows mixed along u (kept for boxes up to kMostMixed columns), with the rows they
+    // were made from. Left unset on purpose: a draw that never needs them pays nothing.
+    static constexpr std::size_t kMostMixed = 2048;
+    union MixedRows {
+        MixedRows() {}
+        Color32 rows[2][kMostMixed];
+    };
+    MixedRows mixed_;
+    const Color32* mixedOf_[2] = {nullptr, nullptr};
+    bool mixRows_ = false;
+    const Texture* target_;
 };
 
 template <class Op>

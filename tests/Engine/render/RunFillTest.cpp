@@ -192,12 +192,17 @@ TEST_F(RunFillTest, UprightPicturesReadThroughColumnsGiveThePixelWalksBytes) {
         bool wholePixels;
         float tilt;
     };
-    const Case cases[] = {
-        {"magnified sky", 2.4f, false, 0.0f},   {"whole-pixel platform", 0.6015625f, true, 0.0f},
-        {"shrunk picture", 0.37f, false, 0.0f}, {"just over a pixel", 1.0f, true, 0.0f},
-        {"nearly four", 3.9f, false, 0.0f},     {"barely tilted", 1.3f, false, 0.00002f},
-        {"plain sky", 12.0f, false, 0.0f},      {"nearly sixteen", 15.9f, true, 0.0f},
-        {"a texel a pixel", 1.0f, false, 0.0f}};
+    const Case cases[] = {{"magnified sky", 2.4f, false, 0.0f},
+                          {"whole-pixel platform", 0.6015625f, true, 0.0f},
+                          {"shrunk picture", 0.37f, false, 0.0f},
+                          {"just over a pixel", 1.0f, true, 0.0f},
+                          {"nearly four", 3.9f, false, 0.0f},
+                          {"barely tilted", 1.3f, false, 0.00002f},
+                          {"plain sky", 12.0f, false, 0.0f},
+                          {"nearly sixteen", 15.9f, true, 0.0f},
+                          {"a texel a pixel", 1.0f, false, 0.0f},
+                          {"whole pixels, shrunk a little", 0.75f, true, 0.0f},
+                          {"whole pixels, magnified", 5.3125f, true, 0.0f}};
     int differing = 0;
     for (const Case& each : cases) {
         for (int draw = 0; draw < 120; ++draw) {
@@ -449,8 +454,9 @@ TEST_F(RunFillTest, SmoothReadsAtTexelCentresHaveOneFootprint) {
 
 // An upright quad drawn by the engine's passes is filled as one rectangle; the custom passes
 // walk its two triangles. Every size from one pixel to 400, whole and fractional edges, cut by
-// each side of the target, mirrored uvs, both filters and wrap modes, clear, opaque and partial
-// alpha, a tint, and every way a quad's halves share their diagonal give the same bytes.
+// each side of the target, magnified down the rows, mirrored uvs, both filters and wrap modes,
+// clear, opaque and partial alpha, a tint, and every way a quad's halves share their diagonal give
+// the same bytes.
 TEST_F(RunFillTest, UprightRectanglesGiveThePixelWalksBytes) {
     MakeMaterials();
     constexpr int kWide = 430, kHigh = 300;
@@ -477,6 +483,8 @@ TEST_F(RunFillTest, UprightRectanglesGiveThePixelWalksBytes) {
         {"400 pixels", 10, 10, 400, 280, {0, 0, 96, 64}},
         {"shrunk", 40.3f, 60.6f, 33.3f, 21.1f, {0, 0, 96, 64}},
         {"repeated past the picture", 15.7f, 25.2f, 300.2f, 200.9f, {-10, -20.5f, 150, 90}},
+        {"magnified down the rows, shrunk across", 5.5f, 3.25f, 60.3f, 280.6f, {2, 3, 90, 40}},
+        {"magnified, cut on the right and top", 300.2f, 100.7f, 200, 260, {10, 5, 40, 30}},
     };
     const Color32 tints[] = {
         {255, 255, 255, 255}, {255, 255, 255, 0}, {200, 120, 60, 128}, {90, 200, 255, 255}};
