@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 
 namespace Engine {
 
@@ -46,7 +45,15 @@ FontFace FontFace::FromFile(const std::string& path, int atlasSize) {
         Log::Error("font not found: " + path);
         return FontFace(std::vector<uint8_t>{}, atlasSize);
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read at its known size: a vector grown while reading keeps a third more than the font.
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    std::vector<uint8_t> bytes(size > 0 ? static_cast<std::size_t>(size) : 0u);
+    if (!bytes.empty() && !in.read(reinterpret_cast<char*>(bytes.data()), size)) {
+        Log::Error("font not readable: " + path);
+        bytes.clear();
+    }
     return FontFace(std::move(bytes), atlasSize);
 }
 
