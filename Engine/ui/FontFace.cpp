@@ -11,6 +11,8 @@
 namespace Engine {
 
 namespace {
+// Far above any font the interface draws with (DejaVu Sans is under 1 MB).
+constexpr std::streamoff kMaxFontBytes = 64 << 20;
 constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 } // namespace
 
@@ -49,8 +51,13 @@ FontFace FontFace::FromFile(const std::string& path, int atlasSize) {
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();
     in.seekg(0, std::ios::beg);
-    std::vector<uint8_t> bytes(size > 0 ? static_cast<std::size_t>(size) : 0u);
-    if (!bytes.empty() && !in.read(reinterpret_cast<char*>(bytes.data()), size)) {
+    // A folder "opens" and states a size of many exabytes.
+    if (size <= 0 || size > kMaxFontBytes) {
+        Log::Error("font not readable: " + path);
+        return FontFace(std::vector<uint8_t>{}, atlasSize);
+    }
+    std::vector<uint8_t> bytes(static_cast<std::size_t>(size));
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) {
         Log::Error("font not readable: " + path);
         bytes.clear();
     }

@@ -1,11 +1,13 @@
-// Font faces of other atlas sizes: the same glyph texels at any size, and a small atlas that
-// fills starting again.
+// Font faces of other atlas sizes: the same glyph texels at any size, a small atlas that fills
+// starting again, and files that are no font.
 #include "Engine/ui/FontFace.h"
 #include "Engine/UiTestSupport.h"
 #include "Engine/render/Texture.h"
 #include "support/CapturedLog.h"
+#include "support/TempFolder.h"
 
 #include <algorithm>
+#include <fstream>
 
 namespace UiTests {
 namespace {
@@ -22,6 +24,11 @@ std::vector<std::uint8_t> Coverage(Engine::FontFace& face, const Engine::GlyphIn
         for (int x = 0; x < static_cast<int>(glyph.width); ++x)
             texels.push_back(atlas.GetPixel32(left + x, bottom + y).a);
     return texels;
+}
+
+bool Logged(const std::string& message) {
+    return std::ranges::any_of(Engine::Log::Captured(),
+                               [&](const Engine::LogEntry& entry) { return entry.message == message; });
 }
 
 TEST_F(FontFaceTest, ASmallerAtlasHoldsTheSameGlyphs) {
@@ -57,12 +64,30 @@ TEST_F(FontFaceTest, AFullSmallAtlasStartsAgainAndStillDrawsTheGlyph) {
     EXPECT_GT(last.width, 0.0f);
     EXPECT_EQ(Coverage(face, last), Coverage(face, face.Glyph(codepoint - 1, 30)))
         << "the glyph drawn after the restart is the one kept";
-    const auto& lines = Engine::Log::Captured();
-    EXPECT_TRUE(std::ranges::any_of(lines, [](const Engine::LogEntry& entry) {
-        return entry.message == "the font atlas is full and starts again";
-    }));
+    EXPECT_TRUE(Logged("the font atlas is full and starts again"));
     // A glyph larger than the whole atlas is refused.
     EXPECT_FALSE(face.Glyph(U'M', 200).valid);
+}
+
+TEST_F(FontFaceTest, AMissingEmptyOrFolderPathGivesAFaceWithoutGlyphs) {
+    TestSupport::TempFolder folder("quabb-font");
+    const std::string empty = folder / "empty.ttf";
+    std::ofstream(empty).close();
+    const std::string garbage = folder / "garbage.ttf";
+    std::ofstream(garbage) << "no font at all";
+    struct Case {
+        std::string path, message;
+    } cases[] = {{folder / "missing.ttf", "font not found: " + (folder / "missing.ttf")},
+                 {folder.Path(), "font not readable: " + folder.Path()},
+                 {empty, "font not readable: " + empty},
+                 {garbage, "the font's bytes are not a TrueType font"}};
+    for (const Case& c : cases) {
+        TestSupport::CapturedLog log;
+        Engine::FontFace face = Engine::FontFace::FromFile(c.path);
+        EXPECT_FALSE(face.Valid()) << c.path;
+        EXPECT_FALSE(face.Glyph(U'A', 20).valid) << c.path;
+        EXPECT_TRUE(Logged(c.message)) << c.message;
+    }
 }
 
 } // namespace
