@@ -4,6 +4,7 @@
 #include "Engine/objects/RectangleTransform.h"
 #include "Engine/objects/SceneObject.h"
 #include "Engine/objects/Templates.h"
+#include "Engine/platform/FreedMemory.h"
 #include "Engine/scenes/Scenes.h"
 #include "Engine/ui/Surface.h"
 #include "ExternalShared/media/atlas/RuntimeAtlas.h"
@@ -72,8 +73,10 @@ Engine::Routine LoadingGUIInternal::OnFinish() {
     EventQueue::NotifyOnAfterSceneChange(Engine::Scenes::Active().BuildIndex());
     MoveLeftoversToActiveScene();
     co_await Fade(false);
-    // The scene left is gone by now: pictures packed only for it are let go.
+    // The scene left is gone by now: pictures packed only for it are let go, and its memory
+    // goes back to the system.
     Vexo::RuntimeAtlas::ReleaseUnused();
+    Engine::ReturnFreedMemory();
     EventQueue::NotifyOnSceneLoadFinished();
 }
 
