@@ -4,7 +4,6 @@
 #include "Engine/objects/RectangleTransform.h"
 #include "Engine/objects/SceneObject.h"
 #include "Engine/objects/Templates.h"
-#include "Engine/platform/FreedMemory.h"
 #include "Engine/scenes/Scenes.h"
 #include "Engine/ui/Surface.h"
 #include "ExternalShared/media/atlas/RuntimeAtlas.h"
@@ -73,10 +72,8 @@ Engine::Routine LoadingGUIInternal::OnFinish() {
     EventQueue::NotifyOnAfterSceneChange(Engine::Scenes::Active().BuildIndex());
     MoveLeftoversToActiveScene();
     co_await Fade(false);
-    // The scene left is gone by now: pictures packed only for it are let go, and its memory
-    // goes back to the system.
+    // The scene left is gone by now: pictures packed only for it are let go.
     Vexo::RuntimeAtlas::ReleaseUnused();
-    Engine::ReturnFreedMemory();
     EventQueue::NotifyOnSceneLoadFinished();
 }
 
