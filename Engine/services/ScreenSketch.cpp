@@ -13,9 +13,12 @@ namespace Engine {
 
 namespace {
 
-// One font per host for all sketches, read on first use.
+// One font per host for all sketches, read on first use. Its few sizes of short texts fit a
+// small atlas; the interface's large one would cost memory for nothing.
+constexpr int kSketchAtlasSize = 512;
+
 struct SketchFont {
-    explicit SketchFont(Host&) : face(FontFace::LoadDefault()) {}
+    explicit SketchFont(Host&) : face(FontFace::LoadDefault(kSketchAtlasSize)) {}
     FontFace face;
 };
 

@@ -7,12 +7,12 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 
 namespace Engine {
 
 namespace {
-constexpr int kAtlasSize = 1024;
+// Far above any font the interface draws with (DejaVu Sans is under 1 MB).
+constexpr std::streamoff kMaxFontBytes = 64 << 20;
 constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 } // namespace
 
@@ -20,6 +20,7 @@ struct FontFace::State {
     std::vector<uint8_t> bytes;
     stbtt_fontinfo info{};
     bool valid = false;
+    int atlasSize = FontFace::DefaultAtlasSize;
     Ref<Texture> atlas;
     int penX = 1, penY = 1, rowHeight = 0;
     std::unordered_map<uint64_t, GlyphInfo> glyphs;
@@ -27,8 +28,9 @@ struct FontFace::State {
     GlyphInfo missing;
 };
 
-FontFace::FontFace(std::vector<uint8_t> bytes) : state_(std::make_unique<State>()) {
+FontFace::FontFace(std::vector<uint8_t> bytes, int atlasSize) : state_(std::make_unique<State>()) {
     state_->bytes = std::move(bytes);
+    state_->atlasSize = std::max(16, atlasSize);
     if (state_->bytes.empty()) return;
     const int offset = stbtt_GetFontOffsetForIndex(state_->bytes.data(), 0);
     state_->valid = offset >= 0 && stbtt_InitFont(&state_->info, state_->bytes.data(), offset) != 0;
@@ -39,17 +41,30 @@ FontFace::FontFace(FontFace&&) noexcept = default;
 FontFace& FontFace::operator=(FontFace&&) noexcept = default;
 FontFace::~FontFace() = default;
 
-FontFace FontFace::FromFile(const std::string& path) {
+FontFace FontFace::FromFile(const std::string& path, int atlasSize) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         Log::Error("font not found: " + path);
-        return FontFace(std::vector<uint8_t>{});
+        return FontFace(std::vector<uint8_t>{}, atlasSize);
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return FontFace(std::move(bytes));
+    // Read at its known size: a vector grown while reading keeps a third more than the font.
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    // A folder "opens" and states a size of many exabytes.
+    if (size <= 0 || size > kMaxFontBytes) {
+        Log::Error("font not readable: " + path);
+        return FontFace(std::vector<uint8_t>{}, atlasSize);
+    }
+    std::vector<uint8_t> bytes(static_cast<std::size_t>(size));
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) {
+        Log::Error("font not readable: " + path);
+        bytes.clear();
+    }
+    return FontFace(std::move(bytes), atlasSize);
 }
 
-FontFace FontFace::LoadDefault() { return FromFile(kDefaultFont); }
+FontFace FontFace::LoadDefault(int atlasSize) { return FromFile(kDefaultFont, atlasSize); }
 
 bool FontFace::Valid() const { return state_->valid; }
 
@@ -92,13 +107,14 @@ Texture* FontFace::Atlas() const { return state_->atlas.Get(); }
 
 const GlyphInfo& FontFace::Glyph(uint32_t codepoint, int pixelSize) {
     State& s = *state_;
+    const int atlasSize = s.atlasSize;
     if (!s.valid || pixelSize <= 0 || pixelSize > 512) return s.missing;
     if (!s.atlas) {
         // The atlas belongs to the current host; a new host starts a fresh one.
         s.glyphs.clear();
         s.penX = s.penY = 1;
         s.rowHeight = 0;
-        Texture* atlas = Texture::Create(kAtlasSize, kAtlasSize, "FontAtlas");
+        Texture* atlas = Texture::Create(atlasSize, atlasSize, "FontAtlas");
         atlas->Fill({255, 255, 255, 0});
         atlas->SetFilter(Sampling::Smooth);
         s.atlas = atlas;
@@ -114,12 +130,12 @@ const GlyphInfo& FontFace::Glyph(uint32_t codepoint, int pixelSize) {
     glyph.advance = Advance(codepoint, static_cast<float>(pixelSize));
     glyph.valid = true;
     if (w > 0 && h > 0) {
-        if (s.penX + w + 1 > kAtlasSize) {
+        if (s.penX + w + 1 > atlasSize) {
             s.penX = 1;
             s.penY += s.rowHeight + 1;
             s.rowHeight = 0;
         }
-        if (s.penY + h + 1 > kAtlasSize || w + 2 > kAtlasSize) {
+        if (s.penY + h + 1 > atlasSize || w + 2 > atlasSize) {
             // Full: start over; texts rebuild their glyphs on their next change.
             ++atlasResets_;
             Log::Warning("the font atlas is full and starts again");
@@ -127,7 +143,7 @@ const GlyphInfo& FontFace::Glyph(uint32_t codepoint, int pixelSize) {
             s.glyphs.clear();
             s.penX = s.penY = 1;
             s.rowHeight = 0;
-            if (w + 2 > kAtlasSize || h + 2 > kAtlasSize) return s.missing;
+            if (w + 2 > atlasSize || h + 2 > atlasSize) return s.missing;
         }
         s.bitmap.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
         stbtt_MakeCodepointBitmap(&s.info, s.bitmap.data(), w, h, w, scale, scale,
@@ -140,7 +156,7 @@ const GlyphInfo& FontFace::Glyph(uint32_t codepoint, int pixelSize) {
                 atlas.SetPixel32(s.penX + col, s.penY + (h - 1 - row), {255, 255, 255, a});
             }
         }
-        const float size = static_cast<float>(kAtlasSize);
+        const float size = static_cast<float>(atlasSize);
         glyph.u0 = static_cast<float>(s.penX) / size;
         glyph.v0 = static_cast<float>(s.penY) / size;
         glyph.u1 = static_cast<float>(s.penX + w) / size;

@@ -27,11 +27,14 @@ struct GlyphInfo {
 // again allocates nothing.
 class FontFace {
 public:
+    // The interface's atlas; a face drawing few glyphs (the screen sketch) takes a smaller one.
+    static constexpr int DefaultAtlasSize = 1024;
+
     // DejaVu Sans from the system's font folder; a missing file gives a face without glyphs and
     // a log error.
-    static FontFace LoadDefault();
-    static FontFace FromFile(const std::string& path);
-    explicit FontFace(std::vector<uint8_t> bytes);
+    static FontFace LoadDefault(int atlasSize = DefaultAtlasSize);
+    static FontFace FromFile(const std::string& path, int atlasSize = DefaultAtlasSize);
+    explicit FontFace(std::vector<uint8_t> bytes, int atlasSize = DefaultAtlasSize);
     FontFace(FontFace&&) noexcept;
     FontFace& operator=(FontFace&&) noexcept;
     ~FontFace();

@@ -6,6 +6,7 @@
 #include "Engine/objects/Templates.h"
 #include "Engine/scenes/Scenes.h"
 #include "Engine/ui/Surface.h"
+#include "ExternalShared/media/atlas/RuntimeAtlas.h"
 #include "ExternalShared/runtime/loading/LoadingHandler.h"
 #include "ExternalShared/runtime/pools/management/ObjectPool.h"
 #include "ExternalShared/runtime/routines/EnumeratorExtension.h"
@@ -71,6 +72,8 @@ Engine::Routine LoadingGUIInternal::OnFinish() {
     EventQueue::NotifyOnAfterSceneChange(Engine::Scenes::Active().BuildIndex());
     MoveLeftoversToActiveScene();
     co_await Fade(false);
+    // The scene left is gone by now: pictures packed only for it are let go.
+    Vexo::RuntimeAtlas::ReleaseUnused();
     EventQueue::NotifyOnSceneLoadFinished();
 }
 

@@ -141,6 +141,23 @@ void RuntimeAtlas::Destroy() {
     renderTexture_.Reset();
 }
 
+void RuntimeAtlas::ReleaseUnused() {
+    std::vector<std::shared_ptr<RuntimeAtlas>> unused;
+    for (const auto& entry : State().atlases)
+        if (!entry.second->HasLivingElements()) unused.push_back(entry.second);
+    for (const auto& atlas : unused)
+        atlas->Destroy();
+}
+
+bool RuntimeAtlas::HasLivingElements() const {
+    return std::ranges::any_of(nodes_, [](const auto& entry) {
+        const AtlasNode& node = *entry.second;
+        return node.RuntimeAtlasElements &&
+               std::ranges::any_of(*node.RuntimeAtlasElements,
+                                   [](const auto& element) { return element.Get() != nullptr; });
+    });
+}
+
 void RuntimeAtlas::AnswerMissing(const AtlasPicture&, Engine::Material* mat, IRuntimeAtlasElement* element) {
     if (element) element->OnImageLoaded(nullptr, mat, FullRect, true);
 }

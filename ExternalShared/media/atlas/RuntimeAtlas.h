@@ -75,6 +75,13 @@ public:
     // are not told. Later requests are answered like ones for a missing picture.
     void Destroy();
 
+    // Destroys every registered atlas none of whose pictures is held by a living element, so
+    // the pictures of a scene left for good do not stay packed; a canvas asking again gets a
+    // fresh atlas.
+    static void ReleaseUnused();
+    // True while an element still holds one of the packed pictures.
+    bool HasLivingElements() const;
+
 private:
     struct Trial;
 

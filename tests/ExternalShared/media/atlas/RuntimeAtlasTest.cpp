@@ -1,6 +1,7 @@
 // The runtime atlas: where the packer puts pictures, shared and separate requests, loads
 // answered now or later, repacks at the same size and with growth (pictures copied over),
-// elements told and dropped, and a request that cannot fit leaving the atlas as it was.
+// elements told and dropped, a request that cannot fit leaving the atlas as it was, and atlases
+// no living element holds released.
 
 #include "AtlasTestSupport.h"
 
@@ -266,6 +267,51 @@ TEST_F(AtlasTest, DestroyLeavesTheRegistryAndALateLoadDoesNothing) {
     atlas->GetTexture(Picture("q", 5, 5), nullptr, element);
     EXPECT_EQ(journal, (std::vector<std::string>{"e: loaded none at once"}))
         << "a destroyed atlas packs nothing";
+}
+
+TEST_F(AtlasTest, AnAtlasNoLivingElementHoldsIsReleasedAndRebuiltAlikeOnReturn) {
+    auto menu = RuntimeAtlas::GetAtlas("menu");
+    auto hud = RuntimeAtlas::GetAtlas("hud");
+    TestElement* left = Element("left");
+    TestElement* staying = Element("staying");
+    auto big = Picture("big", 600, 600);
+    auto small = Picture("small", 40, 20);
+    auto bar = Picture("bar", 300, 30);
+    menu->GetTexture(big, nullptr, left);
+    menu->GetTexture(small, nullptr, left);
+    hud->GetTexture(bar, nullptr, staying);
+    const Engine::Rect bigUv = Node(*menu, "big").uvRect, smallUv = Node(*menu, "small").uvRect;
+
+    // A picture still loading for a living element keeps its atlas too.
+    auto dialog = RuntimeAtlas::GetAtlas("dialog");
+    TestElement* waiting = Element("waiting");
+    auto slow = Picture("slow", 10, 10, false);
+    dialog->GetTexture(slow, nullptr, waiting);
+    const std::size_t temporaries = host->Draw().TemporaryCount();
+    Engine::DestroyNow(left);
+    RuntimeAtlas::ReleaseUnused();
+    EXPECT_TRUE(menu->IsDestroyed());
+    EXPECT_FALSE(RuntimeAtlas::Atlases().contains("menu"));
+    ASSERT_FALSE(hud->IsDestroyed());
+    EXPECT_EQ(RuntimeAtlas::GetAtlas("hud"), hud);
+    ExpectDrawn(*hud, Node(*hud, "bar"), *bar);
+    ASSERT_FALSE(dialog->IsDestroyed());
+    journal.clear();
+    slow->Finish();
+    EXPECT_EQ(journal, (std::vector<std::string>{"waiting: loaded slow"}));
+
+    // Back on the scene: the same requests pack the same places and draw the same pixels, in
+    // the texture the released atlas gave back.
+    auto again = RuntimeAtlas::GetAtlas("menu");
+    ASSERT_NE(again, menu);
+    TestElement* back = Element("back");
+    again->GetTexture(big, nullptr, back);
+    again->GetTexture(small, nullptr, back);
+    EXPECT_EQ(Node(*again, "big").uvRect, bigUv);
+    EXPECT_EQ(Node(*again, "small").uvRect, smallUv);
+    ExpectDrawn(*again, Node(*again, "big"), *big);
+    ExpectDrawn(*again, Node(*again, "small"), *small);
+    EXPECT_EQ(host->Draw().TemporaryCount(), temporaries) << "no second texture for a scene visited again";
 }
 
 TEST_F(AtlasTest, ThePoolIsWarmedOnceAndTreesGoBackToIt) {

@@ -1,0 +1,94 @@
+// Font faces of other atlas sizes: the same glyph texels at any size, a small atlas that fills
+// starting again, and files that are no font.
+#include "Engine/ui/FontFace.h"
+#include "Engine/UiTestSupport.h"
+#include "Engine/render/Texture.h"
+#include "support/CapturedLog.h"
+#include "support/TempFolder.h"
+
+#include <algorithm>
+#include <fstream>
+
+namespace UiTests {
+namespace {
+
+using FontFaceTest = UiTest;
+
+// The glyph's coverage, row by row from its bottom, read at its place in the face's atlas.
+std::vector<std::uint8_t> Coverage(Engine::FontFace& face, const Engine::GlyphInfo& glyph) {
+    const Engine::Texture& atlas = *face.Atlas();
+    const int left = static_cast<int>(glyph.u0 * static_cast<float>(atlas.Width()));
+    const int bottom = static_cast<int>(glyph.v0 * static_cast<float>(atlas.Height()));
+    std::vector<std::uint8_t> texels;
+    for (int y = 0; y < static_cast<int>(glyph.height); ++y)
+        for (int x = 0; x < static_cast<int>(glyph.width); ++x)
+            texels.push_back(atlas.GetPixel32(left + x, bottom + y).a);
+    return texels;
+}
+
+bool Logged(const std::string& message) {
+    return std::ranges::any_of(Engine::Log::Captured(),
+                               [&](const Engine::LogEntry& entry) { return entry.message == message; });
+}
+
+TEST_F(FontFaceTest, ASmallerAtlasHoldsTheSameGlyphs) {
+    Engine::FontFace large = Engine::FontFace::LoadDefault();
+    Engine::FontFace small = Engine::FontFace::LoadDefault(128);
+    ASSERT_TRUE(small.Valid());
+    for (const uint32_t codepoint : {U'A', U'g', U'%', U'\u00e9'}) {
+        // Drawn into the large face after others, so the two places differ.
+        large.Glyph(U'W', 40);
+        const Engine::GlyphInfo in = large.Glyph(codepoint, 24);
+        const Engine::GlyphInfo out = small.Glyph(codepoint, 24);
+        ASSERT_TRUE(out.valid);
+        EXPECT_EQ(out.width, in.width);
+        EXPECT_EQ(out.height, in.height);
+        EXPECT_EQ(out.xOffset, in.xOffset);
+        EXPECT_EQ(out.yOffset, in.yOffset);
+        EXPECT_EQ(out.advance, in.advance);
+        EXPECT_EQ(Coverage(small, out), Coverage(large, in)) << "glyph " << codepoint;
+    }
+    EXPECT_EQ(small.Atlas()->Width(), 128);
+    EXPECT_EQ(large.Atlas()->Width(), Engine::FontFace::DefaultAtlasSize);
+}
+
+TEST_F(FontFaceTest, AFullSmallAtlasStartsAgainAndStillDrawsTheGlyph) {
+    TestSupport::CapturedLog log;
+    Engine::FontFace face = Engine::FontFace::LoadDefault(64);
+    Engine::GlyphInfo last;
+    uint32_t codepoint = U'A';
+    for (; codepoint <= U'Z' && face.AtlasPages() == 0; ++codepoint)
+        last = face.Glyph(codepoint, 30);
+    ASSERT_EQ(face.AtlasPages(), 1) << "twenty-six 30-pixel letters do not fit into 64 x 64";
+    EXPECT_TRUE(last.valid);
+    EXPECT_GT(last.width, 0.0f);
+    EXPECT_EQ(Coverage(face, last), Coverage(face, face.Glyph(codepoint - 1, 30)))
+        << "the glyph drawn after the restart is the one kept";
+    EXPECT_TRUE(Logged("the font atlas is full and starts again"));
+    // A glyph larger than the whole atlas is refused.
+    EXPECT_FALSE(face.Glyph(U'M', 200).valid);
+}
+
+TEST_F(FontFaceTest, AMissingEmptyOrFolderPathGivesAFaceWithoutGlyphs) {
+    TestSupport::TempFolder folder("quabb-font");
+    const std::string empty = folder / "empty.ttf";
+    std::ofstream(empty).close();
+    const std::string garbage = folder / "garbage.ttf";
+    std::ofstream(garbage) << "no font at all";
+    struct Case {
+        std::string path, message;
+    } cases[] = {{folder / "missing.ttf", "font not found: " + (folder / "missing.ttf")},
+                 {folder.Path(), "font not readable: " + folder.Path()},
+                 {empty, "font not readable: " + empty},
+                 {garbage, "the font's bytes are not a TrueType font"}};
+    for (const Case& c : cases) {
+        TestSupport::CapturedLog log;
+        Engine::FontFace face = Engine::FontFace::FromFile(c.path);
+        EXPECT_FALSE(face.Valid()) << c.path;
+        EXPECT_FALSE(face.Glyph(U'A', 20).valid) << c.path;
+        EXPECT_TRUE(Logged(c.message)) << c.message;
+    }
+}
+
+} // namespace
+} // namespace UiTests
