@@ -1,5 +1,12 @@
 function(quabb_target_options target)
   target_compile_options(${target} PRIVATE ${QUABB_COMPILE_OPTIONS})
+  # The unoptimised builds keep the full debug information of the product code but track each
+  # variable's place through the optimised code with GCC's plain tracking rather than the exact
+  # one, which took a sixth of each file's compile time; a debugger may show a few more
+  # variables as optimised out.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-fno-var-tracking-assignments>)
+  endif()
   target_link_options(${target} PRIVATE ${QUABB_LINK_OPTIONS})
   if(QUABB_DEVELOPMENT_BUILD)
     target_compile_definitions(${target} PUBLIC DEVELOPMENT_BUILD=1)
