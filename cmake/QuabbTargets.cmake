@@ -1,5 +1,12 @@
 function(quabb_target_options target)
   target_compile_options(${target} PRIVATE ${QUABB_COMPILE_OPTIONS})
+  # The unoptimised builds keep the full debug information of the product code but track each
+  # variable's place through the optimised code with GCC's plain tracking rather than the exact
+  # one, which took a sixth of each file's compile time; a debugger may show a few more
+  # variables as optimised out.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-fno-var-tracking-assignments>)
+  endif()
   target_link_options(${target} PRIVATE ${QUABB_LINK_OPTIONS})
   if(QUABB_DEVELOPMENT_BUILD)
     target_compile_definitions(${target} PUBLIC DEVELOPMENT_BUILD=1)
@@ -44,6 +51,22 @@ function(quabb_library name folder)
   endif()
 endfunction()
 
+# The unoptimised builds compile the files of a test or benchmark binary eight to a unit: the
+# test framework's and the engine's templates are instantiated and emitted once per unit rather
+# than once per file, a third less compile time. Names at file level (the anonymous namespace
+# included) and macros are shared within a unit, so they differ between files, and a file that
+# changes the build's macros compiles on its own (SKIP_UNITY_BUILD_INCLUSION). GCC takes every
+# file included into a unit for a header and would report each fixture kept in an anonymous
+# namespace.
+function(quabb_unity_build target)
+  if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
+  endif()
+endfunction()
+
 # quabb_test_suite(<folder under tests/> <libs...>): one test binary of every test source under
 # the folder, its subfolders included.
 function(quabb_test_suite dir)
@@ -62,6 +85,7 @@ function(quabb_test_suite dir)
   if(QUABB_PRECOMPILE)
     target_precompile_headers(${name} REUSE_FROM quabb_test_support)
   endif()
+  quabb_unity_build(${name})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QUABB_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()

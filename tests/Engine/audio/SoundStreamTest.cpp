@@ -22,7 +22,7 @@ namespace {
 
 using namespace Engine;
 
-std::vector<std::uint8_t> MenuMusic() {
+std::vector<std::uint8_t> MenuMusicBytes() {
     Resources::ResetForTests();
     auto bytes = Resources::LoadBytes("Sounds/Music/main_menu.ogg");
     return bytes ? *bytes : std::vector<std::uint8_t>();
@@ -33,7 +33,7 @@ protected:
     void SetUp() override {
         Log::ResetForTests();
         Log::SetStandardOutput(false);
-        bytes = MenuMusic();
+        bytes = MenuMusicBytes();
         ASSERT_FALSE(bytes.empty()) << "the generated music (target quabb_content)";
         std::string error;
         whole = SoundClip::Decode(bytes, "menu", &error);

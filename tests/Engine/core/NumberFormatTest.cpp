@@ -15,8 +15,8 @@ namespace {
 
 using Engine::NumberFormat;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNotANumber = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr float kFloatInf = std::numeric_limits<float>::infinity();
 
 template <class Value>
@@ -98,9 +98,9 @@ TEST(NumberFormatTest, FloatGeneralHasSevenDigitsOfTheWidenedValue) {
 
 TEST(NumberFormatTest, NonFiniteValuesHaveTheirNamesInEveryFormat) {
     for (const char* format : {"", "G", "R", "F3", "N2", "C2", "E", "###,###", "0.000"}) {
-        EXPECT_EQ(NumberFormat::Format(kNaN, format), "NaN") << format;
-        EXPECT_EQ(NumberFormat::Format(kInf, format), "Infinity") << format;
-        EXPECT_EQ(NumberFormat::Format(-kInf, format), "-Infinity") << format;
+        EXPECT_EQ(NumberFormat::Format(kNotANumber, format), "NaN") << format;
+        EXPECT_EQ(NumberFormat::Format(kInfinity, format), "Infinity") << format;
+        EXPECT_EQ(NumberFormat::Format(-kInfinity, format), "-Infinity") << format;
         EXPECT_EQ(NumberFormat::Format(std::numeric_limits<float>::quiet_NaN(), format), "NaN") << format;
         EXPECT_EQ(NumberFormat::Format(kFloatInf, format), "Infinity") << format;
         EXPECT_EQ(NumberFormat::Format(-kFloatInf, format), "-Infinity") << format;
@@ -237,7 +237,7 @@ TEST(NumberFormatTest, BadFormatsThrow) {
     EXPECT_THROW(NumberFormat::Format(1.5, "F100"), std::invalid_argument);
     EXPECT_THROW(NumberFormat::Format(1.5, "0." + std::string(100, '0')), std::invalid_argument);
     // Even a value with nothing to print checks its format first.
-    EXPECT_THROW(NumberFormat::Format(kNaN, "D2"), std::invalid_argument);
+    EXPECT_THROW(NumberFormat::Format(kNotANumber, "D2"), std::invalid_argument);
 }
 
 TEST(NumberFormatTest, AppendFormsKeepThePrefixAndAllocateNothingInReservedText) {

@@ -11,7 +11,7 @@
 
 using Engine::WebSocket;
 using Engine::WebSocketEvent;
-using Kind = Engine::WebSocketEvent::Kind;
+using EventKind = Engine::WebSocketEvent::Kind;
 
 namespace {
 
@@ -28,7 +28,7 @@ bool Collect(WebSocket& socket, std::vector<WebSocketEvent>& events,
     return true;
 }
 
-std::size_t CountOf(const std::vector<WebSocketEvent>& events, Kind kind) {
+std::size_t CountOf(const std::vector<WebSocketEvent>& events, EventKind kind) {
     std::size_t n = 0;
     for (const WebSocketEvent& event : events)
         n += event.kind == kind;
@@ -43,16 +43,16 @@ TEST(WebSocketTest, MessagesSentBeforeAndAfterOpeningComeBackInOrderThenItCloses
     ASSERT_TRUE(socket->Send("first"));
     std::vector<WebSocketEvent> events;
     ASSERT_TRUE(Collect(*socket, events, [](const auto& e) { return !e.empty(); }));
-    EXPECT_EQ(events.front().kind, Kind::Opened);
+    EXPECT_EQ(events.front().kind, EventKind::Opened);
     EXPECT_TRUE(socket->IsOpen());
     const std::string large(200000, 'L'); // spans many frames both ways
     ASSERT_TRUE(socket->Send("second"));
     ASSERT_TRUE(socket->Send(std::string("\x01\x00\x02", 3), true));
     ASSERT_TRUE(socket->Send(large));
-    ASSERT_TRUE(Collect(*socket, events, [](const auto& e) { return CountOf(e, Kind::Message) == 4; }));
+    ASSERT_TRUE(Collect(*socket, events, [](const auto& e) { return CountOf(e, EventKind::Message) == 4; }));
     std::vector<WebSocketEvent> messages;
     for (const WebSocketEvent& event : events)
-        if (event.kind == Kind::Message) messages.push_back(event);
+        if (event.kind == EventKind::Message) messages.push_back(event);
     EXPECT_EQ(messages[0].text, "first");
     EXPECT_EQ(messages[1].text, "second");
     EXPECT_FALSE(messages[1].binary);
@@ -62,8 +62,8 @@ TEST(WebSocketTest, MessagesSentBeforeAndAfterOpeningComeBackInOrderThenItCloses
 
     socket->Close();
     EXPECT_FALSE(socket->Send("late")); // refused once closing
-    ASSERT_TRUE(Collect(*socket, events, [](const auto& e) { return CountOf(e, Kind::Closed) == 1; }));
-    EXPECT_EQ(events.back().kind, Kind::Closed);
+    ASSERT_TRUE(Collect(*socket, events, [](const auto& e) { return CountOf(e, EventKind::Closed) == 1; }));
+    EXPECT_EQ(events.back().kind, EventKind::Closed);
     EXPECT_FALSE(socket->IsOpen());
     EXPECT_TRUE(socket->IsOver());
 }
@@ -74,9 +74,11 @@ TEST(WebSocketTest, AServerThatClosesIsToldAsClosed) {
     ASSERT_NE(socket, nullptr);
     socket->Send("bye");
     std::vector<WebSocketEvent> events;
-    ASSERT_TRUE(Collect(*socket, events, [](const auto& e) { return CountOf(e, Kind::Closed) + CountOf(e, Kind::Failed) > 0; }));
-    EXPECT_EQ(CountOf(events, Kind::Closed), 1u);
-    EXPECT_EQ(CountOf(events, Kind::Message), 0u);
+    ASSERT_TRUE(Collect(*socket, events, [](const auto& e) {
+        return CountOf(e, EventKind::Closed) + CountOf(e, EventKind::Failed) > 0;
+    }));
+    EXPECT_EQ(CountOf(events, EventKind::Closed), 1u);
+    EXPECT_EQ(CountOf(events, EventKind::Message), 0u);
     EXPECT_FALSE(socket->Send("after"));
 }
 
@@ -94,7 +96,7 @@ TEST(WebSocketTest, ANoListenerFailsWithOneEvent) {
     for (WebSocketEvent& event : socket->TakeEvents())
         events.push_back(std::move(event));
     ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0].kind, Kind::Failed);
+    EXPECT_EQ(events[0].kind, EventKind::Failed);
     EXPECT_FALSE(events[0].text.empty());
     EXPECT_TRUE(socket->IsOver());
 }

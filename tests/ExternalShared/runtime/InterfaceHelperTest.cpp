@@ -76,7 +76,7 @@ template <int... N> void ImplementSkipped(ClassBuilder<Everything>& c, std::inte
     (c.Implements<Skipped<N>>(), ...);
 }
 
-void RegisterFramework(ModuleBuilder& m) {
+void RegisterHelperFramework(ModuleBuilder& m) {
     m.Interface<IMover>("IMover", "Vexo");
     m.Interface<IFastMover>("IFastMover", "Vexo").Implements<IMover>();
     m.Interface<IUnused>("IUnused", "Vexo");
@@ -84,7 +84,7 @@ void RegisterFramework(ModuleBuilder& m) {
     m.Class<Walker>("Walker", "Vexo").Base<Engine::Behaviour>().Implements<IMover>();
 }
 
-void RegisterGame(ModuleBuilder& m) {
+void RegisterHelperGame(ModuleBuilder& m) {
     m.Class<PlainMover>("PlainMover").Implements<IMover>();
     m.Class<AbstractMover>("AbstractMover").Base<Engine::Component>().Implements<IMover>().Abstract();
     m.Class<Runner>("Runner").Base<Walker>().Implements<IFastMover>();
@@ -92,7 +92,7 @@ void RegisterGame(ModuleBuilder& m) {
     ImplementSkipped(everything, std::make_integer_sequence<int, 9>());
 }
 
-std::vector<std::string> Names(const std::vector<const TypeInfo*>& types) {
+std::vector<std::string> TypeNames(const std::vector<const TypeInfo*>& types) {
     std::vector<std::string> names;
     for (const TypeInfo* t : types)
         names.push_back(t->Name());
@@ -105,8 +105,8 @@ protected:
         FreshRuntimeTest::SetUp();
         Registry::ResetForTests();
         RegisterEngineModule();
-        Registry::RegisterModule(AssemblyTypeResolver::NAME_EXTERNAL_SHARED, &RegisterFramework);
-        Registry::RegisterModule(AssemblyTypeResolver::NAME_GAME, &RegisterGame);
+        Registry::RegisterModule(AssemblyTypeResolver::NAME_EXTERNAL_SHARED, &RegisterHelperFramework);
+        Registry::RegisterModule(AssemblyTypeResolver::NAME_GAME, &RegisterHelperGame);
     }
     void TearDown() override {
         Registry::ResetForTests();
@@ -127,11 +127,11 @@ TEST_F(InterfaceHelperTest, AllTypesComeInModuleThenDeclarationOrder) {
 
 TEST_F(InterfaceHelperTest, InheritedTypesAreStrictComponentSubclassesOnly) {
     // The plain class is assignable but no component; the component base itself is left out.
-    EXPECT_EQ(Names(InterfaceHelper::GetTypesInheritedFromInterface(TypeOf<IMover>())),
+    EXPECT_EQ(TypeNames(InterfaceHelper::GetTypesInheritedFromInterface(TypeOf<IMover>())),
               (std::vector<std::string>{"Walker", "AbstractMover", "Runner"}));
-    EXPECT_EQ(Names(InterfaceHelper::GetTypesInheritedFromInterface<IFastMover>()),
+    EXPECT_EQ(TypeNames(InterfaceHelper::GetTypesInheritedFromInterface<IFastMover>()),
               std::vector<std::string>{"Runner"});
-    EXPECT_EQ(Names(InterfaceHelper::GetTypesInheritedFromInterface(TypeOf<Engine::Component>())),
+    EXPECT_EQ(TypeNames(InterfaceHelper::GetTypesInheritedFromInterface(TypeOf<Engine::Component>())),
               (std::vector<std::string>{"Behaviour", "Walker", "AbstractMover", "Runner", "Everything"}));
     EXPECT_TRUE(InterfaceHelper::GetTypesInheritedFromInterface(TypeOf<IUnused>()).empty());
 }
@@ -140,9 +140,9 @@ TEST_F(InterfaceHelperTest, MappingHoldsInterfacesWithComponentClassesInOrder) {
     const InterfaceHelper::Mapping& mapping = InterfaceHelper::InterfaceToComponentMapping();
     ASSERT_EQ(mapping.size(), 2u);
     EXPECT_EQ(mapping[0].first, &TypeOf<IMover>());
-    EXPECT_EQ(Names(mapping[0].second), (std::vector<std::string>{"Walker", "AbstractMover", "Runner"}));
+    EXPECT_EQ(TypeNames(mapping[0].second), (std::vector<std::string>{"Walker", "AbstractMover", "Runner"}));
     EXPECT_EQ(mapping[1].first, &TypeOf<IFastMover>());
-    EXPECT_EQ(Names(mapping[1].second), std::vector<std::string>{"Runner"});
+    EXPECT_EQ(TypeNames(mapping[1].second), std::vector<std::string>{"Runner"});
     EXPECT_EQ(InterfaceHelper::ComponentTypesOf(TypeOf<IUnused>()), nullptr);
 }
 
@@ -151,7 +151,7 @@ TEST_F(InterfaceHelperTest, InterfacesWithSkippedNameFragmentsAreNotMapped) {
         const TypeInfo* type = Registry::FindByName(std::string(skipped.ns) + "." + skipped.name);
         ASSERT_NE(type, nullptr) << skipped.name;
         // Each has a component implementing it, so only the name keeps it out.
-        EXPECT_EQ(Names(InterfaceHelper::GetTypesInheritedFromInterface(*type)),
+        EXPECT_EQ(TypeNames(InterfaceHelper::GetTypesInheritedFromInterface(*type)),
                   std::vector<std::string>{"Everything"});
         EXPECT_EQ(InterfaceHelper::ComponentTypesOf(*type), nullptr) << type->FullName();
     }
@@ -163,7 +163,7 @@ TEST_F(InterfaceHelperTest, ModulesRegisteredAfterFirstUseAreNotSeen) {
         m.Class<LateMover>("LateMover").Base<Engine::Behaviour>().Implements<IMover>();
     });
     InterfaceHelper::InitInterfaceToComponentMapping();
-    EXPECT_EQ(Names(*InterfaceHelper::ComponentTypesOf(TypeOf<IMover>())),
+    EXPECT_EQ(TypeNames(*InterfaceHelper::ComponentTypesOf(TypeOf<IMover>())),
               (std::vector<std::string>{"Walker", "AbstractMover", "Runner"}));
 }
 

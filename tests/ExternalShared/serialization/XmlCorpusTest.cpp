@@ -11,21 +11,21 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using SeedBytes = std::vector<std::uint8_t>;
 
 TEST(XmlCorpus, SeedsReplayCleanly) {
-    const std::vector<Bytes> seeds = TestSupport::FuzzCorpusSeeds("xml");
+    const std::vector<SeedBytes> seeds = TestSupport::FuzzCorpusSeeds("xml");
     ASSERT_GE(seeds.size(), 10u);
-    for (const Bytes& seed : seeds)
+    for (const SeedBytes& seed : seeds)
         XmlFuzz::Run(seed.data(), seed.size());
 }
 
 TEST(XmlCorpus, MutatedSeedsNeverCrash) {
-    const std::vector<Bytes> seeds = TestSupport::FuzzCorpusSeeds("xml");
+    const std::vector<SeedBytes> seeds = TestSupport::FuzzCorpusSeeds("xml");
     std::mt19937 random(20261227);
     const std::string_view structural = "<>/=\"'&;#![]-?x0 \r\n";
     for (int round = 0; round < 3000; ++round) {
-        Bytes bytes = seeds[random() % seeds.size()];
+        SeedBytes bytes = seeds[random() % seeds.size()];
         TestSupport::MutateSeed(bytes, random, structural, 0);
         XmlFuzz::Run(bytes.data(), bytes.size());
     }

@@ -24,7 +24,7 @@ public:
     int value;
 };
 
-void ExpectNear(const Vector3& got, const Vector3& expected, float tolerance = 1e-4f) {
+void ExpectVectorNear(const Vector3& got, const Vector3& expected, float tolerance = 1e-4f) {
     EXPECT_NEAR(got.x, expected.x, tolerance);
     EXPECT_NEAR(got.y, expected.y, tolerance);
     EXPECT_NEAR(got.z, expected.z, tolerance);
@@ -203,13 +203,13 @@ protected:
 
 TEST_F(Snapshots, WorldSnapshotsHoldWorldPlacesAndTheLocalScale) {
     const TransformValue world(child->GetTransform());
-    ExpectNear(world.Position, {10.0f, 1.0f, 0.0f});
+    ExpectVectorNear(world.Position, {10.0f, 1.0f, 0.0f});
     EXPECT_EQ(world.Scale, Vector3(2.0f, 2.0f, 2.0f));
     EXPECT_FALSE(world.Local);
 
     SceneObject* other = SceneObject::Create("other");
     world.SetTo(other->GetTransform());
-    ExpectNear(other->GetTransform().Position(), {10.0f, 1.0f, 0.0f});
+    ExpectVectorNear(other->GetTransform().Position(), {10.0f, 1.0f, 0.0f});
     EXPECT_EQ(other->GetTransform().LocalScale(), Vector3(2.0f, 2.0f, 2.0f));
 }
 
@@ -218,19 +218,19 @@ TEST_F(Snapshots, LocalSnapshotsAreAppliedAsLocalValues) {
     EXPECT_EQ(local.Position, Vector3(1.0f, 0.0f, 0.0f));
     local.SetTo(sibling->GetTransform());
     EXPECT_EQ(sibling->GetTransform().LocalPosition(), Vector3(1.0f, 0.0f, 0.0f));
-    ExpectNear(sibling->GetTransform().Position(), {10.0f, 1.0f, 0.0f});
+    ExpectVectorNear(sibling->GetTransform().Position(), {10.0f, 1.0f, 0.0f});
 
     TransformValue to = local;
     to.Position = {3.0f, 0.0f, 0.0f};
     TransformValue::Lerp(local, to, sibling->GetTransform(), 0.5f);
-    ExpectNear(sibling->GetTransform().LocalPosition(), {2.0f, 0.0f, 0.0f});
+    ExpectVectorNear(sibling->GetTransform().LocalPosition(), {2.0f, 0.0f, 0.0f});
     TransformValue::LerpPosition(local, to, sibling->GetTransform(), 1.0f);
-    ExpectNear(sibling->GetTransform().LocalPosition(), {3.0f, 0.0f, 0.0f});
+    ExpectVectorNear(sibling->GetTransform().LocalPosition(), {3.0f, 0.0f, 0.0f});
 
     // A world snapshot as the start makes the blend a world one.
     const TransformValue world(child->GetTransform());
     TransformValue::Lerp(world, to, sibling->GetTransform(), 0.0f);
-    ExpectNear(sibling->GetTransform().Position(), world.Position);
+    ExpectVectorNear(sibling->GetTransform().Position(), world.Position);
 }
 
 TEST_F(Snapshots, ALiveCachedTransformWinsOverTheStoredValues) {
@@ -240,13 +240,13 @@ TEST_F(Snapshots, ALiveCachedTransformWinsOverTheStoredValues) {
     const TransformValue to(child->GetTransform(), &mark->GetTransform());
     SceneObject* mover = SceneObject::Create("mover");
     TransformValue::Lerp(from, to, mover->GetTransform(), 1.0f);
-    ExpectNear(mover->GetTransform().Position(), {0.0f, 0.0f, 8.0f});
+    ExpectVectorNear(mover->GetTransform().Position(), {0.0f, 0.0f, 8.0f});
     to.SetTo(mover->GetTransform());
-    ExpectNear(mover->GetTransform().Position(), {0.0f, 0.0f, 8.0f});
+    ExpectVectorNear(mover->GetTransform().Position(), {0.0f, 0.0f, 8.0f});
 
     DestroyNow(mark);
     to.SetTo(mover->GetTransform());
-    ExpectNear(mover->GetTransform().Position(), {10.0f, 1.0f, 0.0f});
+    ExpectVectorNear(mover->GetTransform().Position(), {10.0f, 1.0f, 0.0f});
     TransformValue::LerpRotation(from, to, mover->GetTransform(), 1.0f);
     EXPECT_NEAR(Quaternion::Angle(mover->GetTransform().Rotation(), to.Rotation), 0.0f, 0.05f);
 }

@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TokenCase{"OnlyCommentGivesNothing", "// nothing", ""}),
     [](const testing::TestParamInfo<TokenCase>& info) { return std::string(info.param.name); });
 
-struct ErrorCase {
+struct ReaderErrorCase {
     const char* name;
     std::string text;
     std::string message;
@@ -138,36 +138,38 @@ struct ErrorCase {
     bool single = true;
 };
 
-class ReaderErrors : public testing::TestWithParam<ErrorCase> {};
+class ReaderErrors : public testing::TestWithParam<ReaderErrorCase> {};
 
 TEST_P(ReaderErrors, FailsWithTheExactMessage) {
-    const ErrorCase& c = GetParam();
+    const ReaderErrorCase& c = GetParam();
     EXPECT_EQ(ErrorOf(c.text, c.comments, c.single), c.message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ReaderErrors,
     testing::Values(
-        ErrorCase{"TrailingCommaInArray", "[1,]", "Invalid token '93' in input string"},
-        ErrorCase{"TrailingCommaInObject", R"({"a":1,})", "Invalid token '125' in input string"},
-        ErrorCase{"TopLevelString", R"("a")", "Invalid token '34' in input string"},
-        ErrorCase{"MissingComma", "[1 2]", "Invalid token 'Number' in input string"},
-        ErrorCase{"NumberAsName", "{1 :2}", "Invalid token 'Number' in input string"},
-        ErrorCase{"MissingColon", R"({"a" 1})", "Invalid token 'Number' in input string"},
-        ErrorCase{"UnknownEscape", R"(["\q"])", "Invalid character 'q' in input string"},
-        ErrorCase{"BadHexDigit", R"(["\u12G4"])", "Invalid character 'G' in input string"},
-        ErrorCase{"LeadingZero", "[01]", "Invalid character '1' in input string"},
-        ErrorCase{"CutLiteral", "[tru]", "Invalid character ']' in input string"},
-        ErrorCase{"NumberThenColon", "[1:2]", "Invalid character ':' in input string"},
-        ErrorCase{"NonAsciiOutsideString", "[\xC3\xA9]", "Invalid character '\xC3\xA9' in input string"},
-        ErrorCase{"SingleQuotesOff", "{'a':'b'}", "Invalid character ''' in input string", true, false},
-        ErrorCase{"CommentsOff", "[1,/* x */2]", "Invalid character '/' in input string", false, true},
-        ErrorCase{"CutArray", "[1", "Input doesn't evaluate to proper JSON text"},
-        ErrorCase{"CutObject", R"({"a":)", "Input doesn't evaluate to proper JSON text"},
-        ErrorCase{"UnterminatedString", R"(["abc)", "Input doesn't evaluate to proper JSON text"},
-        ErrorCase{"UnterminatedComment", "[1, /* never closed", "Input doesn't evaluate to proper JSON text"},
-        ErrorCase{"CutEscape", R"(["\u00)", "Input doesn't evaluate to proper JSON text"}),
-    [](const testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
+        ReaderErrorCase{"TrailingCommaInArray", "[1,]", "Invalid token '93' in input string"},
+        ReaderErrorCase{"TrailingCommaInObject", R"({"a":1,})", "Invalid token '125' in input string"},
+        ReaderErrorCase{"TopLevelString", R"("a")", "Invalid token '34' in input string"},
+        ReaderErrorCase{"MissingComma", "[1 2]", "Invalid token 'Number' in input string"},
+        ReaderErrorCase{"NumberAsName", "{1 :2}", "Invalid token 'Number' in input string"},
+        ReaderErrorCase{"MissingColon", R"({"a" 1})", "Invalid token 'Number' in input string"},
+        ReaderErrorCase{"UnknownEscape", R"(["\q"])", "Invalid character 'q' in input string"},
+        ReaderErrorCase{"BadHexDigit", R"(["\u12G4"])", "Invalid character 'G' in input string"},
+        ReaderErrorCase{"LeadingZero", "[01]", "Invalid character '1' in input string"},
+        ReaderErrorCase{"CutLiteral", "[tru]", "Invalid character ']' in input string"},
+        ReaderErrorCase{"NumberThenColon", "[1:2]", "Invalid character ':' in input string"},
+        ReaderErrorCase{"NonAsciiOutsideString", "[\xC3\xA9]",
+                        "Invalid character '\xC3\xA9' in input string"},
+        ReaderErrorCase{"SingleQuotesOff", "{'a':'b'}", "Invalid character ''' in input string", true, false},
+        ReaderErrorCase{"CommentsOff", "[1,/* x */2]", "Invalid character '/' in input string", false, true},
+        ReaderErrorCase{"CutArray", "[1", "Input doesn't evaluate to proper JSON text"},
+        ReaderErrorCase{"CutObject", R"({"a":)", "Input doesn't evaluate to proper JSON text"},
+        ReaderErrorCase{"UnterminatedString", R"(["abc)", "Input doesn't evaluate to proper JSON text"},
+        ReaderErrorCase{"UnterminatedComment", "[1, /* never closed",
+                        "Input doesn't evaluate to proper JSON text"},
+        ReaderErrorCase{"CutEscape", R"(["\u00)", "Input doesn't evaluate to proper JSON text"}),
+    [](const testing::TestParamInfo<ReaderErrorCase>& info) { return std::string(info.param.name); });
 
 TEST(JsonReader, ValuesCarryTheirTypes) {
     JsonReader reader(R"({"n":"x","i":7,"l":3000000000,"d":0.5,"b":true,"z":null})");

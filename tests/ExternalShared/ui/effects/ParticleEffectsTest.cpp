@@ -2,8 +2,6 @@
 #include "ExternalShared/ui/effects/ParticleSystemPoolBehaviour.h"
 #include "ExternalShared/ui/effects/ParticleSystemTimescalePlayer.h"
 
-using PoolManagement::ObjectPool;
-
 namespace {
 
 class ParticlePoolTest : public PoolTests::PoolTest {
@@ -23,7 +21,7 @@ protected:
     }
 
     static ParticleSystemPoolBehaviour* Spawn() {
-        return ObjectPool::Spawn<ParticleSystemPoolBehaviour>(kSparks, Engine::Vector3{});
+        return PoolManagement::ObjectPool::Spawn<ParticleSystemPoolBehaviour>(kSparks, Engine::Vector3{});
     }
 };
 
@@ -72,7 +70,8 @@ TEST_F(ParticlePoolTest, EmissionRestartAndClear) {
         effect->UseEmission = true;
         root.AddComponent<Engine::ParticleEmitter>()->SetEmissionEnabled(false);
     });
-    auto* effect = ObjectPool::Spawn<ParticleSystemPoolBehaviour>("Effects/Dust", Engine::Vector3{});
+    auto* effect =
+        PoolManagement::ObjectPool::Spawn<ParticleSystemPoolBehaviour>("Effects/Dust", Engine::Vector3{});
     Engine::ParticleEmitter* system = effect->InternalParticleSystems()[0].Get();
     EXPECT_TRUE(system->IsEmitting());
     Steps(2);
