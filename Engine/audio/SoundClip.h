@@ -1,10 +1,12 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace Engine {
@@ -20,8 +22,10 @@ public:
     static constexpr float kStreamAboveSeconds = 5.0f;
 
     // As Decode, but an Ogg Vorbis stream longer than kStreamAboveSeconds stays compressed and
-    // is decoded while it plays. The whole stream is decoded once here all the same, so it is
-    // refused for the same faults and its length is exact.
+    // is decoded while it plays. Its pages and headers are checked here and its length is the
+    // one its last page states; the whole stream is then decoded once on a thread of its own,
+    // so a start waits for no music: audio data found damaged there is logged as Decode words
+    // it and the clip turns silent (`Broken`).
     static std::shared_ptr<const SoundClip> Load(std::span<const std::uint8_t> bytes, std::string name,
                                                  std::string* error = nullptr);
     // Sniffs the bytes: "RIFF" is read as WAV, "OggS" as Ogg Vorbis. None with `error` set
@@ -49,6 +53,11 @@ public:
     std::span<const float> Samples() const { return samples_; }
 
     bool Streamed() const { return encoded_ != nullptr; }
+    // True once the whole-stream check of a streamed clip has found it damaged; sources stop
+    // playing it. Always false for a decoded clip.
+    bool Broken() const { return check_ && check_->load(std::memory_order_acquire) == kBroken; }
+    // Blocks until that check has ended (at once for a decoded clip).
+    void WaitUntilChecked() const;
     // A decoder of its own for one player of a streamed clip; none for a decoded clip.
     std::unique_ptr<SoundStream> OpenStream() const;
 
@@ -57,9 +66,9 @@ private:
         : name_(std::move(name)), channels_(channels), sampleRate_(sampleRate), samples_(std::move(samples)),
           frames_(samples_.size() / static_cast<std::size_t>(channels_)) {}
     SoundClip(std::string name, int channels, int sampleRate, std::size_t frames,
-              std::shared_ptr<const std::vector<std::uint8_t>> encoded)
-        : name_(std::move(name)), channels_(channels), sampleRate_(sampleRate), frames_(frames),
-          encoded_(std::move(encoded)) {}
+              std::shared_ptr<const std::vector<std::uint8_t>> encoded);
+
+    enum CheckState : int { kChecking, kSound, kBroken };
 
     static std::shared_ptr<const SoundClip> ReadOgg(std::span<const std::uint8_t> bytes, std::string name,
                                                     std::string* error, bool streamLong);
@@ -70,6 +79,9 @@ private:
     std::vector<float> samples_;
     std::size_t frames_;
     std::shared_ptr<const std::vector<std::uint8_t>> encoded_;
+    // Shared with the checking thread, which outlives no clip: ending the clip stops and joins it.
+    std::shared_ptr<std::atomic<int>> check_;
+    std::jthread checker_;
 };
 
 } // namespace Engine

@@ -7,11 +7,17 @@
 
 #include "Engine/audio/OggMemory.h"
 #include "Engine/audio/SoundStream.h"
+#include "Engine/core/Log.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <optional>
+
+#if defined(__linux__)
+#include <pthread.h>
+#include <sched.h>
+#endif
 
 namespace Engine {
 
@@ -113,6 +119,29 @@ bool HeadersRead(std::span<const std::uint8_t> bytes) {
     return headers == 3 && !bad;
 }
 
+// Decodes the opened file to its end: the samples into `samples` when given, their count in
+// `counted`. Why the audio data cannot be played, or none; a stop request ends it early.
+std::optional<std::string> DecodeFault(OggVorbis_File& file, int channels, std::size_t limit,
+                                       std::vector<float>* samples, std::size_t& counted,
+                                       const std::stop_token* stop = nullptr) {
+    for (;;) {
+        if (stop != nullptr && stop->stop_requested()) return std::nullopt;
+        float** pcm = nullptr;
+        int link = 0;
+        const long frames = ov_read_float(&file, &pcm, 4096, &link);
+        if (frames == 0) return std::nullopt;
+        if (frames < 0) return "damaged audio data";
+        const std::size_t count = static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels);
+        if (count > limit - counted)
+            return "decodes to more than " + std::to_string(kMaxSeconds / 60) + " minutes of stereo";
+        counted += count;
+        if (samples == nullptr) continue;
+        for (long f = 0; f < frames; ++f)
+            for (int c = 0; c < channels; ++c)
+                samples->push_back(Audible(pcm[c][f]));
+    }
+}
+
 } // namespace
 
 std::shared_ptr<const SoundClip> SoundClip::DecodeOgg(std::span<const std::uint8_t> bytes, std::string name,
@@ -150,32 +179,61 @@ std::shared_ptr<const SoundClip> SoundClip::ReadOgg(std::span<const std::uint8_t
     const bool streamed =
         streamLong && stated > 0 &&
         static_cast<double>(stated) > static_cast<double>(kStreamAboveSeconds) * static_cast<double>(rate);
+    if (streamed)
+        return std::shared_ptr<const SoundClip>(
+            new SoundClip(std::move(name), channels, static_cast<int>(rate), static_cast<std::size_t>(stated),
+                          std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end())));
     std::vector<float> samples;
     std::size_t counted = 0;
     // Room for what the file states, but never more than its bytes could plausibly hold.
-    if (stated > 0 && !streamed)
+    if (stated > 0)
         samples.reserve(std::min(static_cast<std::size_t>(stated) * static_cast<std::size_t>(channels),
                                  bytes.size() * 64));
-    for (;;) {
-        float** pcm = nullptr;
-        int link = 0;
-        const long frames = ov_read_float(&file, &pcm, 4096, &link);
-        if (frames == 0) break;
-        if (frames < 0) return Fail(error, what + "damaged audio data");
-        const std::size_t count = static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels);
-        if (count > limit - counted) return Fail(error, tooLong);
-        counted += count;
-        if (streamed) continue;
-        for (long f = 0; f < frames; ++f)
-            for (int c = 0; c < channels; ++c)
-                samples.push_back(Audible(pcm[c][f]));
-    }
-    if (streamed)
-        return std::shared_ptr<const SoundClip>(new SoundClip(
-            std::move(name), channels, static_cast<int>(rate), counted / static_cast<std::size_t>(channels),
-            std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end())));
+    if (const std::optional<std::string> fault = DecodeFault(file, channels, limit, &samples, counted))
+        return Fail(error, what + *fault);
     return std::shared_ptr<const SoundClip>(
         new SoundClip(std::move(name), channels, static_cast<int>(rate), std::move(samples)));
+}
+
+SoundClip::SoundClip(std::string name, int channels, int sampleRate, std::size_t frames,
+                     std::shared_ptr<const std::vector<std::uint8_t>> encoded)
+    : name_(std::move(name)), channels_(channels), sampleRate_(sampleRate), frames_(frames),
+      encoded_(std::move(encoded)), check_(std::make_shared<std::atomic<int>>(kChecking)) {
+    checker_ = std::jthread([bytes = encoded_, check = check_, what = "Ogg '" + name_ + "': ", channels,
+                             sampleRate](std::stop_token stop) {
+#if defined(__linux__)
+        // Only on time the rest of the program leaves: a start (or a frame) never waits for it,
+        // even on a single core.
+        const sched_param idle{};
+        pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle);
+#endif
+        int result = kSound;
+        std::optional<std::string> fault;
+        OggMemory::Source source{*bytes, 0};
+        OggVorbis_File file;
+        if (ov_open_callbacks(&source, &file, nullptr, 0, OggMemory::Callbacks()) != 0) {
+            fault = "not a readable Ogg Vorbis stream";
+        } else {
+            const std::size_t limit =
+                static_cast<std::size_t>(kMaxSeconds) * static_cast<std::size_t>(sampleRate) * 2u;
+            std::size_t counted = 0;
+            fault = DecodeFault(file, channels, limit, nullptr, counted, &stop);
+            ov_clear(&file);
+        }
+        if (fault && !stop.stop_requested()) {
+            Log::Error(what + *fault);
+            result = kBroken;
+        }
+        check->store(result, std::memory_order_release);
+        check->notify_all();
+    });
+}
+
+void SoundClip::WaitUntilChecked() const {
+    if (!check_) return;
+    for (int state = check_->load(std::memory_order_acquire); state == kChecking;
+         state = check_->load(std::memory_order_acquire))
+        check_->wait(state, std::memory_order_acquire);
 }
 
 } // namespace Engine

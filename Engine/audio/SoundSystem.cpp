@@ -155,7 +155,7 @@ void SoundSystem::MixSource(SoundSource& source, float* out, std::size_t frames,
     if (!source.Enabled() || !source.Owner().ActiveInTree()) return;
     const SoundClip& clip = *source.clip_;
     const std::size_t clipFrames = clip.Frames();
-    if (clipFrames == 0 || (clip.Streamed() && !source.stream_)) {
+    if (clipFrames == 0 || (clip.Streamed() && (!source.stream_ || clip.Broken()))) {
         source.Stop();
         return;
     }

@@ -1,5 +1,5 @@
-// Streamed clips: the same samples as the whole decode, through a loop and a seek, and a cut-off
-// or damaged stream that ends playing cleanly.
+// Streamed clips: the same samples as the whole decode, through a loop and a seek, a cut-off
+// or damaged stream that ends playing cleanly, and damage found after the load reported and silent.
 
 #include "Engine/audio/SoundStream.h"
 #include "Engine/audio/SoundClip.h"
@@ -9,11 +9,13 @@
 #include "Engine/loop/Host.h"
 #include "Engine/objects/SceneObject.h"
 #include "Engine/resources/Resources.h"
+#include "support/CapturedLog.h"
 #include "support/CountingAllocator.h"
 #include "support/OggPages.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -169,6 +171,43 @@ TEST_F(SoundStreamTest, ACutOffOrDamagedStreamEndsCleanly) {
                   std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.begin() + 20)),
               nullptr);
     EXPECT_EQ(SoundStream::Open(nullptr), nullptr);
+}
+
+// A page missing in the middle keeps the file's page structure and headers whole, so only the
+// decode of the whole stream, after the load, can find it.
+TEST_F(SoundStreamTest, DamageFoundAfterTheLoadIsLoggedOnceAndTheClipPlaysSilence) {
+    const std::vector<std::size_t> pages = TestSupport::OggPageStarts(bytes);
+    ASSERT_GE(pages.size(), 8u);
+    std::vector<std::uint8_t> damaged = bytes;
+    const std::size_t middle = pages.size() / 2;
+    damaged.erase(damaged.begin() + static_cast<std::ptrdiff_t>(pages[middle]),
+                  damaged.begin() + static_cast<std::ptrdiff_t>(pages[middle + 1]));
+    std::string error;
+    ASSERT_EQ(SoundClip::Decode(damaged, "whole", &error), nullptr);
+    EXPECT_EQ(error, "Ogg 'whole': damaged audio data");
+
+    TestSupport::CapturedLog log;
+    const auto broken = SoundClip::Load(damaged, "broken", &error);
+    ASSERT_NE(broken, nullptr) << "the load decodes none of the audio: " << error;
+    EXPECT_TRUE(broken->Streamed());
+    broken->WaitUntilChecked();
+    EXPECT_TRUE(broken->Broken());
+    std::size_t reports = 0;
+    for (const LogEntry& entry : Log::Captured())
+        if (entry.level == LogLevel::Error && entry.message == "Ogg 'broken': damaged audio data") ++reports;
+    EXPECT_EQ(reports, 1u);
+    const std::vector<float> played = Played(broken, 1.0f, 0.0f, 4096);
+    EXPECT_TRUE(std::all_of(played.begin(), played.end(), [](float sample) { return sample == 0.0f; }));
+
+    // The sound file passes the same check and plays.
+    streamed->WaitUntilChecked();
+    EXPECT_FALSE(streamed->Broken());
+    EXPECT_FALSE(Log::Contains("Ogg 'menu'"));
+    const std::vector<float> sound = Played(streamed, 1.0f, 0.0f, 4096);
+    EXPECT_TRUE(std::any_of(sound.begin(), sound.end(), [](float sample) { return sample != 0.0f; }));
+    // A decoded clip has no check to wait for.
+    whole->WaitUntilChecked();
+    EXPECT_FALSE(whole->Broken());
 }
 
 } // namespace
