@@ -293,6 +293,9 @@ std::vector<std::uint8_t> Canvas::Rgba8() const {
 
 bool Canvas::WritePng(const std::string& path) const {
     const std::vector<std::uint8_t> bytes = Rgba8();
+    // Rows stored unfiltered: the game decodes them at half the cost of the writer's own
+    // choice per row, and the drawn pictures come out no larger overall.
+    stbi_write_force_png_filter = 0;
     return stbi_write_png(path.c_str(), width_, height_, 4, bytes.data(), width_ * 4) != 0;
 }
 

@@ -76,6 +76,7 @@ public:
     Canvas Scaled(int width, int height) const;
 
     Rgba At(int x, int y) const;
+    // PNG with unfiltered rows, the cheapest for a reader to decode.
     bool WritePng(const std::string& path) const;
     std::vector<std::uint8_t> Rgba8() const;
 

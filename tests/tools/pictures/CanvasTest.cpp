@@ -1,10 +1,17 @@
 // The picture canvas: edges are covered in proportion, outlines surround the fill, and the
-// picture list is read strictly.
+// picture list is read strictly; written pictures are stored for a fast read.
 
 #include "tools/pictures/Canvas.h"
+#include "Engine/render/ImageCodec.h"
+#include "support/TempFolder.h"
 #include "tools/pictures/PictureList.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
 
 using namespace Pictures;
 
@@ -68,4 +75,58 @@ TEST(PictureListTest, ReadsLinesAndNamesBadOnes) {
     EXPECT_FALSE(DrawPicture(unknown));
     unknown.family = "poster";
     EXPECT_FALSE(DrawPicture(unknown));
+}
+
+namespace {
+
+// The image rows of a PNG file as stored: each row's filter byte, then its bytes. Empty when
+// the file holds no image data that inflates.
+std::vector<std::uint8_t> StoredRows(const std::vector<std::uint8_t>& png) {
+    std::vector<std::uint8_t> compressed;
+    for (std::size_t at = 8; at + 12 <= png.size();) {
+        const std::size_t length = static_cast<std::size_t>(png[at]) << 24 |
+                                   static_cast<std::size_t>(png[at + 1]) << 16 |
+                                   static_cast<std::size_t>(png[at + 2]) << 8 | png[at + 3];
+        if (at + 12 + length > png.size()) return {};
+        if (std::memcmp(png.data() + at + 4, "IDAT", 4) == 0)
+            compressed.insert(compressed.end(), png.begin() + static_cast<std::ptrdiff_t>(at + 8),
+                              png.begin() + static_cast<std::ptrdiff_t>(at + 8 + length));
+        at += 12 + length;
+    }
+    std::vector<std::uint8_t> rows(1u << 20);
+    uLongf size = static_cast<uLongf>(rows.size());
+    if (uncompress(rows.data(), &size, compressed.data(), static_cast<uLong>(compressed.size())) != Z_OK)
+        return {};
+    rows.resize(size);
+    return rows;
+}
+
+} // namespace
+
+// A gradient is what a writer filters by row when left to choose; the game's pictures are
+// stored unfiltered, the cheapest to decode, and read back to the same bytes.
+TEST(CanvasTest, WrittenPicturesKeepTheirRowsUnfilteredAndReadBackExactly) {
+    Canvas canvas(64, 48);
+    canvas.Fill(RoundRect(0, 0, 64, 48, 0),
+                Linear({0, 0}, {0.1f, 0.3f, 0.9f, 1}, {0, 48}, {0.9f, 0.8f, 0.2f, 1}));
+    canvas.Fill(Circle(30, 20, 12), Rgba{1, 0.2f, 0.4f, 0.7f});
+    TestSupport::TempFolder folder("quabb-canvas-png");
+    const std::string path = folder / "Gradient.png";
+    ASSERT_TRUE(canvas.WritePng(path));
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<std::uint8_t> png((std::istreambuf_iterator<char>(in)),
+                                        std::istreambuf_iterator<char>());
+
+    const std::vector<std::uint8_t> rows = StoredRows(png);
+    const std::size_t stride = 1 + 64 * 4;
+    ASSERT_EQ(rows.size(), stride * 48);
+    for (std::size_t row = 0; row < 48; ++row)
+        EXPECT_EQ(rows[row * stride], 0) << "row " << row;
+
+    Engine::DecodedImage image;
+    std::string error;
+    ASSERT_TRUE(Engine::DecodeImage(png, image, error)) << error;
+    EXPECT_EQ(image.width, 64);
+    EXPECT_EQ(image.height, 48);
+    EXPECT_EQ(image.rgba, canvas.Rgba8());
 }
