@@ -244,9 +244,11 @@ bool BackendService::Migrate(std::string* error) {
                           "SELECT 'posted', COALESCE(MAX(posted), 0) FROM scores")
             .Run();
         // The service's settings decide the order of the boards they name, whatever an
-        // earlier post left.
+        // earlier post left. Only rows that differ are touched: a start that finds the store
+        // as its settings want it writes nothing.
         for (const auto& [board, lowToHigh] : settings_.boardLowToHigh) {
-            SqlStatement update(db_, "UPDATE boards SET low_to_high = ?2 WHERE board = ?1");
+            SqlStatement update(db_,
+                                "UPDATE boards SET low_to_high = ?2 WHERE board = ?1 AND low_to_high != ?2");
             update.Bind(1, board).Bind(2, lowToHigh ? 1 : 0).Run();
         }
         transaction.Commit();

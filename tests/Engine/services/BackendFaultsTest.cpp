@@ -7,6 +7,10 @@
 
 #include <sqlite3.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include <string>
 #include <vector>
 
@@ -356,6 +360,48 @@ TEST_F(ServiceTest, RanksFollowScoreThenPostingOrderAcrossARestart) {
     const ServiceReply tooDeep =
         Call("score.best", Fields({{"board", "l1"}, {"domain", "private"}, {"count", 100}, {"page", 10001}}));
     EXPECT_EQ(tooDeep.body.Text("name"), "BadArgument");
+}
+
+// A start that finds its store ready repeats none of its set-up as writes: the database keeps
+// its bytes and the write-ahead log gets no frame. A changed board order is still written.
+TEST_F(ServiceTest, AWarmStartWritesNothingAndAChangedSettingStillLands) {
+    const JsonValue player = LogIn("p");
+    ASSERT_TRUE(
+        Call("score.post", With(player, {{"board", "l1"}, {"domain", "private"}, {"score", 40}})).Ok());
+    ASSERT_TRUE(
+        Call("gamer.value.set", With(player, {{"domain", "private"}, {"key", "k"}, {"value", "v"}})).Ok());
+    service.reset();
+    const auto bytesOf = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string stored = bytesOf(settings.databasePath);
+    ASSERT_FALSE(stored.empty());
+    const std::string wal = settings.databasePath + "-wal";
+    const auto walFrames = [&] {
+        std::error_code missing;
+        const auto size = std::filesystem::file_size(wal, missing);
+        return missing ? std::uintmax_t{0} : size;
+    };
+
+    Reopen();
+    EXPECT_EQ(walFrames(), std::uintmax_t{0}) << "the set-up wrote to the log";
+    service.reset();
+    EXPECT_EQ(bytesOf(settings.databasePath), stored);
+
+    settings.boardLowToHigh["l1"] = true;
+    Reopen();
+    EXPECT_GT(walFrames(), std::uintmax_t{0});
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(settings.databasePath.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* order = nullptr;
+    ASSERT_EQ(
+        sqlite3_prepare_v2(db, "SELECT low_to_high FROM boards WHERE board = 'l1'", -1, &order, nullptr),
+        SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(order), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(order, 0), 1);
+    sqlite3_finalize(order);
+    sqlite3_close(db);
 }
 
 } // namespace
