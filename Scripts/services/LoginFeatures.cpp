@@ -35,6 +35,9 @@ struct LoginState {
     CallbackList<> loginEnded;
     bool loginEnded_ = false;
     bool mergeDone = false;
+    // The text of the saved record the cloud holds as far as this run knows: its copy as read
+    // at the login, or the last one sent. None when unknown (no copy, a failed write).
+    std::optional<std::string> cloudCopy;
     bool initialized = false;
     bool handlersAdded = false;
 };
@@ -261,6 +264,7 @@ void LoginFeatures::OnSavedData(const Gamer& loggedIn, const Engine::JsonValue& 
                                                    "the cloud copy is not a saved record"));
         return;
     }
+    State().cloudCopy = ValueText(value);
     cloud->Sanitize();
     const std::shared_ptr<QuabbData> local = StorageManager::Data<QuabbData>();
     std::shared_ptr<QuabbData> kept = MergeRecords(*cloud, *local, loggedIn.GamerId());
@@ -271,6 +275,7 @@ void LoginFeatures::OnSavedData(const Gamer& loggedIn, const Engine::JsonValue& 
 void LoginFeatures::OnSavedDataFailed(const Gamer& loggedIn, const ExceptionError& error) {
     // A service that has no copy yet may get this one; after any other failure the cloud's copy
     // is unknown and must not be overwritten this run.
+    State().cloudCopy.reset();
     if (error.type == ExceptionTools::keyNotFoundErrorType) State().mergeDone = true;
     InstallLocalRecord(loggedIn.GamerId());
 }
@@ -317,8 +322,15 @@ bool LoginFeatures::MayWriteCloudCopy() { return State().mergeDone; }
 
 void LoginFeatures::WriteCloudCopy(const QuabbData& record) {
     if (!IsGamerLoggedIn(false) || !MayWriteCloudCopy()) return;
-    State().gamer.SetValue(std::string(privateDomain), std::string(savedDataKey),
-                           Engine::JsonValue(Engine::EngineJson::ToJson(record)), nullptr, nullptr);
+    LoginState& state = State();
+    std::string text = Engine::EngineJson::ToJson(record);
+    // A record the cloud already holds is not sent again: every start saves it, and the
+    // service would store the same bytes once more (and over a newer copy of another device).
+    if (state.cloudCopy == text) return;
+    state.cloudCopy = text;
+    state.gamer.SetValue(std::string(privateDomain), std::string(savedDataKey),
+                         Engine::JsonValue(std::move(text)), nullptr,
+                         [](const BackendError&) { State().cloudCopy.reset(); });
 }
 
 void LoginFeatures::PostPendingEndlessBest(const QuabbData& record) {

@@ -57,7 +57,8 @@ public:
     // Whether the cloud copy may be written: only once the cloud's own copy has been merged
     // (or the service said it has none), so a failed read never ends in an overwrite.
     static bool MayWriteCloudCopy();
-    // The saved record's cloud copy, written when a player is signed in and the merge is done.
+    // The saved record's cloud copy, written when a player is signed in and the merge is done,
+    // and only when it differs from the copy the cloud is known to hold.
     static void WriteCloudCopy(const QuabbData& record);
     // Posts the record's endless best when it still has to reach the leaderboard.
     static void PostPendingEndlessBest(const QuabbData& record);

@@ -124,6 +124,41 @@ TEST_F(SavedDataLoginTest, AMergedLoginInstallsTheMergePostsThePendingBestAndSav
     EXPECT_EQ(Engine::EngineJson::FromJson<QuabbData>(*saved).EndlessBestScore, 700);
 }
 
+// Every save after the login sends the record only when it differs from the copy the cloud
+// holds: an unchanged one is not written over what another device wrote since.
+TEST_F(SavedDataLoginTest, OnlyAChangedRecordIsWrittenToTheCloudAgain) {
+    PutSavedData(OtherDevice(), Text(Record(Count(3), 100, false, 1)));
+    StoreLocal(Record(Count(3), 100, false, 1));
+    RunLogin();
+    ASSERT_TRUE(Quabb::QuabbDataController::SaveData());
+    host->Step(0.05f);
+    host->Step(0.05f);
+    const auto first = SavedDataOf(LoginFeatures::gamer());
+    ASSERT_TRUE(first);
+    EXPECT_EQ(*first, Text(Quabb::QuabbDataController::Data()));
+
+    // Another device writes its copy since (straight into the store: a login of its own would
+    // end this one's session).
+    const std::string other = Text(Record(Count(4), 100, false, 1));
+    Engine::JsonValue put = Engine::JsonValue::MakeObject();
+    put.Set("gamer_id", LoginFeatures::gamer().GamerId());
+    put.Set("gamer_secret", LoginFeatures::gamer().GamerSecret());
+    put.Set("domain", "private");
+    put.Set("key", "SavedData");
+    put.Set("value", other);
+    ASSERT_TRUE(Service().Handle("gamer.value.set", put, kApiKey, kApiSecret).Ok());
+    ASSERT_TRUE(Quabb::QuabbDataController::SaveData());
+    host->Step(0.05f);
+    host->Step(0.05f);
+    EXPECT_EQ(SavedDataOf(LoginFeatures::gamer()), other) << "the unchanged record was sent again";
+
+    Quabb::QuabbDataController::Data().EndlessBestScore = 250;
+    ASSERT_TRUE(Quabb::QuabbDataController::SaveData());
+    host->Step(0.05f);
+    host->Step(0.05f);
+    EXPECT_EQ(SavedDataOf(LoginFeatures::gamer()), Text(Quabb::QuabbDataController::Data()));
+}
+
 struct FailedReadRow {
     const char* name;
     std::function<void(SavedDataLoginTest&, const Engine::Backend::Gamer&)> arrange;
