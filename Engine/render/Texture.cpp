@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 namespace Engine {
 
@@ -89,13 +91,15 @@ bool Texture::FillFromTopDown(const uint8_t* rgba, int width, int height) {
         Log::Error("a texture fill needs pixels and a size of at least 1 x 1", this);
         return false;
     }
-    Resize(width, height);
-    for (int row = 0; row < height; ++row) {
-        const uint8_t* source = rgba + static_cast<std::size_t>(height - 1 - row) * width * 4;
-        Color32* out = pixels_.data() + static_cast<std::size_t>(row) * width;
-        for (int x = 0; x < width; ++x)
-            out[x] = {source[x * 4], source[x * 4 + 1], source[x * 4 + 2], source[x * 4 + 3]};
-    }
+    // Every texel is written below, so none is cleared first.
+    width_ = width;
+    height_ = height;
+    pixels_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    static_assert(sizeof(Color32) == 4 && std::is_trivially_copyable_v<Color32>, "a texel is its RGBA bytes");
+    for (int row = 0; row < height; ++row)
+        std::memcpy(pixels_.data() + static_cast<std::size_t>(row) * width,
+                    rgba + static_cast<std::size_t>(height - 1 - row) * width * 4,
+                    static_cast<std::size_t>(width) * 4);
     opacity_ = Opacity::Unknown;
     Apply();
     return true;

@@ -17,7 +17,8 @@ std::shared_ptr<Engine::Ref<Engine::Texture>> VexoBundleAssetReader<Engine::Ref<
         Engine::Log::Error("Bundle picture " + entry.Path + " does not decode: " + error);
         return nullptr;
     }
-    Engine::Texture* texture = Engine::Texture::Create(image.width, image.height, entry.Path);
+    // Made at its least and sized by the fill, so its texels are written once.
+    Engine::Texture* texture = Engine::Texture::Create(1, 1, entry.Path);
     if (!texture->FillFromTopDown(image.rgba.data(), image.width, image.height)) return nullptr;
     texture->Apply();
     return std::make_shared<Engine::Ref<Engine::Texture>>(texture);

@@ -96,6 +96,9 @@ Engine::Color32 MixSmooth(const Engine::Texture& layer, int x0, int x1, int y0, 
         data[static_cast<std::size_t>(y1) * width + static_cast<std::size_t>(x1)]};
     // Four clear texels mix to nothing: most of a cloud layer.
     if ((texels[0].a | texels[1].a | texels[2].a | texels[3].a) == 0) return Engine::Color32(0, 0, 0, 0);
+    // Four equal texels mix to themselves: the sums below come within far less than half a
+    // step of each channel, which the rounding takes back to it. Most of the hills are such.
+    if (texels[0] == texels[1] && texels[0] == texels[2] && texels[0] == texels[3]) return texels[0];
     float r = 0.0f, g = 0.0f, b = 0.0f, a = 0.0f;
     for (int dy = 0; dy < 2; ++dy) {
         const float wy = dy == 0 ? 1.0f - ty : ty;
