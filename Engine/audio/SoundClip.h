@@ -58,6 +58,11 @@ public:
     bool Broken() const { return check_ && check_->load(std::memory_order_acquire) == kBroken; }
     // Blocks until that check has ended (at once for a decoded clip).
     void WaitUntilChecked() const;
+
+    // Stops the check of a streamed clip and waits for its thread.
+    ~SoundClip();
+    SoundClip(const SoundClip&) = delete;
+    SoundClip& operator=(const SoundClip&) = delete;
     // A decoder of its own for one player of a streamed clip; none for a decoded clip.
     std::unique_ptr<SoundStream> OpenStream() const;
 
@@ -70,6 +75,9 @@ private:
 
     enum CheckState : int { kChecking, kSound, kBroken };
 
+    // The check's thread leaves its idle priority once something waits for it.
+    void HurryCheck() const;
+
     static std::shared_ptr<const SoundClip> ReadOgg(std::span<const std::uint8_t> bytes, std::string name,
                                                     std::string* error, bool streamLong);
 
@@ -81,7 +89,8 @@ private:
     std::shared_ptr<const std::vector<std::uint8_t>> encoded_;
     // Shared with the checking thread, which outlives no clip: ending the clip stops and joins it.
     std::shared_ptr<std::atomic<int>> check_;
-    std::jthread checker_;
+    // Mutable: a waiting reader raises its priority.
+    mutable std::jthread checker_;
 };
 
 } // namespace Engine

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <system_error>
 
 #if defined(__linux__)
 #include <pthread.h>
@@ -199,14 +200,8 @@ SoundClip::SoundClip(std::string name, int channels, int sampleRate, std::size_t
                      std::shared_ptr<const std::vector<std::uint8_t>> encoded)
     : name_(std::move(name)), channels_(channels), sampleRate_(sampleRate), frames_(frames),
       encoded_(std::move(encoded)), check_(std::make_shared<std::atomic<int>>(kChecking)) {
-    checker_ = std::jthread([bytes = encoded_, check = check_, what = "Ogg '" + name_ + "': ", channels,
-                             sampleRate](std::stop_token stop) {
-#if defined(__linux__)
-        // Only on time the rest of the program leaves: a start (or a frame) never waits for it,
-        // even on a single core.
-        const sched_param idle{};
-        pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle);
-#endif
+    auto checkWhole = [bytes = encoded_, check = check_, what = "Ogg '" + name_ + "': ", channels,
+                       sampleRate](std::stop_token stop) {
         int result = kSound;
         std::optional<std::string> fault;
         OggMemory::Source source{*bytes, 0};
@@ -226,11 +221,42 @@ SoundClip::SoundClip(std::string name, int channels, int sampleRate, std::size_t
         }
         check->store(result, std::memory_order_release);
         check->notify_all();
-    });
+    };
+    try {
+        checker_ = std::jthread([checkWhole](std::stop_token stop) {
+#if defined(__linux__)
+            // Only on time the rest of the program leaves: a start (or a frame) never waits for
+            // it, even on a single core.
+            const sched_param idle{};
+            pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle);
+#endif
+            checkWhole(stop);
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: checked here, as the load did before.
+        checkWhole(std::stop_token());
+    }
+}
+
+void SoundClip::HurryCheck() const {
+#if defined(__linux__)
+    // Someone waits for the check now: it runs at the usual priority from here on.
+    if (checker_.joinable()) {
+        const sched_param usual{};
+        pthread_setschedparam(checker_.native_handle(), SCHED_OTHER, &usual);
+    }
+#endif
+}
+
+SoundClip::~SoundClip() {
+    if (!checker_.joinable()) return;
+    checker_.request_stop();
+    HurryCheck();
 }
 
 void SoundClip::WaitUntilChecked() const {
     if (!check_) return;
+    HurryCheck();
     for (int state = check_->load(std::memory_order_acquire); state == kChecking;
          state = check_->load(std::memory_order_acquire))
         check_->wait(state, std::memory_order_acquire);
