@@ -95,13 +95,18 @@ std::shared_ptr<const SoundClip> SoundClip::DecodeWav(std::span<const std::uint8
     const std::size_t width = static_cast<std::size_t>(f.bits / 8);
     const std::size_t frameBytes = width * static_cast<std::size_t>(f.channels);
     const std::size_t count = data.size() / frameBytes * static_cast<std::size_t>(f.channels);
-    std::vector<float> samples(count);
     const std::uint8_t* in = data.data();
+    if (f.bits == 16) {
+        std::vector<std::int16_t> pcm16(count);
+        for (std::size_t i = 0; i < count; ++i, in += width)
+            pcm16[i] = static_cast<std::int16_t>(Read16(in));
+        return std::shared_ptr<const SoundClip>(
+            new SoundClip(std::move(name), f.channels, f.rate, std::move(pcm16)));
+    }
+    std::vector<float> samples(count);
     for (std::size_t i = 0; i < count; ++i, in += width) {
         if (f.bits == 8) {
             samples[i] = (static_cast<float>(in[0]) - 128.0f) / 128.0f;
-        } else if (f.bits == 16) {
-            samples[i] = static_cast<float>(static_cast<std::int16_t>(Read16(in))) / 32768.0f;
         } else {
             const std::uint32_t raw = Read32(in);
             float value;
@@ -111,6 +116,13 @@ std::shared_ptr<const SoundClip> SoundClip::DecodeWav(std::span<const std::uint8
     }
     return std::shared_ptr<const SoundClip>(
         new SoundClip(std::move(name), f.channels, f.rate, std::move(samples)));
+}
+
+std::vector<float> SoundClip::Samples() const {
+    if (pcm16_.empty()) return samples_;
+    std::vector<float> samples(pcm16_.size());
+    std::transform(pcm16_.begin(), pcm16_.end(), samples.begin(), &FromPcm16);
+    return samples;
 }
 
 std::shared_ptr<const SoundClip> SoundClip::FromSamples(std::string name, int channels, int sampleRate,

@@ -13,8 +13,9 @@ namespace Engine {
 
 class SoundStream;
 
-// Sound data: interleaved float samples (mono or stereo) at the clip's own rate, or, for a
-// streamed clip, its Ogg Vorbis bytes, which each source that plays it decodes as it goes.
+// Sound data: interleaved samples (mono or stereo) at the clip's own rate, or, for a streamed
+// clip, its Ogg Vorbis bytes, which each source that plays it decodes as it goes. 16-bit PCM is
+// kept as it came, half the memory of floats, and read as the same floats it would decode to.
 // Shared and never changed once made, so sources and caches hold it by shared pointer.
 class SoundClip {
 public:
@@ -49,8 +50,13 @@ public:
     int SampleRate() const { return sampleRate_; }
     std::size_t Frames() const { return frames_; }
     float Length() const { return static_cast<float>(static_cast<double>(Frames()) / sampleRate_); }
-    // Empty for a streamed clip.
-    std::span<const float> Samples() const { return samples_; }
+    // The samples as floats, a copy (the mixer reads them in place); empty for a streamed clip.
+    std::vector<float> Samples() const;
+    // The float of one 16-bit PCM sample, in decoding and in mixing alike.
+    static float FromPcm16(std::int16_t sample) { return static_cast<float>(sample) / 32768.0f; }
+    // Where the samples are: floats, or 16-bit PCM (the other one empty; both for a streamed clip).
+    std::span<const float> FloatSamples() const { return samples_; }
+    std::span<const std::int16_t> Pcm16Samples() const { return pcm16_; }
 
     bool Streamed() const { return encoded_ != nullptr; }
     // True once the whole-stream check of a streamed clip has found it damaged; sources stop
@@ -70,6 +76,9 @@ private:
     SoundClip(std::string name, int channels, int sampleRate, std::vector<float> samples)
         : name_(std::move(name)), channels_(channels), sampleRate_(sampleRate), samples_(std::move(samples)),
           frames_(samples_.size() / static_cast<std::size_t>(channels_)) {}
+    SoundClip(std::string name, int channels, int sampleRate, std::vector<std::int16_t> pcm16)
+        : name_(std::move(name)), channels_(channels), sampleRate_(sampleRate), pcm16_(std::move(pcm16)),
+          frames_(pcm16_.size() / static_cast<std::size_t>(channels_)) {}
     SoundClip(std::string name, int channels, int sampleRate, std::size_t frames,
               std::shared_ptr<const std::vector<std::uint8_t>> encoded);
 
@@ -85,6 +94,7 @@ private:
     int channels_;
     int sampleRate_;
     std::vector<float> samples_;
+    std::vector<std::int16_t> pcm16_;
     std::size_t frames_;
     std::shared_ptr<const std::vector<std::uint8_t>> encoded_;
     // Shared with the checking thread, which outlives no clip: ending the clip stops and joins it.

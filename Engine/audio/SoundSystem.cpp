@@ -25,6 +25,21 @@ struct DecodedFrames {
     const float* First() const { return samples; }
 };
 
+// The frames of a clip kept as 16-bit PCM, each read as the floats decoding would have made;
+// one frame at a time, like a stream's (the caller copies a frame out before the next).
+struct Pcm16Frames {
+    const std::int16_t* samples;
+    int channels;
+    mutable float frame[2];
+    const float* At(std::size_t index) const {
+        const std::int16_t* at = samples + index * static_cast<std::size_t>(channels);
+        frame[0] = SoundClip::FromPcm16(at[0]);
+        frame[1] = channels == 2 ? SoundClip::FromPcm16(at[1]) : frame[0];
+        return frame;
+    }
+    const float* First() const { return At(0); }
+};
+
 // The frames of a streamed clip, through the source's own decoder.
 struct StreamedFrames {
     SoundStream& stream;
@@ -183,10 +198,15 @@ void SoundSystem::MixSource(SoundSource& source, float* out, std::size_t frames,
         i = wait;
     }
     const Voice voice{clipFrames, clip.Channels() == 2, source.loop, step, left, right};
-    const bool goesOn =
-        source.stream_ ? AddFrames(StreamedFrames{*source.stream_}, voice, out, i, frames, source.cursor_)
-                       : AddFrames(DecodedFrames{clip.Samples().data(), clip.Channels()}, voice, out, i,
-                                   frames, source.cursor_);
+    bool goesOn;
+    if (source.stream_)
+        goesOn = AddFrames(StreamedFrames{*source.stream_}, voice, out, i, frames, source.cursor_);
+    else if (!clip.Pcm16Samples().empty())
+        goesOn = AddFrames(Pcm16Frames{clip.Pcm16Samples().data(), clip.Channels(), {}}, voice, out, i,
+                           frames, source.cursor_);
+    else
+        goesOn = AddFrames(DecodedFrames{clip.FloatSamples().data(), clip.Channels()}, voice, out, i, frames,
+                           source.cursor_);
     if (!goesOn) source.Stop();
 }
 

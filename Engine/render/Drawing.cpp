@@ -157,6 +157,7 @@ void Drawing::RemoveOverlay(int id) {
 }
 
 void Drawing::RenderFrame() {
+    ReleaseIdleTemporaries();
     if (!drawsFrames_) return;
     EnabledCameras(cameraScratch_);
     if (cameraScratch_.empty() && overlays_.empty() && drawers_.empty()) return;
@@ -338,10 +339,24 @@ void Drawing::ReturnTemporary(RenderTarget& target) {
     for (Temporary& each : temporaries_) {
         if (each.target.Get() == &target) {
             each.inUse = false;
+            each.returnedFrame = host_.FrameCount();
             return;
         }
     }
     Log::Warning("a render target that did not come from the temporary pool was released to it", &target);
+}
+
+void Drawing::ReleaseIdleTemporaries() {
+    if (temporaries_.empty()) return;
+    const int frame = host_.FrameCount();
+    std::vector<RenderTarget*> idle;
+    for (const Temporary& each : temporaries_) {
+        RenderTarget* target = each.target.Get();
+        if (target != nullptr && !each.inUse && frame - each.returnedFrame >= kTemporaryIdleFrames)
+            idle.push_back(target);
+    }
+    for (RenderTarget* target : idle)
+        Release(*target);
 }
 
 } // namespace Engine

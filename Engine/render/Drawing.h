@@ -92,6 +92,10 @@ public:
     void DrawPixels(Texture& target, const DrawGeometry& geometry, const Material* material, int pass = 0,
                     const PixelRect* scissor = nullptr, const Texture* source = nullptr);
 
+    // Render targets lent for a while: one returned is lent again to the next taker of its size,
+    // and freed once no one has taken it for `kTemporaryIdleFrames` frames, so the pool holds
+    // what the current frames use, not the most a past scene change ever needed at once.
+    static constexpr int kTemporaryIdleFrames = 4;
     RenderTarget* TakeTemporary(int width, int height, int depthBits, Sampling filter);
     void ReturnTemporary(RenderTarget& target);
     std::size_t TemporaryCount() const { return temporaries_.size(); }
@@ -117,6 +121,7 @@ private:
     struct Temporary {
         Ref<RenderTarget> target;
         bool inUse;
+        int returnedFrame = 0;
     };
     struct Queued {
         int layer;
@@ -128,6 +133,7 @@ private:
     };
 
     void AdoptAsset(std::unique_ptr<Asset> asset);
+    void ReleaseIdleTemporaries();
     void DropDead();
     // Whether the queue's first draws overwrite every pixel of the destination's viewport.
     bool FirstDrawsOverwrite(const Rasterizer::Target& destination, const Matrix4x4& toClip) const;

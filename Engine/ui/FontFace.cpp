@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
+#include <mutex>
 
 namespace Engine {
 
@@ -14,10 +16,48 @@ namespace {
 // Far above any font the interface draws with (DejaVu Sans is under 1 MB).
 constexpr std::streamoff kMaxFontBytes = 64 << 20;
 constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+using FontBytes = std::shared_ptr<const std::vector<uint8_t>>;
+
+// The bytes of font files some face still reads: a second face of the same file (the
+// interface's and the screen sketches', each with its own atlas) reads the same copy. Held
+// weakly, so the last face to go frees them; any thread may load a face.
+struct OpenFonts {
+    std::mutex lock;
+    std::map<std::string, std::weak_ptr<const std::vector<uint8_t>>, std::less<>> byPath;
+};
+
+OpenFonts& Open() {
+    static OpenFonts open;
+    return open;
+}
+
+FontBytes ReadFontFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Log::Error("font not found: " + path);
+        return nullptr;
+    }
+    // Read at its known size: a vector grown while reading keeps a third more than the font.
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    // A folder "opens" and states a size of many exabytes.
+    if (size <= 0 || size > kMaxFontBytes) {
+        Log::Error("font not readable: " + path);
+        return nullptr;
+    }
+    auto bytes = std::make_shared<std::vector<uint8_t>>(static_cast<std::size_t>(size));
+    if (!in.read(reinterpret_cast<char*>(bytes->data()), size)) {
+        Log::Error("font not readable: " + path);
+        return nullptr;
+    }
+    return bytes;
+}
 } // namespace
 
 struct FontFace::State {
-    std::vector<uint8_t> bytes;
+    std::shared_ptr<const std::vector<uint8_t>> bytes;
     stbtt_fontinfo info{};
     bool valid = false;
     int atlasSize = FontFace::DefaultAtlasSize;
@@ -28,12 +68,17 @@ struct FontFace::State {
     GlyphInfo missing;
 };
 
-FontFace::FontFace(std::vector<uint8_t> bytes, int atlasSize) : state_(std::make_unique<State>()) {
+FontFace::FontFace(std::vector<uint8_t> bytes, int atlasSize)
+    : FontFace(std::make_shared<const std::vector<uint8_t>>(std::move(bytes)), atlasSize) {}
+
+FontFace::FontFace(std::shared_ptr<const std::vector<uint8_t>> bytes, int atlasSize)
+    : state_(std::make_unique<State>()) {
     state_->bytes = std::move(bytes);
     state_->atlasSize = std::max(16, atlasSize);
-    if (state_->bytes.empty()) return;
-    const int offset = stbtt_GetFontOffsetForIndex(state_->bytes.data(), 0);
-    state_->valid = offset >= 0 && stbtt_InitFont(&state_->info, state_->bytes.data(), offset) != 0;
+    if (!state_->bytes || state_->bytes->empty()) return;
+    const unsigned char* data = state_->bytes->data();
+    const int offset = stbtt_GetFontOffsetForIndex(data, 0);
+    state_->valid = offset >= 0 && stbtt_InitFont(&state_->info, data, offset) != 0;
     if (!state_->valid) Log::Error("the font's bytes are not a TrueType font");
 }
 
@@ -42,24 +87,13 @@ FontFace& FontFace::operator=(FontFace&&) noexcept = default;
 FontFace::~FontFace() = default;
 
 FontFace FontFace::FromFile(const std::string& path, int atlasSize) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Error("font not found: " + path);
-        return FontFace(std::vector<uint8_t>{}, atlasSize);
-    }
-    // Read at its known size: a vector grown while reading keeps a third more than the font.
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    // A folder "opens" and states a size of many exabytes.
-    if (size <= 0 || size > kMaxFontBytes) {
-        Log::Error("font not readable: " + path);
-        return FontFace(std::vector<uint8_t>{}, atlasSize);
-    }
-    std::vector<uint8_t> bytes(static_cast<std::size_t>(size));
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) {
-        Log::Error("font not readable: " + path);
-        bytes.clear();
+    OpenFonts& open = Open();
+    std::lock_guard guard(open.lock);
+    FontBytes bytes = open.byPath[path].lock();
+    if (!bytes) {
+        bytes = ReadFontFile(path);
+        if (!bytes) return FontFace(std::vector<uint8_t>{}, atlasSize);
+        open.byPath[path] = bytes;
     }
     return FontFace(std::move(bytes), atlasSize);
 }

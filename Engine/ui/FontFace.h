@@ -33,6 +33,7 @@ public:
     // DejaVu Sans from the system's font folder; a missing file gives a face without glyphs and
     // a log error.
     static FontFace LoadDefault(int atlasSize = DefaultAtlasSize);
+    // Faces of one file made while another lives read that face's copy of its bytes.
     static FontFace FromFile(const std::string& path, int atlasSize = DefaultAtlasSize);
     explicit FontFace(std::vector<uint8_t> bytes, int atlasSize = DefaultAtlasSize);
     FontFace(FontFace&&) noexcept;
@@ -53,6 +54,8 @@ public:
     int AtlasPages() const { return atlasResets_; }
 
 private:
+    FontFace(std::shared_ptr<const std::vector<uint8_t>> bytes, int atlasSize);
+
     struct State;
     std::unique_ptr<State> state_;
     int atlasResets_ = 0;

@@ -6,12 +6,15 @@
 #include "Engine/render/Mesh.h"
 #include "Engine/render/MeshDrawer.h"
 #include "Engine/render/Shader.h"
+#include "ExternalShared/runtime/FrameworkStatics.h"
 #include "Scripts/data/ColorDatabase.h"
 #include "Scripts/pictures/BundlePictures.h"
 #include "Scripts/pictures/Images.h"
 
 #include <array>
 #include <cstdint>
+#include <map>
+#include <utility>
 
 namespace Quabb {
 
@@ -49,8 +52,16 @@ constexpr float kPixelsPerUnit = 100.0f;
 constexpr float kPivotY = 256.0f * (1.0f - 0.08f);
 constexpr int kPatchOrder = 11;
 
-void AddPatch(Engine::SceneObject& figure, const char* name, const Patch& patch, Engine::Material* material) {
-    Engine::SceneObject* object = Engine::SceneObject::Create(name, figure.GetTransform());
+// The quad of one patch of one form, made once per game: every model of that form (the menu's
+// figures and each run's character) draws the same one, so a figure made again leaves no mesh.
+struct PatchMeshes {
+    std::map<std::pair<PlayerForms, std::string>, Engine::Ref<Engine::Mesh>> made;
+};
+
+Engine::Mesh* PatchMesh(PlayerForms form, const char* name, const Patch& patch) {
+    Engine::Ref<Engine::Mesh>& kept =
+        FrameworkStatics::StateOf<CharacterLooks, PatchMeshes>().made[{form, std::string(name)}];
+    if (Engine::Mesh* mesh = kept.Get()) return mesh;
     const float x0 = (patch.x - patch.rx - 128.0f) / kPixelsPerUnit;
     const float x1 = (patch.x + patch.rx - 128.0f) / kPixelsPerUnit;
     const float y0 = (kPivotY - patch.y - patch.ry) / kPixelsPerUnit;
@@ -65,7 +76,14 @@ void AddPatch(Engine::SceneObject& figure, const char* name, const Patch& patch,
     mesh->SetVertices(corners);
     mesh->SetUVs(uvs);
     mesh->SetTriangles(triangles);
-    auto* drawer = object->AddComponent<Engine::MeshDrawer>(mesh);
+    kept = mesh;
+    return mesh;
+}
+
+void AddPatch(Engine::SceneObject& figure, PlayerForms form, const char* name, const Patch& patch,
+              Engine::Material* material) {
+    Engine::SceneObject* object = Engine::SceneObject::Create(name, figure.GetTransform());
+    auto* drawer = object->AddComponent<Engine::MeshDrawer>(PatchMesh(form, name, patch));
     drawer->SetSharedMaterial(material);
     drawer->SetSortingOrder(kPatchOrder);
 }
@@ -114,8 +132,8 @@ void CharacterLooks::AddPatches(Engine::SceneObject& figure, PlayerForms form) {
     Engine::Material* hair = images.QuabbHairMaterial.front().Get();
     if (body == nullptr || hair == nullptr) return;
     const FormPatches patches = PatchesOf(form);
-    AddPatch(figure, "BodySkin", patches.body, body);
-    AddPatch(figure, "HairSkin", patches.hair, hair);
+    AddPatch(figure, form, "BodySkin", patches.body, body);
+    AddPatch(figure, form, "HairSkin", patches.hair, hair);
 }
 
 } // namespace Quabb

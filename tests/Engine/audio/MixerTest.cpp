@@ -13,6 +13,7 @@
 #include "Engine/objects/SceneObject.h"
 #include "Engine/objects/Transform.h"
 #include "support/CountingAllocator.h"
+#include "support/WavBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,40 @@ TEST_F(MixerTest, SlowPitchInterpolatesBetweenFrames) {
     s.Play();
     ExpectSamples(Left(Mix(5)), {0.0f, 0.4f, 0.8f, 0.4f, 0.0f}, "looping half speed");
     EXPECT_TRUE(s.IsPlaying());
+}
+
+// A 16-bit clip is kept as its PCM, half the memory of floats, and is heard exactly as the
+// floats it decodes to: mono and stereo, at a pitch that blends neighbouring frames, looping.
+TEST_F(MixerTest, ASixteenBitClipMixesExactlyAsItsDecodedFloats) {
+    const std::vector<std::int16_t> pcm = {0, 12000, -32768, 32767, -7, 301, 25000, -16000};
+    for (const int channels : {1, 2}) {
+        const std::vector<std::uint8_t> wav =
+            TestSupport::WavFile(1, channels, 4, 16, TestSupport::Pcm16(pcm));
+        const auto kept = SoundClip::DecodeWav(wav, "kept");
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(kept->Pcm16Samples().size(), pcm.size());
+        EXPECT_TRUE(kept->FloatSamples().empty());
+        const std::vector<float> floats = kept->Samples();
+        ASSERT_EQ(floats.size(), pcm.size());
+        EXPECT_EQ(floats[2], -1.0f);
+        EXPECT_EQ(floats[1], 12000.0f / 32768.0f);
+        const auto asFloats = SoundClip::FromSamples("floats", channels, 4, floats);
+        // Each heard by a fresh mixer: the limiter carries its state from one block to the next.
+        const auto heard = [&](const std::shared_ptr<const SoundClip>& clip) {
+            host.reset();
+            host = std::make_unique<Host>();
+            sound().SetOutputRate(4);
+            SceneObject* object = SceneObject::Create("source");
+            auto* source = object->AddComponent<SoundSource>();
+            source->SetClip(clip);
+            source->pitch = 0.75f;
+            source->pan = 0.3f;
+            source->loop = true;
+            source->Play();
+            return Mix(13);
+        };
+        EXPECT_EQ(heard(kept), heard(asFloats)) << channels << " channels";
+    }
 }
 
 TEST_F(MixerTest, PauseHoldsThePositionStopRewindsAndTheEndFreesTheSource) {

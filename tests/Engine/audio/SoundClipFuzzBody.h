@@ -32,7 +32,7 @@ inline void Check(std::span<const std::uint8_t> bytes) {
     }
     if (clip->Channels() != 1 && clip->Channels() != 2) Fail("a channel count it cannot play");
     if (clip->SampleRate() <= 0 || clip->SampleRate() > 384000) Fail("a rate it cannot play");
-    const std::span<const float> samples = clip->Samples();
+    const std::vector<float> samples = clip->Samples();
     if (samples.size() % static_cast<std::size_t>(clip->Channels()) != 0) Fail("a part of a frame");
     const bool ogg = bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0;
     if (ogg && samples.size() > std::size_t{600} * static_cast<std::size_t>(clip->SampleRate()) * 2)

@@ -51,7 +51,7 @@ TEST(SoundClipTest, DecodesPcmAndFloatWav) {
         ASSERT_NE(clip, nullptr) << c.what << ": " << error;
         EXPECT_EQ(clip->Channels(), c.channels) << c.what;
         EXPECT_EQ(clip->SampleRate(), c.rate) << c.what;
-        EXPECT_EQ(std::vector<float>(clip->Samples().begin(), clip->Samples().end()), c.samples) << c.what;
+        EXPECT_EQ(clip->Samples(), c.samples) << c.what;
     }
 }
 

@@ -90,7 +90,7 @@ TEST_F(SoundStreamTest, LongOggIsStreamedWithTheLengthOfItsWholeDecode) {
 TEST_F(SoundStreamTest, AStreamReadsTheWholeDecodesFramesAcrossTheEndAndBackAtTheStart) {
     auto stream = streamed->OpenStream();
     ASSERT_NE(stream, nullptr);
-    const std::span<const float> samples = whole->Samples();
+    const std::vector<float> samples = whole->Samples();
     const std::size_t frames = whole->Frames();
     const auto expectFrame = [&](std::size_t index) {
         const float* frame = stream->Frame(index);

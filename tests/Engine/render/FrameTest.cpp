@@ -185,6 +185,32 @@ TEST_F(FrameTest, ResourcesGoWithDestroyAndTemporariesAreReused) {
     EXPECT_EQ(host->Draw().TemporaryCount(), 3u);
 }
 
+// A scene change may need two large targets at once for a frame (a repacked atlas beside the
+// old one): the spare goes once no one has taken it for a few frames, not at the next return.
+TEST_F(FrameTest, AReturnedTemporaryIsLentAgainUntilItIdlesThenFreed) {
+    constexpr int kIdle = Engine::Drawing::kTemporaryIdleFrames;
+    Engine::Ref<Engine::RenderTarget> spare = Engine::RenderTarget::TakeTemporary(8, 8);
+    Engine::Ref<Engine::RenderTarget> held = Engine::RenderTarget::TakeTemporary(16, 16);
+    Engine::RenderTarget::ReturnTemporary(spare.Get());
+    for (int frame = 1; frame < kIdle; ++frame)
+        host->Step(0.25f);
+    ASSERT_TRUE(spare) << "kept while it may be taken again soon";
+    EXPECT_EQ(Engine::RenderTarget::TakeTemporary(8, 8), spare.Get());
+    Engine::RenderTarget::ReturnTemporary(spare.Get());
+    // Taking it again started its idle time over.
+    for (int frame = 1; frame < kIdle; ++frame)
+        host->Step(0.25f);
+    EXPECT_TRUE(spare);
+    host->Step(0.25f);
+    EXPECT_FALSE(spare) << "freed after idling";
+    EXPECT_TRUE(held) << "one in use stays, however long";
+    EXPECT_EQ(host->Draw().TemporaryCount(), 1u);
+    const std::size_t assets = host->Draw().AssetCount();
+    Engine::RenderTarget* fresh = Engine::RenderTarget::TakeTemporary(8, 8);
+    EXPECT_EQ(fresh->Width(), 8);
+    EXPECT_EQ(host->Draw().AssetCount(), assets + 1) << "a new target in place of the freed one";
+}
+
 TEST_F(FrameTest, AWarmFrameOfSpritesAllocatesNothing) {
     MakeCamera(64, 64);
     Engine::Texture* texture = Solid({200, 100, 50, 255});

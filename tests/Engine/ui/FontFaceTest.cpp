@@ -4,10 +4,13 @@
 #include "Engine/UiTestSupport.h"
 #include "Engine/render/Texture.h"
 #include "support/CapturedLog.h"
+#include "support/CountingAllocator.h"
 #include "support/TempFolder.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 
 namespace UiTests {
 namespace {
@@ -88,6 +91,31 @@ TEST_F(FontFaceTest, AMissingEmptyOrFolderPathGivesAFaceWithoutGlyphs) {
         EXPECT_FALSE(face.Glyph(U'A', 20).valid) << c.path;
         EXPECT_TRUE(Logged(c.message)) << c.message;
     }
+}
+
+// The interface and the screen sketches each keep a face of the same file: one copy of its bytes
+// serves both, and it goes with the last face, so a face made after that reads the file again.
+TEST_F(FontFaceTest, FacesOfOneFileShareItsBytesUntilTheLastGoes) {
+    TestSupport::TempFolder folder("quabb-font-share");
+    const std::string path = folder / "face.ttf";
+    std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", path);
+    const std::size_t fileBytes = std::filesystem::file_size(path);
+    const auto bytesToMake = [&](std::optional<Engine::FontFace>& face, int atlasSize) {
+        TestSupport::AllocationScope scope;
+        face.emplace(Engine::FontFace::FromFile(path, atlasSize));
+        return scope.Bytes();
+    };
+    std::optional<Engine::FontFace> first, second;
+    EXPECT_GE(bytesToMake(first, 256), fileBytes);
+    EXPECT_LT(bytesToMake(second, 128), fileBytes / 4);
+    ASSERT_TRUE(second->Valid());
+    EXPECT_EQ(Coverage(*second, second->Glyph(U'g', 24)), Coverage(*first, first->Glyph(U'g', 24)));
+    first.reset();
+    EXPECT_TRUE(second->Glyph(U'Q', 24).valid) << "the bytes stay while a face reads them";
+    second.reset();
+    std::optional<Engine::FontFace> third;
+    EXPECT_GE(bytesToMake(third, 128), fileBytes);
+    EXPECT_TRUE(third->Valid());
 }
 
 } // namespace

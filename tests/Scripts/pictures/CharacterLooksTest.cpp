@@ -3,6 +3,7 @@
 // the selected map face per body choice. Pictures of the deaths go to the test output.
 
 #include "Scripts/pictures/CharacterLooks.h"
+#include "Engine/objects/Lifetime.h"
 #include "Engine/render/Drawing.h"
 #include "Engine/render/ImageCodec.h"
 #include "Engine/render/Material.h"
@@ -19,6 +20,7 @@
 #include "support/TestOutput.h"
 
 #include <filesystem>
+#include <map>
 #include <optional>
 
 namespace GameTests {
@@ -108,6 +110,35 @@ TEST_F(CharacterLooksTest, EveryFormOfTheRunsCharacterWearsTheSkinMaterials) {
     }
     EXPECT_EQ(bodies, Quabb::PlayerFormCount - 1);
     EXPECT_EQ(hairs, Quabb::PlayerFormCount - 1);
+}
+
+// The menu's figures and each run's character are made anew on every visit: the patch quads of
+// a form are made once, so a long session leaves no mesh per figure behind.
+TEST_F(CharacterLooksTest, AFigureMadeAgainDrawsTheSamePatchMeshes) {
+    Quabb::CharacterLooks::Install();
+    const auto meshesOf = [](Engine::SceneObject& figure) {
+        std::map<std::string, Engine::Mesh*> meshes;
+        for (Engine::MeshDrawer* drawer : figure.GetComponentsInChildren<Engine::MeshDrawer>(true))
+            meshes[drawer->Owner().Name()] = drawer->GetMesh();
+        return meshes;
+    };
+    Engine::SceneObject* first = Engine::SceneObject::Create("First");
+    Quabb::CharacterLooks::AddPatches(*first, Quabb::PlayerForms::Fish);
+    const auto made = meshesOf(*first);
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_NE(made.at("BodySkin"), made.at("HairSkin"));
+    Engine::DestroyNow(first);
+
+    const std::size_t assets = host->Draw().AssetCount();
+    Engine::SceneObject* again = Engine::SceneObject::Create("Again");
+    Quabb::CharacterLooks::AddPatches(*again, Quabb::PlayerForms::Fish);
+    EXPECT_EQ(meshesOf(*again), made);
+    EXPECT_EQ(host->Draw().AssetCount(), assets);
+
+    // Another form sits elsewhere on its picture: quads of its own.
+    Engine::SceneObject* other = Engine::SceneObject::Create("Other");
+    Quabb::CharacterLooks::AddPatches(*other, Quabb::PlayerForms::Balloon);
+    EXPECT_NE(meshesOf(*other).at("BodySkin"), made.at("BodySkin"));
 }
 
 using PlainLooksTest = RunFixture;

@@ -69,9 +69,10 @@ TEST_F(AudioListenerRecorderTest, ARecordedMixReadsBackAsTheSameSamplesAtTheActu
     ASSERT_NE(clip, nullptr) << error;
     EXPECT_EQ(clip->SampleRate(), 22050);
     EXPECT_EQ(clip->Channels(), 2);
-    ASSERT_EQ(clip->Samples().size(), heard.size());
+    const std::vector<float> written = clip->Samples();
+    ASSERT_EQ(written.size(), heard.size());
     for (std::size_t i = 0; i < heard.size(); ++i) {
-        ASSERT_EQ(static_cast<std::int16_t>(std::lround(clip->Samples()[i] * 32768.0f)),
+        ASSERT_EQ(static_cast<std::int16_t>(std::lround(written[i] * 32768.0f)),
                   AudioListenerRecorder::ToPcm16(heard[i]))
             << i;
     }

@@ -98,7 +98,7 @@ TEST(SoundTableTextTest, RefusesValuesOutsideTheirRanges) {
 
 // Every sample of a clip, a streamed one decoded through a stream of its own.
 std::vector<float> AllSamples(const Engine::SoundClip& clip) {
-    if (!clip.Streamed()) return {clip.Samples().begin(), clip.Samples().end()};
+    if (!clip.Streamed()) return clip.Samples();
     std::vector<float> samples;
     const auto stream = clip.OpenStream();
     const auto channels = static_cast<std::size_t>(clip.Channels());

@@ -1,0 +1,51 @@
+// The process's heap policy for large blocks: one made after another was freed is still mapped
+// on its own, so freeing it gives its memory back.
+#include "app/MemoryPolicy.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace {
+
+#if defined(__GLIBC__)
+// Through pointers the compiler cannot see through, so no allocation is folded away.
+void* (*volatile allocate)(std::size_t) = &std::malloc;
+void (*volatile release)(void*) = &std::free;
+
+std::size_t MappedBytes() { return mallinfo2().hblkhd; }
+#endif
+
+TEST(MemoryPolicyTest, ALargeBlockMadeAfterAnotherWasFreedIsMappedAndGivenBack) {
+#if !defined(__GLIBC__)
+    GTEST_SKIP() << "only the GNU C library has the setting";
+#else
+    Quabb::KeepLargeBlocksReturnable();
+    constexpr std::size_t kPicture = 1024 * 1024 * 4; // one 1024 x 1024 render target
+    // By default this free would lift the mapping limit above the picture's size.
+    void* first = allocate(kPicture);
+    ASSERT_NE(first, nullptr);
+    std::memset(first, 1, kPicture);
+    release(first);
+
+    const std::size_t before = MappedBytes();
+    void* second = allocate(kPicture);
+    ASSERT_NE(second, nullptr);
+    std::memset(second, 2, kPicture);
+    EXPECT_GE(MappedBytes(), before + kPicture) << "mapped on its own, not carved from the heap";
+    release(second);
+    EXPECT_LT(MappedBytes(), before + kPicture) << "freed back to the system";
+    // Below the limit blocks stay in the heap, as before.
+    const std::size_t small = static_cast<std::size_t>(Quabb::kLargeBlockBytes) / 2;
+    void* block = allocate(small);
+    EXPECT_LT(MappedBytes(), before + small);
+    release(block);
+#endif
+}
+
+} // namespace
