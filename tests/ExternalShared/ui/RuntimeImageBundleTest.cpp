@@ -102,8 +102,10 @@ TEST_F(RuntimeImageBundleTest, AnAtlasPictureSharesTheCanvasTextureAndFadesIn) {
     Frames(12);
     EXPECT_FLOAT_EQ(image->internalAlpha(), 1.0f);
     ASSERT_NE(image->MainTexture(), nullptr);
-    EXPECT_GE(image->MainTexture()->Width(), 1024);
-    EXPECT_LT(image->uvRect().width, 0.05f);
+    const Engine::Texture& atlas = *image->MainTexture();
+    EXPECT_EQ(atlas.Width(), Vexo::RuntimeAtlas::MinTextureSize) << "sized to the one small picture";
+    EXPECT_EQ(image->uvRect().width * static_cast<float>(atlas.Width()), 16.0f)
+        << "the picture's part of the shared atlas texture";
     EXPECT_EQ(image->Renderer().Vertices().size(), 4u);
 }
 
