@@ -176,8 +176,9 @@ void RuntimeAtlas::Occupy(AtlasNode& placed) {
         std::copy_n(from + static_cast<std::ptrdiff_t>(y) * old->Width(), old->Width(),
                     to + static_cast<std::ptrdiff_t>(y) * width);
     renderTexture_ = grown;
-    // At the end of the frame: what was drawn from it this frame still draws.
-    Engine::Destroy(old);
+    // At once: every element and listener is given the grown texture below, and a canvas
+    // filling in one frame would otherwise hold each smaller step until the frame ends.
+    Engine::DestroyNow(old);
     root_->RecalculateUvRect(true);
     root_->VisitPostOrder([&](AtlasNode& node) {
         if (&node != &placed) node.OnRuntimeAtlasSizeChanged(false);

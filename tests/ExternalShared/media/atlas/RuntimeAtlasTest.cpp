@@ -218,8 +218,10 @@ TEST_F(AtlasTest, TheTextureGrowsInPlaceAndEarlierPicturesSampleTheSameTexels) {
     Engine::RenderTarget* announced = nullptr;
     atlas->AddAtlasTextureChanged([&](Engine::RenderTarget* t) { announced = t; });
     journal.clear();
+    const Engine::Ref<Engine::RenderTarget> smaller = atlas->RenderTexture();
 
     atlas->GetTexture(wide, nullptr, b);
+    EXPECT_FALSE(smaller) << "the smaller texture is freed at once";
     EXPECT_EQ(atlas->TextureSize(), Engine::Vector2(512, 256)) << "the next powers of two that hold both";
     EXPECT_EQ(atlas->Size(), Engine::Vector2(1024, 1024)) << "the packing area is unchanged";
     EXPECT_EQ(announced, atlas->RenderTexture());
