@@ -383,7 +383,8 @@ void RuntimeAtlas::IncreaseAtlasSize(AtlasNode* request) {
     }
 
     oldRoot->Release();
-    Engine::Destroy(oldTexture);
+    // Every picture in use is copied over and its elements told: nothing draws it again.
+    Engine::DestroyNow(oldTexture);
     Vexo::Helpers::ListPool<AtlasNode*>::Release(&valid);
     Vexo::Helpers::ListPool<AtlasNode*>::Release(&leaves);
     RaiseTextureChanged();

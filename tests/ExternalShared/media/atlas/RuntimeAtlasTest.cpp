@@ -145,7 +145,9 @@ TEST_F(AtlasTest, RepackAtTheSameSizeDropsUnusedPicturesAndCopiesTheRest) {
 
     gone->stillUsed = false;
     journal.clear();
+    const Engine::Ref<Engine::RenderTarget> old = atlas->RenderTexture();
     atlas->GetTexture(fresh, nullptr, late);
+    EXPECT_FALSE(old) << "the old texture is freed at once, its pictures copied";
 
     EXPECT_EQ(atlas->Size(), Engine::Vector2(1024, 1024)) << "all used pictures fit again at the same size";
     EXPECT_EQ(journal, (std::vector<std::string>{"gone: invalidated", "gone: invalidated",
