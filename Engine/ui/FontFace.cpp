@@ -14,14 +14,35 @@ namespace {
 // Far above any font the interface draws with (DejaVu Sans is under 1 MB).
 constexpr std::streamoff kMaxFontBytes = 64 << 20;
 constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-} // namespace
 
-static int& FontAtlasGrowthCount() {
+int& FontAtlasGrowthCount() {
     static int growths = 0;
     return growths;
 }
 
-static bool PowerOfTwoRows(int v) { return v > 0 && (v & (v - 1)) == 0; }
+bool PowerOfTwoRows(int v) { return v > 0 && (v & (v - 1)) == 0; }
+
+// Enough rows for `rows`: the texture doubles, the drawn rows are kept where they are and the
+// glyphs' v measured in the new height (a power of two apart, so exactly).
+void HoldFontRows(Texture& atlas, int atlasSize, int rows, std::unordered_map<uint64_t, GlyphInfo>& glyphs) {
+    const int oldRows = atlas.Height();
+    if (rows <= oldRows || oldRows >= atlasSize) return;
+    int newRows = oldRows;
+    while (newRows < rows && newRows < atlasSize)
+        newRows *= 2;
+    newRows = std::min(newRows, atlasSize);
+    const std::vector<Color32> kept = atlas.Pixels32();
+    atlas.Resize(atlasSize, newRows);
+    atlas.Fill({255, 255, 255, 0});
+    std::copy(kept.begin(), kept.end(), atlas.Data());
+    const float scale = static_cast<float>(oldRows) / static_cast<float>(newRows);
+    for (auto& entry : glyphs) {
+        entry.second.v0 *= scale;
+        entry.second.v1 *= scale;
+    }
+    ++FontAtlasGrowthCount();
+}
+} // namespace
 
 struct FontFace::State {
     std::vector<uint8_t> bytes;
@@ -45,32 +66,10 @@ FontFace::FontFace(std::vector<uint8_t> bytes, int atlasSize) : state_(std::make
 }
 
 FontFace::FontFace(FontFace&&) noexcept = default;
-
-int FontFace::AtlasGrowths() { return FontAtlasGrowthCount(); }
-
-// Enough rows for `rows`: the texture doubles, the drawn rows are kept where they are and the
-// glyphs' v measured in the new height (a power of two apart, so exactly).
-static void HoldFontRows(Texture& atlas, int atlasSize, int rows,
-                         std::unordered_map<uint64_t, GlyphInfo>& glyphs) {
-    const int oldRows = atlas.Height();
-    if (rows <= oldRows || oldRows >= atlasSize) return;
-    int newRows = oldRows;
-    while (newRows < rows && newRows < atlasSize)
-        newRows *= 2;
-    newRows = std::min(newRows, atlasSize);
-    const std::vector<Color32> kept = atlas.Pixels32();
-    atlas.Resize(atlasSize, newRows);
-    atlas.Fill({255, 255, 255, 0});
-    std::copy(kept.begin(), kept.end(), atlas.Data());
-    const float scale = static_cast<float>(oldRows) / static_cast<float>(newRows);
-    for (auto& entry : glyphs) {
-        entry.second.v0 *= scale;
-        entry.second.v1 *= scale;
-    }
-    ++FontAtlasGrowthCount();
-}
 FontFace& FontFace::operator=(FontFace&&) noexcept = default;
 FontFace::~FontFace() = default;
+
+int FontFace::AtlasGrowths() { return FontAtlasGrowthCount(); }
 
 FontFace FontFace::FromFile(const std::string& path, int atlasSize) {
     std::ifstream in(path, std::ios::binary);
