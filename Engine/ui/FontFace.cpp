@@ -54,6 +54,34 @@ FontBytes ReadFontFile(const std::string& path) {
     }
     return bytes;
 }
+
+int& FontAtlasGrowthCount() {
+    static int growths = 0;
+    return growths;
+}
+
+bool PowerOfTwoRows(int v) { return v > 0 && (v & (v - 1)) == 0; }
+
+// Enough rows for `rows`: the texture doubles, the drawn rows are kept where they are and the
+// glyphs' v measured in the new height (a power of two apart, so exactly).
+void HoldFontRows(Texture& atlas, int atlasSize, int rows, std::unordered_map<uint64_t, GlyphInfo>& glyphs) {
+    const int oldRows = atlas.Height();
+    if (rows <= oldRows || oldRows >= atlasSize) return;
+    int newRows = oldRows;
+    while (newRows < rows && newRows < atlasSize)
+        newRows *= 2;
+    newRows = std::min(newRows, atlasSize);
+    const std::vector<Color32> kept = atlas.Pixels32();
+    atlas.Resize(atlasSize, newRows);
+    atlas.Fill({255, 255, 255, 0});
+    std::copy(kept.begin(), kept.end(), atlas.Data());
+    const float scale = static_cast<float>(oldRows) / static_cast<float>(newRows);
+    for (auto& entry : glyphs) {
+        entry.second.v0 *= scale;
+        entry.second.v1 *= scale;
+    }
+    ++FontAtlasGrowthCount();
+}
 } // namespace
 
 struct FontFace::State {
@@ -85,6 +113,8 @@ FontFace::FontFace(std::shared_ptr<const std::vector<uint8_t>> bytes, int atlasS
 FontFace::FontFace(FontFace&&) noexcept = default;
 FontFace& FontFace::operator=(FontFace&&) noexcept = default;
 FontFace::~FontFace() = default;
+
+int FontFace::AtlasGrowths() { return FontAtlasGrowthCount(); }
 
 FontFace FontFace::FromFile(const std::string& path, int atlasSize) {
     OpenFonts& open = Open();
@@ -148,7 +178,9 @@ const GlyphInfo& FontFace::Glyph(uint32_t codepoint, int pixelSize) {
         s.glyphs.clear();
         s.penX = s.penY = 1;
         s.rowHeight = 0;
-        Texture* atlas = Texture::Create(atlasSize, atlasSize, "FontAtlas");
+        // Rows are added by powers of two only: an atlas of another size is whole from the start.
+        const int rows = PowerOfTwoRows(atlasSize) ? std::min(atlasSize, FirstAtlasRows) : atlasSize;
+        Texture* atlas = Texture::Create(atlasSize, rows, "FontAtlas");
         atlas->Fill({255, 255, 255, 0});
         atlas->SetFilter(Sampling::Smooth);
         s.atlas = atlas;
@@ -179,6 +211,8 @@ const GlyphInfo& FontFace::Glyph(uint32_t codepoint, int pixelSize) {
             s.rowHeight = 0;
             if (w + 2 > atlasSize || h + 2 > atlasSize) return s.missing;
         }
+        // The glyph's rows and the clear one above it, which a smooth sample at its top reads.
+        HoldFontRows(*s.atlas.Get(), atlasSize, s.penY + h + 1, s.glyphs);
         s.bitmap.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
         stbtt_MakeCodepointBitmap(&s.info, s.bitmap.data(), w, h, w, scale, scale,
                                   static_cast<int>(codepoint));
@@ -191,10 +225,11 @@ const GlyphInfo& FontFace::Glyph(uint32_t codepoint, int pixelSize) {
             }
         }
         const float size = static_cast<float>(atlasSize);
+        const float rows = static_cast<float>(atlas.Height());
         glyph.u0 = static_cast<float>(s.penX) / size;
-        glyph.v0 = static_cast<float>(s.penY) / size;
+        glyph.v0 = static_cast<float>(s.penY) / rows;
         glyph.u1 = static_cast<float>(s.penX + w) / size;
-        glyph.v1 = static_cast<float>(s.penY + h) / size;
+        glyph.v1 = static_cast<float>(s.penY + h) / rows;
         glyph.width = static_cast<float>(w);
         glyph.height = static_cast<float>(h);
         glyph.xOffset = static_cast<float>(x0);

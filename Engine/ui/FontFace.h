@@ -24,11 +24,14 @@ struct GlyphInfo {
 
 // A TrueType font read through stb_truetype. Glyphs are drawn on demand, per pixel size, into
 // one shared atlas texture (white, coverage in alpha); once a text's glyphs are in, drawing it
-// again allocates nothing.
+// again allocates nothing. The atlas's texture starts with FirstAtlasRows rows and doubles as
+// rows fill (a power of two, so the glyphs stay where they are and their v only halves); texts
+// built before a growth are built again by the interface (`AtlasGrowths`).
 class FontFace {
 public:
     // The interface's atlas; a face drawing few glyphs (the screen sketch) takes a smaller one.
     static constexpr int DefaultAtlasSize = 1024;
+    static constexpr int FirstAtlasRows = 64;
 
     // DejaVu Sans from the system's font folder; a missing file gives a face without glyphs and
     // a log error.
@@ -52,6 +55,8 @@ public:
     const GlyphInfo& Glyph(uint32_t codepoint, int pixelSize);
     Texture* Atlas() const;
     int AtlasPages() const { return atlasResets_; }
+    // How often the atlas of any face has grown in this process.
+    static int AtlasGrowths();
 
 private:
     FontFace(std::shared_ptr<const std::vector<uint8_t>> bytes, int atlasSize);

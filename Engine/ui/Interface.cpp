@@ -2,6 +2,7 @@
 
 #include "Engine/core/Log.h"
 #include "Engine/loop/Host.h"
+#include "Engine/objects/Find.h"
 #include "Engine/objects/RectangleTransform.h"
 #include "Engine/objects/SceneObject.h"
 #include "Engine/render/Camera.h"
@@ -10,6 +11,7 @@
 #include "Engine/ui/ClipRect.h"
 #include "Engine/ui/FontFace.h"
 #include "Engine/ui/InterfaceGroup.h"
+#include "Engine/ui/Label.h"
 #include "Engine/ui/LayoutBase.h"
 #include "Engine/ui/Raycaster.h"
 #include "Engine/ui/Surface.h"
@@ -114,6 +116,18 @@ void Interface::Rebuild() {
         Log::Warning("interface layouts kept marking each other; the rest waits for the next frame");
     }
 
+    RebuildVisuals();
+    // A font atlas that grew leaves the texts built before it with the old size's uvs: they are
+    // built again before anything is drawn.
+    for (int round = 0; round < 4 && FontFace::AtlasGrowths() != seenFontGrowths_; ++round) {
+        seenFontGrowths_ = FontFace::AtlasGrowths();
+        for (Label* label : FindComponents<Label>())
+            label->SetVerticesDirty();
+        RebuildVisuals();
+    }
+}
+
+void Interface::RebuildVisuals() {
     visualWork_.swap(visualQueue_);
     for (const Ref<Visual>& each : visualWork_) {
         Visual* visual = each.Get();

@@ -76,6 +76,8 @@ private:
         Ref<Surface> surface;
         uint64_t sequence;
     };
+    // One pass over the queued visuals.
+    void RebuildVisuals();
     void DrawTree(Transform& node, const Matrix4x4& parentMatrix, float alpha, const PixelRect& clip,
                   Surface& surface, RenderTarget& screen, bool top);
 
@@ -97,6 +99,8 @@ private:
     uint64_t layoutRebuilds_ = 0;
     int rebuildHook_ = 0;
     int overlay_ = 0;
+    // The font atlases' growths the texts were last built after.
+    int seenFontGrowths_ = FontFace::AtlasGrowths();
 };
 
 } // namespace Engine

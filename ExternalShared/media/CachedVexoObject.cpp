@@ -15,7 +15,10 @@ CachedVexoObject::~CachedVexoObject() {
 }
 
 void CachedVexoObject::AddCaller(Caller caller) {
-    if (caller && caller->KeepsAsset()) kept = true;
+    if (caller && caller->KeepsAsset()) {
+        DropUnheldKeepers();
+        keepers.push_back(caller);
+    }
     if (!callbacks) callbacks = Vexo::Helpers::BufferedListPool<Caller>::Get();
     callbacks->Add(std::move(caller));
 }
@@ -79,11 +82,25 @@ void CachedVexoObject::Notify(std::shared_ptr<void> object, std::type_index type
     callbacks = nullptr;
     notifying_ = false;
     Vexo::Helpers::BufferedListPool<Caller>::Release(done);
-    if (!kept && release && Object) {
-        release(Object);
-        Object.reset();
-        released = true;
-    }
+    if (!kept && keepers.empty() && release && Object) Release();
+}
+
+void CachedVexoObject::DropUnheldKeepers() {
+    std::erase_if(keepers, [](const Caller& keeper) { return !keeper || !keeper->HoldsAsset(); });
+}
+
+bool CachedVexoObject::ReleaseIfUnheld() {
+    if (kept || !release || !Object || isLoading || notifying_) return false;
+    DropUnheldKeepers();
+    if (!keepers.empty()) return false;
+    Release();
+    return true;
+}
+
+void CachedVexoObject::Release() {
+    release(Object);
+    Object.reset();
+    released = true;
 }
 
 void CachedVexoObject::OnCallback(int, float) { WaitForRequest(); }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <span>
 #include <typeindex>
+#include <vector>
 
 namespace Vexo {
 
@@ -57,8 +58,11 @@ public:
     // (`IVexoAsyncRequestFinished::KeepsAsset`, or a direct load), it is released and the
     // record stays loaded without it (`released`), to be read again on the next request.
     ReleaseFunction release = nullptr;
+    // Kept for good by a direct load.
     bool kept = false;
     bool released = false;
+    // The callers that keep the asset, while they may still hold it.
+    std::vector<Caller> keepers;
 
     template <class T>
     std::shared_ptr<T> As() const {
@@ -76,10 +80,16 @@ public:
     void Notify(std::shared_ptr<void> object, std::type_index type);
     void AddCaller(Caller caller);
     bool IsNotifying() const { return notifying_; }
+    // Lets go of a loaded asset that may be let go, once none of its keepers holds it; true
+    // when it did.
+    bool ReleaseIfUnheld();
 
     void OnCallback(int methodID, float time) override;
 
 private:
+    void DropUnheldKeepers();
+    void Release();
+
     bool notifying_ = false;
 };
 

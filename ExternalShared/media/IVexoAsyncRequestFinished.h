@@ -26,6 +26,10 @@ public:
     // picture into its texture): once no caller keeps it, the cache may let the asset go and
     // read it again from the bundle's bytes when it is next asked for.
     virtual bool KeepsAsset() const { return true; }
+    // For a caller that keeps the asset: whether it still holds it. An asset none of whose
+    // keepers holds it any more is let go by `VexoBundle::ReleaseUnheld` and read again when
+    // next asked for.
+    virtual bool HoldsAsset() const { return true; }
 };
 
 } // namespace Vexo

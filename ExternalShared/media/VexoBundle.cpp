@@ -18,6 +18,13 @@ std::unordered_map<std::string, std::shared_ptr<CachedVexoObject>>& VexoBundle::
                                      std::unordered_map<std::string, std::shared_ptr<CachedVexoObject>>>();
 }
 
+int VexoBundle::ReleaseUnheld() {
+    int count = 0;
+    for (const auto& entry : Objects())
+        if (entry.second->ReleaseIfUnheld()) ++count;
+    return count;
+}
+
 std::string VexoBundle::FilePath() const { return Engine::Paths::StreamingAssetsPath() + "/" + Name + "_bundle"; }
 
 VexoBundle::FileState VexoBundle::FileStateOf(const std::string& path) {

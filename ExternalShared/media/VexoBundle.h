@@ -41,6 +41,11 @@ public:
     // The running game's cache of loaded assets of every bundle, by asset key; it ends with the game.
     static std::unordered_map<std::string, std::shared_ptr<CachedVexoObject>>& Objects();
 
+    // Lets go of every cached asset that may be let go and that no keeper holds any more
+    // (a picture whose images have all gone), so the pictures of a scene left do not stay
+    // decoded; a later request reads it again. Answers how many were let go.
+    static int ReleaseUnheld();
+
     std::string FilePath() const;
     std::shared_ptr<Engine::AssetPack> Bundle();
     std::shared_ptr<VexoBundleManifest> Manifest();

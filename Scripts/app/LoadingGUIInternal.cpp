@@ -6,6 +6,7 @@
 #include "Engine/objects/Templates.h"
 #include "Engine/scenes/Scenes.h"
 #include "Engine/ui/Surface.h"
+#include "ExternalShared/media/VexoBundle.h"
 #include "ExternalShared/media/atlas/RuntimeAtlas.h"
 #include "ExternalShared/runtime/loading/LoadingHandler.h"
 #include "ExternalShared/runtime/pools/management/ObjectPool.h"
@@ -72,8 +73,9 @@ Engine::Routine LoadingGUIInternal::OnFinish() {
     EventQueue::NotifyOnAfterSceneChange(Engine::Scenes::Active().BuildIndex());
     MoveLeftoversToActiveScene();
     co_await Fade(false);
-    // The scene left is gone by now: pictures packed only for it are let go.
+    // The scene left is gone by now: pictures packed or drawn only for it are let go.
     Vexo::RuntimeAtlas::ReleaseUnused();
+    Vexo::VexoBundle::ReleaseUnheld();
     EventQueue::NotifyOnSceneLoadFinished();
 }
 

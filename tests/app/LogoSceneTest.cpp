@@ -6,6 +6,7 @@
 
 #include "Engine/json/JsonValue.h"
 #include "Engine/loop/Time.h"
+#include "Engine/objects/Find.h"
 #include "Engine/render/Drawing.h"
 #include "Engine/render/ImageCodec.h"
 #include "Engine/render/Texture.h"
@@ -15,6 +16,7 @@
 #include "Engine/services/backend/FailureInjection.h"
 #include "Engine/ui/Label.h"
 #include "Engine/ui/SurfaceRenderer.h"
+#include "ExternalShared/media/atlas/RuntimeAtlas.h"
 #include "ExternalShared/runtime/routines/GameManager.h"
 #include "ExternalShared/ui/image/RuntimeImage.h"
 #include "Scripts/app/LoadingGUIInternal.h"
@@ -321,6 +323,27 @@ TEST_F(LogoSceneTest, TheDimFadesOverAQuarterSecondAlsoWhileTheGameIsStopped) {
     EXPECT_GE(toDark, fadeFrames);
     EXPECT_GE(toClear, fadeFrames);
     EXPECT_LE(toClear, fadeFrames + 2) << "the fade-out takes its quarter second and no more";
+}
+
+TEST_F(LogoSceneTest, TheLogosPicturesAreLetGoOnceTheMenuIsIn) {
+    UseBuiltContent();
+    host->Boot();
+    Engine::Ref<Engine::Texture> backdrop;
+    const int shown = StepUntil(
+        [&] {
+            for (Vexo::UI::RuntimeImage* image : Engine::FindComponents<Vexo::UI::RuntimeImage>())
+                if (image->Owner().Name() == "Backdrop" && image->MainTexture() != nullptr)
+                    backdrop = image->MainTexture();
+            return static_cast<bool>(backdrop);
+        },
+        2000);
+    ASSERT_GT(shown, 0) << "the logo draws its backdrop";
+    EXPECT_TRUE(Vexo::RuntimeAtlas::Atlases().contains("Logo"));
+    ASSERT_TRUE(RunUntilScene("MainMenu", 2000));
+    // The panel lets go once its dim has faded out.
+    Step(static_cast<int>(LoadingGUIInternal::Instance()->FadeDuration / Quabb::kFrameTime) + 4);
+    EXPECT_FALSE(backdrop) << "the decoded backdrop is freed with the logo";
+    EXPECT_FALSE(Vexo::RuntimeAtlas::Atlases().contains("Logo")) << "and the logo's atlas";
 }
 
 TEST_F(LogoSceneTest, ThePanelEmptiesThePoolsAfterItsFadeInAndKeepsWhatTheOverlayMade) {

@@ -141,7 +141,7 @@ void AtlasNode::CloneFrom(AtlasNode& node) {
 void AtlasNode::RecalculateUvRect(bool recursive) {
     const auto one = [](AtlasNode& node) {
         if (!node.hasImage || !node.atlas) return;
-        const Engine::Vector2 size = node.atlas->Size();
+        const Engine::Vector2 size = node.atlas->TextureSize();
         const float half = static_cast<float>(TEXTURE_PADDING / 2);
         node.uvRect = {(node.m_XMin + half) / size.x, (node.m_YMin + half) / size.y, node.m_Width / size.x,
                        node.m_Height / size.y};
@@ -240,7 +240,7 @@ void AtlasNode::Build(const Engine::Texture* image, Engine::Rect sourceUv, bool 
     if (!target) return;
     Engine::Drawing& drawing = Engine::Host::Current().Draw();
     Engine::Material& copy = RuntimeAtlas::CopyMaterial();
-    const Engine::Vector2 size = atlas->Size();
+    const Engine::Vector2 size = atlas->TextureSize();
     copy.SetVectorProperty(RuntimeAtlasBuildImage::UV_ID,
                            {sourceUv.x, sourceUv.y, sourceUv.width, sourceUv.height});
     copy.SetVectorProperty(RuntimeAtlasBuildImage::RECT_ID, {m_XMin, m_YMin, m_Width, m_Height});

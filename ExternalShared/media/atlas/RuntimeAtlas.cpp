@@ -2,6 +2,7 @@
 
 #include "Engine/core/Log.h"
 #include "Engine/loop/Host.h"
+#include "Engine/objects/Lifetime.h"
 #include "Engine/objects/SceneObject.h"
 #include "Engine/render/Drawing.h"
 #include "Engine/render/Material.h"
@@ -13,6 +14,7 @@
 #include "ExternalShared/runtime/pools/ListPools.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Vexo {
 namespace {
@@ -113,18 +115,75 @@ RuntimeAtlas::RuntimeAtlas(std::string key) : key_(std::move(key)) {
     root_ = pool.Get();
     root_->atlas = this;
     root_->SetRect(0.0f, 0.0f, size_.x, size_.y);
-    renderTexture_ = NewTexture(StartAtlasSize);
+    const Engine::Vector2 start = NeededTextureSize();
+    renderTexture_ = NewTexture(static_cast<int>(start.x), static_cast<int>(start.y));
 }
 
 RuntimeAtlas::~RuntimeAtlas() {
     if (root_) Destroy();
 }
 
-Engine::RenderTarget* RuntimeAtlas::NewTexture(int size) {
-    Engine::RenderTarget* texture =
-        Engine::RenderTarget::TakeTemporary(size, size, 0, Engine::Sampling::Smooth);
+Engine::RenderTarget* RuntimeAtlas::NewTexture(int width, int height) const {
+    // Owned by the atlas, not pooled: a texture let go is freed, not kept for a later taker.
+    Engine::RenderTarget* texture = Engine::RenderTarget::Create(width, height, 0, "RuntimeAtlas " + key_);
+    texture->SetFilter(Engine::Sampling::Smooth);
     texture->Clear(Engine::Color{0.0f, 0.0f, 0.0f, 0.0f});
     return texture;
+}
+
+Engine::Vector2 RuntimeAtlas::TextureSize() const {
+    if (const Engine::RenderTarget* texture = renderTexture_.Get())
+        return {static_cast<float>(texture->Width()), static_cast<float>(texture->Height())};
+    return size_;
+}
+
+Engine::Vector2 RuntimeAtlas::NeededTextureSize() const {
+    const auto side = [](float packing, int used) {
+        const int whole = static_cast<int>(packing);
+        // Only a power of two keeps the uvs' texels when measured in a smaller size.
+        if (whole <= 0 || (whole & (whole - 1)) != 0) return packing;
+        int size = MinTextureSize;
+        while (size < used && size < whole)
+            size *= 2;
+        return static_cast<float>(std::min(size, whole));
+    };
+    return {side(size_.x, usedWidth_), side(size_.y, usedHeight_)};
+}
+
+void RuntimeAtlas::Reach(const AtlasNode& place) {
+    // The place with its margins, as a picture's copy writes it.
+    const int pad = AtlasNode::TEXTURE_PADDING;
+    usedWidth_ = std::max(usedWidth_,
+                          static_cast<int>(place.m_XMin) + static_cast<int>(std::ceil(place.m_Width)) + pad);
+    usedHeight_ = std::max(usedHeight_, static_cast<int>(place.m_YMin) +
+                                            static_cast<int>(std::ceil(place.m_Height)) + pad);
+}
+
+void RuntimeAtlas::Occupy(AtlasNode& placed) {
+    Reach(placed);
+    Engine::RenderTarget* old = renderTexture_.Get();
+    const Engine::Vector2 needed = NeededTextureSize();
+    if (!old ||
+        (static_cast<float>(old->Width()) >= needed.x && static_cast<float>(old->Height()) >= needed.y))
+        return;
+    const int width = std::max(old->Width(), static_cast<int>(needed.x));
+    const int height = std::max(old->Height(), static_cast<int>(needed.y));
+    Engine::RenderTarget* grown = NewTexture(width, height);
+    // The places stay where they are: the drawn pictures are copied row by row.
+    const Engine::Color32* from = old->Data();
+    Engine::Color32* to = grown->Data();
+    for (int y = 0; y < old->Height(); ++y)
+        std::copy_n(from + static_cast<std::ptrdiff_t>(y) * old->Width(), old->Width(),
+                    to + static_cast<std::ptrdiff_t>(y) * width);
+    renderTexture_ = grown;
+    // At once: every element and listener is given the grown texture below, and a canvas
+    // filling in one frame would otherwise hold each smaller step until the frame ends.
+    Engine::DestroyNow(old);
+    root_->RecalculateUvRect(true);
+    root_->VisitPostOrder([&](AtlasNode& node) {
+        if (&node != &placed) node.OnRuntimeAtlasSizeChanged(false);
+    });
+    RaiseTextureChanged();
 }
 
 void RuntimeAtlas::Destroy() {
@@ -137,7 +196,7 @@ void RuntimeAtlas::Destroy() {
     }
     nodes_.clear();
     if (Engine::RenderTarget* texture = renderTexture_.Get(); texture && Engine::Host::CurrentOrNull())
-        Engine::RenderTarget::ReturnTemporary(texture);
+        Engine::Destroy(texture);
     renderTexture_.Reset();
 }
 
@@ -210,8 +269,9 @@ bool RuntimeAtlas::InsertTextureToAtlas(AtlasNode* request) {
     AtlasNodePool().Release(request);
     // The uv of the new place is known before the load, so no earlier picture's uv is ever
     // sent; listed before the load, so an element told during it finds the node.
-    leaf->RecalculateUvRect(false);
     nodes_[leaf->name] = leaf;
+    Occupy(*leaf);
+    leaf->RecalculateUvRect(false);
     StartLoad(*leaf);
     return true;
 }
@@ -301,7 +361,11 @@ void RuntimeAtlas::IncreaseAtlasSize(AtlasNode* request) {
     }
     AtlasNodePool().Release(request);
     root_ = newRoot;
-    renderTexture_ = NewTexture(static_cast<int>(size_.x));
+    usedWidth_ = usedHeight_ = 0;
+    for (const AtlasNode* leaf : valid)
+        Reach(*leaf);
+    const Engine::Vector2 textureSize = NeededTextureSize();
+    renderTexture_ = NewTexture(static_cast<int>(textureSize.x), static_cast<int>(textureSize.y));
 
     for (AtlasNode* leaf : valid) {
         if (leaf->imageLoaded) {
@@ -319,7 +383,8 @@ void RuntimeAtlas::IncreaseAtlasSize(AtlasNode* request) {
     }
 
     oldRoot->Release();
-    if (Engine::RenderTarget* texture = oldTexture.Get()) Engine::RenderTarget::ReturnTemporary(texture);
+    // Every picture in use is copied over and its elements told: nothing draws it again.
+    Engine::DestroyNow(oldTexture);
     Vexo::Helpers::ListPool<AtlasNode*>::Release(&valid);
     Vexo::Helpers::ListPool<AtlasNode*>::Release(&leaves);
     RaiseTextureChanged();

@@ -26,7 +26,10 @@ namespace Vexo {
 // drop the pictures no element uses, repack the rest from scratch (at the same size first,
 // then growing by SizeStep) and copy the drawn ones over from the old texture. When even the
 // largest size cannot hold them, the atlas stays as it was and the request is answered like
-// one for a missing picture. Main thread only.
+// one for a missing picture. The texture covers only the part of the packing area in use
+// (with the margins), a power of two per side from MinTextureSize up while the packing size is
+// one, and grows in place as pictures land further out: the places stay, and the uvs change by
+// a power of two only, so every sample reads the same texels. Main thread only.
 class RuntimeAtlas {
 public:
     static constexpr int StartAtlasSize = 1024;
@@ -35,6 +38,7 @@ public:
     static constexpr int SizeLimit = 4096;
     static constexpr int LargestAtlasSize =
         StartAtlasSize + (SizeLimit - 1 - StartAtlasSize) / SizeStep * SizeStep;
+    static constexpr int MinTextureSize = 128;
     static constexpr int PoolWarmCount = 512;
     static constexpr Engine::Rect FullRect{0.0f, 0.0f, 1.0f, 1.0f};
     static constexpr const char* CopyShaderName = "Vexo/RuntimeAtlasBuildImage";
@@ -62,7 +66,10 @@ public:
     void GetTexture(const AtlasPicture& bundleObj, Engine::Material* mat, IRuntimeAtlasElement* element);
 
     const std::string& DictionaryKey() const { return key_; }
+    // The packing area, in pixels.
     Engine::Vector2 Size() const { return size_; }
+    // The texture's size, which the uvs are measured in.
+    Engine::Vector2 TextureSize() const;
     Engine::RenderTarget* RenderTexture() const { return renderTexture_.Get(); }
     const AtlasNode* Root() const { return root_; }
     const std::unordered_map<std::string, AtlasNode*>& NodeDictionary() const { return nodes_; }
@@ -85,7 +92,14 @@ public:
 private:
     struct Trial;
 
-    static Engine::RenderTarget* NewTexture(int size);
+    Engine::RenderTarget* NewTexture(int width, int height) const;
+    // The texture size that holds every place in use.
+    Engine::Vector2 NeededTextureSize() const;
+    // Widens the part in use to hold the place.
+    void Reach(const AtlasNode& place);
+    // Notes a new place in use; grows the texture in place when the place lies beyond it,
+    // telling every element but `placed`'s (whose picture is not drawn yet).
+    void Occupy(AtlasNode& placed);
     static void AnswerMissing(const AtlasPicture& obj, Engine::Material* mat, IRuntimeAtlasElement* element);
     static bool PictureSize(const AtlasPicture& obj, int& width, int& height);
 
@@ -96,6 +110,9 @@ private:
 
     std::string key_;
     Engine::Vector2 size_{static_cast<float>(StartAtlasSize), static_cast<float>(StartAtlasSize)};
+    // How far the places in use reach, margins included.
+    int usedWidth_ = 0;
+    int usedHeight_ = 0;
     AtlasNode* root_ = nullptr;
     Engine::Ref<Engine::RenderTarget> renderTexture_;
     std::unordered_map<std::string, AtlasNode*> nodes_;

@@ -120,6 +120,7 @@ public:
     void OnVexoAsyncRequestFinished(const VexoAsset& asset) override {
         if (RuntimeImage* image = image_.Get()) image->OnDirectLoad(asset, picture_);
     }
+    bool HoldsAsset() const override { return image_.Get() != nullptr; }
 
 private:
     Engine::Ref<RuntimeImage> image_;

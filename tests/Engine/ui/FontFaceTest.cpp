@@ -1,5 +1,5 @@
-// Font faces of other atlas sizes: the same glyph texels at any size, a small atlas that fills
-// starting again, and files that are no font.
+// Font faces of other atlas sizes: the same glyph texels at any size, an atlas that grows keeping
+// its glyphs in place, a small atlas that fills starting again, and files that are no font.
 #include "Engine/ui/FontFace.h"
 #include "Engine/UiTestSupport.h"
 #include "Engine/render/Texture.h"
@@ -70,6 +70,47 @@ TEST_F(FontFaceTest, AFullSmallAtlasStartsAgainAndStillDrawsTheGlyph) {
     EXPECT_TRUE(Logged("the font atlas is full and starts again"));
     // A glyph larger than the whole atlas is refused.
     EXPECT_FALSE(face.Glyph(U'M', 200).valid);
+}
+
+TEST_F(FontFaceTest, TheAtlasDoublesItsRowsAsTheyFillAndKeepsEveryGlyphInPlace) {
+    Engine::FontFace face = Engine::FontFace::LoadDefault();
+    struct Drawn {
+        uint32_t codepoint;
+        Engine::GlyphInfo glyph;
+        float bottomRow;
+        std::vector<std::uint8_t> coverage;
+    };
+    std::vector<Drawn> drawn;
+    std::vector<int> heights;
+    const int growths = Engine::FontFace::AtlasGrowths();
+    face.Glyph(U'.', 10);
+    const Engine::Texture* atlas = face.Atlas();
+    ASSERT_NE(atlas, nullptr);
+    heights.push_back(atlas->Height());
+    // Twenty-six 90-pixel letters take two rows of the width: more than the first rows hold.
+    for (uint32_t codepoint = U'A'; codepoint <= U'Z'; ++codepoint) {
+        const Engine::GlyphInfo glyph = face.Glyph(codepoint, 90);
+        if (atlas->Height() != heights.back()) heights.push_back(atlas->Height());
+        drawn.push_back(
+            {codepoint, glyph, glyph.v0 * static_cast<float>(atlas->Height()), Coverage(face, glyph)});
+    }
+    ASSERT_EQ(face.Atlas(), atlas) << "the same texture, grown";
+    EXPECT_EQ(atlas->Width(), Engine::FontFace::DefaultAtlasSize);
+    EXPECT_EQ(heights.front(), Engine::FontFace::FirstAtlasRows);
+    ASSERT_GE(heights.size(), 3u);
+    for (std::size_t i = 1; i < heights.size(); ++i)
+        EXPECT_EQ(heights[i], 2 * heights[i - 1]) << "rows double";
+    EXPECT_EQ(Engine::FontFace::AtlasGrowths(), growths + static_cast<int>(heights.size()) - 1);
+    EXPECT_EQ(face.AtlasPages(), 0) << "growing is no restart";
+    for (const Drawn& d : drawn) {
+        const Engine::GlyphInfo now = face.Glyph(d.codepoint, 90);
+        const float rows = static_cast<float>(atlas->Height());
+        EXPECT_EQ(now.v0 * rows, d.bottomRow) << "glyph " << d.codepoint << " stays where it was drawn";
+        EXPECT_EQ(now.v1 * rows, d.bottomRow + d.glyph.height);
+        EXPECT_EQ(now.u0, d.glyph.u0);
+        EXPECT_LT(now.v1 * rows, rows) << "the clear row above the glyph is inside the texture";
+        EXPECT_EQ(Coverage(face, now), d.coverage) << "glyph " << d.codepoint;
+    }
 }
 
 TEST_F(FontFaceTest, AMissingEmptyOrFolderPathGivesAFaceWithoutGlyphs) {

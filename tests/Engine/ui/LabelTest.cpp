@@ -2,6 +2,8 @@
 #include "Engine/UiTestSupport.h"
 #include "Engine/ui/FontFace.h"
 
+#include <algorithm>
+
 namespace UiTests {
 namespace {
 
@@ -99,6 +101,36 @@ TEST_F(LabelTest, ColourTagsColourTheirGlyphsAndBrokenTagsStayText) {
     label->SetText("<color=#ff0000>b");
     label->Rebuild();
     EXPECT_GT(label->Renderer().Vertices().size(), 4u);
+}
+
+TEST_F(LabelTest, TextsBuiltBeforeTheFontAtlasGrowsAreBuiltAgainWithItsNewUvs) {
+    Engine::Label* early = MakeLabel(300, 60, "a");
+    early->SetFontSize(40);
+    host->Ui().Rebuild();
+    Engine::FontFace& face = host->Ui().DefaultFont();
+    const int rowsBefore = face.Atlas()->Height();
+    const auto vs = [](Engine::Label& label) {
+        std::vector<float> out;
+        for (const Engine::UiVertex& v : label.Renderer().Vertices())
+            out.push_back(v.uv.y);
+        return out;
+    };
+    const std::vector<float> before = vs(*early);
+    ASSERT_FALSE(before.empty());
+
+    // Enough large glyphs to need more rows.
+    Engine::Label* late = MakeLabel(400, 200, "BCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+    late->SetFontSize(90);
+    host->Ui().Rebuild();
+    const int rowsAfter = face.Atlas()->Height();
+    ASSERT_GT(rowsAfter, rowsBefore);
+    const std::vector<float> after = vs(*early);
+    ASSERT_EQ(after.size(), before.size());
+    const float scale = static_cast<float>(rowsBefore) / static_cast<float>(rowsAfter);
+    for (std::size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(after[i], before[i] * scale) << "vertex " << i << " measured in the grown atlas";
+    const Engine::GlyphInfo a = face.Glyph('a', 40);
+    EXPECT_TRUE(std::ranges::find(after, a.v0) != after.end()) << "the glyph's current place";
 }
 
 TEST_F(LabelTest, LineSpacingSpreadsLines) {

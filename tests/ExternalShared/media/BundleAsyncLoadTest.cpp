@@ -53,6 +53,14 @@ public:
     bool KeepsAsset() const override { return false; }
 };
 
+// A caller that keeps the picture while the test says it still holds it, as an image does.
+class Holder : public Caller {
+public:
+    using Caller::Caller;
+    bool HoldsAsset() const override { return holds; }
+    bool holds = true;
+};
+
 } // namespace
 
 class BundleAsyncLoadTest : public BundleTest {
@@ -150,6 +158,42 @@ TEST_F(BundleAsyncLoadTest, APictureOnlyReadWhileToldIsLetGoAndReadAgainWhenAske
     const auto kept = keeper->last.As<TextureRef>();
     ASSERT_NE(kept, nullptr);
     EXPECT_TRUE(*kept);
+}
+
+TEST_F(BundleAsyncLoadTest, APictureNoKeeperHoldsIsLetGoBySweepAndReadAgainTheSame) {
+    const Vexo::VexoBundleObject a = Reference("Pictures/A.png");
+    const auto holder = std::make_shared<Holder>("holder", &journal);
+    Ask(a, holder);
+    EXPECT_EQ(Vexo::VexoBundle::ReleaseUnheld(), 0) << "a load under way is left alone";
+    host->Step(0.016f);
+    host->Step(0.016f);
+    const auto held = holder->last.As<TextureRef>();
+    ASSERT_TRUE(held && *held);
+    const std::vector<Engine::Color32> pixels = (**held).Pixels32();
+    host->Step(0.016f);
+    EXPECT_TRUE(*held) << "kept after the answer while its keeper holds it";
+    EXPECT_EQ(Vexo::VexoBundle::ReleaseUnheld(), 0);
+
+    // A direct load keeps its picture for good.
+    const Vexo::VexoBundleObject b = Reference("Pictures/B.png");
+    const auto direct = b.Bundle()->LoadAsset<TextureRef>(b);
+    ASSERT_TRUE(direct && *direct);
+
+    holder->holds = false;
+    EXPECT_EQ(Vexo::VexoBundle::ReleaseUnheld(), 1) << "only the picture nobody holds";
+    host->Step(0.016f);
+    EXPECT_FALSE(*held) << "its pixels are freed";
+    EXPECT_TRUE(*direct);
+    EXPECT_EQ(Vexo::VexoBundle::ReleaseUnheld(), 0) << "let go once";
+
+    const auto back = std::make_shared<Holder>("back", &journal);
+    Ask(a, back);
+    EXPECT_EQ(journal.back(), "back: 4") << "read again and told at once, as a loaded one is";
+    const auto again = back->last.As<TextureRef>();
+    ASSERT_TRUE(again && *again);
+    EXPECT_EQ((**again).Pixels32(), pixels) << "the same picture";
+    host->Step(0.016f);
+    EXPECT_TRUE(*again) << "its new keeper holds it";
 }
 
 TEST_F(BundleAsyncLoadTest, ACallerThatAsksTwiceIsToldTwice) {

@@ -9,6 +9,7 @@
 #include "Engine/render/Drawing.h"
 #include "Engine/render/ImageCodec.h"
 #include "Engine/render/Texture.h"
+#include "ExternalShared/media/VexoBundle.h"
 #include "ExternalShared/media/atlas/RuntimeAtlas.h"
 #include "ExternalShared/ui/OverlayCanvas.h"
 #include "ExternalShared/ui/image/RuntimeImage.h"
@@ -102,9 +103,34 @@ TEST_F(RuntimeImageBundleTest, AnAtlasPictureSharesTheCanvasTextureAndFadesIn) {
     Frames(12);
     EXPECT_FLOAT_EQ(image->internalAlpha(), 1.0f);
     ASSERT_NE(image->MainTexture(), nullptr);
-    EXPECT_GE(image->MainTexture()->Width(), 1024);
-    EXPECT_LT(image->uvRect().width, 0.05f);
+    const Engine::Texture& atlas = *image->MainTexture();
+    EXPECT_EQ(atlas.Width(), Vexo::RuntimeAtlas::MinTextureSize) << "sized to the one small picture";
+    EXPECT_EQ(image->uvRect().width * static_cast<float>(atlas.Width()), 16.0f)
+        << "the picture's part of the shared atlas texture";
     EXPECT_EQ(image->Renderer().Vertices().size(), 4u);
+}
+
+TEST_F(RuntimeImageBundleTest, APictureOfItsOwnIsLetGoOnceItsImageIsGoneAndComesBackTheSame) {
+    Vexo::UI::RuntimeImage* image = Image(false);
+    Frames(3);
+    ASSERT_TRUE(image->HasPicture());
+    const Engine::Ref<Engine::Texture> first = image->MainTexture();
+    ASSERT_TRUE(first);
+    const std::vector<Engine::Color32> pixels = first->Pixels32();
+    EXPECT_EQ(Vexo::VexoBundle::ReleaseUnheld(), 0) << "a living image holds its picture";
+
+    Engine::Destroy(&image->Owner());
+    Frames(1);
+    EXPECT_EQ(Vexo::VexoBundle::ReleaseUnheld(), 1);
+    Frames(1);
+    EXPECT_FALSE(first) << "nothing holds the decoded picture any more";
+
+    Vexo::UI::RuntimeImage* back = Image(false);
+    Frames(3);
+    ASSERT_TRUE(back->HasPicture());
+    ASSERT_NE(back->MainTexture(), nullptr);
+    EXPECT_EQ(back->MainTexture()->Pixels32(), pixels) << "decoded again, the same pixels";
+    EXPECT_EQ(back->Renderer().Vertices().size(), 4u);
 }
 
 } // namespace

@@ -17,8 +17,10 @@ namespace {
 
 using Vexo::RuntimeAtlas;
 
-Engine::Rect Uv(float x, float y, float w, float h, float size = 1024.0f) {
-    return {x / size, y / size, w / size, h / size};
+// A place in pixels as uvs of a texture of that size (the height defaults to the width).
+Engine::Rect Uv(float x, float y, float w, float h, float size = 1024.0f, float height = 0.0f) {
+    const float across = height > 0.0f ? height : size;
+    return {x / size, y / across, w / size, h / across};
 }
 
 TEST_F(AtlasTest, PackerPlacesPicturesInTheDocumentedCorners) {
@@ -28,7 +30,8 @@ TEST_F(AtlasTest, PackerPlacesPicturesInTheDocumentedCorners) {
     auto taller = Picture("taller", 100, 60);
     TestElement* element = Element("e");
     atlas->GetTexture(first, nullptr, element);
-    EXPECT_EQ(element->lastUv, Uv(1, 1, 100, 50));
+    EXPECT_EQ(atlas->TextureSize(), Engine::Vector2(128, 128)) << "the smallest texture holds the one place";
+    EXPECT_EQ(element->lastUv, Uv(1, 1, 100, 50, 128));
 
     // The root was cut across: a 1024 x 50 strip and the rest from y = 52.
     const Vexo::AtlasNode* root = atlas->Root();
@@ -50,14 +53,15 @@ TEST_F(AtlasTest, PackerPlacesPicturesInTheDocumentedCorners) {
         EXPECT_EQ(node.m_YMin, p.y) << p.key;
         EXPECT_EQ(node.m_Width, p.w) << p.key << ": the texture rectangle's fractions are dropped";
         EXPECT_EQ(node.m_Height, p.h) << p.key;
-        EXPECT_EQ(node.uvRect, Uv(p.x + 1, p.y + 1, p.w, p.h)) << p.key;
+        EXPECT_EQ(node.uvRect, Uv(p.x + 1, p.y + 1, p.w, p.h, 256, 128)) << p.key;
         EXPECT_TRUE(node.imageLoaded);
     }
     ExpectDrawn(*atlas, Node(*atlas, "first"), *first);
     ExpectDrawn(*atlas, Node(*atlas, "second"), *second);
     ExpectDrawn(*atlas, Node(*atlas, "taller"), *taller);
     EXPECT_EQ(atlas->RenderTexture()->GetPixel32(0, 0).a, 0) << "the margin stays clear";
-    EXPECT_EQ(atlas->RenderTexture()->GetPixel32(500, 500).a, 0) << "the rest of the atlas stays clear";
+    EXPECT_EQ(atlas->TextureSize(), Engine::Vector2(256, 128)) << "grown to hold the second place";
+    EXPECT_EQ(atlas->RenderTexture()->GetPixel32(250, 120).a, 0) << "the rest of the atlas stays clear";
 }
 
 TEST_F(AtlasTest, OnePictureOneNodePerMaterial) {
@@ -96,7 +100,8 @@ TEST_F(AtlasTest, APictureDrawnThroughItsMaterialFirst) {
     atlas->GetTexture(picture, red, element);
     const Vexo::AtlasNode& node = Node(*atlas, "p" + red->Name());
     ExpectDrawn(*atlas, node, *picture);
-    EXPECT_EQ(host->Draw().TemporaryCount(), 2u) << "the atlas and the one released scratch target";
+    EXPECT_EQ(host->Draw().TemporaryCount(), 1u)
+        << "the one released scratch target; the atlas owns its texture";
 }
 
 TEST_F(AtlasTest, MissingPicturesAndFailedLoadsAreAnsweredWithNone) {
@@ -140,7 +145,9 @@ TEST_F(AtlasTest, RepackAtTheSameSizeDropsUnusedPicturesAndCopiesTheRest) {
 
     gone->stillUsed = false;
     journal.clear();
+    const Engine::Ref<Engine::RenderTarget> old = atlas->RenderTexture();
     atlas->GetTexture(fresh, nullptr, late);
+    EXPECT_FALSE(old) << "the old texture is freed at once, its pictures copied";
 
     EXPECT_EQ(atlas->Size(), Engine::Vector2(1024, 1024)) << "all used pictures fit again at the same size";
     EXPECT_EQ(journal, (std::vector<std::string>{"gone: invalidated", "gone: invalidated",
@@ -187,6 +194,62 @@ TEST_F(AtlasTest, GrowthCopiesDrawnPicturesAndReloadsOnlyTheUndrawn) {
     ExpectDrawn(*atlas, Node(*atlas, "slow"), *slow);
     ExpectDrawn(*atlas, Node(*atlas, "extra"), *extra);
     EXPECT_EQ(b->lastUv, Node(*atlas, "slow").uvRect);
+}
+
+TEST_F(AtlasTest, TheTextureGrowsInPlaceAndEarlierPicturesSampleTheSameTexels) {
+    auto atlas = RuntimeAtlas::GetAtlas("fit");
+    TestElement* a = Element("a");
+    TestElement* b = Element("b");
+    auto small = Picture("small", 100, 50);
+    auto wide = Picture("wide", 300, 200);
+    atlas->GetTexture(small, nullptr, a);
+    ASSERT_EQ(atlas->TextureSize(), Engine::Vector2(128, 128));
+    const Vexo::AtlasNode& place = Node(*atlas, "small");
+    const float x = place.m_XMin, y = place.m_YMin;
+    const Engine::Rect before = a->lastUv;
+    // Bilinear samples across the picture, its margin included.
+    const Engine::Vector2 at[] = {{0.0f, 0.0f}, {0.013f, 0.5f}, {0.5f, 0.377f}, {0.999f, 1.0f}, {1.0f, 0.0f}};
+    const auto samples = [&](const Engine::Rect& uv) {
+        std::vector<Engine::Color32> colours;
+        const Engine::RenderTarget* texture = atlas->RenderTexture();
+        for (const Engine::Vector2& f : at)
+            colours.push_back(texture->SampleBilinear(uv.x + f.x * uv.width, uv.y + f.y * uv.height));
+        return colours;
+    };
+    const std::vector<Engine::Color32> first = samples(before);
+    Engine::RenderTarget* announced = nullptr;
+    atlas->AddAtlasTextureChanged([&](Engine::RenderTarget* t) { announced = t; });
+    journal.clear();
+    const Engine::Ref<Engine::RenderTarget> smaller = atlas->RenderTexture();
+
+    atlas->GetTexture(wide, nullptr, b);
+    EXPECT_FALSE(smaller) << "the smaller texture is freed at once";
+    EXPECT_EQ(atlas->TextureSize(), Engine::Vector2(512, 256)) << "the next powers of two that hold both";
+    EXPECT_EQ(atlas->Size(), Engine::Vector2(1024, 1024)) << "the packing area is unchanged";
+    EXPECT_EQ(announced, atlas->RenderTexture());
+    EXPECT_EQ(journal, (std::vector<std::string>{"a: moved", "b: loaded wide"}))
+        << "the earlier element is told its new uv; the new one only its load";
+    const Vexo::AtlasNode& kept = Node(*atlas, "small");
+    EXPECT_EQ(kept.m_XMin, x) << "the place stays";
+    EXPECT_EQ(kept.m_YMin, y);
+    EXPECT_EQ(a->lastUv, Uv(1, 1, 100, 50, 512, 256));
+    EXPECT_EQ(a->lastUv.x * 4.0f, before.x) << "uvs change by a power of two only";
+    EXPECT_EQ(a->lastUv.height * 2.0f, before.height);
+    EXPECT_EQ(samples(a->lastUv), first) << "the same texels and weights";
+    EXPECT_EQ(small->loads, 1) << "copied over, not loaded again";
+    ExpectDrawn(*atlas, kept, *small);
+    ExpectDrawn(*atlas, Node(*atlas, "wide"), *wide);
+    EXPECT_EQ(atlas->RenderTexture()->GetPixel32(511, 255).a, 0) << "the rest stays clear";
+}
+
+TEST_F(AtlasTest, TexturesStayWholeWhenThePackingSizeIsNoPowerOfTwo) {
+    auto atlas = RuntimeAtlas::GetAtlas("odd");
+    TestElement* a = Element("a");
+    atlas->GetTexture(Picture("full", 1024, 1024), nullptr, a);
+    EXPECT_EQ(atlas->TextureSize(), Engine::Vector2(1024, 1024)) << "a place past the edge is cut at it";
+    atlas->GetTexture(Picture("more", 10, 10), nullptr, a);
+    ASSERT_EQ(atlas->Size(), Engine::Vector2(1324, 1324));
+    EXPECT_EQ(atlas->TextureSize(), Engine::Vector2(1324, 1324));
 }
 
 TEST_F(AtlasTest, ARequestThatCannotFitLeavesTheAtlasAsItWas) {
