@@ -34,6 +34,7 @@ Color Texture::GetPixel(int x, int y) const { return ToColor(GetPixel32(x, y)); 
 
 void Texture::SetPixel32(int x, int y, Color32 color) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    SettleDeferred();
     opacity_ = Opacity::Unknown;
     pixels_[static_cast<std::size_t>(y) * width_ + x] = color;
 }
@@ -48,12 +49,14 @@ bool Texture::SetPixels32(std::span<const Color32> pixels) {
         return false;
     }
     std::copy(pixels.begin(), pixels.end(), pixels_.begin());
+    deferred_ = nullptr;
     opacity_ = Opacity::Unknown;
     return true;
 }
 
 void Texture::Fill(Color32 color) {
     std::fill(pixels_.begin(), pixels_.end(), color);
+    deferred_ = nullptr;
     opacity_ = color.a == 255 ? Opacity::Opaque : Opacity::NotOpaque;
 }
 
@@ -61,10 +64,55 @@ void Texture::Resize(int width, int height) {
     width_ = AtLeastOne(width);
     height_ = AtLeastOne(height);
     pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), Color32{});
+    deferred_ = nullptr;
     opacity_ = Opacity::NotOpaque;
 }
 
+bool Texture::DeferCopyOf(const Texture& source) {
+    if (source.width_ != width_ || source.height_ != height_) return false;
+    if (&source == this) return true;
+    // One step only: the source's own pixels are settled now.
+    source.SettleDeferred();
+    deferred_ = &source;
+    // Kept from one deferral to the next: the same size again takes no memory.
+    settled_.assign(static_cast<std::size_t>(height_), Span{});
+    return true;
+}
+
+void Texture::TakeDeferred() const {
+    const Texture* source = deferred_;
+    deferred_ = nullptr;
+    const auto width = static_cast<std::size_t>(width_);
+    for (int y = 0; y < height_; ++y) {
+        const std::size_t at = static_cast<std::size_t>(y) * width;
+        const Span& own = settled_[static_cast<std::size_t>(y)];
+        const Color32* from = source->pixels_.data() + at;
+        Color32* to = pixels_.data() + at;
+        if (own.from == own.to) {
+            std::copy_n(from, width, to);
+            continue;
+        }
+        std::copy(from, from + own.from, to);
+        std::copy(from + own.to, from + width, to + own.to);
+    }
+    opacity_ = Opacity::Unknown;
+}
+
+Color32* Texture::DataWithin(int x0, int y0, int x1, int y1) {
+    WriteWithin(x0, y0, x1, y1, [](Color32* out, const Color32* source, int count, int from, int to) {
+        if (source == out) return;
+        if (from == to) {
+            std::copy_n(source, count, out);
+            return;
+        }
+        std::copy(source, source + from, out);
+        std::copy(source + to, source + count, out + to);
+    });
+    return pixels_.data();
+}
+
 bool Texture::Opaque() const {
+    SettleDeferred();
     if (opacity_ == Opacity::Unknown) {
         uint8_t least = 255;
         for (const Color32& texel : pixels_)

@@ -5,6 +5,7 @@
 #include "Engine/core/Vector2.h"
 #include "Engine/render/Asset.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -42,7 +43,10 @@ public:
     void SetPixel32(int x, int y, Color32 color);
     void SetPixel(int x, int y, Color color);
     // Row by row from the bottom; a list of the wrong length is refused with a log error.
-    const std::vector<Color32>& Pixels32() const { return pixels_; }
+    const std::vector<Color32>& Pixels32() const {
+        SettleDeferred();
+        return pixels_;
+    }
     bool SetPixels32(std::span<const Color32> pixels);
     void Fill(Color32 color);
     // New size; the pixels become transparent black.
@@ -124,10 +128,68 @@ public:
 
     // Raw rows for the rasteriser. Writable rows may change any texel.
     Color32* Data() {
+        SettleDeferred();
         opacity_ = Opacity::Unknown;
         return pixels_.data();
     }
-    const Color32* Data() const { return pixels_.data(); }
+    const Color32* Data() const {
+        SettleDeferred();
+        return pixels_.data();
+    }
+
+    // This texture's pixels become `source`'s (of the same size) at the next touch of them,
+    // so a draw that covers the whole texture can read them from `source` on its way, in
+    // place of a copy first. `source` must stay as it is until then: the drawing settles the
+    // screen at the end of each frame. False, changing nothing, for another size.
+    bool DeferCopyOf(const Texture& source);
+    // The texture whose pixels this one is still to take, or none.
+    const Texture* DeferredSource() const { return deferred_; }
+    // Takes the deferred pixels now, if any are due.
+    void SettleDeferred() const {
+        if (deferred_ != nullptr) TakeDeferred();
+    }
+    // The rows, for a writer that reads and writes only the pixels of columns x0..x1 of rows
+    // y0..y1: deferred pixels are taken there alone.
+    Color32* DataWithin(int x0, int y0, int x1, int y1);
+    // For a writer of columns x0..x1 of rows y0..y1 that works out what is under them itself:
+    // `row(out, source, count, from, to)` for each of those rows (cut to the texture), `out`
+    // and `source` at its first column, where columns [from, to) of `out` hold their own
+    // pixels already (none when from == to) and the others are still `source`'s, the deferred
+    // source's same pixels (`out` itself when nothing is deferred).
+    template <class RowWriter> void WriteWithin(int x0, int y0, int x1, int y1, RowWriter&& row) {
+        opacity_ = Opacity::Unknown;
+        x0 = x0 < 0 ? 0 : x0;
+        y0 = y0 < 0 ? 0 : y0;
+        x1 = x1 < width_ ? x1 : width_ - 1;
+        y1 = y1 < height_ ? y1 : height_ - 1;
+        if (x0 > x1) return;
+        const int count = x1 - x0 + 1;
+        const auto width = static_cast<std::size_t>(width_);
+        for (int y = y0; y <= y1; ++y) {
+            const std::size_t at = static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x0);
+            Color32* out = pixels_.data() + at;
+            if (deferred_ == nullptr) {
+                row(out, out, count, 0, count);
+                continue;
+            }
+            const Color32* source = deferred_->pixels_.data() + at;
+            Span& own = settled_[static_cast<std::size_t>(y)];
+            if (own.from == own.to) {
+                row(out, source, count, 0, 0);
+                own = {x0, x1 + 1};
+                continue;
+            }
+            // A row keeps one stretch of its own pixels: the columns between it and the area
+            // join it from the source.
+            if (own.to < x0) std::copy(source - (x0 - own.to), source, out - (x0 - own.to));
+            if (x1 + 1 < own.from) std::copy(source + count, source + (own.from - x0), out + count);
+            const int from = own.from - x0 < 0 ? 0 : (own.from - x0 > count ? count : own.from - x0);
+            const int to = own.to - x0 < 0 ? 0 : (own.to - x0 > count ? count : own.to - x0);
+            row(out, source, count, from, to < from ? from : to);
+            own = {own.from < x0 ? own.from : x0, own.to > x1 + 1 ? own.to : x1 + 1};
+        }
+        if (x0 == 0 && y0 == 0 && x1 == width_ - 1 && y1 == height_ - 1) deferred_ = nullptr;
+    }
 
 protected:
     friend class Drawing;
@@ -162,6 +224,7 @@ private:
         return static_cast<uint32_t>(w < 0 ? 0 : (w > 256 ? 256 : w));
     }
     Color32 At(int x, int y) const {
+        SettleDeferred();
         return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
                        static_cast<std::size_t>(x)];
     }
@@ -170,7 +233,16 @@ private:
     int height_ = 1;
     Sampling filter_ = Sampling::Smooth;
     WrapMode wrap_ = WrapMode::Clamp;
-    std::vector<Color32> pixels_;
+    void TakeDeferred() const;
+
+    // Mutable for the deferred copy, which a read settles.
+    mutable std::vector<Color32> pixels_;
+    mutable const Texture* deferred_ = nullptr;
+    // While deferred, each row's columns [from, to) that hold their own pixels already.
+    struct Span {
+        int from = 0, to = 0;
+    };
+    std::vector<Span> settled_;
     enum class Opacity : uint8_t { Unknown, Opaque, NotOpaque };
     mutable Opacity opacity_ = Opacity::Unknown;
     uint64_t nativeHandle_ = 0;
