@@ -1520,13 +1520,9 @@ template <class Op> bool FillRect(const Fill& fill, const Corner (&halves)[2][3]
             else
                 BlendRun(below, out, count, colour);
         };
-        fill.target->WriteWithin(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1),
-                                 static_cast<int>(y1),
-                                 [&](Color32* out, const Color32* source, int count, int from, int to) {
-                                     over(source, out, from);
-                                     over(out + from, out + from, to - from);
-                                     over(source + to, out + to, count - to);
-                                 });
+        fill.target->WriteWithin(
+            static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1),
+            [&](Color32* out, const Color32* source, int count, bool) { over(source, out, count); });
         written += static_cast<std::size_t>((x1 - x0 + 1) * (y1 - y0 + 1));
         return true;
     }

@@ -75,7 +75,7 @@ bool Texture::DeferCopyOf(const Texture& source) {
     source.SettleDeferred();
     deferred_ = &source;
     // Kept from one deferral to the next: the same size again takes no memory.
-    settled_.assign(static_cast<std::size_t>(height_), Span{});
+    settled_.assign(static_cast<std::size_t>(height_), OwnRow{});
     return true;
 }
 
@@ -85,28 +85,72 @@ void Texture::TakeDeferred() const {
     const auto width = static_cast<std::size_t>(width_);
     for (int y = 0; y < height_; ++y) {
         const std::size_t at = static_cast<std::size_t>(y) * width;
-        const Span& own = settled_[static_cast<std::size_t>(y)];
         const Color32* from = source->pixels_.data() + at;
         Color32* to = pixels_.data() + at;
-        if (own.from == own.to) {
-            std::copy_n(from, width, to);
-            continue;
+        const OwnRow& own = settled_[static_cast<std::size_t>(y)];
+        int x = 0;
+        for (int i = 0; i < own.count; ++i) {
+            std::copy(from + x, from + own.spans[i].from, to + x);
+            x = own.spans[i].to;
         }
-        std::copy(from, from + own.from, to);
-        std::copy(from + own.to, from + width, to + own.to);
+        std::copy(from + x, from + width_, to + x);
     }
     opacity_ = Opacity::Unknown;
 }
 
-Color32* Texture::DataWithin(int x0, int y0, int x1, int y1) {
-    WriteWithin(x0, y0, x1, y1, [](Color32* out, const Color32* source, int count, int from, int to) {
-        if (source == out) return;
-        if (from == to) {
-            std::copy_n(source, count, out);
+void Texture::OwnRow::Join(int from, int to, Color32* out, const Color32* source) {
+    // The stretches before, those met (touching counts), and those after.
+    int first = 0;
+    while (first < count && spans[first].to < from)
+        ++first;
+    int past = first;
+    while (past < count && spans[past].from <= to)
+        ++past;
+    Span joined{from, to};
+    if (past > first) {
+        joined.from = std::min(from, spans[first].from);
+        joined.to = std::max(to, spans[past - 1].to);
+    }
+    const int removed = past - first;
+    if (removed != 1) {
+        // One stretch in place of `removed`: the ones after move.
+        const int shift = 1 - removed;
+        if (count + shift > kMost) {
+            // No room: join the two closest neighbours of the full list first.
+            int best = -1, gap = 0;
+            Span all[kMost + 1];
+            int n = 0;
+            for (int i = 0; i < first; ++i)
+                all[n++] = spans[i];
+            all[n++] = joined;
+            for (int i = past; i < count; ++i)
+                all[n++] = spans[i];
+            for (int i = 0; i + 1 < n; ++i) {
+                const int between = all[i + 1].from - all[i].to;
+                if (best < 0 || between < gap) {
+                    best = i;
+                    gap = between;
+                }
+            }
+            std::copy(source + all[best].to, source + all[best + 1].from, out + all[best].to);
+            all[best].to = all[best + 1].to;
+            std::copy(all + best + 2, all + n, all + best + 1);
+            count = n - 1;
+            std::copy(all, all + count, spans);
             return;
         }
-        std::copy(source, source + from, out);
-        std::copy(source + to, source + count, out + to);
+        if (shift > 0)
+            std::copy_backward(spans + past, spans + count, spans + count + shift);
+        else
+            std::copy(spans + past, spans + count, spans + past + shift);
+        count += shift;
+    }
+    spans[first] = joined;
+}
+
+Color32* Texture::DataWithin(int x0, int y0, int x1, int y1) {
+    WriteWithin(x0, y0, x1, y1, [](Color32* out, const Color32* source, int count, bool own) {
+        if (!own) std::copy_n(source, count, out);
     });
     return pixels_.data();
 }

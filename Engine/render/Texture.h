@@ -152,41 +152,42 @@ public:
     // y0..y1: deferred pixels are taken there alone.
     Color32* DataWithin(int x0, int y0, int x1, int y1);
     // For a writer of columns x0..x1 of rows y0..y1 that works out what is under them itself:
-    // `row(out, source, count, from, to)` for each of those rows (cut to the texture), `out`
-    // and `source` at its first column, where columns [from, to) of `out` hold their own
-    // pixels already (none when from == to) and the others are still `source`'s, the deferred
-    // source's same pixels (`out` itself when nothing is deferred).
-    template <class RowWriter> void WriteWithin(int x0, int y0, int x1, int y1, RowWriter&& row) {
+    // `piece(out, source, count, own)` for each stretch of those pixels (cut to the texture),
+    // left to right and row by row, where `own` says whether the `count` pixels from `out` on
+    // hold their own pixels already; if not, they are still those from `source` on (the
+    // deferred source's same pixels). With nothing deferred, every stretch is its own.
+    template <class PieceWriter> void WriteWithin(int x0, int y0, int x1, int y1, PieceWriter&& piece) {
         opacity_ = Opacity::Unknown;
         x0 = x0 < 0 ? 0 : x0;
         y0 = y0 < 0 ? 0 : y0;
         x1 = x1 < width_ ? x1 : width_ - 1;
         y1 = y1 < height_ ? y1 : height_ - 1;
         if (x0 > x1) return;
-        const int count = x1 - x0 + 1;
         const auto width = static_cast<std::size_t>(width_);
         for (int y = y0; y <= y1; ++y) {
-            const std::size_t at = static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x0);
+            const std::size_t at = static_cast<std::size_t>(y) * width;
             Color32* out = pixels_.data() + at;
             if (deferred_ == nullptr) {
-                row(out, out, count, 0, count);
+                piece(out + x0, out + x0, x1 - x0 + 1, true);
                 continue;
             }
             const Color32* source = deferred_->pixels_.data() + at;
-            Span& own = settled_[static_cast<std::size_t>(y)];
-            if (own.from == own.to) {
-                row(out, source, count, 0, 0);
-                own = {x0, x1 + 1};
-                continue;
+            OwnRow& own = settled_[static_cast<std::size_t>(y)];
+            int x = x0;
+            for (int i = 0; i < own.count && x <= x1; ++i) {
+                const Span& span = own.spans[i];
+                if (span.to <= x) continue;
+                if (span.from > x1) break;
+                if (span.from > x) {
+                    piece(out + x, source + x, span.from - x, false);
+                    x = span.from;
+                }
+                const int end = span.to < x1 + 1 ? span.to : x1 + 1;
+                piece(out + x, out + x, end - x, true);
+                x = end;
             }
-            // A row keeps one stretch of its own pixels: the columns between it and the area
-            // join it from the source.
-            if (own.to < x0) std::copy(source - (x0 - own.to), source, out - (x0 - own.to));
-            if (x1 + 1 < own.from) std::copy(source + count, source + (own.from - x0), out + count);
-            const int from = own.from - x0 < 0 ? 0 : (own.from - x0 > count ? count : own.from - x0);
-            const int to = own.to - x0 < 0 ? 0 : (own.to - x0 > count ? count : own.to - x0);
-            row(out, source, count, from, to < from ? from : to);
-            own = {own.from < x0 ? own.from : x0, own.to > x1 + 1 ? own.to : x1 + 1};
+            if (x <= x1) piece(out + x, source + x, x1 + 1 - x, false);
+            own.Join(x0, x1 + 1, out, source);
         }
         if (x0 == 0 && y0 == 0 && x1 == width_ - 1 && y1 == height_ - 1) deferred_ = nullptr;
     }
@@ -238,11 +239,21 @@ private:
     // Mutable for the deferred copy, which a read settles.
     mutable std::vector<Color32> pixels_;
     mutable const Texture* deferred_ = nullptr;
-    // While deferred, each row's columns [from, to) that hold their own pixels already.
+    // While deferred, each row's stretches of columns [from, to) that hold their own pixels
+    // already, apart and in order.
     struct Span {
         int from = 0, to = 0;
     };
-    std::vector<Span> settled_;
+    struct OwnRow {
+        static constexpr int kMost = 4;
+        Span spans[kMost];
+        int count = 0;
+        // Columns [from, to) become the row's own (their pixels written by the caller): joined
+        // to the stretches they meet; past kMost stretches, the closest two join, the columns
+        // between them taken from `source` into `out` (the row's pixels).
+        void Join(int from, int to, Color32* out, const Color32* source);
+    };
+    std::vector<OwnRow> settled_;
     enum class Opacity : uint8_t { Unknown, Opaque, NotOpaque };
     mutable Opacity opacity_ = Opacity::Unknown;
     uint64_t nativeHandle_ = 0;
