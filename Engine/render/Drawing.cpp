@@ -177,9 +177,6 @@ void Drawing::RenderFrame() {
         }
     }
     std::erase_if(overlays_, [](const Overlay& o) { return !o.draw; });
-    // The frame's picture is whole before anyone else looks at it, whatever its overlays
-    // left to come from elsewhere.
-    if (screen_) screen_->SettleDeferred();
     rendering_ = false;
     ++framesDrawn_;
     ReportVisibility();

@@ -110,15 +110,23 @@ int64_t Bias(const Corner& p, const Corner& q) {
     return (dy > 0 || (dy == 0 && dx < 0)) ? 0 : -1;
 }
 
-// `count` pixels of `colour` blended over `under` into `out` (which may be `under` itself):
-// the colour's channels times its alpha are worked out once, and each pixel adds them to its
-// own times the rest.
-void BlendRun(const Color32* under, Color32* out, int64_t count, Color32 colour) {
+// `count` pixels given one colour by the engine's own passes. Blending an opaque colour over
+// anything gives the colour itself, and a clear one leaves the pixel as it is, so most runs
+// are plain fills; the rest blend byte by byte in a loop the compiler vectorises.
+template <class Op> inline void PutRun(Color32* row, int64_t count, Color32 colour) {
+    if (count == 1) {
+        *row = std::is_same_v<Op, CopyOp> ? colour : PixelMath::BlendOver(colour, *row);
+        return;
+    }
+    if (std::is_same_v<Op, CopyOp> || colour.a == 255) {
+        std::fill_n(row, count, colour);
+        return;
+    }
+    if (colour.a == 0) return;
     const uint8_t inverse = static_cast<uint8_t>(255 - colour.a);
     const uint8_t add[4] = {PixelMath::Multiply(colour.r, colour.a), PixelMath::Multiply(colour.g, colour.a),
                             PixelMath::Multiply(colour.b, colour.a), colour.a};
-    const auto* from = reinterpret_cast<const uint8_t*>(under);
-    auto* bytes = reinterpret_cast<uint8_t*>(out);
+    uint8_t* bytes = reinterpret_cast<uint8_t*>(row);
     static_assert(sizeof(Color32) == 4);
     int64_t start = 0;
 #if defined(__SSE2__)
@@ -135,35 +143,19 @@ void BlendRun(const Color32* under, Color32* out, int64_t count, Color32 colour)
             return _mm_add_epi16(_mm_mulhi_epu16(v, by257), adds);
         };
         for (; start + 4 <= count; start += 4) {
-            const __m128i below = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + start * 4));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes + start * 4),
-                             _mm_packus_epi16(times(_mm_unpacklo_epi8(below, zero)),
-                                              times(_mm_unpackhi_epi8(below, zero))));
+            auto* at = reinterpret_cast<__m128i*>(bytes + start * 4);
+            const __m128i under = _mm_loadu_si128(at);
+            _mm_storeu_si128(at, _mm_packus_epi16(times(_mm_unpacklo_epi8(under, zero)),
+                                                  times(_mm_unpackhi_epi8(under, zero))));
         }
     }
 #endif
     for (int64_t i = start * 4; i < count * 4; i += 4) {
-        bytes[i] = static_cast<uint8_t>(add[0] + PixelMath::Multiply(from[i], inverse));
-        bytes[i + 1] = static_cast<uint8_t>(add[1] + PixelMath::Multiply(from[i + 1], inverse));
-        bytes[i + 2] = static_cast<uint8_t>(add[2] + PixelMath::Multiply(from[i + 2], inverse));
-        bytes[i + 3] = static_cast<uint8_t>(add[3] + PixelMath::Multiply(from[i + 3], inverse));
+        bytes[i] = static_cast<uint8_t>(add[0] + PixelMath::Multiply(bytes[i], inverse));
+        bytes[i + 1] = static_cast<uint8_t>(add[1] + PixelMath::Multiply(bytes[i + 1], inverse));
+        bytes[i + 2] = static_cast<uint8_t>(add[2] + PixelMath::Multiply(bytes[i + 2], inverse));
+        bytes[i + 3] = static_cast<uint8_t>(add[3] + PixelMath::Multiply(bytes[i + 3], inverse));
     }
-}
-
-// `count` pixels given one colour by the engine's own passes. Blending an opaque colour over
-// anything gives the colour itself, and a clear one leaves the pixel as it is, so most runs
-// are plain fills.
-template <class Op> inline void PutRun(Color32* row, int64_t count, Color32 colour) {
-    if (count == 1) {
-        *row = std::is_same_v<Op, CopyOp> ? colour : PixelMath::BlendOver(colour, *row);
-        return;
-    }
-    if (std::is_same_v<Op, CopyOp> || colour.a == 255) {
-        std::fill_n(row, count, colour);
-        return;
-    }
-    if (colour.a == 0) return;
-    BlendRun(row, row, count, colour);
 }
 
 // The texel a column reads on a row whose texels are `lower` (and `upper`, the next row up,
@@ -509,12 +501,6 @@ public:
                 isConstant_ = true;
             }
         }
-    }
-
-    // Whether every pixel gets one colour (a plain patch); that one in `out`.
-    bool Constant(Color32& out) const {
-        out = constant_;
-        return isConstant_;
     }
 
     // Whether the bound holds for this triangle: huge uvs could overflow a sum.
@@ -1423,7 +1409,7 @@ std::size_t FillTriangle(const Fill& fill, const Corner& a, const Corner& b, con
     const bool byRuns = kEnginePass && fill.affine && fill.flatColor && runs.Usable();
     if (byRuns) runs.SetBox(x0, x1, y0, y1);
 
-    Color32* rows = fill.target->DataWithin(x0, y0, x1, y1);
+    Color32* rows = fill.target->Data();
     const int stride = fill.target->Width();
     std::size_t written = 0;
     for (int y = y0; y <= y1; ++y) {
@@ -1506,29 +1492,8 @@ template <class Op> bool FillRect(const Fill& fill, const Corner (&halves)[2][3]
     const int64_t y0 = std::max<int64_t>(fill.scissor.y, FloorDiv(bottom - 128, 256) + 1);
     const int64_t y1 = std::min<int64_t>(fill.scissor.y + fill.scissor.height - 1, FloorDiv(top - 128, 256));
     if (x0 > x1 || y0 > y1) return true;
-    // One colour blended over a target whose pixels are still to come from another picture
-    // (a still under the interface): the pixels not yet taken are read from there, in one pass.
-    Color32 colour;
-    if (std::is_same_v<Op, AlphaBlendOp> && fill.target->DeferredSource() != nullptr &&
-        runs.Constant(colour)) {
-        const auto over = [colour](const Color32* below, Color32* out, int64_t count) {
-            if (count <= 0) return;
-            if (colour.a == 255)
-                std::fill_n(out, count, colour);
-            else if (colour.a == 0)
-                std::copy_n(below, count, out);
-            else
-                BlendRun(below, out, count, colour);
-        };
-        fill.target->WriteWithin(
-            static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1),
-            [&](Color32* out, const Color32* source, int count, bool) { over(source, out, count); });
-        written += static_cast<std::size_t>((x1 - x0 + 1) * (y1 - y0 + 1));
-        return true;
-    }
     runs.SetBox(x0, x1, y0, y1);
-    Color32* rows = fill.target->DataWithin(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1),
-                                            static_cast<int>(y1));
+    Color32* rows = fill.target->Data();
     const auto stride = static_cast<std::size_t>(fill.target->Width());
     for (int64_t y = y0; y <= y1; ++y)
         runs.Row(rows + static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x0), x0, y,

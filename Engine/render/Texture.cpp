@@ -34,7 +34,6 @@ Color Texture::GetPixel(int x, int y) const { return ToColor(GetPixel32(x, y)); 
 
 void Texture::SetPixel32(int x, int y, Color32 color) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    SettleDeferred();
     opacity_ = Opacity::Unknown;
     pixels_[static_cast<std::size_t>(y) * width_ + x] = color;
 }
@@ -49,14 +48,12 @@ bool Texture::SetPixels32(std::span<const Color32> pixels) {
         return false;
     }
     std::copy(pixels.begin(), pixels.end(), pixels_.begin());
-    deferred_ = nullptr;
     opacity_ = Opacity::Unknown;
     return true;
 }
 
 void Texture::Fill(Color32 color) {
     std::fill(pixels_.begin(), pixels_.end(), color);
-    deferred_ = nullptr;
     opacity_ = color.a == 255 ? Opacity::Opaque : Opacity::NotOpaque;
 }
 
@@ -64,99 +61,10 @@ void Texture::Resize(int width, int height) {
     width_ = AtLeastOne(width);
     height_ = AtLeastOne(height);
     pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), Color32{});
-    deferred_ = nullptr;
     opacity_ = Opacity::NotOpaque;
 }
 
-bool Texture::DeferCopyOf(const Texture& source) {
-    if (source.width_ != width_ || source.height_ != height_) return false;
-    if (&source == this) return true;
-    // One step only: the source's own pixels are settled now.
-    source.SettleDeferred();
-    deferred_ = &source;
-    // Kept from one deferral to the next: the same size again takes no memory.
-    settled_.assign(static_cast<std::size_t>(height_), OwnRow{});
-    return true;
-}
-
-void Texture::TakeDeferred() const {
-    const Texture* source = deferred_;
-    deferred_ = nullptr;
-    const auto width = static_cast<std::size_t>(width_);
-    for (int y = 0; y < height_; ++y) {
-        const std::size_t at = static_cast<std::size_t>(y) * width;
-        const Color32* from = source->pixels_.data() + at;
-        Color32* to = pixels_.data() + at;
-        const OwnRow& own = settled_[static_cast<std::size_t>(y)];
-        int x = 0;
-        for (int i = 0; i < own.count; ++i) {
-            std::copy(from + x, from + own.spans[i].from, to + x);
-            x = own.spans[i].to;
-        }
-        std::copy(from + x, from + width_, to + x);
-    }
-    opacity_ = Opacity::Unknown;
-}
-
-void Texture::OwnRow::Join(int from, int to, Color32* out, const Color32* source) {
-    // The stretches before, those met (touching counts), and those after.
-    int first = 0;
-    while (first < count && spans[first].to < from)
-        ++first;
-    int past = first;
-    while (past < count && spans[past].from <= to)
-        ++past;
-    Span joined{from, to};
-    if (past > first) {
-        joined.from = std::min(from, spans[first].from);
-        joined.to = std::max(to, spans[past - 1].to);
-    }
-    const int removed = past - first;
-    if (removed != 1) {
-        // One stretch in place of `removed`: the ones after move.
-        const int shift = 1 - removed;
-        if (count + shift > kMost) {
-            // No room: join the two closest neighbours of the full list first.
-            int best = -1, gap = 0;
-            Span all[kMost + 1];
-            int n = 0;
-            for (int i = 0; i < first; ++i)
-                all[n++] = spans[i];
-            all[n++] = joined;
-            for (int i = past; i < count; ++i)
-                all[n++] = spans[i];
-            for (int i = 0; i + 1 < n; ++i) {
-                const int between = all[i + 1].from - all[i].to;
-                if (best < 0 || between < gap) {
-                    best = i;
-                    gap = between;
-                }
-            }
-            std::copy(source + all[best].to, source + all[best + 1].from, out + all[best].to);
-            all[best].to = all[best + 1].to;
-            std::copy(all + best + 2, all + n, all + best + 1);
-            count = n - 1;
-            std::copy(all, all + count, spans);
-            return;
-        }
-        if (shift > 0)
-            std::copy_backward(spans + past, spans + count, spans + count + shift);
-        else
-            std::copy(spans + past, spans + count, spans + past + shift);
-        count += shift;
-    }
-    spans[first] = joined;
-}
-
-Color32* Texture::DataWithin(int x0, int y0, int x1, int y1) {
-    WriteWithin(x0, y0, x1, y1, [](Color32* out, const Color32* source, int count, bool own) {
-        if (!own) std::copy_n(source, count, out);
-    });
-    return pixels_.data();
-}
-
 bool Texture::Opaque() const {
-    SettleDeferred();
     if (opacity_ == Opacity::Unknown) {
         uint8_t least = 255;
         for (const Color32& texel : pixels_)

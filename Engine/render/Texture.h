@@ -5,7 +5,6 @@
 #include "Engine/core/Vector2.h"
 #include "Engine/render/Asset.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -43,10 +42,7 @@ public:
     void SetPixel32(int x, int y, Color32 color);
     void SetPixel(int x, int y, Color color);
     // Row by row from the bottom; a list of the wrong length is refused with a log error.
-    const std::vector<Color32>& Pixels32() const {
-        SettleDeferred();
-        return pixels_;
-    }
+    const std::vector<Color32>& Pixels32() const { return pixels_; }
     bool SetPixels32(std::span<const Color32> pixels);
     void Fill(Color32 color);
     // New size; the pixels become transparent black.
@@ -128,69 +124,10 @@ public:
 
     // Raw rows for the rasteriser. Writable rows may change any texel.
     Color32* Data() {
-        SettleDeferred();
         opacity_ = Opacity::Unknown;
         return pixels_.data();
     }
-    const Color32* Data() const {
-        SettleDeferred();
-        return pixels_.data();
-    }
-
-    // This texture's pixels become `source`'s (of the same size) at the next touch of them,
-    // so a draw that covers the whole texture can read them from `source` on its way, in
-    // place of a copy first. `source` must stay as it is until then: the drawing settles the
-    // screen at the end of each frame. False, changing nothing, for another size.
-    bool DeferCopyOf(const Texture& source);
-    // The texture whose pixels this one is still to take, or none.
-    const Texture* DeferredSource() const { return deferred_; }
-    // Takes the deferred pixels now, if any are due.
-    void SettleDeferred() const {
-        if (deferred_ != nullptr) TakeDeferred();
-    }
-    // The rows, for a writer that reads and writes only the pixels of columns x0..x1 of rows
-    // y0..y1: deferred pixels are taken there alone.
-    Color32* DataWithin(int x0, int y0, int x1, int y1);
-    // For a writer of columns x0..x1 of rows y0..y1 that works out what is under them itself:
-    // `piece(out, source, count, own)` for each stretch of those pixels (cut to the texture),
-    // left to right and row by row, where `own` says whether the `count` pixels from `out` on
-    // hold their own pixels already; if not, they are still those from `source` on (the
-    // deferred source's same pixels). With nothing deferred, every stretch is its own.
-    template <class PieceWriter> void WriteWithin(int x0, int y0, int x1, int y1, PieceWriter&& piece) {
-        opacity_ = Opacity::Unknown;
-        x0 = x0 < 0 ? 0 : x0;
-        y0 = y0 < 0 ? 0 : y0;
-        x1 = x1 < width_ ? x1 : width_ - 1;
-        y1 = y1 < height_ ? y1 : height_ - 1;
-        if (x0 > x1) return;
-        const auto width = static_cast<std::size_t>(width_);
-        for (int y = y0; y <= y1; ++y) {
-            const std::size_t at = static_cast<std::size_t>(y) * width;
-            Color32* out = pixels_.data() + at;
-            if (deferred_ == nullptr) {
-                piece(out + x0, out + x0, x1 - x0 + 1, true);
-                continue;
-            }
-            const Color32* source = deferred_->pixels_.data() + at;
-            OwnRow& own = settled_[static_cast<std::size_t>(y)];
-            int x = x0;
-            for (int i = 0; i < own.count && x <= x1; ++i) {
-                const Span& span = own.spans[i];
-                if (span.to <= x) continue;
-                if (span.from > x1) break;
-                if (span.from > x) {
-                    piece(out + x, source + x, span.from - x, false);
-                    x = span.from;
-                }
-                const int end = span.to < x1 + 1 ? span.to : x1 + 1;
-                piece(out + x, out + x, end - x, true);
-                x = end;
-            }
-            if (x <= x1) piece(out + x, source + x, x1 + 1 - x, false);
-            own.Join(x0, x1 + 1, out, source);
-        }
-        if (x0 == 0 && y0 == 0 && x1 == width_ - 1 && y1 == height_ - 1) deferred_ = nullptr;
-    }
+    const Color32* Data() const { return pixels_.data(); }
 
 protected:
     friend class Drawing;
@@ -225,7 +162,6 @@ private:
         return static_cast<uint32_t>(w < 0 ? 0 : (w > 256 ? 256 : w));
     }
     Color32 At(int x, int y) const {
-        SettleDeferred();
         return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
                        static_cast<std::size_t>(x)];
     }
@@ -234,26 +170,7 @@ private:
     int height_ = 1;
     Sampling filter_ = Sampling::Smooth;
     WrapMode wrap_ = WrapMode::Clamp;
-    void TakeDeferred() const;
-
-    // Mutable for the deferred copy, which a read settles.
-    mutable std::vector<Color32> pixels_;
-    mutable const Texture* deferred_ = nullptr;
-    // While deferred, each row's stretches of columns [from, to) that hold their own pixels
-    // already, apart and in order.
-    struct Span {
-        int from = 0, to = 0;
-    };
-    struct OwnRow {
-        static constexpr int kMost = 4;
-        Span spans[kMost];
-        int count = 0;
-        // Columns [from, to) become the row's own (their pixels written by the caller): joined
-        // to the stretches they meet; past kMost stretches, the closest two join, the columns
-        // between them taken from `source` into `out` (the row's pixels).
-        void Join(int from, int to, Color32* out, const Color32* source);
-    };
-    std::vector<OwnRow> settled_;
+    std::vector<Color32> pixels_;
     enum class Opacity : uint8_t { Unknown, Opaque, NotOpaque };
     mutable Opacity opacity_ = Opacity::Unknown;
     uint64_t nativeHandle_ = 0;

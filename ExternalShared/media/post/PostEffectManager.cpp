@@ -341,9 +341,10 @@ void PostEffectManager::DrawBackdrop(Engine::RenderTarget& screen) {
         }
         // The still covers every pixel: the backdrop camera's clear under it can stop.
         SetCameraClears(RenderCamera, false);
-        // Taken when the screen is next touched: a dark layer over the whole of it reads the
-        // still on its way, so the frame makes no copy first.
-        screen.DeferCopyOf(*still);
+        const Engine::RenderTarget& picture = *still;
+        std::copy_n(picture.Data(),
+                    static_cast<std::size_t>(screen.Width()) * static_cast<std::size_t>(screen.Height()),
+                    screen.Data());
         return;
     }
     SetCameraClears(RenderCamera, true);

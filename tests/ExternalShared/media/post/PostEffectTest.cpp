@@ -192,8 +192,8 @@ TEST_F(PostEffectTest, TheStandingBackdropShowsTheBlurredPictureAndFollowsANewCa
     EXPECT_FALSE(std::equal(first.begin(), first.end(), host->Draw().ScreenBuffer().Data()));
 }
 
-// A dark layer over the whole screen, as a panel puts over the game, reads the standing still
-// on its way: the frame must be the blurred picture drawn over the screen and then the layer.
+// A dark layer over the whole screen, as a panel puts over the game, over the standing still:
+// every frame must be the blurred picture drawn over the screen and then the layer.
 TEST_F(PostEffectTest, ADarkLayerOverTheStandingBackdropGivesTheStillThenTheLayer) {
     const auto layer = [](Engine::RenderTarget& target) { DrawOverAll(target, nullptr, {10, 20, 30, 150}); };
     PostEffectManager::Show();
@@ -209,7 +209,6 @@ TEST_F(PostEffectTest, ADarkLayerOverTheStandingBackdropGivesTheStillThenTheLaye
         EXPECT_TRUE(
             std::equal(expected->Data(), expected->Data() + screen.Width() * screen.Height(), screen.Data()))
             << "frame " << frame;
-        EXPECT_EQ(screen.DeferredSource(), nullptr);
         Engine::DestroyNow(expected);
     }
 }
