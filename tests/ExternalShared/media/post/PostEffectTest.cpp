@@ -54,6 +54,16 @@ protected:
 
     Color32 ScreenAt(int x, int y) { return host->Draw().ScreenBuffer().GetPixel32(x, y); }
 
+    // `picture` (or none) in `colour` over the whole of `target`, by the default blend.
+    static void DrawOverAll(Engine::RenderTarget& target, const Engine::Texture* picture, Color32 colour) {
+        Engine::DrawGeometry quad;
+        const float w = static_cast<float>(target.Width()), h = static_cast<float>(target.Height());
+        quad.AddQuad({Engine::Vector3{0.0f, 0.0f, 0.0f}, {w, 0.0f, 0.0f}, {w, h, 0.0f}, {0.0f, h, 0.0f}},
+                     {Engine::Vector2{0, 0}, {1, 0}, {1, 1}, {0, 1}}, colour);
+        Engine::Drawing& drawing = Engine::Host::Current().Draw();
+        drawing.DrawPixels(target, quad, &drawing.DefaultMaterial(), 0, nullptr, picture);
+    }
+
     Engine::Camera* game = nullptr;
     PostEffectManager* manager = nullptr;
 };
@@ -156,12 +166,7 @@ TEST_F(PostEffectTest, TheStandingBackdropShowsTheBlurredPictureAndFollowsANewCa
     const auto drawnDirectly = [this] {
         Engine::RenderTarget& screen = host->Draw().ScreenBuffer();
         Engine::RenderTarget* expected = Engine::RenderTarget::Create(screen.Width(), screen.Height());
-        Engine::DrawGeometry quad;
-        const float w = static_cast<float>(screen.Width()), h = static_cast<float>(screen.Height());
-        quad.AddQuad({Engine::Vector3{0.0f, 0.0f, 0.0f}, {w, 0.0f, 0.0f}, {w, h, 0.0f}, {0.0f, h, 0.0f}},
-                     {Engine::Vector2{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {255, 255, 255, 255});
-        host->Draw().DrawPixels(*expected, quad, &host->Draw().DefaultMaterial(), 0, nullptr,
-                                PostEffectManager::TargetTexture());
+        DrawOverAll(*expected, PostEffectManager::TargetTexture(), {255, 255, 255, 255});
         const bool same =
             std::equal(expected->Data(), expected->Data() + screen.Width() * screen.Height(), screen.Data());
         Engine::DestroyNow(expected);
@@ -185,6 +190,27 @@ TEST_F(PostEffectTest, TheStandingBackdropShowsTheBlurredPictureAndFollowsANewCa
     Steps(6, 0.1f);
     EXPECT_TRUE(drawnDirectly());
     EXPECT_FALSE(std::equal(first.begin(), first.end(), host->Draw().ScreenBuffer().Data()));
+}
+
+// A dark layer over the whole screen, as a panel puts over the game, over the standing still:
+// every frame must be the blurred picture drawn over the screen and then the layer.
+TEST_F(PostEffectTest, ADarkLayerOverTheStandingBackdropGivesTheStillThenTheLayer) {
+    const auto layer = [](Engine::RenderTarget& target) { DrawOverAll(target, nullptr, {10, 20, 30, 150}); };
+    PostEffectManager::Show();
+    Steps(6, 0.1f);
+    ASSERT_NE(PostEffectManager::TargetTexture(), nullptr);
+    host->Draw().AddOverlay(0, layer);
+    for (int frame = 0; frame < 2; ++frame) {
+        host->Step(0.1f);
+        Engine::RenderTarget& screen = host->Draw().ScreenBuffer();
+        Engine::RenderTarget* expected = Engine::RenderTarget::Create(screen.Width(), screen.Height());
+        DrawOverAll(*expected, PostEffectManager::TargetTexture(), {255, 255, 255, 255});
+        layer(*expected);
+        EXPECT_TRUE(
+            std::equal(expected->Data(), expected->Data() + screen.Width() * screen.Height(), screen.Data()))
+            << "frame " << frame;
+        Engine::DestroyNow(expected);
+    }
 }
 
 TEST_F(PostEffectTest, BlurredBackdropBehindAPanel) {
