@@ -1,12 +1,10 @@
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
-#include "app/MemoryPolicy.h"
 
 #include <cstdio>
 #include <filesystem>
 
 int main(int argc, char** argv) {
-    Quabb::KeepLargeBlocksReturnable();
     Quabb::CommandLine options;
     std::string error;
     if (!Quabb::ParseCommandLine(argc, argv, options, error)) {

@@ -4,6 +4,7 @@
 #include "Engine/objects/RectangleTransform.h"
 #include "Engine/objects/SceneObject.h"
 #include "Engine/objects/Templates.h"
+#include "Engine/platform/MemoryPolicy.h"
 #include "Engine/scenes/Scenes.h"
 #include "Engine/ui/Surface.h"
 #include "ExternalShared/media/VexoBundle.h"
@@ -76,6 +77,9 @@ Engine::Routine LoadingGUIInternal::OnFinish() {
     // The scene left is gone by now: pictures packed or drawn only for it are let go.
     Vexo::RuntimeAtlas::ReleaseUnused();
     Vexo::VexoBundle::ReleaseUnheld();
+    // From here on large blocks go back to the system when freed, so what the next scenes
+    // load and let go does not stay resident.
+    Engine::KeepLargeBlocksReturnable();
     EventQueue::NotifyOnSceneLoadFinished();
 }
 

@@ -25,10 +25,16 @@
 #include "support/TestOutput.h"
 
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <thread>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace AppTests {
 
@@ -344,6 +350,32 @@ TEST_F(LogoSceneTest, TheLogosPicturesAreLetGoOnceTheMenuIsIn) {
     Step(static_cast<int>(LoadingGUIInternal::Instance()->FadeDuration / Quabb::kFrameTime) + 4);
     EXPECT_FALSE(backdrop) << "the decoded backdrop is freed with the logo";
     EXPECT_FALSE(Vexo::RuntimeAtlas::Atlases().contains("Logo")) << "and the logo's atlas";
+}
+
+TEST_F(LogoSceneTest, LargeBlocksFreedOnceTheMenuIsInGoBackToTheSystem) {
+#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the setting is the GNU C library's own allocator's";
+#else
+    // Through pointers the compiler cannot see through, so no allocation is folded away.
+    void* (*volatile allocate)(std::size_t) = &std::malloc;
+    void (*volatile release)(void*) = &std::free;
+    constexpr std::size_t kPicture = 1024 * 1024 * 4;
+    // A large free at start lifts the library's own mapping limit above the picture's size.
+    void* early = allocate(kPicture);
+    ASSERT_NE(early, nullptr);
+    std::memset(early, 1, kPicture);
+    release(early);
+
+    host->Boot();
+    ASSERT_TRUE(RunUntilScene("MainMenu", 2000));
+    Step(static_cast<int>(LoadingGUIInternal::Instance()->FadeDuration / Quabb::kFrameTime) + 4);
+    const std::size_t before = mallinfo2().hblkhd;
+    void* late = allocate(kPicture);
+    ASSERT_NE(late, nullptr);
+    std::memset(late, 2, kPicture);
+    EXPECT_GE(mallinfo2().hblkhd, before + kPicture) << "mapped on its own, so its free gives it back";
+    release(late);
+#endif
 }
 
 TEST_F(LogoSceneTest, ThePanelEmptiesThePoolsAfterItsFadeInAndKeepsWhatTheOverlayMade) {

@@ -1,6 +1,6 @@
 // The process's heap policy for large blocks: one made after another was freed is still mapped
 // on its own, so freeing it gives its memory back.
-#include "app/MemoryPolicy.h"
+#include "Engine/platform/MemoryPolicy.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 
 namespace {
 
-#if defined(__GLIBC__)
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
 // Through pointers the compiler cannot see through, so no allocation is folded away.
 void* (*volatile allocate)(std::size_t) = &std::malloc;
 void (*volatile release)(void*) = &std::free;
@@ -24,8 +24,11 @@ std::size_t MappedBytes() { return mallinfo2().hblkhd; }
 TEST(MemoryPolicyTest, ALargeBlockMadeAfterAnotherWasFreedIsMappedAndGivenBack) {
 #if !defined(__GLIBC__)
     GTEST_SKIP() << "only the GNU C library has the setting";
+#elif defined(__SANITIZE_ADDRESS__)
+    // The sanitizer brings its own allocator, which the C library's setting does not steer.
+    GTEST_SKIP() << "the sanitizer's allocator takes the place of the C library's";
 #else
-    Quabb::KeepLargeBlocksReturnable();
+    Engine::KeepLargeBlocksReturnable();
     constexpr std::size_t kPicture = 1024 * 1024 * 4; // one 1024 x 1024 render target
     // By default this free would lift the mapping limit above the picture's size.
     void* first = allocate(kPicture);
@@ -41,7 +44,7 @@ TEST(MemoryPolicyTest, ALargeBlockMadeAfterAnotherWasFreedIsMappedAndGivenBack) 
     release(second);
     EXPECT_LT(MappedBytes(), before + kPicture) << "freed back to the system";
     // Below the limit blocks stay in the heap, as before.
-    const std::size_t small = static_cast<std::size_t>(Quabb::kLargeBlockBytes) / 2;
+    const std::size_t small = static_cast<std::size_t>(Engine::kLargeBlockBytes) / 2;
     void* block = allocate(small);
     EXPECT_LT(MappedBytes(), before + small);
     release(block);

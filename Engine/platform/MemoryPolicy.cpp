@@ -1,4 +1,4 @@
-#include "app/MemoryPolicy.h"
+#include "Engine/platform/MemoryPolicy.h"
 
 // Any C library header names the library (`__GLIBC__`).
 #include <cstdlib>
@@ -7,7 +7,7 @@
 #include <malloc.h>
 #endif
 
-namespace Quabb {
+namespace Engine {
 
 void KeepLargeBlocksReturnable() {
 #if defined(__GLIBC__)
@@ -16,4 +16,4 @@ void KeepLargeBlocksReturnable() {
 #endif
 }
 
-} // namespace Quabb
+} // namespace Engine
