@@ -62,36 +62,29 @@ void CopyInto(const Engine::Texture& source, Engine::Texture& target, const Engi
     if (x1 <= x0 || y1 <= y0) return;
     // A sample's horizontal footprint follows from its column alone and its vertical one from
     // its row, so each is worked out once.
-    static std::vector<Engine::Texture::AxisFootprint> columns;
-    columns.clear();
+    const bool nearest = source.Filter() == Engine::Sampling::Nearest;
+    const auto along = [nearest](float t, int size) {
+        return nearest ? Engine::Texture::NearestAlong(t, size) : Engine::Texture::BilinearAlong(t, size);
+    };
+    std::vector<Engine::Texture::AxisFootprint> columns(static_cast<std::size_t>(x1 - x0));
     int first = x1, last = x0;
     for (int x = x0; x < x1; ++x) {
         const float centre = Placement::Centre(x);
-        if (!place.InsideX(centre)) {
-            columns.push_back({});
-            continue;
-        }
+        if (!place.InsideX(centre)) continue;
         first = std::min(first, x);
         last = x + 1;
-        const float u = place.U(centre);
-        columns.push_back(source.Filter() == Engine::Sampling::Nearest
-                              ? Engine::Texture::NearestAlong(u, source.Width())
-                              : Engine::Texture::BilinearAlong(u, source.Width()));
+        columns[static_cast<std::size_t>(x - x0)] = along(place.U(centre), source.Width());
     }
     if (first >= last) return;
     Engine::Color32* pixels = target.Data();
     for (int y = y0; y < y1; ++y) {
         const float centre = Placement::Centre(y);
         if (!place.InsideY(centre)) continue;
-        const float v = place.V(centre);
-        const Engine::Texture::AxisFootprint row = source.Filter() == Engine::Sampling::Nearest
-                                                       ? Engine::Texture::NearestAlong(v, source.Height())
-                                                       : Engine::Texture::BilinearAlong(v, source.Height());
+        const Engine::Texture::AxisFootprint row = along(place.V(centre), source.Height());
         Engine::Color32* out = pixels + static_cast<std::ptrdiff_t>(y) * target.Width();
         for (int x = first; x < last; ++x) {
             const Engine::Texture::Footprint at{columns[static_cast<std::size_t>(x - x0)], row};
-            out[x] = source.Filter() == Engine::Sampling::Nearest ? source.ReadNearest(at)
-                                                                  : source.ReadBilinear(at);
+            out[x] = nearest ? source.ReadNearest(at) : source.ReadBilinear(at);
         }
     }
 }
