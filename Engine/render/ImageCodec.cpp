@@ -1,6 +1,7 @@
 #include "Engine/render/ImageCodec.h"
 
 #include "Engine/core/Log.h"
+#include "Engine/render/PlainPng.h"
 #include "Engine/render/Texture.h"
 
 #include <algorithm>
@@ -126,6 +127,7 @@ bool DecodeImage(std::span<const uint8_t> bytes, DecodedImage& out, std::string&
             return false;
         }
     }
+    if (png && DecodePlainPng(bytes, out)) return true;
     if (!png && !JpegTablesFit(bytes)) {
         error = "not a PNG or JPEG picture (a Huffman table holds more than 256 codes)";
         return false;

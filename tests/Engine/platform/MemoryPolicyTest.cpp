@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -29,7 +30,10 @@ TEST(MemoryPolicyTest, ALargeBlockMadeAfterAnotherWasFreedIsMappedAndGivenBack) 
     GTEST_SKIP() << "the sanitizer's allocator takes the place of the C library's";
 #else
     Engine::KeepLargeBlocksReturnable();
-    constexpr std::size_t kPicture = 1024 * 1024 * 4; // one 1024 x 1024 render target
+    // One 1024 x 1024 render target, or more: larger than all the heap holds free, which earlier
+    // tests leave behind, so no free block can serve it and only the policy decides.
+    constexpr std::size_t kMiB = 1024 * 1024;
+    const std::size_t kPicture = std::max<std::size_t>(4 * kMiB, (mallinfo2().fordblks / kMiB + 2) * kMiB);
     // By default this free would lift the mapping limit above the picture's size.
     void* first = allocate(kPicture);
     ASSERT_NE(first, nullptr);

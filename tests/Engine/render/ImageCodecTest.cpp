@@ -57,12 +57,15 @@ TEST(ImageCodecTest, DecodesPngAndJpegUpToTheLargestSide) {
         std::vector<std::uint8_t> bytes;
         int width;
         int height;
+        std::size_t copies; // of the pixels the decoder holds at once
     };
+    // A plain PNG is inflated straight into the pixels it gives; a JPEG is decoded into a
+    // buffer of the decoder's own first.
     const Case cases[] = {
-        {"PNG", PatternPng(5, 3), 5, 3},
-        {"PNG of the largest width", PatternPng(4096, 1), 4096, 1},
-        {"PNG of the largest height", PatternPng(1, 4096), 1, 4096},
-        {"JPEG", PatternJpeg(16, 8), 16, 8},
+        {"PNG", PatternPng(5, 3), 5, 3, 1},
+        {"PNG of the largest width", PatternPng(4096, 1), 4096, 1, 1},
+        {"PNG of the largest height", PatternPng(1, 4096), 1, 4096, 1},
+        {"JPEG", PatternJpeg(16, 8), 16, 8, 2},
     };
     for (const Case& c : cases) {
         Engine::DecodedImage image;
@@ -72,8 +75,8 @@ TEST(ImageCodecTest, DecodesPngAndJpegUpToTheLargestSide) {
         EXPECT_EQ(image.width, c.width) << c.what;
         EXPECT_EQ(image.height, c.height) << c.what;
         EXPECT_EQ(image.rgba.size(), static_cast<std::size_t>(c.width) * c.height * 4) << c.what;
-        // The decoder's own memory is counted too: at least the pixels, twice (its copy and ours).
-        EXPECT_GE(scope.Bytes(), image.rgba.size() * 2) << c.what;
+        // The decoder's own memory is counted too.
+        EXPECT_GE(scope.Bytes(), image.rgba.size() * c.copies) << c.what;
     }
     Engine::DecodedImage png;
     std::string error;
