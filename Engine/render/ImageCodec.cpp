@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <type_traits>
 
 namespace {
 // The picture decoder takes its memory from the program's own allocator, where it is counted
@@ -108,12 +109,16 @@ void AppendBytes(void* context, void* data, int size) {
 }
 } // namespace
 
-bool DecodeImage(std::span<const uint8_t> bytes, DecodedImage& out, std::string& error) {
+namespace {
+
+// The checks every decoding starts with: a PNG or a JPEG, of a size the game can hold, and a
+// JPEG whose tables the decoder can take. `png` tells which.
+bool Admit(std::span<const uint8_t> bytes, bool& png, std::string& error) {
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
         error = "no image bytes";
         return false;
     }
-    const bool png = StartsWith(bytes, kPng);
+    png = StartsWith(bytes, kPng);
     if (!png && !StartsWith(bytes, kJpeg)) {
         error = "not a PNG or JPEG picture";
         return false;
@@ -127,11 +132,15 @@ bool DecodeImage(std::span<const uint8_t> bytes, DecodedImage& out, std::string&
             return false;
         }
     }
-    if (png && DecodePlainPng(bytes, out)) return true;
     if (!png && !JpegTablesFit(bytes)) {
         error = "not a PNG or JPEG picture (a Huffman table holds more than 256 codes)";
         return false;
     }
+    return true;
+}
+
+// Any admitted picture, through the general decoder.
+bool DecodeGeneral(std::span<const uint8_t> bytes, DecodedImage& out, std::string& error) {
     const int length = static_cast<int>(bytes.size());
     int width = 0, height = 0, channels = 0;
     if (stbi_info_from_memory(bytes.data(), length, &width, &height, &channels) == 0) {
@@ -151,6 +160,33 @@ bool DecodeImage(std::span<const uint8_t> bytes, DecodedImage& out, std::string&
     out.height = height;
     out.rgba.assign(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
     stbi_image_free(pixels);
+    return true;
+}
+
+} // namespace
+
+bool DecodeImage(std::span<const uint8_t> bytes, DecodedImage& out, std::string& error) {
+    bool png = false;
+    if (!Admit(bytes, png, error)) return false;
+    if (png && DecodePlainPng(bytes, out)) return true;
+    return DecodeGeneral(bytes, out, error);
+}
+
+bool DecodeTexels(std::span<const uint8_t> bytes, DecodedTexels& out, std::string& error) {
+    bool png = false;
+    if (!Admit(bytes, png, error)) return false;
+    if (png && DecodePlainPngTexels(bytes, out)) return true;
+    DecodedImage image;
+    if (!DecodeGeneral(bytes, image, error)) return false;
+    const std::size_t width = static_cast<std::size_t>(image.width);
+    std::vector<Color32> texels(width * static_cast<std::size_t>(image.height));
+    static_assert(sizeof(Color32) == 4 && std::is_trivially_copyable_v<Color32>, "a texel is its RGBA bytes");
+    for (int row = 0; row < image.height; ++row)
+        std::memcpy(texels.data() + static_cast<std::size_t>(image.height - 1 - row) * width,
+                    image.rgba.data() + static_cast<std::size_t>(row) * width * 4, width * 4);
+    out.width = image.width;
+    out.height = image.height;
+    out.texels = std::move(texels);
     return true;
 }
 

@@ -2,11 +2,13 @@
 
 #include <libdeflate.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 namespace Engine {
@@ -87,13 +89,14 @@ bool Unfilter(std::uint8_t filter, const std::uint8_t* in, std::uint8_t* out, co
     }
 }
 
-} // namespace
-
-bool DecodePlainPng(std::span<const std::uint8_t> bytes, DecodedImage& out) {
-    out = DecodedImage{};
+// The rows of a plain PNG, inflated into the memory `make(bytes)` gives (at least that many
+// bytes, or null) and unfiltered there, top row first from its start. False for any other
+// file or any fault.
+template <class Make>
+bool ReadPlainPng(std::span<const std::uint8_t> bytes, std::uint32_t& width, std::uint32_t& height,
+                  Make make) {
     if (bytes.size() < sizeof kSignature || std::memcmp(bytes.data(), kSignature, sizeof kSignature) != 0)
         return false;
-    std::uint32_t width = 0, height = 0;
     // The compressed rows: one chunk's bytes where there is one, else all of them joined.
     std::span<const std::uint8_t> rows;
     std::vector<std::uint8_t> joined;
@@ -138,30 +141,72 @@ bool DecodePlainPng(std::span<const std::uint8_t> bytes, DecodedImage& out) {
     const std::size_t filtered = (stride + 1) * height;
     auto inflater = NewInflater();
     if (!inflater) return false;
-    std::vector<std::uint8_t> pixels;
-    try {
-        pixels.resize(filtered);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
+    std::uint8_t* pixels = make(filtered);
+    if (pixels == nullptr) return false;
     std::size_t produced = 0;
     // Exactly the rows the header states: more or fewer is left to the general decoder.
-    if (libdeflate_zlib_decompress(inflater.get(), rows.data(), rows.size(), pixels.data(), filtered,
-                                   &produced) != LIBDEFLATE_SUCCESS ||
+    if (libdeflate_zlib_decompress(inflater.get(), rows.data(), rows.size(), pixels, filtered, &produced) !=
+            LIBDEFLATE_SUCCESS ||
         produced != filtered)
         return false;
     // Row r's filter byte and bytes start at r * (stride + 1); its pixels go to r * stride.
     static const std::uint8_t zeros[kLargestSide * kPixelBytes] = {};
     for (std::size_t r = 0; r < height; ++r) {
-        const std::uint8_t* in = pixels.data() + r * (stride + 1);
-        std::uint8_t* row = pixels.data() + r * stride;
+        const std::uint8_t* in = pixels + r * (stride + 1);
+        std::uint8_t* row = pixels + r * stride;
         const std::uint8_t* prior = r == 0 ? zeros : row - stride;
         if (!Unfilter(in[0], in + 1, row, prior, stride)) return false;
     }
-    pixels.resize(stride * height);
+    return true;
+}
+
+} // namespace
+
+bool DecodePlainPng(std::span<const std::uint8_t> bytes, DecodedImage& out) {
+    out = DecodedImage{};
+    std::uint32_t width = 0, height = 0;
+    std::vector<std::uint8_t> pixels;
+    const bool read = ReadPlainPng(bytes, width, height, [&pixels](std::size_t size) -> std::uint8_t* {
+        try {
+            pixels.resize(size);
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
+        return pixels.data();
+    });
+    if (!read) return false;
+    pixels.resize(static_cast<std::size_t>(width) * kPixelBytes * height);
     out.width = static_cast<int>(width);
     out.height = static_cast<int>(height);
     out.rgba = std::move(pixels);
+    return true;
+}
+
+bool DecodePlainPngTexels(std::span<const std::uint8_t> bytes, DecodedTexels& out) {
+    out = DecodedTexels{};
+    static_assert(sizeof(Color32) == kPixelBytes && std::is_trivially_copyable_v<Color32>,
+                  "a texel is its RGBA bytes");
+    std::uint32_t width = 0, height = 0;
+    std::vector<Color32> texels;
+    const bool read = ReadPlainPng(bytes, width, height, [&texels](std::size_t size) -> std::uint8_t* {
+        try {
+            texels.resize((size + kPixelBytes - 1) / kPixelBytes);
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
+        return reinterpret_cast<std::uint8_t*>(texels.data());
+    });
+    if (!read) return false;
+    // Top row first as the file has them; a texture keeps the bottom row first.
+    const std::size_t w = width;
+    for (std::size_t top = 0, bottom = height - 1; top < bottom; ++top, --bottom)
+        std::swap_ranges(texels.begin() + static_cast<std::ptrdiff_t>(top * w),
+                         texels.begin() + static_cast<std::ptrdiff_t>((top + 1) * w),
+                         texels.begin() + static_cast<std::ptrdiff_t>(bottom * w));
+    texels.resize(w * height);
+    out.width = static_cast<int>(width);
+    out.height = static_cast<int>(height);
+    out.texels = std::move(texels);
     return true;
 }
 

@@ -13,5 +13,7 @@ namespace Engine {
 // True with `out` filled; false, with `out` emptied, for any other file or any fault on the
 // way, which the general decoder then reads (so a damaged file gets its reason from there).
 bool DecodePlainPng(std::span<const std::uint8_t> bytes, DecodedImage& out);
+// The same, bottom row first, in the texels' own memory.
+bool DecodePlainPngTexels(std::span<const std::uint8_t> bytes, DecodedTexels& out);
 
 } // namespace Engine

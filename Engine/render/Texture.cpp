@@ -77,13 +77,29 @@ bool Texture::Opaque() const {
 }
 
 bool Texture::LoadImage(std::span<const uint8_t> bytes) {
-    DecodedImage image;
+    DecodedTexels image;
     std::string error;
-    if (!DecodeImage(bytes, image, error)) {
+    if (!DecodeTexels(bytes, image, error)) {
         Log::Error("LoadImage: " + error, this);
         return false;
     }
-    return FillFromTopDown(image.rgba.data(), image.width, image.height);
+    return TakeTexels(std::move(image));
+}
+
+bool Texture::TakeTexels(DecodedTexels&& decoded) {
+    if (decoded.width < 1 || decoded.height < 1 ||
+        decoded.texels.size() !=
+            static_cast<std::size_t>(decoded.width) * static_cast<std::size_t>(decoded.height)) {
+        Log::Error("texels taken by a texture need a size of at least 1 x 1 and one texel for each place",
+                   this);
+        return false;
+    }
+    width_ = decoded.width;
+    height_ = decoded.height;
+    pixels_ = std::move(decoded.texels);
+    decoded = DecodedTexels{};
+    opacity_ = Opacity::Unknown;
+    return true;
 }
 
 bool Texture::FillFromTopDown(const uint8_t* rgba, int width, int height) {

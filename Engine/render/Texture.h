@@ -12,6 +12,8 @@
 
 namespace Engine {
 
+struct DecodedTexels;
+
 enum class Sampling { Nearest, Smooth };
 enum class WrapMode { Clamp, Repeat };
 
@@ -121,6 +123,9 @@ public:
     // (top row first, as image files store them).
     uint64_t NativeHandle() const { return nativeHandle_; }
     bool FillFromTopDown(const uint8_t* rgba, int width, int height);
+    // Takes decoded texels as its own pixels (resizing it), without a copy; false, leaving it
+    // as it was, for a picture of no pixels.
+    bool TakeTexels(DecodedTexels&& decoded);
 
     // Raw rows for the rasteriser. Writable rows may change any texel.
     Color32* Data() {

@@ -10,16 +10,16 @@ namespace Vexo {
 
 std::shared_ptr<Engine::Ref<Engine::Texture>> VexoBundleAssetReader<Engine::Ref<Engine::Texture>>::Read(
     const VexoBundleManifestEntry& entry, std::span<const std::uint8_t> bytes) {
-    Engine::DecodedImage image;
+    Engine::DecodedTexels image;
     std::string error;
     // Decoded before a texture exists, so a bad picture leaves nothing behind.
-    if (!Engine::DecodeImage(bytes, image, error)) {
+    if (!Engine::DecodeTexels(bytes, image, error)) {
         Engine::Log::Error("Bundle picture " + entry.Path + " does not decode: " + error);
         return nullptr;
     }
-    // Made at its least and sized by the fill, so its texels are written once.
+    // Made at its least and given the decoded texels, so they are not copied.
     Engine::Texture* texture = Engine::Texture::Create(1, 1, entry.Path);
-    if (!texture->FillFromTopDown(image.rgba.data(), image.width, image.height)) return nullptr;
+    if (!texture->TakeTexels(std::move(image))) return nullptr;
     texture->Apply();
     return std::make_shared<Engine::Ref<Engine::Texture>>(texture);
 }

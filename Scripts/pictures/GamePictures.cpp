@@ -83,17 +83,12 @@ SmoothAxis SmoothAlong(float t, int size) {
 int RepeatColumn(int x, int width) { return (x % width + width) % width; }
 int ClampRow(int y, int height) { return std::clamp(y, 0, height - 1); }
 
-// The colour mixed from the four texels (columns x0, x1 of rows y0, y1) by the weights towards
-// x1 and y1. The texels are mixed by their alpha (a clear texel's colour gives nothing), so the
-// edges of clouds and hills stay free of dark fringes.
-Engine::Color32 MixSmooth(const Engine::Texture& layer, int x0, int x1, int y0, int y1, float tx, float ty) {
-    const Engine::Color32* data = layer.Data();
-    const std::size_t width = static_cast<std::size_t>(layer.Width());
-    const Engine::Color32 texels[4] = {
-        data[static_cast<std::size_t>(y0) * width + static_cast<std::size_t>(x0)],
-        data[static_cast<std::size_t>(y0) * width + static_cast<std::size_t>(x1)],
-        data[static_cast<std::size_t>(y1) * width + static_cast<std::size_t>(x0)],
-        data[static_cast<std::size_t>(y1) * width + static_cast<std::size_t>(x1)]};
+// The colour mixed from the four texels (columns x0, x1 of the rows `upper` and `lower`) by
+// the weights towards x1 and the lower row. The texels are mixed by their alpha (a clear
+// texel's colour gives nothing), so the edges of clouds and hills stay free of dark fringes.
+inline Engine::Color32 MixSmoothRows(const Engine::Color32* upper, const Engine::Color32* lower, int x0,
+                                     int x1, float tx, float ty) {
+    const Engine::Color32 texels[4] = {upper[x0], upper[x1], lower[x0], lower[x1]};
     // Four clear texels mix to nothing: most of a cloud layer.
     if ((texels[0].a | texels[1].a | texels[2].a | texels[3].a) == 0) return Engine::Color32(0, 0, 0, 0);
     // Four equal texels mix to themselves: the sums below come within far less than half a
@@ -120,6 +115,13 @@ Engine::Color32 MixSmooth(const Engine::Texture& layer, int x0, int x1, int y0, 
                            static_cast<std::uint8_t>(std::min(255.0f, a + 0.5f)));
 }
 
+Engine::Color32 MixSmooth(const Engine::Texture& layer, int x0, int x1, int y0, int y1, float tx, float ty) {
+    const Engine::Color32* data = layer.Data();
+    const std::size_t width = static_cast<std::size_t>(layer.Width());
+    return MixSmoothRows(data + static_cast<std::size_t>(y0) * width,
+                         data + static_cast<std::size_t>(y1) * width, x0, x1, tx, ty);
+}
+
 // The colour of `layer` at (u, v) mixed smoothly from its four nearest texels.
 Engine::Color32 SmoothTexel(const Engine::Texture& layer, float u, float v) {
     const int width = layer.Width(), height = layer.Height();
@@ -143,6 +145,14 @@ void Over(Engine::Texture& target, const Engine::Texture& layer, int bottom, int
         columns[static_cast<std::size_t>(x)] = {RepeatColumn(axis.lower, layer.Width()),
                                                 RepeatColumn(axis.lower + 1, layer.Width()), axis.weight};
     }
+    // Rows of the layer with no texel showing give nothing to any pixel they are read for.
+    const std::size_t layerWidth = static_cast<std::size_t>(layer.Width());
+    std::vector<bool> clear(static_cast<std::size_t>(layer.Height()));
+    for (int y = 0; y < layer.Height(); ++y) {
+        const Engine::Color32* texel = layer.Data() + static_cast<std::size_t>(y) * layerWidth;
+        clear[static_cast<std::size_t>(y)] =
+            std::all_of(texel, texel + layerWidth, [](Engine::Color32 c) { return c.a == 0; });
+    }
     Engine::Color32* rows = target.Data();
     for (int y = 0; y < height; ++y) {
         const int ty = bottom + y;
@@ -150,13 +160,26 @@ void Over(Engine::Texture& target, const Engine::Texture& layer, int bottom, int
         const SmoothAxis axis =
             SmoothAlong((static_cast<float>(y) + 0.5f) / static_cast<float>(height), layer.Height());
         const int y0 = ClampRow(axis.lower, layer.Height()), y1 = ClampRow(axis.lower + 1, layer.Height());
+        if (clear[static_cast<std::size_t>(y0)] && clear[static_cast<std::size_t>(y1)]) continue;
+        const Engine::Color32* upper = layer.Data() + static_cast<std::size_t>(y0) * layerWidth;
+        const Engine::Color32* lower = layer.Data() + static_cast<std::size_t>(y1) * layerWidth;
         Engine::Color32* row = rows + static_cast<std::size_t>(ty) * static_cast<std::size_t>(target.Width());
         for (int x = 0; x < target.Width(); ++x) {
             const Column& column = columns[static_cast<std::size_t>(x)];
             const Engine::Color32 top =
-                MixSmooth(layer, column.x0, column.x1, y0, y1, column.weight, axis.weight);
-            const Engine::Color32 under = row[x];
+                MixSmoothRows(upper, lower, column.x0, column.x1, column.weight, axis.weight);
+            // A clear mix leaves the pixel's colour as it is and a solid one takes its place:
+            // the blend below gives exactly that for alpha 0 and 255.
             const int a = top.a;
+            if (a == 0) {
+                row[x].a = 255;
+                continue;
+            }
+            if (a == 255) {
+                row[x] = top;
+                continue;
+            }
+            const Engine::Color32 under = row[x];
             const auto mix = [a](int over, int base) {
                 return static_cast<std::uint8_t>((over * a + base * (255 - a) + 127) / 255);
             };

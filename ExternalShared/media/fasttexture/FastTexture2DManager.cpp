@@ -85,14 +85,14 @@ std::shared_ptr<FastTexture2D> FastTexture2DManager::CreateFastTexture2D(std::ve
 
 Engine::Texture* FastTexture2DManager::CreateFastTexture2DSync(std::span<const std::uint8_t> bytes, int width,
                                                                int height) {
-    Engine::DecodedImage image;
+    Engine::DecodedTexels image;
     std::string error;
-    if (!Engine::DecodeImage(bytes, image, error)) {
+    if (!Engine::DecodeTexels(bytes, image, error)) {
         Engine::Log::Error("A picture could not be decoded: " + error);
         return nullptr;
     }
     Engine::Texture* texture = Engine::Texture::Create(width, height, "FastTexture");
-    texture->FillFromTopDown(image.rgba.data(), image.width, image.height);
+    texture->TakeTexels(std::move(image));
     return texture;
 }
 

@@ -237,4 +237,23 @@ TEST_F(FrameTest, UndecodableImageBytesAreRefusedAndTheTextureKept) {
     EXPECT_EQ(copy->Pixels32(), texture->Pixels32());
 }
 
+TEST_F(FrameTest, DecodedTexelsAreTakenByATextureWithoutACopy) {
+    Engine::Texture* texture = Solid({5, 5, 5, 5}, 3, 2);
+    Engine::DecodedTexels decoded{2, 2, {{1, 2, 3, 255}, {4, 5, 6, 255}, {7, 8, 9, 255}, {10, 11, 12, 255}}};
+    const Engine::Color32* texels = decoded.texels.data();
+    ASSERT_TRUE(texture->TakeTexels(std::move(decoded)));
+    EXPECT_EQ(texture->Width(), 2);
+    EXPECT_EQ(texture->Height(), 2);
+    EXPECT_EQ(texture->Data(), texels) << "the same memory";
+    EXPECT_EQ(texture->GetPixel32(1, 1), Engine::Color32(10, 11, 12, 255));
+    EXPECT_TRUE(texture->Opaque()) << "worked out again for the new texels";
+    // A size that does not match the texels, or no texels at all, leaves the texture as it was.
+    Engine::DecodedTexels wrong[] = {{3, 2, std::vector<Engine::Color32>(4)}, {0, 0, {}}};
+    for (Engine::DecodedTexels& bad : wrong) {
+        EXPECT_FALSE(texture->TakeTexels(std::move(bad)));
+        EXPECT_EQ(texture->Width(), 2);
+        EXPECT_EQ(texture->Data(), texels);
+    }
+}
+
 } // namespace

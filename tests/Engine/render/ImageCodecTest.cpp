@@ -152,3 +152,74 @@ TEST(ImageCodecTest, RefusesAJpegWhoseHuffmanTableHoldsMoreThan256Codes) {
 }
 
 } // namespace
+
+namespace {
+
+// The rows of a decoded picture turned over, as texels.
+std::vector<Engine::Color32> BottomUp(const Engine::DecodedImage& image) {
+    std::vector<Engine::Color32> texels;
+    for (int row = image.height - 1; row >= 0; --row) {
+        for (int x = 0; x < image.width; ++x) {
+            const std::uint8_t* p = image.rgba.data() + (static_cast<std::size_t>(row) * image.width + x) * 4;
+            texels.push_back({p[0], p[1], p[2], p[3]});
+        }
+    }
+    return texels;
+}
+
+TEST(ImageCodecTest, TexelsAreThePicturesRowsBottomFirst) {
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+    };
+    std::vector<std::uint8_t> rgb;
+    {
+        const std::vector<std::uint8_t> rgba = PatternPixels(6, 4);
+        std::vector<std::uint8_t> rows;
+        for (int y = 0; y < 4; ++y) {
+            rows.push_back(0);
+            for (int x = 0; x < 6; ++x)
+                for (int c = 0; c < 3; ++c)
+                    rows.push_back(rgba[(static_cast<std::size_t>(y) * 6 + x) * 4 + c]);
+        }
+        rgb = TestSupport::PngFromChunks(
+            {TestSupport::PngHeaderChunk(6, 4, 8, 2), {"IDAT", TestSupport::StoredZlib(rows)}, {"IEND", {}}});
+    }
+    const Case cases[] = {
+        {"a plain PNG of an odd number of rows", PatternPng(5, 3)},
+        {"a plain PNG of an even number of rows", PatternPng(3, 4)},
+        {"a plain PNG of one row", PatternPng(9, 1)},
+        {"a PNG for the general decoder", rgb},
+        {"a JPEG", PatternJpeg(16, 8)},
+    };
+    for (const Case& c : cases) {
+        Engine::DecodedImage image;
+        Engine::DecodedTexels texels;
+        std::string error;
+        ASSERT_TRUE(Engine::DecodeImage(c.bytes, image, error)) << c.what << ": " << error;
+        ASSERT_TRUE(Engine::DecodeTexels(c.bytes, texels, error)) << c.what << ": " << error;
+        EXPECT_EQ(texels.width, image.width) << c.what;
+        EXPECT_EQ(texels.height, image.height) << c.what;
+        EXPECT_EQ(texels.texels, BottomUp(image)) << c.what;
+    }
+}
+
+TEST(ImageCodecTest, TexelsAreRefusedForWhatThePicturesAreRefusedFor) {
+    const std::vector<std::uint8_t> cases[] = {
+        {},
+        Bytes({'h', 'e', 'l', 'l', 'o'}),
+        PngHeader(4097, 1),
+        Bytes({0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 1}),
+    };
+    for (const std::vector<std::uint8_t>& bytes : cases) {
+        Engine::DecodedImage image;
+        Engine::DecodedTexels texels;
+        std::string pictureError, texelError;
+        EXPECT_FALSE(Engine::DecodeImage(bytes, image, pictureError));
+        EXPECT_FALSE(Engine::DecodeTexels(bytes, texels, texelError));
+        EXPECT_EQ(texelError, pictureError);
+        EXPECT_TRUE(texels.texels.empty());
+    }
+}
+
+} // namespace
