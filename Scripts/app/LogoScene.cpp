@@ -20,12 +20,14 @@ void BuildLogoScene() {
     Engine::Transform& t = root->GetTransform();
 
     Vexo::UI::RuntimeImage* backdrop = UI::Parts::Cover(t, "Backdrop", "Pictures/UI/LogoBackdrop.png");
-    // Larger than any atlas page it would share with the small pictures.
+    // The scene's two pictures are drawn once each, and are larger than an atlas page they
+    // would share with small ones: each is drawn from its own texture.
     backdrop->UseAtlas(false);
 
     auto* logo = root->AddComponent<Logo>();
     logo->logoImage = UI::Parts::Picture(t, "LogoImage", "Pictures/UI/Logo.png",
                                          Place{{0.5f, 0.5f}, {0.0f, 40.0f}, {900.0f, 300.0f}});
+    logo->logoImage->UseAtlas(false);
     logo->DownloadText =
         UI::Parts::Text(t, "DownloadText", "", 28, Engine::TextAlign::MiddleCenter, UI::Parts::kTextLight,
                         Place{{0.5f, 0.0f}, {0.0f, 72.0f}, {900.0f, 44.0f}}, false);

@@ -211,8 +211,9 @@ Engine::Texture* DrawnSkyTexture(int size) {
         Layer(const Layer&) = delete;
         Layer& operator=(const Layer&) = delete;
     };
-    const Layer skyLayer("Pictures/Backgrounds/Sky.png"), cloudsLayer("Pictures/Backgrounds/Clouds.png"),
-        farLayer("Pictures/Backgrounds/HillsFar.png"), nearLayer("Pictures/Backgrounds/HillsNear.png");
+    const Layer skyLayer("Pictures/Backgrounds/SkyGradient.png"),
+        cloudsLayer("Pictures/Backgrounds/Clouds.png"), farLayer("Pictures/Backgrounds/HillsFar.png"),
+        nearLayer("Pictures/Backgrounds/HillsNear.png");
     const Engine::Texture* sky = skyLayer.texture;
     const Engine::Texture* clouds = cloudsLayer.texture;
     const Engine::Texture* far = farLayer.texture;
@@ -227,7 +228,7 @@ Engine::Texture* DrawnSkyTexture(int size) {
         for (int x = 0; x < size; ++x)
             row[x] = colourAt(x);
     };
-    // The sky's first column only: the gradient without its sun, so the strip repeats seamlessly.
+    // The sky's gradient without its sun, so the strip repeats seamlessly.
     for (int y = 0; y < size; ++y) {
         Engine::Color32 colour = SmoothTexel(*sky, 0.5f / static_cast<float>(sky->Width()),
                                              (static_cast<float>(y) + 0.5f) / static_cast<float>(size));

@@ -334,22 +334,26 @@ TEST_F(LogoSceneTest, TheDimFadesOverAQuarterSecondAlsoWhileTheGameIsStopped) {
 TEST_F(LogoSceneTest, TheLogosPicturesAreLetGoOnceTheMenuIsIn) {
     UseBuiltContent();
     host->Boot();
-    Engine::Ref<Engine::Texture> backdrop;
+    Engine::Ref<Engine::Texture> backdrop, logo;
     const int shown = StepUntil(
         [&] {
-            for (Vexo::UI::RuntimeImage* image : Engine::FindComponents<Vexo::UI::RuntimeImage>())
-                if (image->Owner().Name() == "Backdrop" && image->MainTexture() != nullptr)
-                    backdrop = image->MainTexture();
-            return static_cast<bool>(backdrop);
+            for (Vexo::UI::RuntimeImage* image : Engine::FindComponents<Vexo::UI::RuntimeImage>()) {
+                if (image->MainTexture() == nullptr) continue;
+                if (image->Owner().Name() == "Backdrop") backdrop = image->MainTexture();
+                if (image->Owner().Name() == "LogoImage") logo = image->MainTexture();
+            }
+            return backdrop && logo;
         },
         2000);
-    ASSERT_GT(shown, 0) << "the logo draws its backdrop";
-    EXPECT_TRUE(Vexo::RuntimeAtlas::Atlases().contains("Logo"));
+    ASSERT_GT(shown, 0) << "the logo draws its backdrop and its picture";
+    EXPECT_NE(backdrop.Get(), logo.Get());
+    EXPECT_EQ(logo->Width(), 768) << "the picture's own texture, not an atlas page";
+    EXPECT_FALSE(Vexo::RuntimeAtlas::Atlases().contains("Logo")) << "no atlas for two pictures drawn once";
     ASSERT_TRUE(RunUntilScene("MainMenu", 2000));
     // The panel lets go once its dim has faded out.
     Step(static_cast<int>(LoadingGUIInternal::Instance()->FadeDuration / Quabb::kFrameTime) + 4);
     EXPECT_FALSE(backdrop) << "the decoded backdrop is freed with the logo";
-    EXPECT_FALSE(Vexo::RuntimeAtlas::Atlases().contains("Logo")) << "and the logo's atlas";
+    EXPECT_FALSE(logo) << "and the logo's picture";
 }
 
 TEST_F(LogoSceneTest, LargeBlocksFreedOnceTheMenuIsInGoBackToTheSystem) {

@@ -174,11 +174,16 @@ Shape HillShape(float width, float height, float base, float a1, float a2, float
             {0, 0, width, height}};
 }
 
+// The sky's gradient alone, top to bottom.
+void SkyGradient(Canvas& c, const Params& p) {
+    const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
+    c.Fill(RoundRect(0, 0, w, h, 0),
+           Linear({0, 0}, p.Colour("top", "#4aa8ff"), {0, h}, p.Colour("bottom", "#d6f1ff")));
+}
+
 void Sky(Canvas& c, const Params& p) {
     const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
-    const Rgba top = p.Colour("top", "#4aa8ff");
-    const Rgba bottom = p.Colour("bottom", "#d6f1ff");
-    c.Fill(RoundRect(0, 0, w, h, 0), Linear({0, 0}, top, {0, h}, bottom));
+    SkyGradient(c, p);
     // A soft sun glow high up.
     c.Fill(RoundRect(0, 0, w, h, 0), Radial({w * 0.78f, h * 0.22f}, h * 0.6f, {1, 0.98f, 0.85f, 0.7f}, {1, 1, 1, 0}));
     c.Fill(Circle(w * 0.78f, h * 0.22f, h * 0.08f), Solid({1, 0.98f, 0.82f, 1}));
@@ -243,6 +248,8 @@ bool DrawHazard(Canvas& canvas, const std::string& variant, const Params& params
 
 bool DrawBackground(Canvas& canvas, const std::string& variant, const Params& params) {
     if (variant == "Sky") Sky(canvas, params);
+    else if (variant == "SkyGradient")
+        SkyGradient(canvas, params);
     else if (variant == "Clouds") Clouds(canvas, params);
     else if (variant == "HillsFar") HillLayer(canvas, params, 0.55f, 0.12f, 0.05f, 0.7f, false);
     else if (variant == "HillsNear") HillLayer(canvas, params, 0.62f, 0.14f, 0.06f, 2.1f, true);
