@@ -38,15 +38,12 @@ Engine::Texture* BundlePictures::Texture(std::string_view path) {
     return texture ? texture->Get() : nullptr;
 }
 
-Engine::Texture* BundlePictures::ReadCopy(std::string_view path) {
+std::optional<std::vector<std::uint8_t>> BundlePictures::EncodedBytes(std::string_view path) {
     const std::shared_ptr<Vexo::VexoBundle> bundle = Vexo::AssetBundles::GetBundle(0);
-    if (!bundle) return nullptr;
-    const Vexo::VexoBundleObject reference = Reference(path);
-    const std::shared_ptr<Vexo::VexoBundleManifestEntry> entry = bundle->GetManifestEntry(reference);
-    const auto bytes = entry ? bundle->AssetBytes(reference) : std::nullopt;
-    if (!bytes) return nullptr;
-    const auto texture = Vexo::VexoBundleAssetReader<Engine::Ref<Engine::Texture>>::Read(*entry, *bytes);
-    return texture ? texture->Get() : nullptr;
+    if (!bundle) return std::nullopt;
+    const auto bytes = bundle->AssetBytes(Reference(path));
+    if (!bytes) return std::nullopt;
+    return std::vector<std::uint8_t>(bytes->begin(), bytes->end());
 }
 
 Engine::Sprite* BundlePictures::Sprite(std::string_view path) { return Slice(path, 0, -1, -1.0f, -1.0f); }

@@ -26,11 +26,15 @@ inline void AppendPictureBytes(void* context, void* data, int size) {
     out->insert(out->end(), bytes, bytes + size);
 }
 
-inline std::vector<std::uint8_t> PatternPng(int width, int height) {
+// A PNG of the given RGBA rows, top row first.
+inline std::vector<std::uint8_t> PngOf(int width, int height, const std::vector<std::uint8_t>& rgba) {
     std::vector<std::uint8_t> out;
-    const std::vector<std::uint8_t> rgba = PatternPixels(width, height);
     stbi_write_png_to_func(&AppendPictureBytes, &out, width, height, 4, rgba.data(), width * 4);
     return out;
+}
+
+inline std::vector<std::uint8_t> PatternPng(int width, int height) {
+    return PngOf(width, height, PatternPixels(width, height));
 }
 
 inline std::vector<std::uint8_t> PatternJpeg(int width, int height) {
