@@ -68,10 +68,10 @@ void Texture::Resize(int width, int height) {
 
 bool Texture::Opaque() const {
     if (opacity_ == Opacity::Unknown) {
-        uint8_t least = 255;
-        for (const Color32& texel : pixels_)
-            least = std::min(least, texel.a);
-        opacity_ = least == 255 ? Opacity::Opaque : Opacity::NotOpaque;
+        // Most pictures with clear texels have one early on: the search stops at the first.
+        const bool clearSomewhere =
+            std::any_of(pixels_.begin(), pixels_.end(), [](const Color32& texel) { return texel.a != 255; });
+        opacity_ = clearSomewhere ? Opacity::NotOpaque : Opacity::Opaque;
     }
     return opacity_ == Opacity::Opaque;
 }

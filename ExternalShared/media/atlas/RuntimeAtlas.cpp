@@ -125,9 +125,9 @@ RuntimeAtlas::~RuntimeAtlas() {
 
 Engine::RenderTarget* RuntimeAtlas::NewTexture(int width, int height) const {
     // Owned by the atlas, not pooled: a texture let go is freed, not kept for a later taker.
+    // A new target is clear already, so it is not cleared again.
     Engine::RenderTarget* texture = Engine::RenderTarget::Create(width, height, 0, "RuntimeAtlas " + key_);
     texture->SetFilter(Engine::Sampling::Smooth);
-    texture->Clear(Engine::Color{0.0f, 0.0f, 0.0f, 0.0f});
     return texture;
 }
 
