@@ -21,12 +21,14 @@ class SoundClip {
 public:
     // Ogg Vorbis longer than this is streamed by `Load`; shorter sounds are decoded whole.
     static constexpr float kStreamAboveSeconds = 5.0f;
+    static constexpr int kCheckDelaySeconds = 2;
 
     // As Decode, but an Ogg Vorbis stream longer than kStreamAboveSeconds stays compressed and
     // is decoded while it plays. Its pages and headers are checked here and its length is the
     // one its last page states; the whole stream is then decoded once on a thread of its own,
-    // so a start waits for no music: audio data found damaged there is logged as Decode words
-    // it and the clip turns silent (`Broken`).
+    // from `kCheckDelaySeconds` after the load (or at once when someone waits for it), so a
+    // start neither waits for the music nor shares its processor with the check: audio data
+    // found damaged there is logged as Decode words it and the clip turns silent (`Broken`).
     static std::shared_ptr<const SoundClip> Load(std::span<const std::uint8_t> bytes, std::string name,
                                                  std::string* error = nullptr);
     // Sniffs the bytes: "RIFF" is read as WAV, "OggS" as Ogg Vorbis. None with `error` set
@@ -84,8 +86,11 @@ private:
 
     enum CheckState : int { kChecking, kSound, kBroken };
 
-    // The check's thread leaves its idle priority once something waits for it.
+    // The check's thread starts at once and leaves its idle priority once something waits
+    // for it.
     void HurryCheck() const;
+    // What the check's thread waits on before it starts.
+    struct CheckGate;
 
     static std::shared_ptr<const SoundClip> ReadOgg(std::span<const std::uint8_t> bytes, std::string name,
                                                     std::string* error, bool streamLong);
@@ -99,6 +104,7 @@ private:
     std::shared_ptr<const std::vector<std::uint8_t>> encoded_;
     // Shared with the checking thread, which outlives no clip: ending the clip stops and joins it.
     std::shared_ptr<std::atomic<int>> check_;
+    std::shared_ptr<CheckGate> gate_;
     // Mutable: a waiting reader raises its priority.
     mutable std::jthread checker_;
 };

@@ -10,8 +10,11 @@
 #include "Engine/core/Log.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <system_error>
 
@@ -21,6 +24,12 @@
 #endif
 
 namespace Engine {
+
+struct SoundClip::CheckGate {
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool hurried = false;
+};
 
 namespace {
 
@@ -199,7 +208,8 @@ std::shared_ptr<const SoundClip> SoundClip::ReadOgg(std::span<const std::uint8_t
 SoundClip::SoundClip(std::string name, int channels, int sampleRate, std::size_t frames,
                      std::shared_ptr<const std::vector<std::uint8_t>> encoded)
     : name_(std::move(name)), channels_(channels), sampleRate_(sampleRate), frames_(frames),
-      encoded_(std::move(encoded)), check_(std::make_shared<std::atomic<int>>(kChecking)) {
+      encoded_(std::move(encoded)), check_(std::make_shared<std::atomic<int>>(kChecking)),
+      gate_(std::make_shared<CheckGate>()) {
     auto checkWhole = [bytes = encoded_, check = check_, what = "Ogg '" + name_ + "': ", channels,
                        sampleRate](std::stop_token stop) {
         int result = kSound;
@@ -223,13 +233,20 @@ SoundClip::SoundClip(std::string name, int channels, int sampleRate, std::size_t
         check->notify_all();
     };
     try {
-        checker_ = std::jthread([checkWhole](std::stop_token stop) {
+        checker_ = std::jthread([checkWhole, gate = gate_](std::stop_token stop) {
 #if defined(__linux__)
             // Only on time the rest of the program leaves: a start (or a frame) never waits for
             // it, even on a single core.
             const sched_param idle{};
             pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle);
 #endif
+            // Even an idle thread takes slices of a busy processor: the check keeps off the
+            // start that loaded the music. An ending clip hurries it after asking it to stop.
+            {
+                std::unique_lock<std::mutex> lock(gate->mutex);
+                gate->wake.wait_for(lock, std::chrono::seconds(kCheckDelaySeconds),
+                                    [&gate] { return gate->hurried; });
+            }
             checkWhole(stop);
         });
     } catch (const std::system_error&) {
@@ -239,6 +256,13 @@ SoundClip::SoundClip(std::string name, int channels, int sampleRate, std::size_t
 }
 
 void SoundClip::HurryCheck() const {
+    if (gate_) {
+        {
+            const std::lock_guard<std::mutex> lock(gate_->mutex);
+            gate_->hurried = true;
+        }
+        gate_->wake.notify_all();
+    }
 #if defined(__linux__)
     // Someone waits for the check now: it runs at the usual priority from here on.
     if (checker_.joinable()) {

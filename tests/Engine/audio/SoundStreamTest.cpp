@@ -16,8 +16,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -208,6 +211,31 @@ TEST_F(SoundStreamTest, DamageFoundAfterTheLoadIsLoggedOnceAndTheClipPlaysSilenc
     // A decoded clip has no check to wait for.
     whole->WaitUntilChecked();
     EXPECT_FALSE(whole->Broken());
+}
+
+// The check keeps off the start that loaded the music: it begins a moment later, or at once
+// when someone waits for it, and a clip that goes first ends it without waiting.
+TEST_F(SoundStreamTest, TheWholeStreamIsCheckedAMomentAfterTheLoadOrOnceWaitedFor) {
+    const std::vector<std::size_t> pages = TestSupport::OggPageStarts(bytes);
+    ASSERT_GE(pages.size(), 8u);
+    std::vector<std::uint8_t> damaged = bytes;
+    const std::size_t middle = pages.size() / 2;
+    damaged.erase(damaged.begin() + static_cast<std::ptrdiff_t>(pages[middle]),
+                  damaged.begin() + static_cast<std::ptrdiff_t>(pages[middle + 1]));
+    TestSupport::CapturedLog log;
+    std::string error;
+    const auto broken = SoundClip::Load(damaged, "late", &error);
+    ASSERT_NE(broken, nullptr) << error;
+    // Far less than the delay, far more than the check of so short a stream takes.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(broken->Broken()) << "not checked yet";
+    broken->WaitUntilChecked();
+    EXPECT_TRUE(broken->Broken());
+    // A clip ended before its check began takes its thread with it, without the delay.
+    const auto start = std::chrono::steady_clock::now();
+    SoundClip::Load(damaged, "gone", &error).reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(SoundClip::kCheckDelaySeconds));
+    EXPECT_FALSE(Log::Contains("Ogg 'gone'")) << "a check stopped early reports nothing";
 }
 
 } // namespace
