@@ -47,6 +47,17 @@ protected:
         ASSERT_NE(streamed, nullptr) << error;
     }
 
+    // The music with a page missing in the middle, or nothing for too short a file.
+    std::vector<std::uint8_t> WithoutAMiddlePage() const {
+        const std::vector<std::size_t> pages = TestSupport::OggPageStarts(bytes);
+        if (pages.size() < 8) return {};
+        std::vector<std::uint8_t> damaged = bytes;
+        const std::size_t middle = pages.size() / 2;
+        damaged.erase(damaged.begin() + static_cast<std::ptrdiff_t>(pages[middle]),
+                      damaged.begin() + static_cast<std::ptrdiff_t>(pages[middle + 1]));
+        return damaged;
+    }
+
     // What one looping source of `clip` mixes: `frames` output frames from `seconds` into it.
     static std::vector<float> Played(const std::shared_ptr<const SoundClip>& clip, float pitch, float seconds,
                                      std::size_t frames) {
@@ -179,12 +190,8 @@ TEST_F(SoundStreamTest, ACutOffOrDamagedStreamEndsCleanly) {
 // A page missing in the middle keeps the file's page structure and headers whole, so only the
 // decode of the whole stream, after the load, can find it.
 TEST_F(SoundStreamTest, DamageFoundAfterTheLoadIsLoggedOnceAndTheClipPlaysSilence) {
-    const std::vector<std::size_t> pages = TestSupport::OggPageStarts(bytes);
-    ASSERT_GE(pages.size(), 8u);
-    std::vector<std::uint8_t> damaged = bytes;
-    const std::size_t middle = pages.size() / 2;
-    damaged.erase(damaged.begin() + static_cast<std::ptrdiff_t>(pages[middle]),
-                  damaged.begin() + static_cast<std::ptrdiff_t>(pages[middle + 1]));
+    const std::vector<std::uint8_t> damaged = WithoutAMiddlePage();
+    ASSERT_FALSE(damaged.empty());
     std::string error;
     ASSERT_EQ(SoundClip::Decode(damaged, "whole", &error), nullptr);
     EXPECT_EQ(error, "Ogg 'whole': damaged audio data");
@@ -216,12 +223,8 @@ TEST_F(SoundStreamTest, DamageFoundAfterTheLoadIsLoggedOnceAndTheClipPlaysSilenc
 // The check keeps off the start that loaded the music: it begins a moment later, or at once
 // when someone waits for it, and a clip that goes first ends it without waiting.
 TEST_F(SoundStreamTest, TheWholeStreamIsCheckedAMomentAfterTheLoadOrOnceWaitedFor) {
-    const std::vector<std::size_t> pages = TestSupport::OggPageStarts(bytes);
-    ASSERT_GE(pages.size(), 8u);
-    std::vector<std::uint8_t> damaged = bytes;
-    const std::size_t middle = pages.size() / 2;
-    damaged.erase(damaged.begin() + static_cast<std::ptrdiff_t>(pages[middle]),
-                  damaged.begin() + static_cast<std::ptrdiff_t>(pages[middle + 1]));
+    const std::vector<std::uint8_t> damaged = WithoutAMiddlePage();
+    ASSERT_FALSE(damaged.empty());
     TestSupport::CapturedLog log;
     std::string error;
     const auto broken = SoundClip::Load(damaged, "late", &error);
