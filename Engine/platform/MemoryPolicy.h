@@ -1,5 +1,9 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
 namespace Engine {
 
 // How the process's heap treats large blocks (pictures, render targets, sound): each one is
@@ -13,5 +17,27 @@ void KeepLargeBlocksReturnable();
 
 // The size from which a block is mapped on its own.
 inline constexpr int kLargeBlockBytes = 128 * 1024;
+
+// Asks the system to back the whole 2 MiB stretches of [start, start + bytes) with large pages
+// where it can, before they are first touched: a picture's memory then comes in a few faults
+// instead of one per 4 KiB page. A no-op elsewhere and for smaller blocks.
+void AdviseLargePages(void* start, std::size_t bytes);
+inline constexpr std::size_t kLargePageBytes = std::size_t{2} * 1024 * 1024;
+
+// `items` as `count` value-initialised elements, in memory advised for large pages before the
+// first write where it is new and large enough.
+template <class T> void ResizeOnLargePages(std::vector<T>& items, std::size_t count) {
+    if (count > items.capacity() && count * sizeof(T) >= kLargePageBytes) {
+        std::vector<T> fresh;
+        fresh.reserve(count);
+        AdviseLargePages(fresh.data(), count * sizeof(T));
+        fresh.assign(items.begin(),
+                     items.begin() + static_cast<std::ptrdiff_t>(std::min(items.size(), count)));
+        fresh.resize(count);
+        items.swap(fresh);
+        return;
+    }
+    items.resize(count);
+}
 
 } // namespace Engine

@@ -1,6 +1,7 @@
 #include "Engine/render/ImageCodec.h"
 
 #include "Engine/core/Log.h"
+#include "Engine/platform/MemoryPolicy.h"
 #include "Engine/render/PlainPng.h"
 #include "Engine/render/Texture.h"
 
@@ -179,7 +180,8 @@ bool DecodeTexels(std::span<const uint8_t> bytes, DecodedTexels& out, std::strin
     DecodedImage image;
     if (!DecodeGeneral(bytes, image, error)) return false;
     const std::size_t width = static_cast<std::size_t>(image.width);
-    std::vector<Color32> texels(width * static_cast<std::size_t>(image.height));
+    std::vector<Color32> texels;
+    ResizeOnLargePages(texels, width * static_cast<std::size_t>(image.height));
     static_assert(sizeof(Color32) == 4 && std::is_trivially_copyable_v<Color32>, "a texel is its RGBA bytes");
     for (int row = 0; row < image.height; ++row)
         std::memcpy(texels.data() + static_cast<std::size_t>(image.height - 1 - row) * width,

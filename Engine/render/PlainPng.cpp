@@ -1,5 +1,7 @@
 #include "Engine/render/PlainPng.h"
 
+#include "Engine/platform/MemoryPolicy.h"
+
 #include <libdeflate.h>
 
 #include <algorithm>
@@ -168,7 +170,7 @@ bool DecodePlainPng(std::span<const std::uint8_t> bytes, DecodedImage& out) {
     std::vector<std::uint8_t> pixels;
     const bool read = ReadPlainPng(bytes, width, height, [&pixels](std::size_t size) -> std::uint8_t* {
         try {
-            pixels.resize(size);
+            ResizeOnLargePages(pixels, size);
         } catch (const std::bad_alloc&) {
             return nullptr;
         }
@@ -190,7 +192,7 @@ bool DecodePlainPngTexels(std::span<const std::uint8_t> bytes, DecodedTexels& ou
     std::vector<Color32> texels;
     const bool read = ReadPlainPng(bytes, width, height, [&texels](std::size_t size) -> std::uint8_t* {
         try {
-            texels.resize((size + kPixelBytes - 1) / kPixelBytes);
+            ResizeOnLargePages(texels, (size + kPixelBytes - 1) / kPixelBytes);
         } catch (const std::bad_alloc&) {
             return nullptr;
         }

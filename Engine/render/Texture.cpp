@@ -1,6 +1,7 @@
 #include "Engine/render/Texture.h"
 
 #include "Engine/core/Log.h"
+#include "Engine/platform/MemoryPolicy.h"
 #include "Engine/render/Drawing.h"
 #include "Engine/render/ImageCodec.h"
 
@@ -17,8 +18,9 @@ int AtLeastOne(int v) { return v < 1 ? 1 : v; }
 } // namespace
 
 Texture::Texture(int width, int height, std::string name)
-    : Asset(std::move(name)), width_(AtLeastOne(width)), height_(AtLeastOne(height)),
-      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_)) {}
+    : Asset(std::move(name)), width_(AtLeastOne(width)), height_(AtLeastOne(height)) {
+    ResizeOnLargePages(pixels_, static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
+}
 
 Texture* Texture::Create(int width, int height, std::string name) {
     return CurrentDrawing().Adopt(std::unique_ptr<Texture>(new Texture(width, height, std::move(name))));
@@ -62,7 +64,13 @@ void Texture::Fill(Color32 color) {
 void Texture::Resize(int width, int height) {
     width_ = AtLeastOne(width);
     height_ = AtLeastOne(height);
-    pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), Color32{});
+    const std::size_t count = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+    if (count <= pixels_.capacity()) {
+        pixels_.assign(count, Color32{});
+    } else {
+        pixels_.clear();
+        ResizeOnLargePages(pixels_, count);
+    }
     opacity_ = Opacity::NotOpaque;
 }
 
@@ -110,7 +118,7 @@ bool Texture::FillFromTopDown(const uint8_t* rgba, int width, int height) {
     // Every texel is written below, so none is cleared first.
     width_ = width;
     height_ = height;
-    pixels_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    ResizeOnLargePages(pixels_, static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     static_assert(sizeof(Color32) == 4 && std::is_trivially_copyable_v<Color32>, "a texel is its RGBA bytes");
     for (int row = 0; row < height; ++row)
         std::memcpy(pixels_.data() + static_cast<std::size_t>(row) * width,

@@ -1,5 +1,6 @@
 #include "Scripts/pictures/SkyStrip.h"
 
+#include "Engine/platform/MemoryPolicy.h"
 #include "Scripts/pictures/BundlePictures.h"
 
 #include <algorithm>
@@ -173,7 +174,7 @@ std::optional<Engine::DecodedTexels> SkyStrip::Make(const Layers& layers, int si
     // Rows of the 1024-row layout, at this picture's size.
     const auto at = [size](int row) { return row * size / 1024; };
     Engine::DecodedTexels strip{size, size, {}};
-    strip.texels.resize(static_cast<std::size_t>(size) * static_cast<std::size_t>(size));
+    Engine::ResizeOnLargePages(strip.texels, static_cast<std::size_t>(size) * static_cast<std::size_t>(size));
     Engine::Color32* rows = strip.texels.data();
     const auto fillRow = [rows, size](int y, const auto& colourAt) {
         Engine::Color32* row = rows + static_cast<std::size_t>(y) * static_cast<std::size_t>(size);

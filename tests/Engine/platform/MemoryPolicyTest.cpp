@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -53,6 +55,41 @@ TEST(MemoryPolicyTest, ALargeBlockMadeAfterAnotherWasFreedIsMappedAndGivenBack) 
     EXPECT_LT(MappedBytes(), before + small);
     release(block);
 #endif
+}
+
+} // namespace
+
+namespace {
+
+// A resize on large pages is a resize: what was held stays, the rest is value-initialised,
+// whether the block is new or the old one is kept.
+TEST(MemoryPolicyTest, AResizeOnLargePagesKeepsWhatWasHeldAndClearsTheRest) {
+    constexpr std::size_t kLarge = Engine::kLargePageBytes * 2 + 12345; // bytes
+    struct Case {
+        const char* what;
+        std::size_t before, after; // elements of 4 bytes
+    };
+    const Case cases[] = {
+        {"small from nothing", 0, 100},         {"large from nothing", 0, kLarge / 4},
+        {"small grown large", 100, kLarge / 4}, {"large grown larger", kLarge / 4, kLarge / 2},
+        {"large shrunk", kLarge / 4, 100},      {"to nothing", 100, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint32_t> items(c.before);
+        for (std::size_t i = 0; i < items.size(); ++i)
+            items[i] = static_cast<std::uint32_t>(i * 7 + 1);
+        Engine::ResizeOnLargePages(items, c.after);
+        ASSERT_EQ(items.size(), c.after) << c.what;
+        bool same = true;
+        for (std::size_t i = 0; i < c.after; ++i)
+            same = same && items[i] == (i < c.before ? static_cast<std::uint32_t>(i * 7 + 1) : 0u);
+        EXPECT_TRUE(same) << c.what;
+    }
+    // Advice on memory that is not whole large pages, or on none, changes nothing.
+    std::vector<std::uint8_t> small(4096, 3);
+    Engine::AdviseLargePages(small.data(), small.size());
+    Engine::AdviseLargePages(nullptr, Engine::kLargePageBytes * 4);
+    EXPECT_EQ(small[4095], 3);
 }
 
 } // namespace
