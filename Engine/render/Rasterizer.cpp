@@ -110,6 +110,27 @@ int64_t Bias(const Corner& p, const Corner& q) {
     return (dy > 0 || (dy == 0 && dx < 0)) ? 0 : -1;
 }
 
+// `count` pixels set to `colour`, four at a store: the compiler keeps a plain fill of the
+// four-byte colour to one pixel a store.
+inline void FillPixels(Color32* row, int64_t count, Color32 colour) {
+    int64_t i = 0;
+#if defined(__SSE2__)
+    int32_t bits;
+    std::memcpy(&bits, &colour, sizeof bits);
+    const __m128i four = _mm_set1_epi32(bits);
+    for (; i + 8 <= count; i += 8) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), four);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i + 4), four);
+    }
+    if (i + 4 <= count) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), four);
+        i += 4;
+    }
+#endif
+    for (; i < count; ++i)
+        row[i] = colour;
+}
+
 // `count` pixels given one colour by the engine's own passes. Blending an opaque colour over
 // anything gives the colour itself, and a clear one leaves the pixel as it is, so most runs
 // are plain fills; the rest blend byte by byte in a loop the compiler vectorises.
@@ -119,7 +140,7 @@ template <class Op> inline void PutRun(Color32* row, int64_t count, Color32 colo
         return;
     }
     if (std::is_same_v<Op, CopyOp> || colour.a == 255) {
-        std::fill_n(row, count, colour);
+        FillPixels(row, count, colour);
         return;
     }
     if (colour.a == 0) return;
@@ -308,23 +329,24 @@ void MixColumns(Color32* out, const ColumnRead* columns, int64_t count, const Co
             _mm_storeu_si128(at, blended);
         }
     };
-    int64_t i = 0;
-    for (; i + 4 <= count; i += 4)
-        group(columns + i, reinterpret_cast<uint8_t*>(out + i));
-    if (i < count) {
-        // The last pixels through a group of four, padded with the last column's read.
-        const auto n = static_cast<std::size_t>(count - i);
-        ColumnRead padded[4];
-        Color32 pixels[4];
-        for (std::size_t k = 0; k < 4; ++k) {
-            const auto from = i + static_cast<int64_t>(std::min(k, n - 1));
-            padded[k] = columns[from];
-            // The padding repeats a column: no longer texels side by side.
-            padded[k].run = 1;
-            pixels[k] = out[from];
+    // One call of `group`, so it is inlined: the last pixels go through a group of four padded
+    // with the last column's read.
+    ColumnRead padded[4];
+    Color32 pixels[4];
+    for (int64_t i = 0; i < count; i += 4) {
+        const bool whole = i + 4 <= count;
+        const auto n = static_cast<std::size_t>(whole ? 4 : count - i);
+        if (!whole) {
+            for (std::size_t k = 0; k < 4; ++k) {
+                const auto from = i + static_cast<int64_t>(std::min(k, n - 1));
+                padded[k] = columns[from];
+                // The padding repeats a column: no longer texels side by side.
+                padded[k].run = 1;
+                pixels[k] = out[from];
+            }
         }
-        group(padded, reinterpret_cast<uint8_t*>(pixels));
-        std::copy_n(pixels, n, out + i);
+        group(whole ? columns + i : padded, reinterpret_cast<uint8_t*>(whole ? out + i : pixels));
+        if (!whole) std::copy_n(pixels, n, out + i);
     }
 }
 #else
@@ -1017,24 +1039,33 @@ private:
     }
 
     // Both texel rows mixed along u once for every target row that reads them: what is left for
-    // the proved columns is the mix between the rows, each reading its own mixed texels; the
-    // stretches of open columns read as `own` says.
+    // the proved columns is the mix between the rows, each reading its own mixed texels. The
+    // open columns' reads (`own`) are mixed along u into copies of this row's stretch of the
+    // mixed rows, so the whole row is still read at once rather than in short stretches.
     void PaintMixed(Color32* out, const ColumnRead* columns, const ColumnRead* own, int64_t count,
                     const Color32* lower, const Color32* upper, uint32_t ty) {
         const Color32* below = MixedRow(lower, upper);
         const Color32* above = MixedRow(upper, lower);
-        const ColumnRead* mixed = columnScratch_->data() + 2 * boxWidth_ + (x_ - boxX0_);
-        for (int64_t k = 0; k < count;) {
-            const bool proved = columns[k].proved != 0;
-            int64_t end = k + 1;
-            while (end < count && (columns[end].proved != 0) == proved)
-                ++end;
-            if (proved)
-                ReadStretch(out + k, mixed + k, end - k, below, above, ty, true);
-            else
-                ReadStretch(out + k, own + k, end - k, lower, upper, ty, false);
-            k = end;
+        const auto from = static_cast<std::size_t>(x_ - boxX0_);
+        const ColumnRead* mixed = columnScratch_->data() + 2 * boxWidth_ + from;
+        if (own != columns) {
+            Color32* ownBelow = mixed_.rows[2];
+            Color32* ownAbove = mixed_.rows[3];
+            std::copy_n(below + from, count, ownBelow + from);
+            std::copy_n(above + from, count, ownAbove + from);
+            for (int64_t k = 0; k < count; ++k) {
+                if (columns[k].proved != 0) continue;
+                const ColumnRead& read = own[k];
+                const auto at = from + static_cast<std::size_t>(k);
+                const Color32 a = lower[read.first], b = lower[read.second];
+                const Color32 c = upper[read.first], d = upper[read.second];
+                ownBelow[at] = Texture::MixTexels(a, b, a, b, read.weight, 0);
+                ownAbove[at] = Texture::MixTexels(c, d, c, d, read.weight, 0);
+            }
+            below = ownBelow;
+            above = ownAbove;
         }
+        ReadStretch(out, mixed, count, below, above, ty, true);
     }
 
     // Texel row `row` mixed along u by every column of the box, kept with the last one made; a
@@ -1361,11 +1392,12 @@ private:
     Copied copied_;
     std::size_t stride_;
     // Texel rows mixed along u (kept for boxes up to kMostMixed columns), with the rows they
-    // were made from. Left unset on purpose: a draw that never needs them pays nothing.
+    // were made from, and the current row's copies of them with its open columns' own mixes.
+    // Left unset on purpose: a draw that never needs them pays nothing.
     static constexpr std::size_t kMostMixed = 2048;
     union MixedRows {
         MixedRows() {}
-        Color32 rows[2][kMostMixed];
+        Color32 rows[4][kMostMixed];
     };
     MixedRows mixed_;
     const Color32* mixedOf_[2] = {nullptr, nullptr};
