@@ -768,11 +768,14 @@ private:
     }
 
     // How far the walk's u or v can stray from the exact one over pixels x0..x1 of rows y0..y1.
-    // Each float rounding errs by at most 2^-24 of its value. The walk's sum rounds seven times
-    // at most on the way to a value (the edge value, the area and its inverse, the product, the
-    // two terms, the two additions), each within the largest values the sum meets there (at the
-    // corners, the terms being linear), so eight of those bound it; a wider bound would only
-    // send more pixels through the walk.
+    // Each float rounding errs by at most 2^-24 of its value, and each is counted against the
+    // value it rounds: a term l d of the sum is rounded five times on its way (the edge value,
+    // the area and its inverse, their product l, and l d), so it errs by 5 of its own size; the
+    // first addition by the base plus the first term, the second by the whole sum, which adds
+    // twice the base and once or twice each term. Seven of each term's largest size in the box
+    // (at its corners, the terms being linear) and two of the base's bound it; the small
+    // factor over one covers the products of roundings and the double arithmetic here. A
+    // bound any wider would only send more pixels through the walk.
     double Slack(int which, int64_t x0, int64_t x1, int64_t y0, int64_t y1) const {
         double most = 0.0;
         for (int i = 0; i < pieceCount_; ++i) {
@@ -786,9 +789,10 @@ private:
                         most2, std::fabs(piece.c2[which] * static_cast<double>(EdgeAt(piece, 2, x, y))));
                 }
             }
-            most = std::max(most, std::fabs(static_cast<double>(piece.base[which])) + most1 + most2);
+            most = std::max(most,
+                            2.0 * std::fabs(static_cast<double>(piece.base[which])) + 7.0 * (most1 + most2));
         }
-        return 8.0 * 0x1p-24 * most + mismatch_[which] + 1e-30;
+        return (1.0 + 0x1p-16) * 0x1p-24 * most + mismatch_[which] + 1e-30;
     }
 
     // The footprint of pixel `k`, worked out as the pixel walk does.
