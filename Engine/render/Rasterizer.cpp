@@ -658,6 +658,9 @@ private:
                 copied_.y = -1;
                 return;
             }
+        } else if (count > 1 && PaintEitherColour(row, count)) {
+            copied_.y = -1;
+            return;
         }
         // An upright picture drawn at under sixteen pixels a texel: every column's read is proved
         // once for the whole triangle, and each row reads through the columns (exact whatever
@@ -814,11 +817,19 @@ private:
 
     // Whether every value from `lo` to `hi` has one footprint along `axis`; that one in `out`.
     bool Within(const Axis& axis, double lo, double hi, AxisFootprint& out) const {
+        AxisFootprint last;
+        Bounds(axis, lo, hi, out, last);
+        return out == last;
+    }
+
+    // The footprints along `axis` of the floats just outside `lo` and `hi`: every value between
+    // has one from `first` to `last`, the footprint never going back.
+    void Bounds(const Axis& axis, double lo, double hi, AxisFootprint& first, AxisFootprint& last) const {
         float low = static_cast<float>(lo), high = static_cast<float>(hi);
         if (static_cast<double>(low) > lo) low = NextFloat(low, -1);
         if (static_cast<double>(high) < hi) high = NextFloat(high, 1);
-        out = Along(low, axis.size);
-        return out == Along(high, axis.size);
+        first = Along(low, axis.size);
+        last = Along(high, axis.size);
     }
 
     // The texels along `axis` that any pixel of the triangle reads, before wrapping: a pixel's
@@ -1098,13 +1109,47 @@ private:
     // across the triangle's reads; false, writing nothing, when they are not.
     bool PaintOneColour(Color32* out, int64_t count, const Color32* lower, const Color32* upper,
                         uint32_t ty) {
+        Color32 colour;
+        if (!ColourOfRows(count, lower, upper, ty, colour)) return false;
+        PutRun<Op>(out, count, colour);
+        return true;
+    }
+
+    // The one colour, tinted, that every pixel of a row of `count` takes from texel rows `lower`
+    // and `upper` (`ty` between them) when each is one colour across the triangle's reads.
+    bool ColourOfRows(int64_t count, const Color32* lower, const Color32* upper, uint32_t ty, Color32& out) {
         // Not for pictures shrunk more than twice along u: the check would look at many more
         // texels than the row has pixels.
         if (!KnowReadRange() || static_cast<int64_t>(readHi_) - readLo_ + 1 > 2 * count) return false;
         Color32 low, high;
         if (!OneColour(lower, low) || !OneColour(upper, high)) return false;
         const Color32 read = bilinear_ ? Texture::MixTexels(low, low, high, high, 0, ty) : low;
-        PutRun<Op>(out, count, PixelMath::Modulate(read, tint_));
+        out = PixelMath::Modulate(read, tint_);
+        return true;
+    }
+
+    // A row whose v the bound leaves between two footprints, one next to the other (the walk's
+    // roundings pick one for each pixel): when both read rows of one colour that give the same
+    // colour, as a gently shaded panel's rows do, every pixel takes it, whichever it reads.
+    bool PaintEitherColour(Color32* out, int64_t count) {
+        const Axis& axis = axes_[1];
+        const double p = axis.start, q = axis.start + axis.slope * static_cast<double>(count - 1);
+        AxisFootprint first, last;
+        Bounds(axis, std::min(p, q) - axis.slack, std::max(p, q) + axis.slack, first, last);
+        const bool next =
+            first.texel < std::numeric_limits<int>::max() &&
+            (bilinear_ ? (last.texel == first.texel && last.weight == first.weight + 1) ||
+                             (last.texel == first.texel + 1 && first.weight == 255 && last.weight == 0)
+                       : last.texel == first.texel + 1);
+        if (!next) return false;
+        Color32 one, other;
+        const auto colour = [&](const AxisFootprint& along, Color32& read) {
+            const Color32* lower = TexelRow(along.texel);
+            return ColourOfRows(count, lower, bilinear_ ? TexelRow(along.texel + 1) : lower, along.weight,
+                                read);
+        };
+        if (!colour(first, one) || !colour(last, other) || !(one == other)) return false;
+        PutRun<Op>(out, count, one);
         return true;
     }
 

@@ -319,6 +319,15 @@ TEST_F(RunFillTest, PatchesOfOneColourPerRowGiveThePixelWalksBytes) {
     shade(40, 72, 20, 52);
     shade(0, 8, 100, 132);
     shade(248, 256, 140, 172);
+    // Bands of rows of one colour, as a gently shaded panel has: where a row's v lies between two
+    // reads of the same band, every pixel takes the band's colour whichever it reads.
+    for (int y = 200; y < 240; ++y) {
+        const int band = (y - 200) / 4;
+        const uint8_t alpha = band % 3 == 0 ? uint8_t{0} : (band % 3 == 1 ? uint8_t{255} : uint8_t{90});
+        for (int x = 150; x < 190; ++x)
+            atlas->SetPixel32(
+                x, y, {static_cast<uint8_t>(30 + band * 20), 140, static_cast<uint8_t>(band * 9), alpha});
+    }
     struct Case {
         const char* name;
         float u0, v0, u1, v1;      // texels
@@ -400,7 +409,19 @@ TEST_F(RunFillTest, PatchesOfOneColourPerRowGiveThePixelWalksBytes) {
          60.0f,
          75.0f,
          {255, 255, 255, 255}},
-        {"own width, tinted", 100.0f, 60.0f, 160.0f, 80.0f, 3.0f, 2.0f, 60.0f, 75.0f, {0, 0, 0, 153}}};
+        {"own width, tinted", 100.0f, 60.0f, 160.0f, 80.0f, 3.0f, 2.0f, 60.0f, 75.0f, {0, 0, 0, 153}},
+        {"bands, magnified", 152.0f, 201.0f, 188.0f, 239.0f, 3.0f, 1.0f, 380.0f, 77.0f, {255, 255, 255, 255}},
+        {"bands, shrunk", 151.0f, 200.0f, 189.0f, 240.0f, 2.0f, 4.0f, 390.0f, 31.0f, {200, 180, 255, 120}},
+        {"bands, cut by the target's edges",
+         152.0f,
+         200.0f,
+         188.0f,
+         240.0f,
+         -40.0f,
+         -30.0f,
+         480.0f,
+         150.0f,
+         {0, 0, 0, 153}}};
     int differing = 0;
     for (const Case& each : cases) {
         for (int draw = 0; draw < 24; ++draw) {
