@@ -412,7 +412,7 @@ TEST_F(RunFillTest, PatchesOfOneColourPerRowGiveThePixelWalksBytes) {
         {"own width, tinted", 100.0f, 60.0f, 160.0f, 80.0f, 3.0f, 2.0f, 60.0f, 75.0f, {0, 0, 0, 153}},
         {"bands, magnified", 152.0f, 201.0f, 188.0f, 239.0f, 3.0f, 1.0f, 380.0f, 77.0f, {255, 255, 255, 255}},
         {"bands, shrunk", 151.0f, 200.0f, 189.0f, 240.0f, 2.0f, 4.0f, 390.0f, 31.0f, {200, 180, 255, 120}},
-        {"bands, cut by the target's edges",
+        {"bands past the edges",
          152.0f,
          200.0f,
          188.0f,
