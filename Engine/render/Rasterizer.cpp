@@ -567,6 +567,8 @@ public:
                         mismatch_[which] =
                             std::max(mismatch_[which], std::fabs(Exact(which, x, y, i) - Exact(which, x, y)));
         }
+        for (int which = 0; which < 2; ++which)
+            boxSlack_[which] = Slack(which, x0, x1, y0, y1);
         // v stays one float along a row where each triangle's v terms that vary along rows are
         // weighed by edges that do not (the v of an upright picture's halves).
         levelRows_ = true;
@@ -641,8 +643,14 @@ private:
             Axis& axis = axes_[which];
             axis.start = Exact(which, x, y);
             axis.slope = Slope(which);
-            axis.slack = Slack(which, x, x + count - 1, y, y);
+            // The box's bound holds on every row of it: most rows settle by it, and only the
+            // others work out their own, closer one.
+            axis.slack = boxSlack_[which];
             axis.settled = AlongHolds(axis, 0, count - 1, axis.whole);
+            if (!axis.settled) {
+                axis.slack = Slack(which, x, x + count - 1, y, y);
+                axis.settled = AlongHolds(axis, 0, count - 1, axis.whole);
+            }
         };
         if (known != nullptr) {
             axes_[1].settled = true;
@@ -1380,6 +1388,8 @@ private:
     Piece pieces_[2];
     int pieceCount_ = 1;
     double mismatch_[2] = {0.0, 0.0};
+    // The walk's error bound over the whole box, u then v.
+    double boxSlack_[2] = {0.0, 0.0};
     bool levelRows_ = false;
     Color32 constant_{};
     bool isConstant_ = false;
