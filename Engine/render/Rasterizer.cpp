@@ -15,6 +15,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define QUABB_WIDE_LANES 1
+#endif
 
 namespace Engine {
 
@@ -131,6 +135,39 @@ inline void FillPixels(Color32* row, int64_t count, Color32 colour) {
         row[i] = colour;
 }
 
+#if defined(QUABB_WIDE_LANES)
+// Whether the processor has 256-bit integer lanes; asked once.
+bool HasWideLanes() {
+    static const bool wide = __builtin_cpu_supports("avx2");
+    return wide;
+}
+
+// The blend of PutRun eight pixels at a time in 16-bit lanes (unpacking and packing work within
+// each half, so the pixels come back in their order), the same steps as the four-pixel loop:
+// it gives the same bytes. How many pixels it did.
+__attribute__((target("avx2"))) int64_t BlendRunWide(uint8_t* bytes, int64_t count, uint8_t inverse,
+                                                     const uint8_t (&add)[4]) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i keep = _mm256_set1_epi16(inverse);
+    const __m256i adds = _mm256_setr_epi16(add[0], add[1], add[2], add[3], add[0], add[1], add[2], add[3],
+                                           add[0], add[1], add[2], add[3], add[0], add[1], add[2], add[3]);
+    const __m256i rounding = _mm256_set1_epi16(128);
+    const __m256i by257 = _mm256_set1_epi16(257);
+    int64_t done = 0;
+    for (; done + 8 <= count; done += 8) {
+        auto* at = reinterpret_cast<__m256i*>(bytes + done * 4);
+        const __m256i under = _mm256_loadu_si256(at);
+        const __m256i low =
+            _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(under, zero), keep), rounding);
+        const __m256i high =
+            _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(under, zero), keep), rounding);
+        _mm256_storeu_si256(at, _mm256_packus_epi16(_mm256_add_epi16(_mm256_mulhi_epu16(low, by257), adds),
+                                                    _mm256_add_epi16(_mm256_mulhi_epu16(high, by257), adds)));
+    }
+    return done;
+}
+#endif
+
 // `count` pixels given one colour by the engine's own passes. Blending an opaque colour over
 // anything gives the colour itself, and a clear one leaves the pixel as it is, so most runs
 // are plain fills; the rest blend byte by byte in a loop the compiler vectorises.
@@ -150,6 +187,9 @@ template <class Op> inline void PutRun(Color32* row, int64_t count, Color32 colo
     uint8_t* bytes = reinterpret_cast<uint8_t*>(row);
     static_assert(sizeof(Color32) == 4);
     int64_t start = 0;
+#if defined(QUABB_WIDE_LANES)
+    if (count >= 8 && HasWideLanes()) start = BlendRunWide(bytes, count, inverse, add);
+#endif
 #if defined(__SSE2__)
     // Four pixels at a time in 16-bit lanes, PixelMath::Multiply's steps all fitting 16 bits.
     {
