@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -46,6 +47,14 @@ bool ShowEveryPanel(Bench::StoryRun& run) {
            post->BackgroundTextures[1].alpha >= 1.0f && Quabb::GameState::IsPaused();
 }
 
+// The middle of `times` in nanoseconds (sorted in place), 0 for none.
+double MedianNs(std::vector<std::chrono::steady_clock::duration>& times) {
+    if (times.empty()) return 0.0;
+    const auto middle = times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2);
+    std::nth_element(times.begin(), middle, times.end());
+    return static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(*middle).count());
+}
+
 // One frame of a story run: the character's step with its events, the camera and background,
 // platform walks, sounds, the host's own frame work and the drawing of the 1366 x 768 picture.
 void RunFrames(benchmark::State& state, Shown shown) {
@@ -65,13 +74,18 @@ void RunFrames(benchmark::State& state, Shown shown) {
         return;
     }
     // Beside each frame, one plain copy of the whole screen buffer: the frame's cost in copies
-    // of the screen holds across machines and loads better than its time alone.
+    // of the screen holds across machines and loads better than its time alone. Both are timed
+    // in the same loop and compared by their medians, so a frame or a copy that the machine
+    // held up moves neither side.
     const Engine::Texture& screenBuffer = run.host->Draw().ScreenBuffer();
     const std::size_t screenBytes = static_cast<std::size_t>(screenBuffer.Width()) *
                                     static_cast<std::size_t>(screenBuffer.Height()) * sizeof(Engine::Color32);
     std::vector<unsigned char> copy(screenBytes);
     using Clock = std::chrono::steady_clock;
     Clock::duration frameTime{}, copyTime{};
+    std::vector<Clock::duration> frameTimes, copyTimes;
+    frameTimes.reserve(static_cast<std::size_t>(state.max_iterations));
+    copyTimes.reserve(static_cast<std::size_t>(state.max_iterations));
     std::size_t allocations = 0;
     std::size_t frames = 0;
     std::size_t pixels = 0;
@@ -92,8 +106,13 @@ void RunFrames(benchmark::State& state, Shown shown) {
         std::memcpy(copy.data(), screenBuffer.Data(), screenBytes);
         benchmark::DoNotOptimize(copy.data());
         benchmark::ClobberMemory();
-        copyTime += Clock::now() - drawn;
+        const Clock::time_point copied = Clock::now();
+        copyTime += copied - drawn;
         frameTime += drawn - start;
+        if (frameTimes.size() < frameTimes.capacity()) {
+            frameTimes.push_back(drawn - start);
+            copyTimes.push_back(copied - drawn);
+        }
         pixels += run.host->Draw().PixelsWritten() - pixelsBefore;
         ++frames;
     }
@@ -122,7 +141,11 @@ void RunFrames(benchmark::State& state, Shown shown) {
         benchmark::Counter(frameNs / 1000.0 / static_cast<double>(frames ? frames : 1));
     state.counters["copy_us"] =
         benchmark::Counter(copyNs / 1000.0 / static_cast<double>(frames ? frames : 1));
-    state.counters["screen_copies/frame"] = benchmark::Counter(copyNs > 0.0 ? frameNs / copyNs : 0.0);
+    const double frameMedian = MedianNs(frameTimes), copyMedian = MedianNs(copyTimes);
+    state.counters["frame_median_us"] = benchmark::Counter(frameMedian / 1000.0);
+    state.counters["copy_median_us"] = benchmark::Counter(copyMedian / 1000.0);
+    state.counters["screen_copies/frame"] =
+        benchmark::Counter(copyMedian > 0.0 ? frameMedian / copyMedian : 0.0);
 }
 
 // The game's own pictures, as a player sees them.

@@ -15,6 +15,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define QUABB_WIDE_LANES 1
+#endif
 
 namespace Engine {
 
@@ -110,6 +114,60 @@ int64_t Bias(const Corner& p, const Corner& q) {
     return (dy > 0 || (dy == 0 && dx < 0)) ? 0 : -1;
 }
 
+// `count` pixels set to `colour`, four at a store: the compiler keeps a plain fill of the
+// four-byte colour to one pixel a store.
+inline void FillPixels(Color32* row, int64_t count, Color32 colour) {
+    int64_t i = 0;
+#if defined(__SSE2__)
+    int32_t bits;
+    std::memcpy(&bits, &colour, sizeof bits);
+    const __m128i four = _mm_set1_epi32(bits);
+    for (; i + 8 <= count; i += 8) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), four);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i + 4), four);
+    }
+    if (i + 4 <= count) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), four);
+        i += 4;
+    }
+#endif
+    for (; i < count; ++i)
+        row[i] = colour;
+}
+
+#if defined(QUABB_WIDE_LANES)
+// Whether the processor has 256-bit integer lanes; asked once.
+bool HasWideLanes() {
+    static const bool wide = __builtin_cpu_supports("avx2");
+    return wide;
+}
+
+// The blend of PutRun eight pixels at a time in 16-bit lanes (unpacking and packing work within
+// each half, so the pixels come back in their order), the same steps as the four-pixel loop:
+// it gives the same bytes. How many pixels it did.
+__attribute__((target("avx2"))) int64_t BlendRunWide(uint8_t* bytes, int64_t count, uint8_t inverse,
+                                                     const uint8_t (&add)[4]) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i keep = _mm256_set1_epi16(inverse);
+    const __m256i adds = _mm256_setr_epi16(add[0], add[1], add[2], add[3], add[0], add[1], add[2], add[3],
+                                           add[0], add[1], add[2], add[3], add[0], add[1], add[2], add[3]);
+    const __m256i rounding = _mm256_set1_epi16(128);
+    const __m256i by257 = _mm256_set1_epi16(257);
+    int64_t done = 0;
+    for (; done + 8 <= count; done += 8) {
+        auto* at = reinterpret_cast<__m256i*>(bytes + done * 4);
+        const __m256i under = _mm256_loadu_si256(at);
+        const __m256i low =
+            _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(under, zero), keep), rounding);
+        const __m256i high =
+            _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(under, zero), keep), rounding);
+        _mm256_storeu_si256(at, _mm256_packus_epi16(_mm256_add_epi16(_mm256_mulhi_epu16(low, by257), adds),
+                                                    _mm256_add_epi16(_mm256_mulhi_epu16(high, by257), adds)));
+    }
+    return done;
+}
+#endif
+
 // `count` pixels given one colour by the engine's own passes. Blending an opaque colour over
 // anything gives the colour itself, and a clear one leaves the pixel as it is, so most runs
 // are plain fills; the rest blend byte by byte in a loop the compiler vectorises.
@@ -119,7 +177,7 @@ template <class Op> inline void PutRun(Color32* row, int64_t count, Color32 colo
         return;
     }
     if (std::is_same_v<Op, CopyOp> || colour.a == 255) {
-        std::fill_n(row, count, colour);
+        FillPixels(row, count, colour);
         return;
     }
     if (colour.a == 0) return;
@@ -129,6 +187,9 @@ template <class Op> inline void PutRun(Color32* row, int64_t count, Color32 colo
     uint8_t* bytes = reinterpret_cast<uint8_t*>(row);
     static_assert(sizeof(Color32) == 4);
     int64_t start = 0;
+#if defined(QUABB_WIDE_LANES)
+    if (count >= 8 && HasWideLanes()) start = BlendRunWide(bytes, count, inverse, add);
+#endif
 #if defined(__SSE2__)
     // Four pixels at a time in 16-bit lanes, PixelMath::Multiply's steps all fitting 16 bits.
     {
@@ -308,23 +369,24 @@ void MixColumns(Color32* out, const ColumnRead* columns, int64_t count, const Co
             _mm_storeu_si128(at, blended);
         }
     };
-    int64_t i = 0;
-    for (; i + 4 <= count; i += 4)
-        group(columns + i, reinterpret_cast<uint8_t*>(out + i));
-    if (i < count) {
-        // The last pixels through a group of four, padded with the last column's read.
-        const auto n = static_cast<std::size_t>(count - i);
-        ColumnRead padded[4];
-        Color32 pixels[4];
-        for (std::size_t k = 0; k < 4; ++k) {
-            const auto from = i + static_cast<int64_t>(std::min(k, n - 1));
-            padded[k] = columns[from];
-            // The padding repeats a column: no longer texels side by side.
-            padded[k].run = 1;
-            pixels[k] = out[from];
+    // One call of `group`, so it is inlined: the last pixels go through a group of four padded
+    // with the last column's read.
+    ColumnRead padded[4];
+    Color32 pixels[4];
+    for (int64_t i = 0; i < count; i += 4) {
+        const bool whole = i + 4 <= count;
+        const auto n = static_cast<std::size_t>(whole ? 4 : count - i);
+        if (!whole) {
+            for (std::size_t k = 0; k < 4; ++k) {
+                const auto from = i + static_cast<int64_t>(std::min(k, n - 1));
+                padded[k] = columns[from];
+                // The padding repeats a column: no longer texels side by side.
+                padded[k].run = 1;
+                pixels[k] = out[from];
+            }
         }
-        group(padded, reinterpret_cast<uint8_t*>(pixels));
-        std::copy_n(pixels, n, out + i);
+        group(whole ? columns + i : padded, reinterpret_cast<uint8_t*>(whole ? out + i : pixels));
+        if (!whole) std::copy_n(pixels, n, out + i);
     }
 }
 #else
@@ -545,6 +607,8 @@ public:
                         mismatch_[which] =
                             std::max(mismatch_[which], std::fabs(Exact(which, x, y, i) - Exact(which, x, y)));
         }
+        for (int which = 0; which < 2; ++which)
+            boxSlack_[which] = Slack(which, x0, x1, y0, y1);
         // v stays one float along a row where each triangle's v terms that vary along rows are
         // weighed by edges that do not (the v of an upright picture's halves).
         levelRows_ = true;
@@ -619,8 +683,14 @@ private:
             Axis& axis = axes_[which];
             axis.start = Exact(which, x, y);
             axis.slope = Slope(which);
-            axis.slack = Slack(which, x, x + count - 1, y, y);
+            // The box's bound holds on every row of it: most rows settle by it, and only the
+            // others work out their own, closer one.
+            axis.slack = boxSlack_[which];
             axis.settled = AlongHolds(axis, 0, count - 1, axis.whole);
+            if (!axis.settled) {
+                axis.slack = Slack(which, x, x + count - 1, y, y);
+                axis.settled = AlongHolds(axis, 0, count - 1, axis.whole);
+            }
         };
         if (known != nullptr) {
             axes_[1].settled = true;
@@ -636,6 +706,9 @@ private:
                 copied_.y = -1;
                 return;
             }
+        } else if (count > 1 && PaintEitherColour(row, count)) {
+            copied_.y = -1;
+            return;
         }
         // An upright picture drawn at under sixteen pixels a texel: every column's read is proved
         // once for the whole triangle, and each row reads through the columns (exact whatever
@@ -746,11 +819,14 @@ private:
     }
 
     // How far the walk's u or v can stray from the exact one over pixels x0..x1 of rows y0..y1.
-    // Each float rounding errs by at most 2^-24 of its value. The walk's sum rounds seven times
-    // at most on the way to a value (the edge value, the area and its inverse, the product, the
-    // two terms, the two additions), each within the largest values the sum meets there (at the
-    // corners, the terms being linear), so eight of those bound it; a wider bound would only
-    // send more pixels through the walk.
+    // Each float rounding errs by at most 2^-24 of its value, and each is counted against the
+    // value it rounds: a term l d of the sum is rounded five times on its way (the edge value,
+    // the area and its inverse, their product l, and l d), so it errs by 5 of its own size; the
+    // first addition by the base plus the first term, the second by the whole sum, which adds
+    // twice the base and once or twice each term. Seven of each term's largest size in the box
+    // (at its corners, the terms being linear) and two of the base's bound it; the small
+    // factor over one covers the products of roundings and the double arithmetic here. A
+    // bound any wider would only send more pixels through the walk.
     double Slack(int which, int64_t x0, int64_t x1, int64_t y0, int64_t y1) const {
         double most = 0.0;
         for (int i = 0; i < pieceCount_; ++i) {
@@ -764,9 +840,10 @@ private:
                         most2, std::fabs(piece.c2[which] * static_cast<double>(EdgeAt(piece, 2, x, y))));
                 }
             }
-            most = std::max(most, std::fabs(static_cast<double>(piece.base[which])) + most1 + most2);
+            most = std::max(most,
+                            2.0 * std::fabs(static_cast<double>(piece.base[which])) + 7.0 * (most1 + most2));
         }
-        return 8.0 * 0x1p-24 * most + mismatch_[which] + 1e-30;
+        return (1.0 + 0x1p-16) * 0x1p-24 * most + mismatch_[which] + 1e-30;
     }
 
     // The footprint of pixel `k`, worked out as the pixel walk does.
@@ -788,11 +865,19 @@ private:
 
     // Whether every value from `lo` to `hi` has one footprint along `axis`; that one in `out`.
     bool Within(const Axis& axis, double lo, double hi, AxisFootprint& out) const {
+        AxisFootprint last;
+        Bounds(axis, lo, hi, out, last);
+        return out == last;
+    }
+
+    // The footprints along `axis` of the floats just outside `lo` and `hi`: every value between
+    // has one from `first` to `last`, the footprint never going back.
+    void Bounds(const Axis& axis, double lo, double hi, AxisFootprint& first, AxisFootprint& last) const {
         float low = static_cast<float>(lo), high = static_cast<float>(hi);
         if (static_cast<double>(low) > lo) low = NextFloat(low, -1);
         if (static_cast<double>(high) < hi) high = NextFloat(high, 1);
-        out = Along(low, axis.size);
-        return out == Along(high, axis.size);
+        first = Along(low, axis.size);
+        last = Along(high, axis.size);
     }
 
     // The texels along `axis` that any pixel of the triangle reads, before wrapping: a pixel's
@@ -1017,24 +1102,33 @@ private:
     }
 
     // Both texel rows mixed along u once for every target row that reads them: what is left for
-    // the proved columns is the mix between the rows, each reading its own mixed texels; the
-    // stretches of open columns read as `own` says.
+    // the proved columns is the mix between the rows, each reading its own mixed texels. The
+    // open columns' reads (`own`) are mixed along u into copies of this row's stretch of the
+    // mixed rows, so the whole row is still read at once rather than in short stretches.
     void PaintMixed(Color32* out, const ColumnRead* columns, const ColumnRead* own, int64_t count,
                     const Color32* lower, const Color32* upper, uint32_t ty) {
         const Color32* below = MixedRow(lower, upper);
         const Color32* above = MixedRow(upper, lower);
-        const ColumnRead* mixed = columnScratch_->data() + 2 * boxWidth_ + (x_ - boxX0_);
-        for (int64_t k = 0; k < count;) {
-            const bool proved = columns[k].proved != 0;
-            int64_t end = k + 1;
-            while (end < count && (columns[end].proved != 0) == proved)
-                ++end;
-            if (proved)
-                ReadStretch(out + k, mixed + k, end - k, below, above, ty, true);
-            else
-                ReadStretch(out + k, own + k, end - k, lower, upper, ty, false);
-            k = end;
+        const auto from = static_cast<std::size_t>(x_ - boxX0_);
+        const ColumnRead* mixed = columnScratch_->data() + 2 * boxWidth_ + from;
+        if (own != columns) {
+            Color32* ownBelow = mixed_.rows[2];
+            Color32* ownAbove = mixed_.rows[3];
+            std::copy_n(below + from, count, ownBelow + from);
+            std::copy_n(above + from, count, ownAbove + from);
+            for (int64_t k = 0; k < count; ++k) {
+                if (columns[k].proved != 0) continue;
+                const ColumnRead& read = own[k];
+                const auto at = from + static_cast<std::size_t>(k);
+                const Color32 a = lower[read.first], b = lower[read.second];
+                const Color32 c = upper[read.first], d = upper[read.second];
+                ownBelow[at] = Texture::MixTexels(a, b, a, b, read.weight, 0);
+                ownAbove[at] = Texture::MixTexels(c, d, c, d, read.weight, 0);
+            }
+            below = ownBelow;
+            above = ownAbove;
         }
+        ReadStretch(out, mixed, count, below, above, ty, true);
     }
 
     // Texel row `row` mixed along u by every column of the box, kept with the last one made; a
@@ -1063,13 +1157,47 @@ private:
     // across the triangle's reads; false, writing nothing, when they are not.
     bool PaintOneColour(Color32* out, int64_t count, const Color32* lower, const Color32* upper,
                         uint32_t ty) {
+        Color32 colour;
+        if (!ColourOfRows(count, lower, upper, ty, colour)) return false;
+        PutRun<Op>(out, count, colour);
+        return true;
+    }
+
+    // The one colour, tinted, that every pixel of a row of `count` takes from texel rows `lower`
+    // and `upper` (`ty` between them) when each is one colour across the triangle's reads.
+    bool ColourOfRows(int64_t count, const Color32* lower, const Color32* upper, uint32_t ty, Color32& out) {
         // Not for pictures shrunk more than twice along u: the check would look at many more
         // texels than the row has pixels.
         if (!KnowReadRange() || static_cast<int64_t>(readHi_) - readLo_ + 1 > 2 * count) return false;
         Color32 low, high;
         if (!OneColour(lower, low) || !OneColour(upper, high)) return false;
         const Color32 read = bilinear_ ? Texture::MixTexels(low, low, high, high, 0, ty) : low;
-        PutRun<Op>(out, count, PixelMath::Modulate(read, tint_));
+        out = PixelMath::Modulate(read, tint_);
+        return true;
+    }
+
+    // A row whose v the bound leaves between two footprints, one next to the other (the walk's
+    // roundings pick one for each pixel): when both read rows of one colour that give the same
+    // colour, as a gently shaded panel's rows do, every pixel takes it, whichever it reads.
+    bool PaintEitherColour(Color32* out, int64_t count) {
+        const Axis& axis = axes_[1];
+        const double p = axis.start, q = axis.start + axis.slope * static_cast<double>(count - 1);
+        AxisFootprint first, last;
+        Bounds(axis, std::min(p, q) - axis.slack, std::max(p, q) + axis.slack, first, last);
+        const bool next =
+            first.texel < std::numeric_limits<int>::max() &&
+            (bilinear_ ? (last.texel == first.texel && last.weight == first.weight + 1) ||
+                             (last.texel == first.texel + 1 && first.weight == 255 && last.weight == 0)
+                       : last.texel == first.texel + 1);
+        if (!next) return false;
+        Color32 one, other;
+        const auto colour = [&](const AxisFootprint& along, Color32& read) {
+            const Color32* lower = TexelRow(along.texel);
+            return ColourOfRows(count, lower, bilinear_ ? TexelRow(along.texel + 1) : lower, along.weight,
+                                read);
+        };
+        if (!colour(first, one) || !colour(last, other) || !(one == other)) return false;
+        PutRun<Op>(out, count, one);
         return true;
     }
 
@@ -1300,6 +1428,8 @@ private:
     Piece pieces_[2];
     int pieceCount_ = 1;
     double mismatch_[2] = {0.0, 0.0};
+    // The walk's error bound over the whole box, u then v.
+    double boxSlack_[2] = {0.0, 0.0};
     bool levelRows_ = false;
     Color32 constant_{};
     bool isConstant_ = false;
@@ -1361,11 +1491,12 @@ private:
     Copied copied_;
     std::size_t stride_;
     // Texel rows mixed along u (kept for boxes up to kMostMixed columns), with the rows they
-    // were made from. Left unset on purpose: a draw that never needs them pays nothing.
+    // were made from, and the current row's copies of them with its open columns' own mixes.
+    // Left unset on purpose: a draw that never needs them pays nothing.
     static constexpr std::size_t kMostMixed = 2048;
     union MixedRows {
         MixedRows() {}
-        Color32 rows[2][kMostMixed];
+        Color32 rows[4][kMostMixed];
     };
     MixedRows mixed_;
     const Color32* mixedOf_[2] = {nullptr, nullptr};

@@ -239,7 +239,10 @@ TEST_F(RunFillTest, UprightPicturesReadThroughColumnsGiveThePixelWalksBytes) {
 // Patches of a 1024 x 1024 atlas stretched over the screen as the interface's nine-slices draw
 // them: a patch of one colour (a plain dark layer, tinted), a gradient magnified tens of times
 // (a panel's middle, where a smooth read's weight moves on at every pixel), and patches next to
-// other pictures or at the atlas's edge, where the reads reach past the patch.
+// other pictures or at the atlas's edge, where the reads reach past the patch. Icons drawn a
+// little larger or smaller than their texels: many of their columns read close to a weight's
+// edge, so the walk decides those on every row, among columns read for the whole icon, with
+// tints, see-through texels and cut by the target's left and right edges.
 TEST_F(RunFillTest, StretchedAtlasPatchesGiveThePixelWalksBytes) {
     MakeMaterials();
     constexpr int kWide = 700, kHigh = 90;
@@ -258,7 +261,9 @@ TEST_F(RunFillTest, StretchedAtlasPatchesGiveThePixelWalksBytes) {
         float u0, v0, u1, v1; // texels
         float width, height;  // pixels
         Color32 tint;
+        float left = 0.0f; // where the patch starts, before the jitter
     };
+    constexpr Color32 kWhite{255, 255, 255, 255};
     const Case cases[] = {
         {"plain patch, dark tint", 133.0f, 101.0f, 135.0f, 103.0f, 690.0f, 85.0f, {0, 0, 0, 153}},
         {"plain patch, its edge", 131.0f, 99.0f, 137.0f, 105.0f, 600.0f, 80.0f, {0, 0, 0, 153}},
@@ -266,12 +271,19 @@ TEST_F(RunFillTest, StretchedAtlasPatchesGiveThePixelWalksBytes) {
         {"gradient middle", 403.0f, 53.0f, 443.0f, 85.0f, 690.0f, 88.0f, {255, 255, 255, 255}},
         {"gradient, see-through tint", 403.0f, 53.0f, 443.0f, 85.0f, 500.0f, 70.0f, {200, 180, 255, 120}},
         {"at the atlas's edge", 1020.0f, 0.0f, 1024.0f, 3.0f, 650.0f, 80.0f, {255, 255, 255, 255}},
-        {"pictures beside", 128.0f, 97.0f, 140.0f, 108.0f, 640.0f, 75.0f, {255, 255, 255, 255}}};
+        {"pictures beside", 128.0f, 97.0f, 140.0f, 108.0f, 640.0f, 75.0f, {255, 255, 255, 255}},
+        {"icon a little magnified", 600, 300, 690, 360, 112, 84, kWhite, 300},
+        {"icon shrunk across", 500, 200, 640, 260, 112, 87, kWhite, 40},
+        {"icon, see-through tint", 600, 300, 690, 360, 113, 85, {255, 255, 255, 150}, 200},
+        {"icon, dark tint", 700, 400, 735, 430, 44, 82, {40, 30, 20, 255}, 500},
+        {"icon, odd width", 700, 400, 735, 430, 43, 81, kWhite, 11},
+        {"icon cut on the left", 600, 300, 690, 360, 112, 84, kWhite, -57},
+        {"icon cut on the right", 600, 300, 690, 360, 112, 84, kWhite, 640}};
     int differing = 0;
     for (const Case& each : cases) {
         for (int draw = 0; draw < 24; ++draw) {
             // Fractional places and sizes, as a layout's animation leaves them.
-            const float x = Between(0.0f, 9.0f), y = Between(0.0f, 3.0f);
+            const float x = each.left + Between(0.0f, 9.0f), y = Between(0.0f, 3.0f);
             const float w = each.width - Between(0.0f, 8.0f), h = each.height - Between(0.0f, 2.0f);
             if (!PatchGivesTheWalksBytes(atlas, stretched, walk, draw, {each.u0, each.v0, each.u1, each.v1},
                                          x, y, w, h, each.tint) &&
@@ -307,6 +319,15 @@ TEST_F(RunFillTest, PatchesOfOneColourPerRowGiveThePixelWalksBytes) {
     shade(40, 72, 20, 52);
     shade(0, 8, 100, 132);
     shade(248, 256, 140, 172);
+    // Bands of rows of one colour, as a gently shaded panel has: where a row's v lies between two
+    // reads of the same band, every pixel takes the band's colour whichever it reads.
+    for (int y = 200; y < 240; ++y) {
+        const int band = (y - 200) / 4;
+        const uint8_t alpha = band % 3 == 0 ? uint8_t{0} : (band % 3 == 1 ? uint8_t{255} : uint8_t{90});
+        for (int x = 150; x < 190; ++x)
+            atlas->SetPixel32(
+                x, y, {static_cast<uint8_t>(30 + band * 20), 140, static_cast<uint8_t>(band * 9), alpha});
+    }
     struct Case {
         const char* name;
         float u0, v0, u1, v1;      // texels
@@ -388,7 +409,19 @@ TEST_F(RunFillTest, PatchesOfOneColourPerRowGiveThePixelWalksBytes) {
          60.0f,
          75.0f,
          {255, 255, 255, 255}},
-        {"own width, tinted", 100.0f, 60.0f, 160.0f, 80.0f, 3.0f, 2.0f, 60.0f, 75.0f, {0, 0, 0, 153}}};
+        {"own width, tinted", 100.0f, 60.0f, 160.0f, 80.0f, 3.0f, 2.0f, 60.0f, 75.0f, {0, 0, 0, 153}},
+        {"bands, magnified", 152.0f, 201.0f, 188.0f, 239.0f, 3.0f, 1.0f, 380.0f, 77.0f, {255, 255, 255, 255}},
+        {"bands, shrunk", 151.0f, 200.0f, 189.0f, 240.0f, 2.0f, 4.0f, 390.0f, 31.0f, {200, 180, 255, 120}},
+        {"bands past the edges",
+         152.0f,
+         200.0f,
+         188.0f,
+         240.0f,
+         -40.0f,
+         -30.0f,
+         480.0f,
+         150.0f,
+         {0, 0, 0, 153}}};
     int differing = 0;
     for (const Case& each : cases) {
         for (int draw = 0; draw < 24; ++draw) {
