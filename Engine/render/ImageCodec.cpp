@@ -44,20 +44,13 @@ void* PictureReallocate(void* block, std::size_t oldSize, std::size_t newSize) {
 namespace Engine {
 
 namespace {
-// The game's largest picture is 2048 pixels on a side; this leaves room and keeps a decoded
-// picture within 64 MB.
-constexpr int kLargestSide = 4096;
+constexpr int kLargestSide = kLargestPictureSide;
 
 constexpr uint8_t kPng[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 constexpr uint8_t kJpeg[] = {0xFF, 0xD8, 0xFF};
 
 bool StartsWith(std::span<const uint8_t> bytes, std::span<const uint8_t> signature) {
     return bytes.size() >= signature.size() && std::memcmp(bytes.data(), signature.data(), signature.size()) == 0;
-}
-
-uint32_t ReadBig32(const uint8_t* at) {
-    return static_cast<uint32_t>(at[0]) << 24 | static_cast<uint32_t>(at[1]) << 16 |
-           static_cast<uint32_t>(at[2]) << 8 | static_cast<uint32_t>(at[3]);
 }
 
 std::string TooLarge(uint64_t width, uint64_t height) {
@@ -127,7 +120,7 @@ bool Admit(std::span<const uint8_t> bytes, bool& png, std::string& error) {
     // A PNG states its size first, in its header chunk: refused here with the size it states,
     // whatever the decoder would make of it.
     if (png && bytes.size() >= 24 && std::memcmp(bytes.data() + 12, "IHDR", 4) == 0) {
-        const uint32_t width = ReadBig32(bytes.data() + 16), height = ReadBig32(bytes.data() + 20);
+        const uint32_t width = PngNumber(bytes.data() + 16), height = PngNumber(bytes.data() + 20);
         if (width > static_cast<uint32_t>(kLargestSide) || height > static_cast<uint32_t>(kLargestSide)) {
             error = TooLarge(width, height);
             return false;

@@ -11,6 +11,10 @@ namespace Engine {
 
 class Texture;
 
+// The game's largest picture is 2048 pixels on a side; this leaves room and keeps a decoded
+// picture within 64 MB.
+inline constexpr int kLargestPictureSide = 4096;
+
 // Decoded RGBA8 rows, top row first, as image files store them.
 struct DecodedImage {
     int width = 0;

@@ -18,14 +18,8 @@ namespace Engine {
 namespace {
 
 constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-// Beyond this a picture is refused before any memory is taken.
-constexpr std::uint32_t kLargestSide = 4096;
+constexpr std::uint32_t kLargestSide = kLargestPictureSide;
 constexpr std::size_t kPixelBytes = 4;
-
-std::uint32_t ReadBig32(const std::uint8_t* at) {
-    return static_cast<std::uint32_t>(at[0]) << 24 | static_cast<std::uint32_t>(at[1]) << 16 |
-           static_cast<std::uint32_t>(at[2]) << 8 | static_cast<std::uint32_t>(at[3]);
-}
 
 bool Named(const std::uint8_t* type, const char* name) { return std::memcmp(type, name, 4) == 0; }
 
@@ -107,7 +101,7 @@ bool ReadPlainPng(std::span<const std::uint8_t> bytes, std::uint32_t& width, std
     std::size_t at = sizeof kSignature;
     for (bool first = true; !ended; first = false) {
         if (bytes.size() - at < 12) return false;
-        const std::uint32_t length = ReadBig32(bytes.data() + at);
+        const std::uint32_t length = PngNumber(bytes.data() + at);
         const std::uint8_t* type = bytes.data() + at + 4;
         if (length > bytes.size() - at - 12) return false;
         const std::uint8_t* data = type + 4;
@@ -117,8 +111,8 @@ bool ReadPlainPng(std::span<const std::uint8_t> bytes, std::uint32_t& width, std
             if (length != 13 || data[8] != 8 || data[9] != 6 || data[10] != 0 || data[11] != 0 ||
                 data[12] != 0)
                 return false;
-            width = ReadBig32(data);
-            height = ReadBig32(data + 4);
+            width = PngNumber(data);
+            height = PngNumber(data + 4);
             if (width < 1 || height < 1 || width > kLargestSide || height > kLargestSide) return false;
         } else if (Named(type, "IDAT")) {
             ++dataChunks;

@@ -118,7 +118,10 @@ bool Texture::FillFromTopDown(const uint8_t* rgba, int width, int height) {
     // Every texel is written below, so none is cleared first.
     width_ = width;
     height_ = height;
-    ResizeOnLargePages(pixels_, static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    // Every texel is overwritten, so a block too small is not copied into the new one.
+    if (count > pixels_.capacity()) pixels_.clear();
+    ResizeOnLargePages(pixels_, count);
     static_assert(sizeof(Color32) == 4 && std::is_trivially_copyable_v<Color32>, "a texel is its RGBA bytes");
     for (int row = 0; row < height; ++row)
         std::memcpy(pixels_.data() + static_cast<std::size_t>(row) * width,

@@ -38,12 +38,10 @@ Engine::Texture* BundlePictures::Texture(std::string_view path) {
     return texture ? texture->Get() : nullptr;
 }
 
-std::optional<std::vector<std::uint8_t>> BundlePictures::EncodedBytes(std::string_view path) {
+std::optional<std::span<const std::uint8_t>> BundlePictures::EncodedBytes(std::string_view path) {
     const std::shared_ptr<Vexo::VexoBundle> bundle = Vexo::AssetBundles::GetBundle(0);
     if (!bundle) return std::nullopt;
-    const auto bytes = bundle->AssetBytes(Reference(path));
-    if (!bytes) return std::nullopt;
-    return std::vector<std::uint8_t>(bytes->begin(), bytes->end());
+    return bundle->AssetBytes(Reference(path));
 }
 
 Engine::Sprite* BundlePictures::Sprite(std::string_view path) { return Slice(path, 0, -1, -1.0f, -1.0f); }

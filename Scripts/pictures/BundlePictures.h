@@ -2,8 +2,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
-#include <vector>
 
 namespace Engine {
 class Sprite;
@@ -19,9 +19,9 @@ namespace Quabb {
 class BundlePictures {
 public:
     static Engine::Texture* Texture(std::string_view path);
-    // The picture's file as the bundle holds it, outside the bundle's cache, for a picture
-    // that is only read to make another (on any thread): no cache keeps its pixels.
-    static std::optional<std::vector<std::uint8_t>> EncodedBytes(std::string_view path);
+    // The picture's file as the bundle holds it (valid while the bundle is loaded), for a
+    // picture that is only read to make another: no cache keeps its pixels.
+    static std::optional<std::span<const std::uint8_t>> EncodedBytes(std::string_view path);
     static Engine::Sprite* Sprite(std::string_view path);
     // A part of the picture, in its pixels from the bottom left; the pivot is a fraction of
     // that part, and the bundle's pixels per unit are kept.

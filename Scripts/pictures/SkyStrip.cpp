@@ -7,8 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <string>
-#include <string_view>
-#include <utility>
+#include <vector>
 
 namespace Quabb {
 
@@ -147,7 +146,7 @@ Engine::Color32 GroundColour(const Engine::DecodedTexels& layer, int x) {
 }
 
 // The layer's texels, or none where it does not decode.
-std::optional<Engine::DecodedTexels> Decoded(const std::vector<std::uint8_t>& bytes) {
+std::optional<Engine::DecodedTexels> Decoded(std::span<const std::uint8_t> bytes) {
     Engine::DecodedTexels layer;
     std::string error;
     if (!Engine::DecodeTexels(bytes, layer, error)) return std::nullopt;
@@ -160,7 +159,7 @@ std::optional<SkyStrip::Layers> BundleLayers() {
     auto far = BundlePictures::EncodedBytes("Pictures/Backgrounds/HillsFar.png");
     auto near = BundlePictures::EncodedBytes("Pictures/Backgrounds/HillsNear.png");
     if (!gradient || !clouds || !far || !near) return std::nullopt;
-    return SkyStrip::Layers{std::move(*gradient), std::move(*clouds), std::move(*far), std::move(*near)};
+    return SkyStrip::Layers{*gradient, *clouds, *far, *near};
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <vector>
 
 namespace Quabb {
 
@@ -17,7 +16,7 @@ class SkyStrip {
 public:
     // The encoded pictures of the layers, back to front.
     struct Layers {
-        std::vector<std::uint8_t> gradient, clouds, hillsFar, hillsNear;
+        std::span<const std::uint8_t> gradient, clouds, hillsFar, hillsNear;
     };
 
     // The strip's texels, bottom row first; none when a layer does not decode.

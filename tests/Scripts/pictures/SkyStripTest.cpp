@@ -26,7 +26,13 @@ constexpr Engine::Color32 kClear{0, 0, 0, 0};
 // Where nothing of a hill layer is solid, its ground takes this.
 constexpr Engine::Color32 kGroundFallback{120, 190, 90, 255};
 
-SkyStrip::Layers LayersOf(Engine::Color32 clouds, Engine::Color32 far, Engine::Color32 near) {
+// The four layer files, held for the strip to read.
+struct LayerFiles {
+    std::vector<std::uint8_t> gradient, clouds, far, near;
+    SkyStrip::Layers Layers() const { return {gradient, clouds, far, near}; }
+};
+
+LayerFiles LayersOf(Engine::Color32 clouds, Engine::Color32 far, Engine::Color32 near) {
     return {Uniform(1, 8, kGradient), Uniform(32, 8, clouds), Uniform(32, 8, far), Uniform(32, 8, near)};
 }
 
@@ -43,7 +49,7 @@ TEST(SkyStripTest, TheLayersLieOverTheGradientAtTheirRows) {
                                  Over(255, kGradient.b, 128), 255};
     struct Case {
         const char* what;
-        SkyStrip::Layers layers;
+        LayerFiles layers;
         std::vector<std::pair<int, Engine::Color32>> rows; // a row from the bottom and its colour
     };
     const Case cases[] = {
@@ -58,7 +64,7 @@ TEST(SkyStripTest, TheLayersLieOverTheGradientAtTheirRows) {
          {{37, kGradient}, {38, veiled}, {53, veiled}, {54, kGradient}}},
     };
     for (const Case& c : cases) {
-        const auto strip = SkyStrip::Make(c.layers, kSize);
+        const auto strip = SkyStrip::Make(c.layers.Layers(), kSize);
         ASSERT_TRUE(strip) << c.what;
         ASSERT_EQ(strip->width, kSize);
         ASSERT_EQ(strip->height, kSize);
@@ -72,11 +78,12 @@ TEST(SkyStripTest, TheLayersLieOverTheGradientAtTheirRows) {
 }
 
 TEST(SkyStripTest, ADamagedLayerOrNoSizeGivesNoStrip) {
-    SkyStrip::Layers damaged = LayersOf(kClear, kClear, kClear);
+    LayerFiles damaged = LayersOf(kClear, kClear, kClear);
     damaged.clouds.resize(damaged.clouds.size() / 2);
-    EXPECT_FALSE(SkyStrip::Make(damaged, 64));
-    EXPECT_FALSE(SkyStrip::Make(LayersOf(kClear, kClear, kClear), 0));
-    EXPECT_TRUE(SkyStrip::Make(LayersOf(kClear, kClear, kClear), 1));
+    EXPECT_FALSE(SkyStrip::Make(damaged.Layers(), 64));
+    const LayerFiles whole = LayersOf(kClear, kClear, kClear);
+    EXPECT_FALSE(SkyStrip::Make(whole.Layers(), 0));
+    EXPECT_TRUE(SkyStrip::Make(whole.Layers(), 1));
 }
 
 } // namespace
